@@ -1,0 +1,10 @@
+#include "shell/General.h"
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
+    Main(QApplication::arguments().mid(1));
+    return app.exec();
+}

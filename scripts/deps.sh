@@ -1,0 +1,18 @@
+# Debian packages the build, the tests and the program need; installed with apt when missing.
+QX_PAQUETES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev unixodbc-dev tdsodbc
+  libsqliteodbc libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev fonts-liberation
+  fonts-dejavu-core libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils)
+
+instalar_dependencias() {
+  local faltan=()
+  for p in "${QX_PAQUETES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+  done
+  if [ ${#faltan[@]} -gt 0 ]; then
+    echo "Installing: ${faltan[*]}"
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"
+  fi
+}

@@ -1,0 +1,295 @@
+#include "server/Bd.h"
+#include "db/DbError.h"
+#include <sqlite3.h>
+
+namespace standin {
+
+QString fechaIso(const QDateTime& t)
+{
+    return t.toString(QString::fromLatin1(kFormatoFecha));
+}
+
+namespace {
+
+// GETDATE(): the stand-in clock, as set by the owner of the connection.
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    auto* ahora = static_cast<const QString*>(sqlite3_user_data(ctx));
+    const QByteArray u = ahora->toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// SQLite reads ISNULL as its postfix operator, so SQL Server's ISNULL(a, b) is sent to the function as
+// IFNULL(a, b). Quoted text and names are left alone.
+QString dialecto(const QString& sql)
+{
+    if (!sql.contains(QLatin1String("isnull"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    QChar comilla;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!comilla.isNull()) {
+            out += c;
+            if (c == comilla)
+                comilla = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '[') {
+            comilla = c == '[' ? QChar(']') : c;
+            out += c;
+            continue;
+        }
+        const bool inicio = i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_');
+        if (inicio && sql.mid(i, 6).compare(QLatin1String("isnull"), Qt::CaseInsensitive) == 0) {
+            int j = i + 6;
+            while (j < sql.size() && sql[j].isSpace())
+                ++j;
+            if (j < sql.size() && sql[j] == '(') {
+                out += QLatin1String("IFNULL");
+                i += 5;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool esFecha(const char* decl)
+{
+    if (!decl)
+        return false;
+    const QByteArray d = QByteArray(decl).toUpper();
+    return d.contains("DATE") || d.contains("TIME");
+}
+
+db::Value leerCelda(sqlite3_stmt* st, int i, bool fecha)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return db::Value(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return db::Value(sqlite3_column_double(st, i));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, i);
+        return db::Value(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
+    }
+    case SQLITE_TEXT: {
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                            sqlite3_column_bytes(st, i));
+        if (fecha) {
+            QDateTime t = QDateTime::fromString(s, QString::fromLatin1(kFormatoFecha));
+            if (!t.isValid())
+                t = QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+            if (t.isValid())
+                return db::Value(t);
+        }
+        return db::Value(s);
+    }
+    default: return {};
+    }
+}
+
+} // namespace
+
+Bd::Bd(const QString& path, bool crear)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw db::DbError(QStringLiteral("No se puede abrir la base de datos %1: %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 10000);
+    ahora_ = fechaIso(QDateTime::currentDateTime());
+    sqlite3_create_function_v2(db_, "GETDATE", 0, SQLITE_UTF8, &ahora_, fnGetDate, nullptr, nullptr, nullptr);
+    script(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+}
+
+Bd::~Bd()
+{
+    for (sqlite3_stmt* st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    sqlite3_close(db_);
+}
+
+void Bd::fallar(const QString& sql)
+{
+    throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db_)), sql);
+}
+
+sqlite3_stmt* Bd::preparar(const QString& sql)
+{
+    auto it = cache_.constFind(sql);
+    if (it != cache_.constEnd()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = dialecto(sql).toUtf8();
+    if (sqlite3_prepare_v3(db_, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        fallar(sql);
+    if (!st)
+        throw db::DbError(QStringLiteral("Sentencia vacia"), sql);
+    cache_.insert(sql, st);
+    return st;
+}
+
+void Bd::enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    if (n != args.size())
+        throw db::DbError(QStringLiteral("La sentencia espera %1 valores y recibio %2").arg(n).arg(args.size()), sql);
+    for (int i = 0; i < n; ++i) {
+        const db::Value& v = args[i];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case db::Kind::Null: rc = sqlite3_bind_null(st, i + 1); break;
+        case db::Kind::Integer: rc = sqlite3_bind_int64(st, i + 1, v.toInt()); break;
+        case db::Kind::Decimal: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        case db::Kind::Bytes: {
+            const QByteArray b = v.toBytes();
+            rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case db::Kind::DateTime: {
+            const QByteArray u = fechaIso(v.toDateTime()).toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case db::Kind::Text: {
+            const QByteArray u = v.toText().toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            fallar(sql);
+    }
+}
+
+db::Answer Bd::leer(sqlite3_stmt* st, const QString& sql)
+{
+    const int n = sqlite3_column_count(st);
+    QStringList cols;
+    QVector<bool> fechas;
+    for (int i = 0; i < n; ++i) {
+        cols << QString::fromUtf8(sqlite3_column_name(st, i));
+        fechas << esFecha(sqlite3_column_decltype(st, i));
+    }
+    QVector<QVector<db::Value>> filas;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(st);
+            fallar(sql);
+        }
+        QVector<db::Value> fila;
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i)
+            fila.push_back(leerCelda(st, i, fechas[i]));
+        filas.push_back(std::move(fila));
+    }
+    sqlite3_reset(st);
+    return db::Answer(cols, std::move(filas));
+}
+
+db::Answer Bd::consultar(const QString& sql, const QVector<db::Value>& args)
+{
+    sqlite3_stmt* st = preparar(sql);
+    enlazar(st, args, sql);
+    return leer(st, sql);
+}
+
+int Bd::ejecutar(const QString& sql, const QVector<db::Value>& args)
+{
+    sqlite3_stmt* st = preparar(sql);
+    enlazar(st, args, sql);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        fallar(sql);
+    return sqlite3_changes(db_);
+}
+
+db::Value Bd::escalar(const QString& sql, const QVector<db::Value>& args)
+{
+    sqlite3_stmt* st = preparar(sql);
+    enlazar(st, args, sql);
+    const int rc = sqlite3_step(st);
+    db::Value v;
+    if (rc == SQLITE_ROW)
+        v = leerCelda(st, 0, esFecha(sqlite3_column_decltype(st, 0)));
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fallar(sql);
+    return v;
+}
+
+void Bd::script(const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        throw db::DbError(msg, sql);
+    }
+}
+
+db::Answer Bd::sentencia(const QString& sql, const QVector<db::Value>& args)
+{
+    // Plain statements arrive once each; they are prepared here and not kept.
+    const QByteArray u = dialecto(sql).toUtf8();
+    const char* resto = u.constData();
+    const char* fin = u.constData() + u.size();
+    int usados = 0;
+    db::Answer primera;
+    bool conColumnas = false;
+    while (resto < fin) {
+        sqlite3_stmt* st = nullptr;
+        const char* sig = nullptr;
+        if (sqlite3_prepare_v2(db_, resto, int(fin - resto), &st, &sig) != SQLITE_OK)
+            fallar(sql);
+        resto = sig;
+        if (!st)
+            continue; // blanks or a lone ';'
+        const int n = sqlite3_bind_parameter_count(st);
+        try {
+            if (usados + n > args.size())
+                throw db::DbError(QStringLiteral("Faltan valores para la sentencia"), sql);
+            enlazar(st, args.mid(usados, n), sql);
+            usados += n;
+            db::Answer a = leer(st, sql);
+            if (!conColumnas && a.columnCount() > 0) {
+                primera = std::move(a);
+                conColumnas = true;
+            }
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
+        sqlite3_finalize(st);
+    }
+    if (usados != args.size())
+        throw db::DbError(QStringLiteral("Sobran valores para la sentencia"), sql);
+    return primera;
+}
+
+qint64 Bd::ultimoId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Bd::empezar() { script(QStringLiteral("BEGIN")); }
+void Bd::confirmar() { script(QStringLiteral("COMMIT")); }
+void Bd::deshacer() noexcept
+{
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+} // namespace standin

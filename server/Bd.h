@@ -1,0 +1,65 @@
+#pragma once
+#include "db/Answer.h"
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace standin {
+
+// Text form of every stored date: ISO, seconds, no zone.
+inline constexpr const char* kFormatoFecha = "yyyy-MM-dd HH:mm:ss";
+QString fechaIso(const QDateTime& t);
+
+// One SQLite connection of the stand-in. Values are always bound, never written into the SQL text.
+// Statements are prepared once and kept, so procedures pay the parse only on first use.
+// Answers follow the client's kinds: integer, real (decimal), text, blob (bytes), NULL; columns declared
+// DATETIME/DATE come back as date values.
+class Bd {
+public:
+    // Opens `path`; `crear` allows a new file. Throws db::DbError.
+    Bd(const QString& path, bool crear);
+    ~Bd();
+    Bd(const Bd&) = delete;
+    Bd& operator=(const Bd&) = delete;
+
+    // Every row of the first statement of `sql`.
+    db::Answer consultar(const QString& sql, const QVector<db::Value>& args = {});
+    // A statement without answer; returns the rows it changed.
+    int ejecutar(const QString& sql, const QVector<db::Value>& args = {});
+    // First column of the first row; Null when there is no row.
+    db::Value escalar(const QString& sql, const QVector<db::Value>& args = {});
+    bool existe(const QString& sql, const QVector<db::Value>& args = {}) { return !escalar(sql, args).isNull(); }
+    // Several statements without values (schema scripts).
+    void script(const QString& sql);
+    // A plain statement text that may hold several statements: the answer of the first one that has columns.
+    db::Answer sentencia(const QString& sql, const QVector<db::Value>& args);
+    qint64 ultimoId() const;
+
+    // Deferred: a call that only reads writes nothing, and a write to the company file alone commits without
+    // a multi-file journal although Sistema_Zub is attached.
+    void empezar();
+    void confirmar(); // COMMIT
+    void deshacer() noexcept;
+
+    // GETDATE() answers this text; the owner refreshes it before each statement. SQL Server's ISNULL(a, b) is
+    // accepted in statement texts (rewritten to IFNULL, which SQLite knows).
+    void fijarAhora(const QDateTime& t) { ahora_ = fechaIso(t); }
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3_stmt* preparar(const QString& sql);
+    void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql);
+    db::Answer leer(sqlite3_stmt* st, const QString& sql);
+    [[noreturn]] void fallar(const QString& sql);
+
+    sqlite3* db_ = nullptr;
+    QHash<QString, sqlite3_stmt*> cache_;
+    QString ahora_;
+};
+
+} // namespace standin

@@ -1,0 +1,159 @@
+#include "db/DbError.h"
+#include "server/StandIn.h"
+#include <QRegularExpression>
+
+namespace standin {
+
+namespace {
+
+// Walks "Exec zubX @A='x', @B=12, @C=NULL" one token at a time.
+class Lector {
+public:
+    explicit Lector(const QString& t) : t_(t) {}
+
+    void blancos()
+    {
+        while (i_ < t_.size() && t_[i_].isSpace())
+            ++i_;
+    }
+    bool fin()
+    {
+        blancos();
+        return i_ >= t_.size();
+    }
+    QChar mira()
+    {
+        blancos();
+        return i_ < t_.size() ? t_[i_] : QChar();
+    }
+    bool toma(QChar c)
+    {
+        if (mira() != c)
+            return false;
+        ++i_;
+        return true;
+    }
+    // A name: letters, digits, '_', '.', '#', '$'; brackets of [dbo].[zubX] dropped.
+    QString nombre()
+    {
+        blancos();
+        QString n;
+        while (i_ < t_.size()) {
+            const QChar c = t_[i_];
+            if (c.isLetterOrNumber() || c == '_' || c == '.' || c == '#' || c == '$')
+                n += c;
+            else if (c != '[' && c != ']')
+                break;
+            ++i_;
+        }
+        return n;
+    }
+    db::Value valor(const QString& param)
+    {
+        blancos();
+        if (i_ < t_.size() && (t_[i_] == 'N' || t_[i_] == 'n') && i_ + 1 < t_.size() && t_[i_ + 1] == '\'')
+            ++i_; // N'unicode text'
+        if (i_ < t_.size() && t_[i_] == '\'') {
+            ++i_;
+            QString s;
+            for (;;) {
+                if (i_ >= t_.size())
+                    falla(QStringLiteral("Falta la comilla de cierre del valor de @%1").arg(param));
+                const QChar c = t_[i_++];
+                if (c != '\'') {
+                    s += c;
+                } else if (i_ < t_.size() && t_[i_] == '\'') {
+                    s += c; // doubled quote
+                    ++i_;
+                } else {
+                    break;
+                }
+            }
+            return db::Value(s);
+        }
+        // Bare value: one word, up to a blank, a comma or the end.
+        const int desde = i_;
+        while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != ';' && !t_[i_].isSpace())
+            ++i_;
+        const QString bruto = t_.mid(desde, i_ - desde).trimmed();
+        if (bruto.isEmpty())
+            falla(QStringLiteral("Falta el valor de @%1").arg(param));
+        if (bruto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            return {};
+        static const QRegularExpression entero(QStringLiteral("^[+-]?\\d+$"));
+        static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        if (entero.match(bruto).hasMatch()) {
+            bool ok = false;
+            const qint64 n = bruto.toLongLong(&ok);
+            if (ok)
+                return db::Value(n);
+        }
+        if (decimal.match(bruto).hasMatch())
+            return db::Value(bruto.toDouble());
+        return db::Value(bruto); // a bare word: kept as text
+    }
+    [[noreturn]] void falla(const QString& motivo)
+    {
+        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, t_));
+    }
+
+private:
+    const QString& t_;
+    int i_ = 0;
+};
+
+bool empiezaConExec(const QString& texto, int* largo)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*exec(ute)?\\s+[\\[A-Za-z_]"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(texto);
+    if (!m.hasMatch())
+        return false;
+    if (largo)
+        *largo = int(m.capturedEnd() - 1);
+    return true;
+}
+
+} // namespace
+
+bool esExec(const QString& texto)
+{
+    return empiezaConExec(texto, nullptr);
+}
+
+db::ServerCall parsearExec(const QString& texto)
+{
+    int largo = 0;
+    if (!empiezaConExec(texto, &largo))
+        throw db::DbError(QStringLiteral("Sentencia no valida (se esperaba Exec): %1").arg(texto));
+    const QString resto = texto.mid(largo);
+    Lector l(resto);
+    QString proc = l.nombre();
+    if (proc.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        proc = proc.mid(4);
+    if (proc.isEmpty())
+        l.falla(QStringLiteral("falta el procedimiento"));
+    db::ServerCall c(proc);
+    bool primero = true;
+    while (!l.fin()) {
+        if (l.toma(';')) {
+            if (!l.fin())
+                l.falla(QStringLiteral("texto despues de ';'"));
+            break;
+        }
+        if (!primero && !l.toma(','))
+            l.falla(QStringLiteral("se esperaba una coma"));
+        primero = false;
+        if (!l.toma('@'))
+            l.falla(QStringLiteral("se esperaba un parametro con @"));
+        const QString nombre = l.nombre();
+        if (nombre.isEmpty())
+            l.falla(QStringLiteral("parametro sin nombre"));
+        if (!l.toma('='))
+            l.falla(QStringLiteral("falta '=' despues de @%1").arg(nombre));
+        c.add(nombre, l.valor(nombre));
+    }
+    return c;
+}
+
+} // namespace standin

@@ -1,0 +1,76 @@
+#pragma once
+#include "server/Bd.h"
+#include "db/ServerCall.h"
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+namespace standin {
+
+// A refusal of a procedure: the call's transaction is rolled back and `respuesta` is answered.
+// Most refusals are one row with `Error`; the special shapes (ERROR numbers, ErrDesc) pass their own answer.
+struct Rechazo {
+    explicit Rechazo(const QString& error) : respuesta(db::respuestaError(error)) {}
+    explicit Rechazo(db::Answer a) : respuesta(std::move(a)) {}
+    db::Answer respuesta;
+};
+
+// What a procedure sees: the database (inside the call's transaction), the call and the clock.
+class Contexto {
+public:
+    Contexto(Bd& bd, const db::ServerCall& llamada, const QDateTime& ahora)
+        : bd(bd), llamada(llamada), ahora(ahora) {}
+
+    Bd& bd;
+    const db::ServerCall& llamada;
+    const QDateTime ahora;
+
+    // Required parameters (DbError "Falta el parametro @X" when absent). Null reads as "" / 0.
+    QString texto(const QString& nombre) const { return llamada.param(nombre).str(); }
+    qint64 entero(const QString& nombre) const;
+    double decimal(const QString& nombre) const;
+    // Optional parameters: absent or Null gives the default.
+    QString textoOpcional(const QString& nombre, const QString& def = {}) const;
+    qint64 enteroOpcional(const QString& nombre, qint64 def = 0) const;
+    db::Value valor(const QString& nombre) const { return llamada.param(nombre); }
+    db::Value opcional(const QString& nombre) const { return llamada.optional(nombre); }
+
+    QString hoyIso() const { return ahora.date().toString(Qt::ISODate); }
+    QString ahoraIso() const { return fechaIso(ahora); }
+};
+
+using Procedimiento = db::Answer (*)(Contexto&);
+
+// Procedures keyed by name + @Opcion, both without case. Option "" serves calls without @Opcion.
+class Registro {
+public:
+    void agregar(const QString& procedimiento, const QString& opcion, Procedimiento p);
+    Procedimiento buscar(const QString& procedimiento, const QString& opcion) const;
+
+private:
+    QHash<QString, Procedimiento> mapa_;
+};
+
+// Seeding context: the database and the seed date D0 (the clock when the database is created).
+struct Semilla {
+    Bd& bd;
+    QDateTime d0;
+    // D0 shifted by whole days, at a given time of day.
+    QDateTime dia(int dias, QTime hora = QTime(8, 0)) const { return QDateTime(d0.date().addDays(dias), hora); }
+};
+
+// One subsystem of the stand-in: its tables, its seed rows and its procedures. The list lives in
+// Subsistemas.cpp; all schemas are created first, then the seeds run in list order.
+struct Subsistema {
+    const char* nombre;
+    void (*esquema)(Bd&);
+    void (*semilla)(Semilla&);
+    void (*procedimientos)(Registro&);
+};
+const QVector<Subsistema>& subsistemas();
+const Registro& registro();
+
+// The system database beside the company file (its own schema and seed).
+void crearSistemaZub(const QString& path);
+
+} // namespace standin

@@ -1,0 +1,168 @@
+#include "server/StandIn.h"
+#include "db/DbError.h"
+#include "server/Bd.h"
+#include "server/Registro.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace standin {
+
+namespace {
+
+QString rutaSistemaZub(const QString& companyPath)
+{
+    return QFileInfo(companyPath).absoluteDir().filePath(QStringLiteral("Sistema_Zub.db"));
+}
+
+void borrar(const QString& path)
+{
+    for (const QString& p : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+                             path + QStringLiteral("-shm")})
+        if (QFile::exists(p) && !QFile::remove(p))
+            throw db::DbError(QStringLiteral("No se puede reemplazar el archivo %1").arg(p));
+}
+
+QDateTime sinMilisegundos(QDateTime t)
+{
+    return t.addMSecs(-t.time().msec());
+}
+
+// The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
+QDateTime leerReloj(Bd& bd)
+{
+    const db::Value fijo = bd.escalar(QStringLiteral("SELECT Fijo FROM StandInReloj WHERE Id=1"));
+    if (!fijo.isNull()) {
+        const QDateTime t = fijo.toDateTime();
+        if (t.isValid())
+            return t;
+    }
+    return sinMilisegundos(QDateTime::currentDateTime());
+}
+
+} // namespace
+
+void crearSistemaZub(const QString& path)
+{
+    borrar(path);
+    Bd bd(path, true);
+    bd.script(QStringLiteral(
+        "CREATE TABLE ETQ (IdEtiqueta INTEGER PRIMARY KEY, Descripcion TEXT NOT NULL,"
+        " LARGOS REAL NOT NULL, ANCHOS REAL NOT NULL, LARGOM REAL NOT NULL, ANCHOM REAL NOT NULL,"
+        " LARGOL REAL NOT NULL, ANCHOL REAL NOT NULL);"));
+    // Lengths in inches (paper length), widths = base text height in centimetres.
+    bd.ejecutar(QStringLiteral("INSERT INTO ETQ VALUES (1, ?, 1.5, 0.35, 3.0, 0.5, 6.0, 0.8)"),
+                {db::Value("ETIQUETAS DE PRODUCCION")});
+}
+
+void crearBaseDatos(const QString& path, const QDateTime& reloj)
+{
+    borrar(path);
+    {
+        Bd bd(path, true);
+        bd.empezar();
+        try {
+            bd.script(QStringLiteral("CREATE TABLE StandInReloj (Id INTEGER PRIMARY KEY CHECK (Id = 1), Fijo DATETIME);"));
+            const QDateTime d0 = reloj.isValid() ? sinMilisegundos(reloj) : sinMilisegundos(QDateTime::currentDateTime());
+            bd.ejecutar(QStringLiteral("INSERT INTO StandInReloj (Id, Fijo) VALUES (1, ?)"),
+                        {reloj.isValid() ? db::Value(fechaIso(d0)) : db::Value()});
+            bd.fijarAhora(d0);
+            for (const Subsistema& s : subsistemas())
+                if (s.esquema)
+                    s.esquema(bd);
+            Semilla semilla{bd, d0};
+            for (const Subsistema& s : subsistemas())
+                if (s.semilla)
+                    s.semilla(semilla);
+            bd.confirmar();
+        } catch (...) {
+            bd.deshacer();
+            throw;
+        }
+    }
+    crearSistemaZub(rutaSistemaZub(path));
+}
+
+struct Servidor::Impl {
+    explicit Impl(const QString& path) : bd(path, false) {}
+    Bd bd;
+};
+
+Servidor::Servidor(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw db::DbError(QStringLiteral("No existe la base de datos de la empresa: %1").arg(path));
+    d = std::make_unique<Impl>(path);
+    bool esEmpresa = false;
+    try {
+        esEmpresa = d->bd.escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table'"
+                                                 " AND name IN ('SYSDATA','StandInReloj')")).toInt() == 2;
+    } catch (const db::DbError&) {
+    }
+    if (!esEmpresa)
+        throw db::DbError(QStringLiteral("El archivo %1 no es una base de datos de la empresa").arg(path));
+    const QString sistema = rutaSistemaZub(path);
+    if (QFileInfo(sistema).isFile())
+        d->bd.ejecutar(QStringLiteral("ATTACH DATABASE ? AS Sistema_Zub"), {db::Value(sistema)});
+}
+
+Servidor::~Servidor() = default;
+
+db::Answer Servidor::call(const db::ServerCall& c)
+{
+    const Procedimiento p = registro().buscar(c.procedure(), c.opcionCode());
+    if (!p)
+        throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.texto()), c.texto());
+    Bd& bd = d->bd;
+    const QDateTime t = leerReloj(bd);
+    bd.fijarAhora(t);
+    bd.empezar();
+    try {
+        Contexto ctx(bd, c, t);
+        db::Answer a = p(ctx);
+        bd.confirmar();
+        return a;
+    } catch (const Rechazo& r) {
+        bd.deshacer();
+        return r.respuesta;
+    } catch (const db::DbError& e) {
+        bd.deshacer();
+        if (e.statement().isEmpty())
+            throw db::DbError(e.description(), c.texto());
+        throw;
+    } catch (...) {
+        bd.deshacer();
+        throw;
+    }
+}
+
+db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
+{
+    Bd& bd = d->bd;
+    bd.fijarAhora(leerReloj(bd));
+    bd.empezar();
+    try {
+        db::Answer a = bd.sentencia(sql, args);
+        bd.confirmar();
+        return a;
+    } catch (...) {
+        bd.deshacer();
+        throw;
+    }
+}
+
+QDateTime Servidor::ahora() const { return leerReloj(d->bd); }
+
+void Servidor::fijarReloj(const QDateTime& t)
+{
+    if (!t.isValid())
+        throw db::DbError(QStringLiteral("Fecha invalida para el reloj"));
+    d->bd.ejecutar(QStringLiteral("UPDATE StandInReloj SET Fijo=? WHERE Id=1"), {db::Value(fechaIso(sinMilisegundos(t)))});
+}
+
+void Servidor::relojDelSistema()
+{
+    d->bd.ejecutar(QStringLiteral("UPDATE StandInReloj SET Fijo=NULL WHERE Id=1"));
+}
+
+} // namespace standin

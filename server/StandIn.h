@@ -1,0 +1,42 @@
+#pragma once
+#include "db/Answer.h"
+#include "db/ServerCall.h"
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+// The embedded company database that stands in for the suite's SQL Server: schema and seed in code,
+// every procedure the client sends implemented over SQLite. Rules: server/README.md.
+namespace standin {
+
+// Creates a seeded company database at `path` (replacing any file there) and the system database
+// Sistema_Zub.db beside it. A valid `reloj` fixes the clock before seeding (the seed's dates follow it).
+void crearBaseDatos(const QString& path, const QDateTime& reloj = {});
+
+class Servidor {
+public:
+    explicit Servidor(const QString& path); // throws db::DbError when the file is missing or no company database
+    ~Servidor();
+    Servidor(const Servidor&) = delete;
+    Servidor& operator=(const Servidor&) = delete;
+
+    // One stored-procedure call, dispatched on procedure + @Opcion; one transaction (a refusal changes nothing).
+    db::Answer call(const db::ServerCall& c);
+    // A plain statement on the tables; GETDATE() and ISNULL(a,b) are available.
+    db::Answer query(const QString& sql, const QVector<db::Value>& args = {});
+
+    QDateTime ahora() const;              // the stand-in's clock
+    void fijarReloj(const QDateTime& t);  // fixed clock (stored in the database)
+    void relojDelSistema();               // back to local time
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Tolerant parser of the original's statement text: "Exec zubX @Opcion='01', @IdFormula=12".
+// Names in any case, blanks optional, quoted (with doubled quotes) or bare values, NULL.
+db::ServerCall parsearExec(const QString& texto);
+bool esExec(const QString& texto);
+
+} // namespace standin

@@ -1,0 +1,16 @@
+#include "server/Subsistemas.h"
+
+namespace standin {
+
+// Order matters for the seeds: a subsystem may refer to rows seeded by the ones above it.
+const QVector<Subsistema>& subsistemas()
+{
+    static const QVector<Subsistema> lista = {
+        {"shell", esquemaShell, semillaShell, procedimientosShell},
+        {"ordenes", esquemaOrdenes, semillaOrdenes, nullptr},
+        {"planificacion", esquemaPlanificacion, semillaPlanificacion, procedimientosPlanificacion},
+    };
+    return lista;
+}
+
+} // namespace standin

@@ -1,0 +1,87 @@
+// qx-db: the stand-in company database from the command line.
+//   qx-db PATH init ["yyyy-MM-dd HH:mm"]   create and seed (optionally with the clock fixed first)
+//   qx-db PATH clock "2025-03-05 10:30"     fix the clock;  qx-db PATH clock now   back to local time
+//   qx-db PATH "Exec zubX @Opcion='01', …"  run a procedure call and print the answer
+//   qx-db PATH "SELECT …"                   run a plain statement and print the answer
+#include "db/DbError.h"
+#include "server/StandIn.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <cstdio>
+
+namespace {
+
+int uso()
+{
+    std::fputs("uso: qx-db RUTA init [\"aaaa-mm-dd hh:mm\"]\n"
+               "     qx-db RUTA clock \"aaaa-mm-dd hh:mm\" | now\n"
+               "     qx-db RUTA \"Exec zubX @Opcion='01', @Id=12\"\n"
+               "     qx-db RUTA \"SELECT ...\"\n",
+               stderr);
+    return 2;
+}
+
+QDateTime leerFecha(const QString& s)
+{
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+        QDateTime t = QDateTime::fromString(s.trimmed(), QString::fromLatin1(f));
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+void imprimir(const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    std::fwrite(u.constData(), 1, size_t(u.size()), stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return uso();
+    const QString path = args[0];
+    const QString orden = args[1];
+    try {
+        if (orden == QLatin1String("init")) {
+            if (args.size() > 3)
+                return uso();
+            QDateTime reloj;
+            if (args.size() == 3 && !(reloj = leerFecha(args[2])).isValid())
+                return uso();
+            standin::crearBaseDatos(path, reloj);
+            imprimir(QStringLiteral("Base de datos creada: %1\n").arg(path));
+            return 0;
+        }
+        if (orden == QLatin1String("clock")) {
+            if (args.size() != 3)
+                return uso();
+            standin::Servidor s(path);
+            if (args[2] == QLatin1String("now")) {
+                s.relojDelSistema();
+            } else {
+                const QDateTime t = leerFecha(args[2]);
+                if (!t.isValid())
+                    return uso();
+                s.fijarReloj(t);
+            }
+            imprimir(s.ahora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n'));
+            return 0;
+        }
+        if (args.size() != 2)
+            return uso();
+        standin::Servidor s(path);
+        const db::Answer a = standin::esExec(orden) ? s.call(standin::parsearExec(orden)) : s.query(orden);
+        if (a.columnCount() > 0)
+            imprimir(a.toTsv());
+        return 0;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+        return 1;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "db/Answer.h"
+#include "db/ServerCall.h"
+
+namespace db {
+
+// Where statements go. Every failure is a DbError carrying the server's or driver's description.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Answer call(const ServerCall& c) = 0;
+    virtual Answer query(const NamedQuery& q) = 0;
+    // Login and query time-outs in seconds, 0 = no limit.
+    virtual void setTimeouts(int connectSeconds, int commandSeconds) {}
+    virtual bool isStandIn() const { return false; }
+};
+
+} // namespace db

@@ -1,0 +1,23 @@
+#pragma once
+#include "db/Backend.h"
+#include <memory>
+
+namespace standin { class Servidor; }
+
+namespace db {
+
+// The embedded company database (server/): procedure calls dispatched to C++ code over SQLite.
+class StandInBackend : public Backend {
+public:
+    explicit StandInBackend(const QString& path); // throws DbError when the database cannot be opened
+    ~StandInBackend() override;
+    Answer call(const ServerCall& c) override;
+    Answer query(const NamedQuery& q) override;
+    bool isStandIn() const override { return true; }
+    standin::Servidor& servidor() { return *servidor_; }
+
+private:
+    std::unique_ptr<standin::Servidor> servidor_;
+};
+
+} // namespace db

@@ -1,0 +1,157 @@
+#pragma once
+#include <QColor>
+#include <QTableWidget>
+#include <functional>
+
+namespace db {
+class Answer;
+}
+
+// The grid of the windows, indexed like the grid they were written for: row 0 is the heading row and
+// data rows start at 1; columns count from 0, the first `FixedCols` of them are fixed (grey, not
+// selectable). Row and column arithmetic of the windows carries over unchanged.
+// Only 0 or 1 fixed rows are supported; the heading row is drawn by the table's header.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Size, in grid terms (Rows counts the heading row).
+    int Rows() const;
+    void setRows(int n);
+    int Cols() const { return columnCount(); }
+    void setCols(int n);
+    int FixedRows() const { return fixedRows_; }
+    void setFixedRows(int n);
+    int FixedCols() const { return fixedCols_; }
+    void setFixedCols(int n);
+
+    // Cell text; a cell outside the grid reads "" and is not written.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // Text of the current cell.
+    QString Text() const { return TextMatrix(row_, col_); }
+    void setText(const QString& text) { setTextMatrix(row_, col_, text); }
+    // Appends a data row; `cells` go into columns from `firstCol` on. Returns the new row's number.
+    int AddItem(const QStringList& cells, int firstCol = 0);
+    void RemoveItem(int row);
+    // Every data row removed (the heading row stays).
+    void Clear() { setRows(fixedRows_); }
+
+    // Columns.
+    bool ColHidden(int col) const { return isColumnHidden(col); }
+    void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+    int ColWidth(int col) const;              // twips
+    void setColWidth(int col, int twips);
+    Qt::Alignment ColAlignment(int col) const;
+    void setColAlignment(int col, Qt::Alignment a);
+    // Columns sorted as numbers when the user clicks their heading.
+    void setColNumeric(int col, bool numeric);
+    bool ColNumeric(int col) const;
+    // Columns the user may edit (see also setAntesDeEditar); none by default.
+    void setColEditable(int col, bool editable);
+    bool ColEditable(int col) const;
+    int RowHeight(int row) const;              // twips
+    void setRowHeight(int row, int twips);
+    bool RowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+
+    // Check-box cells: setting a state gives the cell a check box; CellHasCheck tells whether it has one.
+    bool CellChecked(int row, int col) const;
+    void setCellChecked(int row, int col, bool checked);
+    bool CellHasCheck(int row, int col) const;
+    void removeCellCheck(int row, int col);
+
+    QColor CellBackColor(int row, int col) const;   // invalid when none was set
+    void setCellBackColor(int row, int col, const QColor& c);
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& c);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+    // Colours of a whole row (fixed columns left alone).
+    void setRowBackColor(int row, const QColor& c);
+    void setRowForeColor(int row, const QColor& c);
+
+    // Sizes columns col1..col2 (col2 < 0: to the last column) to their contents and headings.
+    void AutoSize(int col1, int col2 = -1);
+
+    // Current cell and selection, in grid terms. Row and Col may point at the heading row or a fixed
+    // column (as the old grid allowed), e.g. to make the heading row part of a copied block.
+    int Row() const { return row_; }
+    void setRow(int r);
+    int Col() const { return col_; }
+    void setCol(int c);
+    int RowSel() const { return rowSel_; }
+    void setRowSel(int r);
+    int ColSel() const { return colSel_; }
+    void setColSel(int c);
+    // Current cell (r1,c1) and selection extended to (r2,c2).
+    void Select(int r1, int c1, int r2, int c2);
+    // Text of the selected block: cells separated by tabs, rows by carriage returns.
+    QString Clip() const;
+    QString ClipBlock(int r1, int c1, int r2, int c2) const;
+    // The cells of a block, row by row.
+    QVector<QStringList> Block(int r1, int c1, int r2, int c2) const;
+
+    // Bulk fill from an answer, like binding the grid to it: one data row per answer row, one column per
+    // answer column from the first non-fixed column on, headings = the answer's column names; Null as "".
+    void FillFromAnswer(const db::Answer& a);
+    // Appends the answer's rows with the named columns written into columns firstCol, firstCol+1, ...
+    // Missing columns throw DbError before anything is written.
+    void AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol);
+
+    // Edits: called before an edit of a data cell starts; returning false refuses it.
+    void setAntesDeEditar(std::function<bool(int row, int col)> f) { antesDeEditar_ = std::move(f); }
+    // Whole-row selection and sorting on a click on a heading.
+    void setSeleccionPorFila(bool on);
+    void setOrdenarAlClic(bool on);
+    bool ordenarAlClic() const { return ordenar_; }
+    void Sort(int col, Qt::SortOrder order = Qt::AscendingOrder);
+    // Typing in the grid searches the current column downwards from the current row.
+    void setBusquedaAlEscribir(bool on) { busqueda_ = on; }
+    // Adjacent cells with the same text show once (drawn merged over the rows, every column).
+    void setMergeCells(bool on);
+    bool mergeCells() const { return merge_; }
+
+    // Pixels for twips (15 twips per pixel at 96 dpi).
+    static int twipsAPixeles(int twips) { return (twips + 7) / 15; }
+    static int pixelesATwips(int px) { return px * 15; }
+
+signals:
+    void despuesDeEditar(int row, int col);     // the user changed a cell (text or check box)
+    void celdaActual(int row, int col);         // the current cell changed
+    void dobleClic();                           // double-click on a cell
+    void clicCabecera(int col);                 // click on a column heading
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    friend class CeldaFlex;
+    QTableWidgetItem* celda(int row, int col) const;
+    QTableWidgetItem* celdaParaEscribir(int row, int col);
+    QTableWidgetItem* nuevaCelda() const;
+    int aQt(int row) const { return row - fixedRows_; }
+    void estiloFija(QTableWidgetItem* it) const;
+    void aplicarFijas(int col1, int col2);
+    void alCambiarCelda(QTableWidgetItem* it);
+    void actualizarSpans();
+    bool esUsuario() const { return escribiendo_ == 0; }
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    int rowSel_ = 1;
+    int colSel_ = 1;
+    int escribiendo_ = 0; // > 0 while the program writes cells
+    bool ordenar_ = false;
+    bool busqueda_ = false;
+    bool merge_ = false;
+    QVector<char> numericas_;
+    QVector<char> editables_;
+    QVector<int> alineaciones_;
+    std::function<bool(int, int)> antesDeEditar_;
+};

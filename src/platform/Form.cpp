@@ -1,0 +1,327 @@
+#include "platform/Form.h"
+#include "platform/Guard.h"
+#include "platform/Prompts.h"
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QWindow>
+#include <unordered_map>
+
+QString tag(const QWidget* w)
+{
+    return w ? w->property("tag").toString() : QString();
+}
+
+void setTag(QWidget* w, const QString& valor)
+{
+    if (w)
+        w->setProperty("tag", valor);
+}
+
+// Watches which top-level window of the program is active and decides when a window's Activate runs.
+// Qt reports every activation, also the ones caused by our own dialogs closing or by the user coming
+// back from another application; the windows were written for an event that fires only when the
+// active window changes from one window of the program to another.
+class Activaciones : public QObject {
+public:
+    static Activaciones& instancia()
+    {
+        static Activaciones* a = new Activaciones(qApp);
+        return *a;
+    }
+
+    // The first show ran Activate already: the activation that the show itself brings is not a new one.
+    void mostradaPorPrimeraVez(Form* f)
+    {
+        recienMostrada_ = f;
+        ultima_ = f;
+    }
+
+    void olvidar(Form* f)
+    {
+        if (ultima_ == f)
+            ultima_ = nullptr;
+        if (recienMostrada_ == f)
+            recienMostrada_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* receptor, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !receptor->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(receptor);
+        // A key the control did not take climbs to its parents through this filter again.
+        if (e == ultimoEvento_ && ultimoReceptor_ && w != ultimoReceptor_ && w->isAncestorOf(ultimoReceptor_))
+            return false;
+        ultimoEvento_ = e;
+        ultimoReceptor_ = w;
+        auto* f = qobject_cast<Form*>(w->window());
+        if (!f || !f->isEnabled())
+            return false;
+        return f->KeyPreview(w, static_cast<QKeyEvent*>(e));
+    }
+
+private:
+    explicit Activaciones(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { cambio(w); });
+        qApp->installEventFilter(this);
+    }
+
+    static QWidget* widgetDe(QWindow* w)
+    {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == w)
+                return t;
+        return nullptr;
+    }
+
+    void cambio(QWindow* ventana)
+    {
+        // Leaving for another application (or a moment with no active window): nothing changes for us.
+        if (!ventana)
+            return;
+        QWidget* w = widgetDe(ventana);
+        auto* f = qobject_cast<Form*>(w);
+        const bool desdeDialogo = anteriorEsDialogo_;
+        anteriorEsDialogo_ = !f && dialogoPropioAbierto();
+        if (!f) {
+            // A non-window of the program (popup, preview, our own dialog): the last window stays on record.
+            return;
+        }
+        // A disabled window (an opener while its child is open) cannot become the program's active window.
+        if (!f->isEnabled())
+            return;
+        const bool primeraActivacion = recienMostrada_ == f;
+        if (recienMostrada_ && recienMostrada_ != f)
+            recienMostrada_ = nullptr;
+        if (primeraActivacion) {
+            recienMostrada_ = nullptr;
+            ultima_ = f;
+            return;
+        }
+        const bool otraVentana = ultima_ != f;
+        ultima_ = f;
+        if (otraVentana && !desdeDialogo && !dialogoPropioAbierto())
+            f->activar();
+    }
+
+    QPointer<Form> ultima_;
+    QPointer<Form> recienMostrada_;
+    bool anteriorEsDialogo_ = false;
+    const QEvent* ultimoEvento_ = nullptr;
+    QPointer<QWidget> ultimoReceptor_;
+};
+
+namespace {
+
+std::unordered_map<std::type_index, QPointer<Form>>& registro()
+{
+    static std::unordered_map<std::type_index, QPointer<Form>> r;
+    return r;
+}
+
+void quitarDelRegistro(Form* f)
+{
+    auto& r = registro();
+    for (auto it = r.begin(); it != r.end();) {
+        if (it->second == f || it->second.isNull())
+            it = r.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Activaciones::instancia();
+}
+
+Form::~Form()
+{
+    quitarDelRegistro(this);
+    Activaciones::instancia().olvidar(this);
+}
+
+void Form::cargar()
+{
+    if (cargado_)
+        return;
+    cargado_ = true;
+    accion([this] { Load(); });
+}
+
+void Form::activar()
+{
+    accion([this] { Activate(); });
+}
+
+bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
+{
+    if (!navegacion_ || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Escape:
+        focusNextPrevChild(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    cargar();
+    Activaciones::instancia().mostradaPorPrimeraVez(this);
+    activar();
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (cerrando_) {
+        e->accept();
+        return;
+    }
+    bool cancel = false;
+    // A failing closing step keeps the window open, as any failed step does.
+    if (!accion([&] { QueryUnload(cancel); }) || cancel || !accion([&] { Unload(cancel); }) || cancel) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    cerrando_ = true;
+    quitarDelRegistro(this);
+    Activaciones::instancia().olvidar(this);
+    if (opener_)
+        habilitarYEnfocar(opener_);
+    emit cerrada();
+}
+
+namespace Forms {
+
+Form* buscar(std::type_index tipo)
+{
+    auto& r = registro();
+    auto it = r.find(tipo);
+    if (it == r.end())
+        return nullptr;
+    if (it->second.isNull()) {
+        r.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+void registrar(std::type_index tipo, Form* f)
+{
+    registro()[tipo] = f;
+}
+
+QList<Form*> todas()
+{
+    QList<Form*> out;
+    for (auto& [tipo, f] : registro())
+        if (f)
+            out << f.data();
+    return out;
+}
+
+void descargarTodas()
+{
+    QList<QPointer<Form>> vivas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w))
+            vivas << f;
+    registro().clear();
+    for (auto& f : vivas)
+        delete f.data();
+}
+
+} // namespace Forms
+
+void mostrar(QWidget* w)
+{
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void mostrarHijo(Form* hijo, QWidget* opener)
+{
+    if (!hijo)
+        return;
+    hijo->setOpener(opener);
+    if (opener)
+        opener->setEnabled(false);
+    mostrar(hijo);
+}
+
+void habilitarYEnfocar(QWidget* w)
+{
+    if (!w)
+        return;
+    w->setEnabled(true);
+    if (!w->isVisible())
+        return;
+    w->raise();
+    w->activateWindow();
+    w->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+namespace {
+
+class FiltroConsulta : public QObject {
+public:
+    FiltroConsulta(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_F1 && !k->isAutoRepeat()) {
+                accion(f_);
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseButtonDblClick) {
+            accion(f_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+} // namespace
+
+void alPedirConsulta(QWidget* campo, std::function<void()> consulta)
+{
+    if (!campo)
+        return;
+    auto* filtro = new FiltroConsulta(campo, std::move(consulta));
+    campo->installEventFilter(filtro);
+    // Double-clicks of scrolling controls land on their viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(campo))
+        area->viewport()->installEventFilter(filtro);
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+
+class QKeyEvent;
+
+// Every record id travels in the tag of the control that shows the record (and windows pass keys in
+// their own tag): a dynamic property "tag" on any widget.
+QString tag(const QWidget* w);
+void setTag(QWidget* w, const QString& valor);
+
+// The base of every window of the program. It keeps the event order the windows were written for:
+//  - Load runs once, when the window is created through the registry (at the latest at its first show);
+//  - Activate runs at the first show and whenever the window becomes the active window coming from
+//    another window of this program; not when its own message box, input box or file dialog closes,
+//    nor when the user comes back from another application;
+//  - QueryUnload / Unload run when it closes and may cancel the close.
+// Windows are top-level, single-instance (see Forms) and deleted when they close, so the next request
+// makes a fresh one, as unloading did.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Runs Load once (inside the action guard). The registry calls it right after creating the window.
+    void cargar();
+    bool cargado() const { return cargado_; }
+
+    // The window that opened this one and is re-enabled and focused when it closes.
+    void setOpener(QWidget* opener) { opener_ = opener; }
+    QWidget* opener() const { return opener_; }
+
+    // Enter moves to the next control, Esc to the previous one, and the key goes no further.
+    void setNavegacionEnterEsc(bool on) { navegacion_ = on; }
+    bool navegacionEnterEsc() const { return navegacion_; }
+
+    // Runs Activate as the window model does (tests and windows that re-activate themselves by code).
+    void activar();
+
+signals:
+    void cerrada(); // after the close was accepted and the opener was handed the focus back
+
+protected:
+    virtual void Load() {}
+    virtual void Activate() {}
+    // Asked first when the window is about to close; setting `cancel` keeps it open.
+    virtual void QueryUnload(bool& cancel) {}
+    virtual void Unload(bool& cancel) {}
+    // Every key press meant for a control of this window passes here first; return true to drop it.
+    // The default does the Enter/Esc navigation when it is on.
+    virtual bool KeyPreview(QWidget* destino, QKeyEvent* e);
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class Activaciones;
+    bool cargado_ = false;
+    bool mostrado_ = false;
+    bool activadoAlMostrar_ = false; // the first show ran Activate; the focus change it causes must not
+    bool cerrando_ = false;
+    bool navegacion_ = false;
+    QPointer<QWidget> opener_;
+};
+
+// Single-instance registry: one live window per class.
+namespace Forms {
+Form* buscar(std::type_index tipo);
+void registrar(std::type_index tipo, Form* f);
+// Live windows, in no particular order.
+QList<Form*> todas();
+// Closes every window without asking (tests); pending deletions are flushed.
+void descargarTodas();
+
+// The live window of class T, created (and loaded) when there is none.
+template <class T>
+T* get()
+{
+    if (Form* f = buscar(std::type_index(typeid(T))))
+        return static_cast<T*>(f);
+    T* nuevo = new T();
+    registrar(std::type_index(typeid(T)), nuevo);
+    nuevo->cargar();
+    return nuevo;
+}
+
+template <class T>
+bool existe()
+{
+    return buscar(std::type_index(typeid(T))) != nullptr;
+}
+} // namespace Forms
+
+// Same thing, named like the windows' own references.
+template <class T>
+T* Formulario()
+{
+    return Forms::get<T>();
+}
+
+// Shows `hijo` without blocking and disables `opener`; when the child closes it enables and focuses
+// the opener again (an opener that is gone by then is simply skipped).
+void mostrarHijo(Form* hijo, QWidget* opener);
+// Shows a window without blocking and brings it to the front.
+void mostrar(QWidget* w);
+// Enables a window, brings it to the front and gives it the focus (the child closing steps).
+void habilitarYEnfocar(QWidget* w);
+
+// F1 (on key release) or a double-click in `campo` runs `consulta` inside the action guard.
+void alPedirConsulta(QWidget* campo, std::function<void()> consulta);

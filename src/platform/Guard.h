@@ -1,0 +1,23 @@
+#pragma once
+#include <QObject>
+#include <functional>
+
+// Runs a user action: a DbError or other run-time failure is shown with MensajeError and the window
+// stays as it was. Returns false when the action failed.
+bool accion(const std::function<void()>& f);
+
+// Connects a signal to a handler that runs inside the guard.
+template <typename Sender, typename Signal, typename F>
+QMetaObject::Connection conectar(Sender* sender, Signal signal, QObject* context, F f)
+{
+    return QObject::connect(sender, signal, context, [f = std::move(f)](auto&&...) { accion(f); });
+}
+
+// Ends the program at once without running any window's closing steps. Tests replace the hook.
+[[noreturn]] void TerminarPrograma(int codigo = 0);
+void setTerminarHook(std::function<void(int)> hook); // the hook must not return normally (throw in tests)
+
+// What a test's hook throws, so TerminarPrograma never returns into the caller.
+struct ProgramaTerminado {
+    int codigo;
+};

@@ -1,0 +1,165 @@
+#include "platform/ListView.h"
+#include "platform/FlexGrid.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+constexpr int kTagRol = Qt::UserRole + 7;
+}
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setColumnCount(0);
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(0);
+    header()->setSectionsMovable(false);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { emit dobleClic(it); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
+        if (!escribiendo_ && checkboxes_ && col == 0)
+            emit itemMarcado(it);
+    });
+}
+
+int ListView::agregarColumna(const QString& titulo, int anchoTwips, Qt::Alignment alineacion, const QString& tag)
+{
+    const int c = columnCount();
+    setColumnCount(c + 1);
+    QTreeWidgetItem* h = headerItem();
+    h->setText(c, titulo);
+    h->setData(c, kTagRol, tag);
+    h->setData(c, Qt::UserRole + 8, int(alineacion));
+    h->setTextAlignment(c, alineacion | Qt::AlignVCenter);
+    setColumnWidth(c, FlexGrid::twipsAPixeles(anchoTwips));
+    return c;
+}
+
+void ListView::limpiarColumnas()
+{
+    limpiar();
+    setColumnCount(0);
+}
+
+QString ListView::colTitulo(int col) const { return headerItem()->text(col); }
+QString ListView::colTag(int col) const { return headerItem()->data(col, kTagRol).toString(); }
+void ListView::setColTag(int col, const QString& tag) { headerItem()->setData(col, kTagRol, tag); }
+int ListView::colAncho(int col) const { return FlexGrid::pixelesATwips(columnWidth(col)); }
+void ListView::setColAncho(int col, int twips) { setColumnWidth(col, FlexGrid::twipsAPixeles(std::max(twips, 0))); }
+
+QTreeWidgetItem* ListView::agregar(const QString& texto) { return agregar(QStringList{texto}); }
+
+QTreeWidgetItem* ListView::agregar(const QStringList& textos)
+{
+    ++escribiendo_;
+    auto* it = new QTreeWidgetItem;
+    for (int c = 0; c < textos.size(); ++c) {
+        it->setText(c, textos[c]);
+        const QVariant al = headerItem()->data(c, Qt::UserRole + 8);
+        if (al.isValid())
+            it->setTextAlignment(c, Qt::Alignment(al.toInt()) | Qt::AlignVCenter);
+    }
+    if (checkboxes_)
+        it->setCheckState(0, Qt::Unchecked);
+    const bool primero = topLevelItemCount() == 0;
+    addTopLevelItem(it);
+    if (primero)
+        setCurrentItem(it);
+    --escribiendo_;
+    return it;
+}
+
+void ListView::limpiar()
+{
+    ++escribiendo_;
+    clear();
+    --escribiendo_;
+}
+
+void ListView::quitar(QTreeWidgetItem* it)
+{
+    if (!it)
+        return;
+    ++escribiendo_;
+    delete takeTopLevelItem(indexOfTopLevelItem(it));
+    --escribiendo_;
+}
+
+void ListView::setTexto(QTreeWidgetItem* it, int sub, const QString& s)
+{
+    if (!it)
+        return;
+    it->setText(sub, s);
+    if (QTreeWidget* tw = it->treeWidget()) {
+        const QVariant al = tw->headerItem()->data(sub, Qt::UserRole + 8);
+        if (al.isValid())
+            it->setTextAlignment(sub, Qt::Alignment(al.toInt()) | Qt::AlignVCenter);
+    }
+}
+
+QString ListView::itemTag(const QTreeWidgetItem* it) { return it ? it->data(0, kTagRol).toString() : QString(); }
+void ListView::setItemTag(QTreeWidgetItem* it, const QString& tag)
+{
+    if (it)
+        it->setData(0, kTagRol, tag);
+}
+
+void ListView::setCheckboxes(bool on)
+{
+    checkboxes_ = on;
+    ++escribiendo_;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (on)
+            topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        else
+            topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());
+    }
+    --escribiendo_;
+}
+
+bool ListView::marcado(const QTreeWidgetItem* it) { return it && it->checkState(0) == Qt::Checked; }
+
+void ListView::setMarcado(QTreeWidgetItem* it, bool on)
+{
+    if (!it)
+        return;
+    ++escribiendo_;
+    it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    --escribiendo_;
+}
+
+QTreeWidgetItem* ListView::SelectedItem() const
+{
+    if (QTreeWidgetItem* it = currentItem())
+        return it;
+    const auto sel = selectedItems();
+    return sel.isEmpty() ? nullptr : sel.first();
+}
+
+void ListView::setSelectedItem(QTreeWidgetItem* it)
+{
+    setCurrentItem(it);
+}
+
+void ListView::ajustarColumnas(int col)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if ((col < 0 || c == col) && !isColumnHidden(c))
+            resizeColumnToContents(c);
+    viewport()->update();
+}
+
+void ListView::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
+        emit enter(currentItem());
+        e->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <QTreeWidget>
+
+// The report-view list of the windows: columns with headings, widths in twips, a tag per column and
+// hidden ones; one item per row with a text per sub-item (sub-item 0 is the item's own text); optional
+// check boxes. Items are numbered from 1 (ListItem(1) is the first), as the windows count them.
+// Adding the first item to an empty list makes it the selected item, as the old list did.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    // Columns.
+    int agregarColumna(const QString& titulo, int anchoTwips = 1440, Qt::Alignment alineacion = Qt::AlignLeft,
+                       const QString& tag = {});
+    void limpiarColumnas();
+    int columnas() const { return columnCount(); }
+    QString colTitulo(int col) const;
+    QString colTag(int col) const;
+    void setColTag(int col, const QString& tag);
+    int colAncho(int col) const;              // twips
+    void setColAncho(int col, int twips);
+    bool colOculta(int col) const { return isColumnHidden(col); }
+    void setColOculta(int col, bool oculta) { setColumnHidden(col, oculta); }
+
+    // Items.
+    QTreeWidgetItem* agregar(const QString& texto);
+    QTreeWidgetItem* agregar(const QStringList& textos);
+    int count() const { return topLevelItemCount(); }
+    QTreeWidgetItem* ListItem(int i) const { return topLevelItem(i - 1); }   // 1-based
+    int indice(const QTreeWidgetItem* it) const { return indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it)) + 1; }
+    void limpiar();
+    void quitar(QTreeWidgetItem* it);
+
+    static QString texto(const QTreeWidgetItem* it, int sub = 0) { return it ? it->text(sub) : QString(); }
+    static void setTexto(QTreeWidgetItem* it, int sub, const QString& s);
+    static QString itemTag(const QTreeWidgetItem* it);
+    static void setItemTag(QTreeWidgetItem* it, const QString& tag);
+
+    // Check boxes.
+    void setCheckboxes(bool on);
+    bool checkboxes() const { return checkboxes_; }
+    static bool marcado(const QTreeWidgetItem* it);
+    void setMarcado(QTreeWidgetItem* it, bool on);
+
+    // The selected (current) item, nullptr when the list is empty.
+    QTreeWidgetItem* SelectedItem() const;
+    void setSelectedItem(QTreeWidgetItem* it);
+
+    // Sizes every visible column (col < 0) or one column to its contents.
+    void ajustarColumnas(int col = -1);
+
+signals:
+    void dobleClic(QTreeWidgetItem* it);       // double-click on an item
+    void enter(QTreeWidgetItem* it);           // Enter with an item selected
+    void itemMarcado(QTreeWidgetItem* it);     // the user ticked or cleared an item's check box
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool checkboxes_ = false;
+    int escribiendo_ = 0;
+};

@@ -1,0 +1,113 @@
+#include "platform/Prompts.h"
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+int gDialogos = 0;
+
+struct DialogoAbierto {
+    DialogoAbierto() { ++gDialogos; }
+    ~DialogoAbierto() { --gDialogos; }
+};
+
+QWidget* padre() { return QApplication::activeWindow(); }
+
+class QtPrompts : public Prompts {
+public:
+    Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) override
+    {
+        QMessageBox box(padre());
+        box.setText(texto);
+        box.setWindowTitle(titulo);
+        switch (icono) {
+        case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
+        case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
+        case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
+        case Icono::Critico: box.setIcon(QMessageBox::Critical); break;
+        case Icono::Ninguno: break;
+        }
+        switch (botones) {
+        case Botones::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Botones::OkCancelar: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Botones::SiNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Botones::SiNoCancelar: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+        }
+        DialogoAbierto abierto;
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Respuesta::Si;
+        case QMessageBox::No: return Respuesta::No;
+        case QMessageBox::Cancel: return Respuesta::Cancelar;
+        default: return botones == Botones::Ok ? Respuesta::Ok : (botones == Botones::OkCancelar ? Respuesta::Ok : Respuesta::Cancelar);
+        }
+    }
+
+    QString inputBox(const QString& prompt, const QString& titulo, const QString& propuesta) override
+    {
+        DialogoAbierto abierto;
+        bool ok = false;
+        QString s = QInputDialog::getText(padre(), titulo, prompt, QLineEdit::Normal, propuesta, &ok);
+        return ok ? s : QString();
+    }
+
+    QString abrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta) override
+    {
+        DialogoAbierto abierto;
+        return QFileDialog::getOpenFileName(padre(), titulo, carpeta, filtro);
+    }
+
+    bool elegirImpresora(QPrinter& printer) override
+    {
+        DialogoAbierto abierto;
+        QPrintDialog dlg(&printer, padre());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    void vistaPrevia(const QString& titulo, std::function<void(QPrinter*)> pintar) override
+    {
+        auto* dlg = new QPrintPreviewDialog(padre());
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->setWindowTitle(titulo);
+        QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [pintar](QPrinter* p) { pintar(p); });
+        dlg->setWindowModality(Qt::NonModal);
+        dlg->show();
+    }
+
+    bool abrirDocumento(const QString& direccion) override
+    {
+        QUrl url = QUrl::fromUserInput(direccion);
+        return QDesktopServices::openUrl(url);
+    }
+
+    bool iniciarProceso(const QString& programa, const QStringList& argumentos) override
+    {
+        return QProcess::startDetached(programa, argumentos);
+    }
+};
+
+QtPrompts& real()
+{
+    static QtPrompts r;
+    return r;
+}
+
+Prompts* gPrompts = nullptr;
+
+} // namespace
+
+Prompts& prompts() { return gPrompts ? *gPrompts : real(); }
+void setPrompts(Prompts* p) { gPrompts = p; }
+bool dialogoPropioAbierto() { return gDialogos > 0; }
+
+void MensajeError(const QString& texto)
+{
+    prompts().mensaje(texto, QStringLiteral("Error"), Icono::Informacion, Botones::Ok);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// Every message box, question, input box, file or printer dialog, report preview, shell open and process
+// start goes through this one service, so tests can script the answers.
+enum class Icono { Ninguno, Informacion, Pregunta, Exclamacion, Critico };
+enum class Botones { Ok, OkCancelar, SiNo, SiNoCancelar };
+enum class Respuesta { Ok, Cancelar, Si, No };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones = Botones::Ok) = 0;
+    // Modal input box; Cancel gives "".
+    virtual QString inputBox(const QString& prompt, const QString& titulo, const QString& propuesta = {}) = 0;
+    // Open-file dialog; "" when cancelled.
+    virtual QString abrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta = {}) = 0;
+    // Printer choice; false when cancelled.
+    virtual bool elegirImpresora(QPrinter& printer) = 0;
+    // Non-blocking report preview; `pintar` draws the pages on the printer it is given.
+    virtual void vistaPrevia(const QString& titulo, std::function<void(QPrinter*)> pintar) = 0;
+    // Opens a document or address with the desktop's default handler.
+    virtual bool abrirDocumento(const QString& direccion) = 0;
+    // Starts a program detached, with its arguments as a list (no shell).
+    virtual bool iniciarProceso(const QString& programa, const QStringList& argumentos) = 0;
+};
+
+Prompts& prompts();
+// Installs a service (tests); nullptr restores the real dialogs. The caller keeps ownership.
+void setPrompts(Prompts* p);
+
+// True while one of the real service's modal dialogs is open (the window model ignores the
+// activation that follows its closing).
+bool dialogoPropioAbierto();
+
+// Message box with the text, the information icon, OK and the title "Error".
+void MensajeError(const QString& texto);

@@ -1,0 +1,23 @@
+#pragma once
+#include "shell/Arranque.h"
+#include <QString>
+
+// Command-line values of the run (set by Main, kept for the whole run).
+extern QString gArgUsuario;
+extern QString gArgClave;
+extern QString gArgConexion;
+extern int gAutoLogin;
+
+// Reads SYSDATA into the login state, adds the company logo, builds the central connection string and
+// stamps the user's last login.
+void CargarDatosSistema();
+
+// Compares the published version with ours; hands over to the updater (and ends the run) when it is
+// newer, otherwise registers this run. `usuario`, `clave` and `posicion` are the login window's values.
+void RevisarVersion(const QString& usuario, const QString& clave, int posicion);
+// Registers the version with the server and arms the re-check timer; a refused run ends the program.
+void VerificarVersion(const QString& modulo, const QString& version);
+
+// Running copies of the program in this program folder: each run holds a lock of its own.
+void registrarInstancia();
+bool otraCopiaCorriendo();

@@ -1,0 +1,305 @@
+#include "db/Answer.h"
+#include "db/DbError.h"
+#include "platform/Combos.h"
+#include "platform/FlexGrid.h"
+#include "platform/Form.h"
+#include "platform/IdCombo.h"
+#include "platform/ListView.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::Answer;
+using db::Value;
+
+// A grid laid out like the windows': narrow fixed column 0, a hidden id column 1, then data.
+void rejilla(FlexGrid& g)
+{
+    g.setCols(4);
+    g.setColWidth(0, 105);
+    const QStringList titulos{QString(), QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Cantidad")};
+    for (int c = 0; c < 4; ++c)
+        g.setTextMatrix(0, c, titulos[c]);
+    g.setColHidden(1, true);
+}
+
+TEST(FlexGridTest, KeepsTheOldIndexingHeadingRowAndFixedColumn)
+{
+    FlexGrid g;
+    rejilla(g);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.Row(), -1) << "no data row is current";
+    EXPECT_EQ(g.AddItem({QStringLiteral("7"), QStringLiteral("PT-01"), QStringLiteral("1,250.00")}, 1), 1);
+    EXPECT_EQ(g.AddItem({QStringLiteral("9"), QStringLiteral("PT-02"), QStringLiteral("3.00")}, 1), 2);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.Row(), 1) << "the first data row becomes current";
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Codigo"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("9"));
+    EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("3.00"));
+    EXPECT_EQ(g.TextMatrix(1, 0), QString());
+    EXPECT_EQ(g.TextMatrix(3, 1), QString()) << "outside the grid reads empty";
+    g.setTextMatrix(5, 1, QStringLiteral("x"));
+    EXPECT_EQ(g.Rows(), 3) << "writing outside changes nothing";
+    EXPECT_TRUE(g.ColHidden(1));
+    EXPECT_EQ(g.ColWidth(0), 105);
+    g.setColWidth(2, 1440);
+    EXPECT_EQ(g.ColWidth(2), 1440);
+
+    g.setRows(5);
+    EXPECT_EQ(g.TextMatrix(4, 2), QString());
+    g.setRows(1);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("Cantidad")) << "cutting back keeps the headings";
+    EXPECT_EQ(g.Row(), -1);
+}
+
+TEST(FlexGridTest, ClipCopiesTheBlockWithHeadingsAndHiddenColumns)
+{
+    FlexGrid g;
+    rejilla(g);
+    g.AddItem({QStringLiteral("7"), QStringLiteral("PT-01"), QStringLiteral("1,250.00")}, 1);
+    g.AddItem({QStringLiteral("9"), QStringLiteral("PT-02"), QString()}, 1);
+
+    g.Select(0, 1, g.Rows() - 1, g.Cols() - 1);
+    EXPECT_EQ(g.Row(), 0);
+    EXPECT_EQ(g.Clip(), QStringLiteral("Id\tCodigo\tCantidad\r7\tPT-01\t1,250.00\r9\tPT-02\t"));
+    // Selected backwards: the same block.
+    g.Select(2, 3, 1, 2);
+    EXPECT_EQ(g.Clip(), QStringLiteral("PT-01\t1,250.00\rPT-02\t"));
+    EXPECT_EQ(g.ClipBlock(0, 2, 0, 2), QStringLiteral("Codigo"));
+}
+
+TEST(FlexGridTest, CheckCellsAndUserEditsFollowTheEditRules)
+{
+    FlexGrid g;
+    rejilla(g);
+    g.setRows(3);
+    g.setCellChecked(1, 2, true);
+    g.setCellChecked(2, 2, false);
+    EXPECT_TRUE(g.CellChecked(1, 2));
+    EXPECT_FALSE(g.CellChecked(2, 2));
+    EXPECT_TRUE(g.CellHasCheck(2, 2));
+    EXPECT_FALSE(g.CellHasCheck(1, 3));
+    QSignalSpy editados(&g, &FlexGrid::despuesDeEditar);
+
+    // A user's click goes through the item; a column that is not editable keeps its state.
+    g.item(0, 2)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(g.CellChecked(1, 2));
+    EXPECT_EQ(editados.count(), 0);
+
+    g.setColEditable(2, true);
+    bool permitir = false;
+    g.setAntesDeEditar([&](int r, int c) { return permitir && r == 1 && c == 2; });
+    g.item(0, 2)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(g.CellChecked(1, 2)) << "refused before it starts";
+    permitir = true;
+    g.item(0, 2)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(g.CellChecked(1, 2));
+    ASSERT_EQ(editados.count(), 1);
+    EXPECT_EQ(editados[0][0].toInt(), 1) << "reported in grid rows";
+    EXPECT_EQ(editados[0][1].toInt(), 2);
+}
+
+TEST(FlexGridTest, KeyboardEditStartsOnlyWhereAllowed)
+{
+    struct Caso {
+        int row, col;
+        bool edita;
+    } casos[] = {{1, 2, false}, {1, 3, true}, {2, 3, false}, {1, 0, false}};
+    for (const Caso& k : casos) {
+        FlexGrid g;
+        rejilla(g);
+        g.setRows(3);
+        g.setColEditable(3, true);
+        g.setColEditable(0, true);
+        g.setAntesDeEditar([](int r, int) { return r != 2; }); // row 2 refused by the window
+        g.show();
+        g.setRow(k.row);
+        g.setCol(k.col);
+        QTest::keyClick(&g, Qt::Key_F2);
+        EXPECT_EQ(g.findChild<QLineEdit*>() != nullptr, k.edita) << k.row << "," << k.col;
+    }
+}
+
+TEST(FlexGridTest, FillsFromAnAnswerAndSortsNumbersAsNumbers)
+{
+    Answer a({QStringLiteral("Codigo"), QStringLiteral("Cantidad")},
+             {{Value("B"), Value(10)}, {Value("a"), Value(9)}, {Value("C"), Value(100)}, {Value("D"), Value()}});
+    FlexGrid g;
+    g.FillFromAnswer(a);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Codigo"));
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Cantidad"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("100"));
+    EXPECT_EQ(g.TextMatrix(4, 2), QString()) << "Null shows empty";
+
+    g.Sort(2);
+    EXPECT_EQ(g.ClipBlock(1, 2, 4, 2), QStringLiteral("\r10\r100\r9")) << "text order by default";
+    g.setColNumeric(2, true);
+    g.Sort(2);
+    EXPECT_EQ(g.ClipBlock(1, 2, 4, 2), QStringLiteral("\r9\r10\r100"));
+    g.Sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(g.ClipBlock(1, 1, 4, 1), QStringLiteral("D\rC\rB\ra")) << "texts ignore letter case";
+
+    // Appending named columns: a missing one is refused before anything is written.
+    EXPECT_THROW(g.AppendFromAnswer(a, {QStringLiteral("Codigo"), QStringLiteral("NoHay")}, 1), db::DbError);
+    EXPECT_EQ(g.Rows(), 5);
+    g.AppendFromAnswer(a, {QStringLiteral("CANTIDAD")}, 1);
+    EXPECT_EQ(g.Rows(), 9);
+    EXPECT_EQ(g.TextMatrix(5, 1), QStringLiteral("10"));
+}
+
+TEST(FlexGridTest, MergesAdjacentEqualCells)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setMergeCells(true);
+    g.AddItem({QStringLiteral("Producto A"), QStringLiteral("B1")}, 1);
+    g.AddItem({QStringLiteral("Producto A"), QStringLiteral("B2")}, 1);
+    g.AddItem({QStringLiteral("Producto B"), QStringLiteral("B2")}, 1);
+    EXPECT_EQ(g.rowSpan(0, 1), 2);
+    EXPECT_EQ(g.rowSpan(2, 1), 1);
+    EXPECT_EQ(g.rowSpan(1, 2), 2);
+}
+
+TEST(IdComboTest, TagFollowsTheChoice)
+{
+    IdCombo c;
+    QSignalSpy cambios(&c, &IdCombo::cambio);
+    c.AddItem(QStringLiteral("Mano de obra;12"));
+    c.AddItem(QStringLiteral("Energia;15"));
+    c.AddItem(QStringLiteral("Con;punto;y coma"));
+    EXPECT_EQ(c.currentIndex(), -1) << "adding rows chooses none";
+    EXPECT_EQ(c.Text(), QString());
+    EXPECT_EQ(tag(&c), QString());
+    EXPECT_EQ(cambios.count(), 0);
+    EXPECT_EQ(c.descripcion(2), QStringLiteral("Con"));
+    EXPECT_EQ(c.id(2), QStringLiteral("punto"));
+
+    c.setCurrentIndex(1);
+    EXPECT_EQ(tag(&c), QStringLiteral("15"));
+    EXPECT_EQ(c.Text(), QStringLiteral("Energia"));
+    EXPECT_EQ(cambios.count(), 1);
+
+    // The user picks with the keyboard.
+    c.show();
+    c.setFocus();
+    QTest::keyClick(&c, Qt::Key_Up);
+    EXPECT_EQ(tag(&c), QStringLiteral("12"));
+
+    c.setText(QStringLiteral("Energia"));
+    EXPECT_EQ(tag(&c), QStringLiteral("15"));
+    c.setText(QStringLiteral("Sin fila"));
+    EXPECT_EQ(c.Text(), QStringLiteral("Sin fila"));
+    EXPECT_EQ(c.currentIndex(), -1);
+    EXPECT_TRUE(c.elegirId(QStringLiteral("12")));
+    EXPECT_EQ(c.Text(), QStringLiteral("Mano de obra"));
+    EXPECT_FALSE(c.elegirId(QStringLiteral("99")));
+    EXPECT_EQ(tag(&c), QString());
+}
+
+TEST(IdComboTest, LlenarComboFirstRowAndEmptyChoice)
+{
+    const Answer a({QStringLiteral("CostoProduccion"), QStringLiteral("IdCostoProduccion")},
+                   {{Value("Mano de obra"), Value(3)}, {Value("Sin id"), Value()}});
+    struct Caso {
+        bool primera;
+        QString modo;
+        QStringList filas; // "desc;id"
+    } casos[] = {
+        {true, QStringLiteral("N"), {QStringLiteral("(Ninguno);0"), QStringLiteral("Mano de obra;3"), QStringLiteral("Sin id;")}},
+        {true, QStringLiteral("T"), {QStringLiteral("(Ninguno);"), QStringLiteral("Mano de obra;3"), QStringLiteral("Sin id;")}},
+        {false, QStringLiteral("N"), {QStringLiteral("Mano de obra;3"), QStringLiteral("Sin id;")}},
+    };
+    for (const Caso& k : casos) {
+        IdCombo c;
+        c.AddItem(QStringLiteral("Vieja;7"));
+        c.setCurrentIndex(0);
+        ASSERT_EQ(tag(&c), QStringLiteral("7"));
+        LlenarCombo(&c, QStringLiteral("costoproduccion"), QStringLiteral("IDCOSTOPRODUCCION"), a, k.primera, k.modo,
+                    QStringLiteral("(Ninguno)"));
+        QStringList filas;
+        for (int i = 0; i < c.filas(); ++i)
+            filas << c.descripcion(i) + u';' + c.id(i);
+        EXPECT_EQ(filas, k.filas) << k.modo.toStdString();
+        EXPECT_EQ(c.currentIndex(), -1);
+        EXPECT_EQ(c.Text(), QString());
+        EXPECT_EQ(tag(&c), QString());
+        EXPECT_FALSE(c.isEditable());
+    }
+
+    IdCombo c;
+    c.AddItem(QStringLiteral("Queda;1"));
+    EXPECT_THROW(LlenarCombo(&c, QStringLiteral("Descripcion"), QStringLiteral("IdCostoProduccion"), a), db::DbError);
+    EXPECT_EQ(c.filas(), 1) << "a failed fill leaves the list as it was";
+}
+
+TEST(ListViewTest, ColumnsItemsChecksAndSizing)
+{
+    ListView lv;
+    lv.agregarColumna(QStringLiteral("ID"), 0, Qt::AlignLeft, QStringLiteral("IdArticulo"));
+    lv.agregarColumna(QStringLiteral("Operario"), 6000, Qt::AlignLeft, QStringLiteral("Operario"));
+    lv.agregarColumna(QStringLiteral("Oculta"), 1440);
+    lv.setColOculta(2, true);
+    EXPECT_EQ(lv.colAncho(0), 0);
+    EXPECT_EQ(lv.colAncho(1), 6000);
+    EXPECT_EQ(lv.colTag(0), QStringLiteral("IdArticulo"));
+    EXPECT_EQ(lv.SelectedItem(), nullptr);
+
+    auto* uno = lv.agregar({QStringLiteral("1"), QStringLiteral("JUAN PEREZ"), QStringLiteral("x")});
+    auto* dos = lv.agregar({QStringLiteral("2"), QStringLiteral("ANA")});
+    EXPECT_EQ(lv.count(), 2);
+    EXPECT_EQ(lv.ListItem(1), uno);
+    EXPECT_EQ(ListView::texto(lv.ListItem(2), 1), QStringLiteral("ANA"));
+    EXPECT_EQ(lv.SelectedItem(), uno) << "the first item added is selected";
+    lv.setSelectedItem(dos);
+    EXPECT_EQ(lv.SelectedItem(), dos);
+
+    lv.setCheckboxes(true);
+    EXPECT_FALSE(ListView::marcado(uno));
+    lv.setMarcado(uno, true);
+    EXPECT_TRUE(ListView::marcado(uno));
+    QSignalSpy marcados(&lv, &ListView::itemMarcado);
+    dos->setCheckState(0, Qt::Checked); // as a click does
+    EXPECT_EQ(marcados.count(), 1);
+
+    AjustarColumnas(&lv);
+    EXPECT_GT(lv.colAncho(0), 0) << "every column fits its contents";
+    EXPECT_LT(lv.colAncho(1), 6000);
+    EXPECT_TRUE(lv.colOculta(2)) << "a hidden column stays hidden";
+
+    lv.limpiar();
+    EXPECT_EQ(lv.count(), 0);
+    EXPECT_EQ(lv.SelectedItem(), nullptr);
+}
+
+TEST(SeleccionarTextoTest, SelectsTheWholeTextOfTheFocusedBox)
+{
+    Form w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* a = new QLineEdit(QStringLiteral("PT-001 caja"), &w);
+    auto* b = new QLineEdit(QStringLiteral("otra"), &w);
+    lay->addWidget(a);
+    lay->addWidget(b);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    mostrar(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    a->setFocus();
+    a->setCursorPosition(3);
+    SeleccionarTexto();
+    EXPECT_EQ(a->selectedText(), QStringLiteral("PT-001 caja"));
+    EXPECT_EQ(b->selectedText(), QString());
+
+    SeleccionarAlEntrar(b);
+    b->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(b->selectedText(), QStringLiteral("otra"));
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "ScriptedPrompts.h"
+#include "db/DbError.h"
+#include "platform/Form.h"
+#include "platform/Prompts.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts what the window model runs; counters live outside the windows, which delete themselves on close.
+struct Cuenta {
+    int load = 0, activate = 0, unload = 0;
+};
+
+class VentanaA : public Form {
+public:
+    static inline Cuenta cuenta;
+    static inline bool cancelarCierre = false;
+    QLineEdit* e1;
+    QLineEdit* e2;
+    QLineEdit* e3;
+    VentanaA()
+    {
+        setObjectName(QStringLiteral("VentanaA"));
+        auto* lay = new QVBoxLayout(this);
+        for (QLineEdit** e : {&e1, &e2, &e3}) {
+            *e = new QLineEdit(this);
+            lay->addWidget(*e);
+        }
+    }
+
+protected:
+    void Load() override { ++cuenta.load; }
+    void Activate() override { ++cuenta.activate; }
+    void Unload(bool& cancel) override
+    {
+        ++cuenta.unload;
+        cancel = cancelarCierre;
+    }
+};
+
+class VentanaB : public Form {
+public:
+    static inline Cuenta cuenta;
+    VentanaB() { setObjectName(QStringLiteral("VentanaB")); }
+
+protected:
+    void Load() override { ++cuenta.load; }
+    void Activate() override { ++cuenta.activate; }
+};
+
+class VentanaQueFalla : public Form {
+protected:
+    void Load() override { throw db::DbError(QStringLiteral("Servidor no disponible")); }
+};
+
+bool activa(QWidget* w)
+{
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VentanaA::cuenta = {};
+        VentanaB::cuenta = {};
+        VentanaA::cancelarCierre = false;
+    }
+    void TearDown() override
+    {
+        setPrompts(nullptr);
+        Forms::descargarTodas();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FormTest, ActivateRunsAtFirstShowAndWhenMovingBetweenWindows)
+{
+    auto* a = Forms::get<VentanaA>();
+    EXPECT_EQ(VentanaA::cuenta.load, 1);
+    EXPECT_EQ(VentanaA::cuenta.activate, 0) << "created, not shown yet";
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    EXPECT_EQ(VentanaA::cuenta.activate, 1) << "the first show runs Activate once, its own activation adds nothing";
+
+    auto* b = Forms::get<VentanaB>();
+    mostrar(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    EXPECT_EQ(VentanaB::cuenta.activate, 1);
+    EXPECT_EQ(VentanaA::cuenta.activate, 1);
+
+    ASSERT_TRUE(activa(a));
+    EXPECT_EQ(VentanaA::cuenta.activate, 2);
+    ASSERT_TRUE(activa(b));
+    EXPECT_EQ(VentanaB::cuenta.activate, 2);
+    ASSERT_TRUE(activa(a));
+    EXPECT_EQ(VentanaA::cuenta.activate, 3);
+
+    // A window that is none of the program's windows (like another application's): coming back from it
+    // is no new activation.
+    QWidget ajena;
+    ajena.show();
+    ASSERT_TRUE(activa(&ajena));
+    ASSERT_TRUE(activa(a));
+    EXPECT_EQ(VentanaA::cuenta.activate, 3);
+    EXPECT_EQ(VentanaA::cuenta.load, 1);
+    EXPECT_EQ(VentanaB::cuenta.load, 1);
+}
+
+TEST_F(FormTest, OwnMessageBoxClosingDoesNotRunActivate)
+{
+    setPrompts(nullptr); // the real dialogs
+    auto* b = Forms::get<VentanaB>();
+    mostrar(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    const int antes = VentanaA::cuenta.activate;
+
+    bool vistoAbierto = false;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // The box takes the activation away from the window while it is open.
+        vistoAbierto = dialogoPropioAbierto() && QTest::qWaitForWindowActive(box);
+        box->accept();
+    });
+    const Respuesta r = prompts().mensaje(QStringLiteral("Registro grabado"), QStringLiteral("Aviso"), Icono::Informacion);
+    EXPECT_EQ(r, Respuesta::Ok);
+    EXPECT_TRUE(vistoAbierto);
+    EXPECT_FALSE(dialogoPropioAbierto());
+    // Whichever way the desktop hands the focus back, the window's own box closing is no activation.
+    ASSERT_TRUE(activa(a));
+    QApplication::processEvents();
+    EXPECT_EQ(VentanaA::cuenta.activate, antes);
+    // Coming from the other window still is.
+    ASSERT_TRUE(activa(b));
+    ASSERT_TRUE(activa(a));
+    EXPECT_EQ(VentanaA::cuenta.activate, antes + 1);
+}
+
+TEST_F(FormTest, RegistryKeepsOneLiveWindowPerClass)
+{
+    auto* a = Forms::get<VentanaA>();
+    EXPECT_EQ(Forms::get<VentanaA>(), a);
+    EXPECT_EQ(Formulario<VentanaA>(), a);
+    EXPECT_TRUE(Forms::existe<VentanaA>());
+    EXPECT_FALSE(Forms::existe<VentanaB>());
+    mostrar(a);
+    EXPECT_EQ(VentanaA::cuenta.load, 1) << "showing does not load again";
+
+    // A cancelled close keeps the same window.
+    VentanaA::cancelarCierre = true;
+    EXPECT_FALSE(a->close());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(Forms::get<VentanaA>(), a);
+
+    VentanaA::cancelarCierre = false;
+    QPointer<VentanaA> vieja = a;
+    EXPECT_TRUE(a->close());
+    EXPECT_FALSE(Forms::existe<VentanaA>());
+    auto* nueva = Forms::get<VentanaA>();
+    EXPECT_EQ(VentanaA::cuenta.load, 2) << "a closed window is made and loaded afresh";
+    EXPECT_EQ(VentanaA::cuenta.unload, 2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vieja.isNull());
+    EXPECT_FALSE(nueva == nullptr);
+}
+
+TEST_F(FormTest, ClosingAChildEnablesAndFocusesItsOpener)
+{
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    auto* b = Forms::get<VentanaB>();
+    mostrarHijo(b, a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    EXPECT_FALSE(a->isEnabled());
+    const int antes = VentanaA::cuenta.activate;
+
+    b->close();
+    EXPECT_TRUE(a->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    EXPECT_EQ(VentanaA::cuenta.activate, antes + 1) << "returning from the child is an activation";
+
+    // An opener that is gone by the time the child closes is skipped.
+    auto* b2 = Forms::get<VentanaB>();
+    mostrarHijo(b2, a);
+    a->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete a;
+    EXPECT_TRUE(b2->close());
+}
+
+TEST_F(FormTest, EnterAndEscMoveBetweenFieldsWhereTurnedOn)
+{
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    int enters = 0;
+    QObject::connect(a->e1, &QLineEdit::returnPressed, [&] { ++enters; });
+
+    a->e1->setFocus();
+    QTest::keyClick(a->e1, Qt::Key_Return);
+    EXPECT_EQ(a->focusWidget(), a->e1) << "off by default";
+    EXPECT_EQ(enters, 1);
+
+    a->setNavegacionEnterEsc(true);
+    QTest::keyClick(a->e1, Qt::Key_Return);
+    EXPECT_EQ(a->focusWidget(), a->e2);
+    EXPECT_EQ(enters, 1) << "the key is dropped";
+    QTest::keyClick(a->e2, Qt::Key_Enter);
+    EXPECT_EQ(a->focusWidget(), a->e3);
+    QTest::keyClick(a->e3, Qt::Key_Escape);
+    EXPECT_EQ(a->focusWidget(), a->e2);
+    QTest::keyClicks(a->e2, QStringLiteral("ab"));
+    EXPECT_EQ(a->e2->text(), QStringLiteral("ab")) << "other keys pass";
+}
+
+TEST_F(FormTest, LookupOpensOnF1ReleaseAndDoubleClick)
+{
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    int consultas = 0;
+    alPedirConsulta(a->e1, [&] { ++consultas; });
+    QTest::keyPress(a->e1, Qt::Key_F1);
+    EXPECT_EQ(consultas, 0) << "not on the press";
+    QTest::keyRelease(a->e1, Qt::Key_F1);
+    EXPECT_EQ(consultas, 1);
+    QTest::keyRelease(a->e1, Qt::Key_F2);
+    EXPECT_EQ(consultas, 1);
+    QTest::mouseDClick(a->e1, Qt::LeftButton);
+    EXPECT_EQ(consultas, 2);
+    QTest::keyRelease(a->e2, Qt::Key_F1);
+    EXPECT_EQ(consultas, 2) << "only the field it was set on";
+}
+
+TEST_F(FormTest, FailingLoadIsShownAndTheWindowStillOpens)
+{
+    ScriptedPrompts p;
+    setPrompts(&p);
+    auto* f = Forms::get<VentanaQueFalla>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(p.textos(), QStringList{QStringLiteral("Servidor no disponible")});
+    EXPECT_EQ(p.mostrados.value(0).titulo, QStringLiteral("Error"));
+    mostrar(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(p.mostrados.size(), 1) << "Load does not run again at the first show";
+}
+
+} // namespace

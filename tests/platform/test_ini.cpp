@@ -1,0 +1,130 @@
+#include "platform/core/IniFile.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Ini : public ::testing::Test {
+protected:
+    QString ruta(const QString& nombre = QStringLiteral("QxConfig.Ini")) const { return dir.filePath(nombre); }
+    void escribirBytes(const QByteArray& b, const QString& nombre = QStringLiteral("QxConfig.Ini"))
+    {
+        QFile f(ruta(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    QByteArray bytes(const QString& nombre = QStringLiteral("QxConfig.Ini")) const
+    {
+        QFile f(ruta(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+const QByteArray kArchivo = "; settings of the module\r\n"
+                            "[General]\r\n"
+                            "Servidor = PLANTA1\r\n"
+                            "; a comment inside\r\n"
+                            "Ancho=1500\r\n"
+                            "\r\n"
+                            "[ADMIN_frmMov_OrdenesCon]\r\n"
+                            "Col1=960\r\n"
+                            "Nombre=\"Juan Pérez\"\r\n";
+
+} // namespace
+
+TEST_F(Ini, MissingFileSectionOrKeyGivesTheDefault)
+{
+    EXPECT_EQ(ini::leer(ruta(QStringLiteral("no.ini")), "General", "Servidor", "x"), QStringLiteral("x"));
+    escribirBytes(kArchivo);
+    EXPECT_EQ(ini::leer(ruta(), "Otra", "Servidor", "x"), QStringLiteral("x"));
+    EXPECT_EQ(ini::leer(ruta(), "General", "Falta", "x"), QStringLiteral("x"));
+    EXPECT_EQ(ini::leer(ruta(), "General", "Col1", "x"), QStringLiteral("x"));   // belongs to another section
+    EXPECT_EQ(LeerIni(ruta(), "General", "Falta", "def"), QStringLiteral("def"));
+    EXPECT_EQ(LeerIni(ruta(QStringLiteral("no.ini")), "General", "Falta", ""), QString());
+    EXPECT_FALSE(QFile::exists(ruta(QStringLiteral("no.ini"))));   // reading creates nothing
+}
+
+TEST_F(Ini, ReadsInAnyLetterCaseTrimmedAndUnquoted)
+{
+    escribirBytes(kArchivo);
+    EXPECT_EQ(ini::leer(ruta(), "general", "SERVIDOR"), QStringLiteral("PLANTA1"));
+    EXPECT_EQ(LeerIni(ruta(), "admin_FRMMOV_ordenescon", "col1", "0"), QStringLiteral("960"));
+    EXPECT_EQ(LeerIni(ruta(), "ADMIN_frmMov_OrdenesCon", "Nombre", ""), QStringLiteral("Juan Pérez"));
+    // A comment line is no key, even when it looks like one.
+    escribirBytes("[S]\r\n;Clave=1\r\n");
+    EXPECT_EQ(LeerIni(ruta(), "S", "Clave", "d"), QStringLiteral("d"));
+    EXPECT_EQ(LeerIni(ruta(), "S", ";Clave", "d"), QStringLiteral("d"));
+}
+
+TEST_F(Ini, ValuesReadBackAtMost254Characters)
+{
+    EscribirIni(ruta(), "S", "Largo", QString(300, QLatin1Char('x')));
+    EXPECT_EQ(LeerIni(ruta(), "S", "Largo", ""), QString(254, QLatin1Char('x')));
+}
+
+TEST_F(Ini, WriteChangesOnlyItsOwnLine)
+{
+    escribirBytes(kArchivo);
+    ASSERT_TRUE(ini::escribir(ruta(), "GENERAL", "ancho", "2000"));
+    QByteArray esperado = kArchivo;
+    esperado.replace("Ancho=1500", "ancho=2000");
+    EXPECT_EQ(bytes(), esperado);
+}
+
+TEST_F(Ini, WriteAddsAKeyAtTheEndOfItsSectionAndANewSectionAtTheEnd)
+{
+    escribirBytes(kArchivo);
+    EscribirIni(ruta(), "General", "Nuevo", "1");
+    QByteArray esperado = kArchivo;
+    esperado.replace("Ancho=1500\r\n", "Ancho=1500\r\nNuevo=1\r\n");
+    EXPECT_EQ(bytes(), esperado);
+
+    EscribirIni(ruta(), "Otra", "K", "v");
+    esperado += "\r\n[Otra]\r\nK=v\r\n";
+    EXPECT_EQ(bytes(), esperado);
+    EXPECT_EQ(LeerIni(ruta(), "otra", "k", ""), QStringLiteral("v"));
+    EXPECT_EQ(LeerIni(ruta(), "General", "Servidor", ""), QStringLiteral("PLANTA1"));
+}
+
+TEST_F(Ini, WriteCreatesTheFile)
+{
+    EscribirIni(ruta(QStringLiteral("mAvo.ini")), "ADMIN", "Conexion", "2");
+    EXPECT_EQ(bytes(QStringLiteral("mAvo.ini")), QByteArray("[ADMIN]\r\nConexion=2\r\n"));
+    EXPECT_EQ(LeerIni(ruta(QStringLiteral("mAvo.ini")), "admin", "conexion", ""), QStringLiteral("2"));
+}
+
+TEST_F(Ini, LineBreaksInAValueBecomeBlanksOnOneLine)
+{
+    escribirBytes(kArchivo);
+    EscribirIni(ruta(), "General", "Notas", "uno\r\ndos\nfin");
+    QByteArray esperado = kArchivo;
+    esperado.replace("Ancho=1500\r\n", "Ancho=1500\r\nNotas=uno  dos fin\r\n");
+    EXPECT_EQ(bytes(), esperado);
+    EXPECT_EQ(LeerIni(ruta(), "General", "Notas", ""), QStringLiteral("uno  dos fin"));
+}
+
+TEST_F(Ini, RewriteKeepsLineEndsEncodingAndAMissingFinalLineBreak)
+{
+    // A file with LF line ends and no final line break.
+    escribirBytes("[A]\nx=1\n; nota\n[B]\ny=2");
+    EscribirIni(ruta(), "A", "x", "3");
+    EXPECT_EQ(bytes(), QByteArray("[A]\nx=3\n; nota\n[B]\ny=2"));
+    EscribirIni(ruta(), "B", "z", "4");
+    EXPECT_EQ(bytes(), QByteArray("[A]\nx=3\n; nota\n[B]\ny=2\nz=4"));
+
+    // A Windows-1252 file stays one (ñ is the single byte F1), and its text reads right.
+    escribirBytes("[A]\r\nnombre=Pe\xF1" "a\r\n", QStringLiteral("ansi.ini"));
+    EXPECT_EQ(LeerIni(ruta(QStringLiteral("ansi.ini")), "A", "nombre", ""), QStringLiteral("Peña"));
+    EscribirIni(ruta(QStringLiteral("ansi.ini")), "A", "otro", "1");
+    EXPECT_EQ(bytes(QStringLiteral("ansi.ini")), QByteArray("[A]\r\nnombre=Pe\xF1" "a\r\notro=1\r\n"));
+}
+
+TEST_F(Ini, SectionsAndRemovingOne)
+{
+    escribirBytes(kArchivo);
+    EXPECT_EQ(ini::secciones(ruta()), QStringList({"General", "ADMIN_frmMov_OrdenesCon"}));
+    ASSERT_TRUE(ini::borrarSeccion(ruta(), "admin_frmmov_ordenescon"));
+    EXPECT_EQ(bytes(), kArchivo.left(kArchivo.indexOf("[ADMIN")));
+}

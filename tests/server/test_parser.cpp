@@ -1,0 +1,67 @@
+#include "db/DbError.h"
+#include "server/StandIn.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Esperado {
+    const char* nombre;
+    db::Value valor;
+};
+
+struct Caso {
+    const char* texto;
+    const char* procedimiento;
+    std::vector<Esperado> params;
+};
+
+} // namespace
+
+TEST(ParsearExec, TextosDelCliente)
+{
+    const Caso casos[] = {
+        {"Exec zubGetFormulas @Opcion='01', @IdFormula=12", "zubGetFormulas", {{"Opcion", "01"}, {"IdFormula", 12}}},
+        // No blank after the commas, as several statements are written.
+        {"Exec zubSetParametros @Opcion='A',@Parametro='PRDSaldos',@Valor='S',@ValorA='',@Unico='S',@IdUsuario='admin'",
+         "zubSetParametros",
+         {{"Opcion", "A"}, {"Parametro", "PRDSaldos"}, {"Valor", "S"}, {"ValorA", ""}, {"Unico", "S"}, {"IdUsuario", "admin"}}},
+        {"Exec zubGetMenu @Opcion = 'B', @IdPadre = 'MO', @IdUsuario='admin', @IdModulo = 'QX'", "zubGetMenu",
+         {{"Opcion", "B"}, {"IdPadre", "MO"}, {"IdUsuario", "admin"}, {"IdModulo", "QX"}}},
+        {"  exec   zubX   @a='O''Brien' ,@B='''',@c=''", "zubX", {{"a", "O'Brien"}, {"B", "'"}, {"c", ""}}},
+        {"EXECUTE zubX @Texto='x''; DELETE FROM Parametros; --'", "zubX", {{"Texto", "x'; DELETE FROM Parametros; --"}}},
+        {"Exec zubX @Coma='a, b', @Arroba='@x=1'", "zubX", {{"Coma", "a, b"}, {"Arroba", "@x=1"}}},
+        {"Exec zubX @N=-2, @D=12.50, @P=.5, @Z=007", "zubX", {{"N", -2}, {"D", 12.5}, {"P", 0.5}, {"Z", 7}}},
+        {"Exec zubX @A=NULL, @B=null,@C='NULL'", "zubX", {{"A", db::Value()}, {"B", db::Value()}, {"C", "NULL"}}},
+        {"Exec zubGetCorrelativo @Tipo = 'DocLo';", "zubGetCorrelativo", {{"Tipo", "DocLo"}}},
+        {"Exec zubGetProduccionMasterPlan @Opcion='06', @IdMasterPlan=2,@Origen=1", "zubGetProduccionMasterPlan",
+         {{"Opcion", "06"}, {"IdMasterPlan", 2}, {"Origen", 1}}},
+        {"exec dbo.zubSinParametros", "zubSinParametros", {}},
+        {"Exec zubX @Nombre=N'Ñandú'", "zubX", {{"Nombre", "Ñandú"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_TRUE(standin::esExec(QString::fromUtf8(c.texto)));
+        const db::ServerCall call = standin::parsearExec(QString::fromUtf8(c.texto));
+        EXPECT_EQ(call.procedure(), QString::fromUtf8(c.procedimiento));
+        ASSERT_EQ(call.params().size(), qsizetype(c.params.size()));
+        for (size_t i = 0; i < c.params.size(); ++i) {
+            EXPECT_EQ(call.params()[int(i)].name, QString::fromUtf8(c.params[i].nombre));
+            const db::Value& v = call.params()[int(i)].value;
+            EXPECT_EQ(v.kind(), c.params[i].valor.kind()) << c.params[i].nombre;
+            EXPECT_EQ(v.str(), c.params[i].valor.str()) << c.params[i].nombre;
+        }
+    }
+}
+
+TEST(ParsearExec, TextosQueNoSonLlamadas)
+{
+    for (const char* t : {"SELECT * FROM SYSDATA", "Execzub", "", "Update Usuarios Set LastLogin=GetDate()"}) {
+        EXPECT_FALSE(standin::esExec(QString::fromUtf8(t))) << t;
+        EXPECT_THROW(standin::parsearExec(QString::fromUtf8(t)), db::DbError) << t;
+    }
+    for (const char* t : {"Exec zubX @A='sin cierre", "Exec zubX @A=", "Exec zubX @A=1 @B=2", "Exec zubX A=1",
+                          "Exec zubX @A=1,"}) {
+        EXPECT_TRUE(standin::esExec(QString::fromUtf8(t))) << t;
+        EXPECT_THROW(standin::parsearExec(QString::fromUtf8(t)), db::DbError) << t;
+    }
+}

@@ -1,0 +1,329 @@
+#include "db/DbError.h"
+#include "support/QxTest.h"
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using db::ServerCall;
+using db::Value;
+
+namespace {
+
+// A fresh copy of the seeded template per test, reached directly (no client layer in between).
+class StandIn : public QxTest {
+protected:
+    void SetUp() override
+    {
+        QxTest::SetUp();
+        srv = std::make_unique<standin::Servidor>(dbPath());
+    }
+    void TearDown() override
+    {
+        srv.reset();
+        QxTest::TearDown();
+    }
+    db::Answer exec(const QString& texto) { return srv->call(standin::parsearExec(texto)); }
+    db::Answer q(const QString& sql, const QVector<Value>& args = {}) { return srv->query(sql, args); }
+    // Every row of the shell's writable tables, as text: "nothing changed" means this is equal.
+    QString volcado()
+    {
+        QString out;
+        for (const char* t : {"Parametros", "Correlativos", "Usuarios", "Permisos", "Favoritos"})
+            out += q(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t))).toTsv();
+        return out;
+    }
+    std::unique_ptr<standin::Servidor> srv;
+};
+
+} // namespace
+
+TEST_F(StandIn, PermisosSegunUsuarioYClave)
+{
+    const struct {
+        const char* usuario;
+        const char* clave;
+        int esperado;
+    } casos[] = {
+        {"admin", "PM0", 1}, {"ADMIN", "pm0", 1}, {"admin", "X05", 1}, {"admin", "PO7", 1},
+        {"admin", "PO8", 0}, // Admin grants everything but PO8
+        {"auditor", "PO8", 1}, {"bodega", "PM1", 1}, {"bodega", "PM0", 0}, {"bodega", "PO2", 0},
+        {"planif", "PO4", 1}, {"planif", "PO7", 0}, {"inactivo", "PM0", 0}, {"nadie", "PM0", 0}, {"admin", "", 0},
+    };
+    for (const auto& c : casos) {
+        const db::Answer a = srv->call(ServerCall(QStringLiteral("zubPermisos"))
+                                           .text(QStringLiteral("USUARIO"), QString::fromLatin1(c.usuario))
+                                           .text(QStringLiteral("IDMENU"), QString::fromLatin1(c.clave))
+                                           .text(QStringLiteral("Especial"), {}));
+        EXPECT_EQ(a.value(0, QStringLiteral("ERROR")).toInt(), c.esperado) << c.usuario << " " << c.clave;
+    }
+}
+
+TEST_F(StandIn, ParametroConComillasSeGuardaTalCual)
+{
+    const QString antes = volcado();
+    const QString valor = QStringLiteral("x'; DELETE FROM Parametros; --");
+    const db::Answer r = exec(QStringLiteral("Exec zubSetParametros @Opcion='A',@Parametro='Quorvalend',"
+                                             "@Valor='x''; DELETE FROM Parametros; --',@ValorA='O''Brien',"
+                                             "@Unico='S',@IdUsuario='admin'"));
+    EXPECT_EQ(r.value(0, QStringLiteral("Error")).str(), QString());
+    const db::Answer fila =
+        q(QStringLiteral("SELECT Valor, ValorA FROM Parametros WHERE Parametro=?"), {QStringLiteral("quorvalend")});
+    ASSERT_EQ(fila.rowCount(), 1);
+    EXPECT_EQ(fila.value(0, QStringLiteral("Valor")).str(), valor);
+    EXPECT_EQ(fila.value(0, QStringLiteral("ValorA")).str(), QStringLiteral("O'Brien"));
+
+    // Update keeps one row; deleting it brings back exactly the tables as they were.
+    exec(QStringLiteral("Exec zubSetParametros @Opcion='A',@Parametro='QUORVALEND',@Valor='S',@ValorA='',@Unico='S',"
+                        "@IdUsuario='admin'"));
+    EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM Parametros WHERE Parametro='Quorvalend'")).value(0, 0).toInt(), 1);
+    exec(QStringLiteral("Exec zubSetParametros @Opcion='E',@Parametro='Quorvalend',@Valor='',@ValorA='',@Unico='',"
+                        "@IdUsuario='admin'"));
+    EXPECT_EQ(volcado(), antes);
+}
+
+TEST_F(StandIn, CorrelativosSeConsumen)
+{
+    auto siguiente = [&](const char* tipo) {
+        return exec(QStringLiteral("Exec zubGetCorrelativo @TIPO='%1'").arg(QLatin1String(tipo)))
+            .value(0, QStringLiteral("Correlativo"))
+            .toInt();
+    };
+    EXPECT_EQ(siguiente("OrdenProduccion"), 1017);
+    EXPECT_EQ(siguiente("ordenproduccion"), 1018);
+    EXPECT_EQ(siguiente("ClaseNueva"), 1);
+    EXPECT_EQ(siguiente("ClaseNueva"), 2);
+    EXPECT_EQ(siguiente("DocLo"), 5);
+}
+
+TEST_F(StandIn, LoginYCambioDeClave)
+{
+    const struct {
+        const char* id;
+        const char* clave;
+        const char* modulo;
+        const char* error;
+        int reset;
+    } casos[] = {
+        {"admin", "admin", "QX", "", 0},
+        {"ADMIN", "ADMIN", "QX", "", 0}, // id without case, password lower-cased
+        {"nuevo", "nuevo", "QX", "", 1},
+        {"admin", "bodega", "QX", "Usuario o contraseña incorrectos", 0},
+        {"nadie", "nadie", "QX", "Usuario o contraseña incorrectos", 0},
+        {"admin", "", "QX", "Usuario o contraseña incorrectos", 0},
+        {"inactivo", "inactivo", "QX", "El usuario inactivo esta inactivo", 0},
+        {"ventas", "ventas", "QX", "El usuario ventas no tiene acceso al modulo QX", 0},
+    };
+    auto login = [&](const QString& id, const QString& clave, const QString& modulo = QStringLiteral("QX")) {
+        return srv->call(ServerCall(QStringLiteral("zubGetUsuarios"))
+                             .opcion(QStringLiteral("03"))
+                             .text(QStringLiteral("IdUsuario"), id)
+                             .text(QStringLiteral("Contrasena"), clave)
+                             .text(QStringLiteral("Modulo"), modulo));
+    };
+    for (const auto& c : casos) {
+        const db::Answer a = login(QString::fromLatin1(c.id), QString::fromLatin1(c.clave), QString::fromLatin1(c.modulo));
+        EXPECT_EQ(a.value(0, QStringLiteral("Error")).str(), QString::fromUtf8(c.error)) << c.id;
+        EXPECT_EQ(a.value(0, QStringLiteral("ResetPassword")).toInt(), c.reset) << c.id;
+        if (!*c.error) {
+            EXPECT_FALSE(a.value(0, QStringLiteral("Usuario")).str().isEmpty());
+        }
+    }
+
+    auto cambiar = [&](const QString& actual, const QString& nueva) {
+        return srv->call(ServerCall(QStringLiteral("zubSetUsuarios"))
+                             .text(QStringLiteral("IDUSUARIO"), QStringLiteral("nuevo"))
+                             .text(QStringLiteral("CLAVE"), actual)
+                             .text(QStringLiteral("NUEVA"), nueva)
+                             .text(QStringLiteral("OPCION"), QStringLiteral("02")))
+            .value(0, QStringLiteral("ERROR"))
+            .toInt();
+    };
+    EXPECT_EQ(cambiar(QStringLiteral("otra"), QStringLiteral("Secreta1")), 0);
+    EXPECT_EQ(cambiar(QStringLiteral("nuevo"), QStringLiteral("   ")), 0);
+    EXPECT_EQ(login(QStringLiteral("nuevo"), QStringLiteral("nuevo")).value(0, QStringLiteral("ResetPassword")).toInt(), 1);
+    EXPECT_NE(cambiar(QStringLiteral("NUEVO"), QStringLiteral("Secreta1")), 0);
+    EXPECT_EQ(login(QStringLiteral("nuevo"), QStringLiteral("nuevo")).value(0, QStringLiteral("Error")).str(),
+              QStringLiteral("Usuario o contraseña incorrectos"));
+    const db::Answer ok = login(QStringLiteral("nuevo"), QStringLiteral("secreta1"));
+    EXPECT_EQ(ok.value(0, QStringLiteral("Error")).str(), QString());
+    EXPECT_EQ(ok.value(0, QStringLiteral("ResetPassword")).toInt(), 0);
+    // Only the hash is stored.
+    EXPECT_FALSE(q(QStringLiteral("SELECT Clave FROM Usuarios WHERE IdUsuario='nuevo'")).value(0, 0).str().contains(
+        QStringLiteral("ecreta")));
+}
+
+TEST_F(StandIn, SentenciasQueFallan)
+{
+    const struct {
+        const char* texto;
+        const char* descripcion;
+    } casos[] = {
+        {"Exec zubNoExiste @Opcion='99', @X='a''b'", "Procedimiento no soportado: Exec zubNoExiste @Opcion='99', @X='a''b'"},
+        {"Exec zubGetMenu @Opcion='Z', @IdModulo='QX'", "Procedimiento no soportado: Exec zubGetMenu @Opcion='Z', @IdModulo='QX'"},
+        {"Exec zubPermisos @USUARIO='admin', @Especial=''", "Falta el parametro @IDMENU"},
+        {"Exec zubGetUsuarios @Opcion='03', @IdUsuario='admin', @Modulo='QX'", "Falta el parametro @Contrasena"},
+    };
+    for (const auto& c : casos) {
+        try {
+            exec(QString::fromLatin1(c.texto));
+            ADD_FAILURE() << "sin error: " << c.texto;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.descripcion));
+        }
+    }
+    // The statement in the error details masks the password.
+    try {
+        exec(QStringLiteral("Exec zubGetUsuarios @Opcion='99', @IdUsuario='admin', @Contrasena='admin', @Modulo='QX'"));
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.description().contains(QStringLiteral("'admin', @Modulo")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("@Contrasena='***'")));
+    }
+}
+
+TEST_F(StandIn, UnaLlamadaFallidaNoDejaCambios)
+{
+    // A clash half-way through a call: the new kind was inserted before its update fails.
+    q(QStringLiteral("CREATE TRIGGER FallaCorrelativo BEFORE UPDATE ON Correlativos WHEN NEW.Tipo='Falla'"
+                     " BEGIN SELECT RAISE(ABORT, 'correlativo bloqueado'); END"));
+    const QString antes = volcado();
+    EXPECT_THROW(exec(QStringLiteral("Exec zubGetCorrelativo @TIPO='Falla'")), db::DbError);
+    EXPECT_EQ(volcado(), antes);
+
+    // Likewise a plain statement text of several statements.
+    EXPECT_THROW(q(QStringLiteral("UPDATE Parametros SET Valor='99' WHERE Parametro='IVA'; INSERT INTO NoExiste VALUES (1)")),
+                 db::DbError);
+    EXPECT_EQ(volcado(), antes);
+
+    // A refusal answered as a row changes nothing either.
+    const db::Answer r = exec(QStringLiteral("Exec zubSetMenu @Opcion='A', @IdUsuario='nadie', @IdTabla=7"));
+    EXPECT_FALSE(r.value(0, QStringLiteral("Error")).str().isEmpty());
+    EXPECT_EQ(volcado(), antes);
+}
+
+TEST_F(StandIn, SentenciasPlanasDelCliente)
+{
+    EXPECT_EQ(q(QStringLiteral("SELECT GETDATE() AS FECHA")).value(0, QStringLiteral("FECHA")).toDateTime(),
+              relojPrueba());
+    const QString tipo = QStringLiteral("SELECT ISNULL(TIPO,0) AS TIPOORDEN FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?");
+    const std::pair<int, int> tipos[] = {{1001, 1}, {1003, 3}, {1013, 0}, {1014, 2}, {1016, 3}};
+    for (auto [orden, t] : tipos)
+        EXPECT_EQ(q(tipo, {orden}).value(0, QStringLiteral("TIPOORDEN")).toInt(), t) << orden;
+    const QString param = QStringLiteral("Select Valor From Parametros Where Parametro=?");
+    EXPECT_EQ(q(param, {QStringLiteral("TipoCambio")}).value(0, 0).str(), QStringLiteral("7.75"));
+    EXPECT_TRUE(q(param, {QStringLiteral("ValorNulo")}).value(0, 0).isNull());
+    EXPECT_TRUE(q(param, {QStringLiteral("Quorvalend")}).isEmpty());
+
+    const db::Answer sys = q(QStringLiteral("SELECT * FROM SYSDATA"));
+    ASSERT_EQ(sys.rowCount(), 1);
+    EXPECT_EQ(sys.value(0, QStringLiteral("NOMCORP")).str(), QStringLiteral("PLANTA DEMOSTRACION, S.A."));
+    EXPECT_TRUE(sys.value(0, QStringLiteral("LOGO")).isNull());
+    EXPECT_EQ(sys.value(0, QStringLiteral("LOGO_INDEX")).kind(), db::Kind::Integer);
+    EXPECT_EQ(sys.value(0, QStringLiteral("QXVER")).str(), QStringLiteral("1.0.0.475"));
+    EXPECT_EQ(sys.value(0, QStringLiteral("IdAgencia")).str(), sys.value(0, QStringLiteral("IdCentral")).str());
+
+    // The last-login stamp takes the stand-in's clock and reads back as a date.
+    srv->fijarReloj(QDateTime(QDate(2025, 3, 6), QTime(7, 15)));
+    q(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario=?"), {QStringLiteral("ADMIN")});
+    const Value last = q(QStringLiteral("SELECT LastLogin FROM Usuarios WHERE IdUsuario='admin'")).value(0, 0);
+    EXPECT_EQ(last.kind(), db::Kind::DateTime);
+    EXPECT_EQ(last.toDateTime(), QDateTime(QDate(2025, 3, 6), QTime(7, 15)));
+    srv->relojDelSistema();
+    EXPECT_LE(qAbs(srv->ahora().secsTo(QDateTime::currentDateTime())), 5);
+
+    EXPECT_EQ(q(QStringLiteral("SELECT LARGOS, ANCHOS FROM Sistema_Zub.ETQ")).rowCount(), 1);
+}
+
+TEST_F(StandIn, MenuYFavoritos)
+{
+    auto opciones = [&](const QString& grupo, const QString& usuario) {
+        QStringList codigos;
+        const db::Answer a = exec(QStringLiteral("Exec zubGetMenu @Opcion = 'B', @IdPadre = '%1', @IdUsuario='%2', "
+                                                 "@IdModulo = 'QX'").arg(grupo, usuario));
+        for (int i = 0; i < a.rowCount(); ++i)
+            codigos << a.value(i, QStringLiteral("IdMenu")).str() + QLatin1Char('#') + a.value(i, QStringLiteral("IdTabla")).str();
+        return codigos;
+    };
+    const db::Answer grupos = exec(QStringLiteral("Exec zubGetMenu @Opcion = 'A', @IdModulo = 'QX'"));
+    ASSERT_EQ(grupos.rowCount(), 5);
+    EXPECT_EQ(grupos.value(4, QStringLiteral("IdMenu")).str(), QStringLiteral("IA"));
+    EXPECT_TRUE(opciones(QStringLiteral("IA"), QStringLiteral("admin")).isEmpty());
+    EXPECT_EQ(opciones(QStringLiteral("MO"), QStringLiteral("bodega")).join(' ').remove(QRegularExpression("#\\d+")),
+              QStringLiteral("PM1 PM4 PM5 PM9"));
+    EXPECT_TRUE(opciones(QStringLiteral("MO"), QStringLiteral("inactivo")).isEmpty());
+
+    // Every option code appears once over the groups, and admin sees them all.
+    QStringList todas;
+    for (const char* g : {"CA", "MO", "CO", "AD"})
+        todas += opciones(QString::fromLatin1(g), QStringLiteral("admin"));
+    EXPECT_EQ(todas.size(), 22);
+
+    const QStringList fav = opciones(QStringLiteral("FV"), QStringLiteral("admin"));
+    ASSERT_EQ(fav.size(), 1);
+    EXPECT_TRUE(fav[0].startsWith(QStringLiteral("PM0#100001")));
+
+    const QString pm6 = todas.filter(QRegularExpression("^PM6#")).value(0).section('#', 1);
+    for (const QString& id : {pm6, pm6, QStringLiteral("0"), QStringLiteral("100001")})
+        exec(QStringLiteral("Exec zubSetMenu @Opcion='A', @IdUsuario='admin', @IdTabla=%1").arg(id));
+    const QStringList fav2 = opciones(QStringLiteral("FV"), QStringLiteral("admin"));
+    ASSERT_EQ(fav2.size(), 2);
+    EXPECT_TRUE(fav2[1].startsWith(QStringLiteral("PM6#")));
+    exec(QStringLiteral("Exec zubSetMenu @Opcion='B', @IdTabla=100001"));
+    exec(QStringLiteral("Exec zubSetMenu @Opcion='B', @IdTabla=%1").arg(pm6)); // a menu id, no favourite: ignored
+    EXPECT_EQ(opciones(QStringLiteral("FV"), QStringLiteral("admin")).join(' ').section('#', 0, 0), QStringLiteral("PM6"));
+
+    const db::Answer busca = exec(QStringLiteral("Exec zubGetMenu @Opcion = 'C', @Consulta = 'ENTREGA%material', @IdModulo = 'QX'"));
+    ASSERT_EQ(busca.rowCount(), 2);
+    EXPECT_EQ(exec(QStringLiteral("Exec zubGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'QX'")).rowCount(), 22);
+    EXPECT_EQ(exec(QStringLiteral("Exec zubGetMenu @Opcion = 'C', @Consulta = 'pm1_', @IdModulo = 'QX'")).rowCount(), 0);
+}
+
+TEST_F(StandIn, VersionYMasterPlan)
+{
+    const db::Answer v = exec(QStringLiteral("Exec zubGetVersion @IdModulo='QX', @Version='1.0.0.475'"));
+    EXPECT_EQ(v.value(0, QStringLiteral("Error")).str(), QString());
+    EXPECT_EQ(v.value(0, QStringLiteral("Timer")).toInt(), 60000);
+    EXPECT_EQ(exec(QStringLiteral("Exec zubGetVersion @IdModulo='QX', @Version='1.0.0.470'")).value(0, 0).str(),
+              QStringLiteral("La version 1.0.0.470 del modulo QX ya no esta permitida"));
+    q(QStringLiteral("UPDATE VersionesModulo SET Mensaje='Sistema en mantenimiento' WHERE IdModulo='QX'"));
+    EXPECT_EQ(exec(QStringLiteral("Exec zubGetVersion @IdModulo='QX', @Version='1.0.0.475'")).value(0, 0).str(),
+              QStringLiteral("Sistema en mantenimiento"));
+
+    const std::pair<int, const char*> planes[] = {
+        {1, ""}, {2, "El Master Plan 2 ya tiene ordenes generadas"}, {3, ""}, {99, "El Master Plan 99 no existe"}};
+    for (auto [plan, error] : planes)
+        EXPECT_EQ(exec(QStringLiteral("Exec zubGetProduccionMasterPlan @Opcion='06', @IdMasterPlan=%1,@Origen=1").arg(plan))
+                      .value(0, QStringLiteral("Error"))
+                      .str(),
+                  QString::fromLatin1(error))
+            << plan;
+}
+
+TEST(QxDb, InitYUnaLlamada)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Planta.db"));
+    auto correr = [&](const QStringList& args, QString* salida, QString* errores) {
+        QProcess p;
+        p.start(QStringLiteral(QX_BIN_DIR "/qx-db"), QStringList{db} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *salida = QString::fromUtf8(p.readAllStandardOutput());
+        *errores = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString out, err;
+    ASSERT_EQ(correr({QStringLiteral("init")}, &out, &err), 0) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Sistema_Zub.db"))));
+    ASSERT_EQ(correr({QStringLiteral("Exec zubPermisos @USUARIO='admin', @IDMENU='PM0', @Especial=''")}, &out, &err), 0);
+    EXPECT_EQ(out, QStringLiteral("ERROR\n1\n"));
+    ASSERT_EQ(correr({QStringLiteral("exec zubPermisos @usuario='bodega',@idmenu='PM0',@especial=''")}, &out, &err), 0);
+    EXPECT_EQ(out, QStringLiteral("ERROR\n0\n"));
+    ASSERT_EQ(correr({QStringLiteral("clock"), QStringLiteral("2025-03-05 10:30")}, &out, &err), 0);
+    ASSERT_EQ(correr({QStringLiteral("SELECT GETDATE() AS FECHA, ISNULL(NULL, 'x') AS V")}, &out, &err), 0);
+    EXPECT_EQ(out, QStringLiteral("FECHA\tV\n2025-03-05 10:30:00\tx\n"));
+    EXPECT_EQ(correr({QStringLiteral("Exec zubNada")}, &out, &err), 1);
+    EXPECT_EQ(err.trimmed(), QStringLiteral("Procedimiento no soportado: Exec zubNada"));
+    EXPECT_NE(correr({}, &out, &err), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("uso:")));
+}

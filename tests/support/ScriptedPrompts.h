@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/Prompts.h"
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// The scripted fake of the Prompts service: records what was shown and answers from queues.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Mostrado {
+        QString tipo;   // "mensaje", "input", "archivo", "impresora", "vista", "documento", "proceso"
+        QString texto;
+        QString titulo;
+        Icono icono = Icono::Ninguno;
+        Botones botones = Botones::Ok;
+    };
+    QList<Mostrado> mostrados;
+
+    QList<Respuesta> respuestas;   // next answers of message boxes; default: the first button
+    QStringList entradas;          // next answers of input boxes; default ""
+    QStringList archivos;          // next answers of open-file dialogs; default ""
+    bool impresoraElegida = true;
+    bool procesoArranca = true;
+    struct Proceso { QString programa; QStringList argumentos; };
+    QList<Proceso> procesos;
+    QStringList documentos;
+    QList<std::function<void(QPrinter*)>> vistas;
+    std::function<void(const Mostrado&)> alMostrar; // runs while the "dialog" is open
+
+    Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) override;
+    QString inputBox(const QString& prompt, const QString& titulo, const QString& propuesta) override;
+    QString abrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta) override;
+    bool elegirImpresora(QPrinter& printer) override;
+    void vistaPrevia(const QString& titulo, std::function<void(QPrinter*)> pintar) override;
+    bool abrirDocumento(const QString& direccion) override;
+    bool iniciarProceso(const QString& programa, const QStringList& argumentos) override;
+
+    // Texts of the message boxes shown, in order.
+    QStringList textos() const;
+    QString ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last().texto; }
+    void limpiar() { mostrados.clear(); }
+
+private:
+    void registrar(const Mostrado& m);
+};
