@@ -1,5 +1,7 @@
 #include "server/Registro.h"
 #include "server/Subsistemas.h"
+#include "db/DbError.h"
+#include <QRegularExpression>
 
 namespace standin {
 
@@ -16,6 +18,53 @@ QString clave(const QString& procedimiento, const QString& opcion)
 }
 
 } // namespace
+
+QDateTime leerFecha(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    for (const char* f : {"yyyy-MM-dd", "yyyyMMdd", "dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})-([A-Za-z]{3})-(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return {};
+    static const QStringList es{"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
+    static const QStringList en{"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString mes = m.captured(2).toLower();
+    int n = int(es.indexOf(mes));
+    if (n < 0)
+        n = int(en.indexOf(mes));
+    if (n < 0)
+        return {};
+    const QDate d(m.captured(3).toInt(), n + 1, m.captured(1).toInt());
+    const QTime h = m.captured(4).isEmpty() ? QTime(0, 0)
+                                             : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!d.isValid() || !h.isValid())
+        return {};
+    return QDateTime(d, h);
+}
+
+QDateTime Contexto::fecha(const QString& nombre) const
+{
+    const db::Value v = llamada.param(nombre);
+    if (v.isNull())
+        return {};
+    if (v.kind() == db::Kind::DateTime)
+        return v.toDateTime();
+    const QDateTime d = leerFecha(v.str());
+    if (!d.isValid())
+        throw db::DbError(QStringLiteral("Fecha invalida: '%1'").arg(v.str()));
+    return d;
+}
 
 qint64 Contexto::entero(const QString& nombre) const
 {

@@ -32,12 +32,19 @@ public:
     // Optional parameters: absent or Null gives the default.
     QString textoOpcional(const QString& nombre, const QString& def = {}) const;
     qint64 enteroOpcional(const QString& nombre, qint64 def = 0) const;
+    // A date parameter: a date value, or a text in one of the accepted forms (leerFecha); DbError
+    // "Fecha invalida: '{x}'" otherwise. Null gives an invalid QDateTime.
+    QDateTime fecha(const QString& nombre) const;
     db::Value valor(const QString& nombre) const { return llamada.param(nombre); }
     db::Value opcional(const QString& nombre) const { return llamada.optional(nombre); }
 
     QString hoyIso() const { return ahora.date().toString(Qt::ISODate); }
     QString ahoraIso() const { return fechaIso(ahora); }
 };
+
+// Date texts the client sends: yyyy-MM-dd [HH:mm[:ss]], yyyyMMdd, dd/MM/yyyy, dd-MMM-yyyy [HH:mm[:ss]]
+// (Spanish or English month abbreviations, any case). Invalid QDateTime when none fits.
+QDateTime leerFecha(const QString& texto);
 
 using Procedimiento = db::Answer (*)(Contexto&);
 

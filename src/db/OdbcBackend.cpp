@@ -223,7 +223,8 @@ struct OdbcBackend::Impl {
         try {
             return execute(sql, values);
         } catch (const OdbcFailure& f) {
-            if (!isConnectionLost(f.state))
+            // Once the statement went out it may have run: sending it again could write twice.
+            if (!isConnectionLost(f.state) || sent)
                 throw;
         }
         disconnect();
@@ -231,8 +232,11 @@ struct OdbcBackend::Impl {
         return execute(sql, values);
     }
 
+    bool sent = false; // the last statement reached SQLExecute
+
     Answer execute(const QString& sql, const QVector<Value>& values)
     {
+        sent = false;
         SQLHSTMT st = SQL_NULL_HSTMT;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st)))
             fail(SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
@@ -253,6 +257,7 @@ struct OdbcBackend::Impl {
         for (const Value& v : values)
             bind(st, ++n, v, bound.emplace_back());
 
+        sent = true;
         SQLRETURN r = SQLExecute(st);
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA)
             fail(SQL_HANDLE_STMT, st, "SQLExecute");

@@ -1,5 +1,6 @@
 #include "shell/Funciones.h"
 #include "db/DbError.h"
+#include "platform/Combos.h"
 #include "platform/core/Numeros.h"
 
 namespace {
@@ -158,4 +159,16 @@ double ValorNumerico(const db::Value& v)
     if (v.isNumber())
         return v.toDouble();
     return ValorNumerico(v.str());
+}
+
+void LlenarCombo(IdCombo* combo, const QString& descCol, const QString& idCol, const db::NamedQuery& q, bool addFirst,
+                 const QString& mode, const QString& caption)
+{
+    LlenarCombo(combo, descCol, idCol, Ejecutar(q), addFirst, mode, caption);
+}
+
+void LlenarCombo(IdCombo* combo, const QString& descCol, const QString& idCol, const db::ServerCall& c, bool addFirst,
+                 const QString& mode, const QString& caption)
+{
+    LlenarCombo(combo, descCol, idCol, Ejecutar(c), addFirst, mode, caption);
 }

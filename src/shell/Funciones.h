@@ -39,3 +39,10 @@ bool ValidaMasterPlan(qint64 idMasterPlan, int origen);
 db::Value SiNulo(const db::Value& v, const db::Value& porDefecto);
 // Number of a cell, typed or displayed text: Null or empty is 0.
 double ValorNumerico(const db::Value& v);
+
+class IdCombo;
+// Fills a two-column drop-down list from a statement run in a statement cycle.
+void LlenarCombo(IdCombo* combo, const QString& descCol, const QString& idCol, const db::NamedQuery& q,
+                 bool addFirst = false, const QString& mode = {}, const QString& caption = {});
+void LlenarCombo(IdCombo* combo, const QString& descCol, const QString& idCol, const db::ServerCall& c,
+                 bool addFirst = false, const QString& mode = {}, const QString& caption = {});

@@ -156,7 +156,7 @@ class ZCommonDbTest : public QxTest {};
 TEST_F(ZCommonDbTest, ImportDialogAndExportOfAStatement)
 {
     prompts.archivos << QStringLiteral("/datos/costos.xlsx");
-    EXPECT_EQ(zCommon()->abrirArchivoImportar(QStringLiteral("Importar"), QStringLiteral("Excel (*.xlsx)")),
+    EXPECT_EQ(zCommon()->abrirArchivoImportar(QStringLiteral("Importar"), QStringLiteral("Libros (*.xlsx)")),
               QStringLiteral("/datos/costos.xlsx"));
     ASSERT_EQ(prompts.mostrados.size(), 1);
     EXPECT_EQ(prompts.mostrados[0].tipo, QStringLiteral("archivo"));

@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "server/Registro.h"
 #include "server/StandIn.h"
 #include <gtest/gtest.h>
 
@@ -64,4 +65,17 @@ TEST(ParsearExec, TextosQueNoSonLlamadas)
         EXPECT_TRUE(standin::esExec(QString::fromUtf8(t))) << t;
         EXPECT_THROW(standin::parsearExec(QString::fromUtf8(t)), db::DbError) << t;
     }
+}
+
+TEST(LeerFecha, FormasAceptadas)
+{
+    const QDateTime d(QDate(2025, 3, 5), QTime(0, 0));
+    const QDateTime dh(QDate(2025, 3, 5), QTime(14, 30));
+    const std::pair<const char*, QDateTime> casos[] = {
+        {"2025-03-05", d}, {"20250305", d}, {"05/03/2025", d}, {"05-mar-2025", d}, {"05-MAR-2025 14:30", dh},
+        {"5-Ene-2025", QDateTime(QDate(2025, 1, 5), QTime(0, 0))}, {"05-Aug-2025", QDateTime(QDate(2025, 8, 5), QTime(0, 0))},
+        {"2025-03-05 14:30:00", dh}, {"31-feb-2025", {}}, {"2025-13-01", {}}, {"05-xyz-2025", {}}, {"", {}},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(standin::leerFecha(QString::fromLatin1(texto)), esperado) << texto;
 }
