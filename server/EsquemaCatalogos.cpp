@@ -125,10 +125,11 @@ void semillaCatalogos(Semilla& s)
         bd.ejecutar(QStringLiteral("INSERT INTO TiposMedicion (IdTipoMedicion, TipoMedicion) VALUES (?,?)"), {++n, t});
 
     for (const Costo& c : kCostos)
-        bd.ejecutar(QStringLiteral("INSERT INTO ProduccionCostos (IdCostoProduccion, CostoProduccion, IdTipoMedicion,"
-                                   " Costo, CuentaContable, IdUsuarioCrea, FechaCrea, IdUsuarioModifica, FechaModifica)"
-                                   " VALUES (?,?,?,?,?,'admin',?,'admin',?)"),
-                    {c.id, c.nombre, c.tipo, c.costo, c.cuenta ? db::Value(c.cuenta) : db::Value(), creado, modificado});
+        bd.ejecutar(
+            QStringLiteral("INSERT INTO ProduccionCostos (IdCostoProduccion, CostoProduccion, IdTipoMedicion,"
+                           " Costo, CuentaContable, IdUsuarioCrea, FechaCrea, IdUsuarioModifica, FechaModifica)"
+                           " VALUES (?,?,?,?,?,'admin',?,'admin',?)"),
+            {c.id, c.nombre, c.tipo, c.costo, c.cuenta ? db::Value(c.cuenta) : db::Value(), creado, modificado});
 
     for (const Operario& o : kOperarios)
         bd.ejecutar(QStringLiteral("INSERT INTO Operarios (IdOperario, Operario, IdCostoProduccion, Pin, Estado,"
@@ -137,24 +138,29 @@ void semillaCatalogos(Semilla& s)
                     {o.id, o.nombre, o.costo, o.pin, o.estado, creado, modificado});
 
     for (const Registro3& a : kAuditores)
-        bd.ejecutar(QStringLiteral("INSERT INTO AuditoresCalidad (IdAuditorCalidad, AuditorCalidad, Estado, IdUsuarioCrea,"
-                                   " FechaCrea, IdUsuarioModifica, FechaModifica) VALUES (?,?,?,'admin',?,'admin',?)"),
-                    {a.id, a.texto, a.estado, creado, modificado});
+        bd.ejecutar(
+            QStringLiteral("INSERT INTO AuditoresCalidad (IdAuditorCalidad, AuditorCalidad, Estado, IdUsuarioCrea,"
+                           " FechaCrea, IdUsuarioModifica, FechaModifica) VALUES (?,?,?,'admin',?,'admin',?)"),
+            {a.id, a.texto, a.estado, creado, modificado});
     for (const Registro3& a : kAreas)
-        bd.ejecutar(QStringLiteral("INSERT INTO ProduccionAreas (IdArea, AreaProduccion, Estado, IdUsuarioCrea, FechaCrea,"
-                                   " IdUsuarioModifica, FechaModifica) VALUES (?,?,?,'admin',?,'admin',?)"),
-                    {a.id, a.texto, a.estado, creado, modificado});
+        bd.ejecutar(
+            QStringLiteral("INSERT INTO ProduccionAreas (IdArea, AreaProduccion, Estado, IdUsuarioCrea, FechaCrea,"
+                           " IdUsuarioModifica, FechaModifica) VALUES (?,?,?,'admin',?,'admin',?)"),
+            {a.id, a.texto, a.estado, creado, modificado});
 
     for (const Familia& f : kFamilias)
-        bd.ejecutar(QStringLiteral("INSERT INTO Familias (IdFamilia, Descripcion, UsaEmpaque, Estado) VALUES (?,?,?,'A')"),
-                    {f.id, f.nombre, f.usa});
+        bd.ejecutar(
+            QStringLiteral("INSERT INTO Familias (IdFamilia, Descripcion, UsaEmpaque, Estado) VALUES (?,?,?,'A')"),
+            {f.id, f.nombre, f.usa});
 
     for (const Bodega& b : kBodegas) {
-        bd.ejecutar(QStringLiteral("INSERT INTO Bodegas (IdBodega, Nombre, Estado, Saldos, Envases, IdUsuarioCrea, FechaCrea)"
-                                   " VALUES (?,?,?,?,?,'admin',?)"),
-                    {b.id, b.nombre, b.estado, b.saldos, b.envases, creado});
+        bd.ejecutar(
+            QStringLiteral("INSERT INTO Bodegas (IdBodega, Nombre, Estado, Saldos, Envases, IdUsuarioCrea, FechaCrea)"
+                           " VALUES (?,?,?,?,?,'admin',?)"),
+            {b.id, b.nombre, b.estado, b.saldos, b.envases, creado});
         for (const QString& t : QString::fromLatin1(b.tipos).split(' ', Qt::SkipEmptyParts))
-            bd.ejecutar(QStringLiteral("INSERT INTO BodegasParametro (TipoParametro, IdBodega) VALUES (?,?)"), {t, b.id});
+            bd.ejecutar(QStringLiteral("INSERT INTO BodegasParametro (TipoParametro, IdBodega) VALUES (?,?)"),
+                        {t, b.id});
     }
     for (const char* u : {"bodega", "planif"})
         for (const char* b : {"B01", "B02"})

@@ -7,7 +7,10 @@ const QVector<Subsistema>& subsistemas()
 {
     static const QVector<Subsistema> lista = {
         {"shell", esquemaShell, semillaShell, procedimientosShell},
-        {"ordenes", esquemaOrdenes, semillaOrdenes, nullptr},
+        {"catalogos", esquemaCatalogos, semillaCatalogos, procedimientosCatalogos},
+        {"articulos", esquemaArticulos, semillaArticulos, procedimientosConsultas},
+        {"formulas", esquemaFormulas, semillaFormulas, procedimientosFormulas},
+        {"ordenes", esquemaOrdenes, semillaOrdenes, procedimientosOrdenes},
         {"planificacion", esquemaPlanificacion, semillaPlanificacion, procedimientosPlanificacion},
     };
     return lista;

@@ -10,9 +10,26 @@ void esquemaShell(Bd& bd);
 void semillaShell(Semilla& s);
 void procedimientosShell(Registro& r);
 
+// Production catalogs: cost items, operators, auditors, areas, families, warehouses and their lists.
+void esquemaCatalogos(Bd& bd);
+void semillaCatalogos(Semilla& s);
+void procedimientosCatalogos(Registro& r);
+
+// Articles, suppliers, customers, presentations, lots and stock, the suite catalogs the lookup reads,
+// and the read statements of every lookup type.
+void esquemaArticulos(Bd& bd);
+void semillaArticulos(Semilla& s);
+void procedimientosConsultas(Registro& r);
+
+// Formulas: versions, components, presentations, cost lines; the assignment and standard-cost writes.
+void esquemaFormulas(Bd& bd);
+void semillaFormulas(Semilla& s);
+void procedimientosFormulas(Registro& r);
+
 // Production order headers.
 void esquemaOrdenes(Bd& bd);
 void semillaOrdenes(Semilla& s);
+void procedimientosOrdenes(Registro& r);
 
 // Planning: master plans.
 void esquemaPlanificacion(Bd& bd);

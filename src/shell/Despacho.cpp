@@ -4,6 +4,11 @@
 #include <QHash>
 
 // Windows of the other subsystems, one include per entry below.
+#include "catalogs/frmAdm_Parametros.h"
+#include "catalogs/frmCat_AreasCon.h"
+#include "catalogs/frmCat_AuditoresCalidad.h"
+#include "catalogs/frmCat_Gastos.h"
+#include "catalogs/frmCat_OperariosCon.h"
 
 namespace {
 
@@ -12,6 +17,12 @@ QHash<QString, AbrirOpcion> crearTabla()
     QHash<QString, AbrirOpcion> t;
     // Each subsystem adds its options here, e.g.
     // t.insert(QStringLiteral("PC1"), [] { abrirDesdeMenu(Formulario<frmCat_Gastos>()); });
+    t.insert(QStringLiteral("PC1"), [] { abrirDesdeMenu(Formulario<frmCat_Gastos>()); });
+    t.insert(QStringLiteral("PC2"), [] { abrirDesdeMenu(Formulario<frmCat_OperariosCon>()); });
+    t.insert(QStringLiteral("PC3"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
+    t.insert(QStringLiteral("PC4"), [] { abrirDesdeMenu(Formulario<frmCat_AuditoresCalidad>()); });
+    t.insert(QStringLiteral("PC5"), [] { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); });
+    t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
     return t;
 }
 
@@ -37,4 +48,9 @@ void MostrarMenu()
     frmMenu* m = Formulario<frmMenu>();
     mostrar(m);
     habilitarYEnfocar(m);
+}
+
+bool abrirDetalleCostoOrden(qint64)
+{
+    return false;
 }

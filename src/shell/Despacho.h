@@ -13,3 +13,7 @@ const AbrirOpcion* opcionDelMenu(const QString& codigo);
 void abrirDesdeMenu(Form* w);
 // Shows, enables and focuses the main menu if it exists.
 void MostrarMenu();
+
+// Opens the cost detail of an order read-only (its closing shows the menu); false when this build has
+// no cost detail window.
+bool abrirDetalleCostoOrden(qint64 orden);

@@ -1,0 +1,366 @@
+#include "QxTest.h"
+#include "platform/ListView.h"
+#include "shell/Funciones.h"
+#include "shell/frmMenu.h"
+#include "shell/frmSys_Password.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <xlsxwriter.h>
+
+class MenuTest : public QxTest {
+protected:
+    void SetUp() override
+    {
+        QxTest::SetUp();
+        gCambiarClave = false;
+        gLogoIndex = 2;
+        gNomCorp = "PLANTA DEMOSTRACION, S.A.";
+    }
+
+    frmMenu* abrirMenu()
+    {
+        frmMenu* m = Formulario<frmMenu>();
+        mostrar(m);
+        return m;
+    }
+
+    QTreeWidgetItem* grupo(frmMenu* m, const QString& codigo)
+    {
+        for (int i = 1; i <= m->lvMenu->count(); ++i)
+            if (m->lvMenu->ListItem(i)->text(0) == codigo)
+                return m->lvMenu->ListItem(i);
+        return nullptr;
+    }
+
+    void elegirGrupo(frmMenu* m, const QString& codigo)
+    {
+        QTreeWidgetItem* it = grupo(m, codigo);
+        ASSERT_TRUE(it) << codigo.toStdString();
+        QTest::mouseClick(m->lvMenu->viewport(), Qt::LeftButton, {}, m->lvMenu->visualItemRect(it).center());
+    }
+
+    QTreeWidgetItem* opcion(frmMenu* m, const QString& codigo)
+    {
+        for (int i = 1; i <= m->lvOpciones->count(); ++i)
+            if (m->lvOpciones->ListItem(i)->text(1) == codigo)
+                return m->lvOpciones->ListItem(i);
+        return nullptr;
+    }
+
+    void clicOpcion(frmMenu* m, const QString& codigo, Qt::MouseButton boton = Qt::LeftButton)
+    {
+        QTreeWidgetItem* it = opcion(m, codigo);
+        ASSERT_TRUE(it) << codigo.toStdString();
+        QTest::mouseClick(m->lvOpciones->viewport(), boton, {}, m->lvOpciones->visualItemRect(it).center());
+        QCoreApplication::processEvents();
+    }
+
+    QStringList codigosListados(frmMenu* m)
+    {
+        QStringList out;
+        for (int i = 1; i <= m->lvOpciones->count(); ++i)
+            out << m->lvOpciones->ListItem(i)->text(1);
+        return out;
+    }
+};
+
+TEST_F(MenuTest, GroupsEndWithFavouritesAndOnlyIAGetsThePasswordOption)
+{
+    frmMenu* m = abrirMenu();
+    ASSERT_GE(m->lvMenu->count(), 2);
+    EXPECT_EQ(m->lvMenu->ListItem(m->lvMenu->count())->text(0), "FV");
+    EXPECT_EQ(m->lvMenu->ListItem(m->lvMenu->count())->text(1), "Favoritos");
+
+    elegirGrupo(m, "IA");
+    ASSERT_GE(m->lvOpciones->count(), 1);
+    QTreeWidgetItem* ultimo = m->lvOpciones->ListItem(m->lvOpciones->count());
+    EXPECT_EQ(ultimo->text(0), "0");
+    EXPECT_EQ(ultimo->text(1), "ZZZ");
+    EXPECT_EQ(ultimo->text(2), "Cambiar Clave de Acceso");
+
+    elegirGrupo(m, "MO");
+    EXPECT_TRUE(codigosListados(m).contains("PM0"));
+    EXPECT_FALSE(codigosListados(m).contains("ZZZ"));
+    EXPECT_TRUE(enviados().contains("Exec zubGetMenu @Opcion='B', @IdPadre='MO', @IdUsuario='admin', @IdModulo='QX'"));
+}
+
+TEST_F(MenuTest, AServerWithoutGroupsStillListsFavourites)
+{
+    servidor().query("DELETE FROM Menus");
+    servidor().query("DELETE FROM MenuGrupos");
+    frmMenu* m = abrirMenu();
+    ASSERT_EQ(m->lvMenu->count(), 1);
+    EXPECT_EQ(m->lvMenu->ListItem(1)->text(1), "Favoritos");
+}
+
+TEST_F(MenuTest, SearchRunsOnEnterOnlyAndAnEmptyBoxSendsAnEmptyText)
+{
+    frmMenu* m = abrirMenu();
+    m->Consulta->setFocus();
+    const int antes = enviados().size();
+    QTest::keyClicks(m->Consulta, "orden");
+    EXPECT_EQ(enviados().size(), antes);
+    QTest::keyClick(m->Consulta, Qt::Key_Return);
+    EXPECT_TRUE(enviados().contains("Exec zubGetMenu @Opcion='C', @Consulta='orden', @IdModulo='QX'"));
+    EXPECT_TRUE(codigosListados(m).contains("PM0"));
+    for (const QString& c : codigosListados(m))
+        EXPECT_TRUE(m->lvOpciones->ListItem(codigosListados(m).indexOf(c) + 1)->text(2).contains("ORDEN", Qt::CaseInsensitive));
+
+    m->Consulta->clear();
+    QTest::keyClick(m->Consulta, Qt::Key_Return);
+    EXPECT_TRUE(enviados().contains("Exec zubGetMenu @Opcion='C', @Consulta='', @IdModulo='QX'"));
+
+    m->Consulta->setText("d'angelo'; --");
+    QTest::keyClick(m->Consulta, Qt::Key_Return);
+    EXPECT_TRUE(prompts.textos().isEmpty());
+}
+
+TEST_F(MenuTest, FavouritesAreAddedAndRemovedOnlyForTheUser)
+{
+    // Another user's favourite must survive.
+    db::ServerCall otro("zubSetMenu");
+    otro.opcion("A").text("IdUsuario", "planif").integer("IdTabla",
+        servidor().query("SELECT IdTabla FROM Menus WHERE IdMenu='PM3'").value(0, 0).toInt());
+    servidor().call(otro);
+
+    frmMenu* m = abrirMenu();
+    elegirGrupo(m, "MO");
+    clicOpcion(m, "PM8", Qt::RightButton);
+    EXPECT_TRUE(m->mnFav[0]->isEnabled());
+    EXPECT_FALSE(m->mnFav[1]->isEnabled());
+    EXPECT_TRUE(m->isVisible()); // a right click opens nothing
+    m->mnMain->hide();
+    m->mnFav[0]->trigger();
+
+    elegirGrupo(m, "FV");
+    EXPECT_TRUE(codigosListados(m).contains("PM8"));
+    const int antes = m->lvOpciones->count();
+    clicOpcion(m, "PM8", Qt::RightButton);
+    EXPECT_FALSE(m->mnFav[0]->isEnabled());
+    EXPECT_TRUE(m->mnFav[1]->isEnabled());
+    m->mnMain->hide();
+    m->mnFav[1]->trigger();
+    EXPECT_EQ(m->lvOpciones->count(), antes - 1);
+    elegirGrupo(m, "FV");
+    EXPECT_FALSE(codigosListados(m).contains("PM8"));
+    EXPECT_EQ(servidor().query("SELECT COUNT(*) FROM Favoritos WHERE IdUsuario='planif'").value(0, 0).toInt(), 1);
+
+    // After a search the rows carry menu ids: removing is not offered even with "Favoritos" chosen.
+    m->Consulta->setText("orden");
+    QTest::keyClick(m->Consulta, Qt::Key_Return);
+    clicOpcion(m, "PM0", Qt::RightButton);
+    EXPECT_FALSE(m->mnFav[1]->isEnabled());
+    m->mnMain->hide();
+}
+
+TEST_F(MenuTest, RightsDecideWhetherAnOptionOpens)
+{
+    gIdUsuario = "bodega";
+    frmMenu* m = abrirMenu();
+    m->Consulta->setText("");
+    QTest::keyClick(m->Consulta, Qt::Key_Return); // search lists every option, unfiltered
+    clicOpcion(m, "PM0");
+    EXPECT_EQ(prompts.textos(), QStringList{"NO POSEE ACCESO A ESTA OPCION [PM0], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"});
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->isEnabled());
+
+    // An option with a right but no window here: the menu shows itself again.
+    prompts.limpiar();
+    clicOpcion(m, "PM9");
+    EXPECT_TRUE(prompts.textos().isEmpty());
+    EXPECT_TRUE(m->isVisible());
+
+    // The password option asks no right.
+    elegirGrupo(m, "IA");
+    const int consultas = enviados().filter("zubPermisos").size();
+    clicOpcion(m, "ZZZ");
+    EXPECT_EQ(enviados().filter("zubPermisos").size(), consultas);
+    EXPECT_FALSE(m->isVisible());
+    ASSERT_TRUE(Forms::existe<frmSys_Password>());
+    QTest::mouseClick(Formulario<frmSys_Password>()->btRegresar, Qt::LeftButton);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(terminado, -1);
+}
+
+TEST_F(MenuTest, ClosingTheMenuEndsTheProgram)
+{
+    frmMenu* m = abrirMenu();
+    m->close();
+    EXPECT_EQ(terminado, 0);
+}
+
+TEST_F(MenuTest, ForcedPasswordChangeKeepsTheMenuDisabledUntilItSucceeds)
+{
+    gIdUsuario = "nuevo";
+    gCambiarClave = true;
+    frmMenu* m = abrirMenu();
+    EXPECT_EQ(prompts.textos(), QStringList{"El administrador ha indicado que debe cambiar su contraseña para continuar."});
+    EXPECT_FALSE(m->isEnabled());
+    ASSERT_TRUE(Forms::existe<frmSys_Password>());
+    auto* p = Formulario<frmSys_Password>();
+    EXPECT_TRUE(p->isVisible());
+
+    p->cAnterior->setText("mala");
+    p->cActual->setText("Nueva1");
+    p->cActual2->setText("Nueva1");
+    QTest::mouseClick(p->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(prompts.ultimo(), "CLAVE ACTUAL INVALIDA");
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->cAnterior->text(), "mala");
+
+    p->cAnterior->setText("nuevo");
+    QTest::mouseClick(p->btActualizar, Qt::LeftButton);
+    EXPECT_FALSE(gCambiarClave);
+    EXPECT_FALSE(Forms::existe<frmSys_Password>());
+    EXPECT_TRUE(m->isEnabled());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(terminado, -1);
+    EXPECT_TRUE(enviados().contains("Exec zubSetUsuarios @IDUSUARIO='nuevo', @CLAVE='***', @NUEVA='***', @Opcion='02'"));
+
+    // The new password logs in (typed passwords reach the server in lower case).
+    db::ServerCall login("zubGetUsuarios");
+    login.opcion("03").text("IdUsuario", "nuevo").text("Contrasena", "nueva1").text("Modulo", "QX");
+    EXPECT_EQ(servidor().call(login).value(0, "Error").str(), "");
+}
+
+TEST_F(MenuTest, ClosingAForcedChangeUnsavedEndsTheProgram)
+{
+    gIdUsuario = "nuevo";
+    gCambiarClave = true;
+    abrirMenu();
+    QTest::mouseClick(Formulario<frmSys_Password>()->btRegresar, Qt::LeftButton);
+    EXPECT_EQ(terminado, 0);
+}
+
+TEST_F(MenuTest, PasswordChecksBeforeAnythingIsSent)
+{
+    auto* p = Formulario<frmSys_Password>();
+    mostrar(p);
+    const struct { const char* anterior; const char* nueva; const char* verificar; const char* mensaje; const char* titulo; } casos[] = {
+        {"", "", "", "La clave no puede ser la misma que la actual", "Error"},
+        {"admin", " admin ", " admin", "La clave no puede ser la misma que la actual", "Error"},
+        {"admin", "otra", "otrx", "LA NUEVA CLAVE NO CONCUERDA", "Velmorantix Produccion"},
+    };
+    for (const auto& c : casos) {
+        prompts.limpiar();
+        p->cAnterior->setText(c.anterior);
+        p->cActual->setText(c.nueva);
+        p->cActual2->setText(c.verificar);
+        QTest::mouseClick(p->btActualizar, Qt::LeftButton);
+        ASSERT_EQ(prompts.mostrados.size(), 1) << c.mensaje;
+        EXPECT_EQ(prompts.mostrados[0].texto, c.mensaje);
+        EXPECT_EQ(prompts.mostrados[0].titulo, c.titulo);
+    }
+    EXPECT_TRUE(enviados().filter("zubSetUsuarios").isEmpty());
+}
+
+TEST_F(MenuTest, OrderCostLookupReadsTheNumberAndAsksTheServer)
+{
+    frmMenu* m = abrirMenu();
+    const struct { const char* tecleado; const char* enviado; const char* mensaje; } casos[] = {
+        {"12.5", "@IdOrdenProduccion=12", "La orden 12 no existe"},
+        {"13.5", "@IdOrdenProduccion=14", "La orden 14 no existe"},
+        {"abc", nullptr, "Error en el numero de orden"},
+        {"", nullptr, "Error en el numero de orden"},
+        {"1001", "@IdOrdenProduccion=1001", "La orden 1001 no tiene costos que consultar; la orden 1001 esta Pendiente"},
+        {"1010", "@IdOrdenProduccion=1010", nullptr},
+    };
+    for (const auto& c : casos) {
+        prompts.limpiar();
+        prompts.entradas << c.tecleado;
+        m->hide();
+        m->ConsultarCostoOrden();
+        EXPECT_EQ(prompts.mostrados[0].texto, "Ingrese Orden de Produccion");
+        EXPECT_EQ(prompts.mostrados[0].titulo, "# de Orden");
+        if (c.enviado)
+            EXPECT_TRUE(enviados().last().endsWith(c.enviado)) << enviados().last().toStdString();
+        EXPECT_EQ(prompts.textos(), c.mensaje ? QStringList{c.mensaje} : QStringList{}) << c.tecleado;
+        EXPECT_TRUE(m->isVisible()) << c.tecleado;
+    }
+}
+
+namespace {
+
+// A workbook whose first sheet holds the given rows (numbers or texts; an empty QVariant leaves the cell empty).
+QString libro(const QString& carpeta, const QList<QVariantList>& filas)
+{
+    const QString ruta = QDir(carpeta).filePath("costos.xlsx");
+    lxw_workbook* wb = workbook_new(ruta.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    for (int r = 0; r < filas.size(); ++r)
+        for (int c = 0; c < filas[r].size(); ++c) {
+            const QVariant& v = filas[r][c];
+            if (v.typeId() == QMetaType::QString)
+                worksheet_write_string(ws, r, c, v.toString().toUtf8().constData(), nullptr);
+            else if (v.isValid())
+                worksheet_write_number(ws, r, c, v.toDouble(), nullptr);
+        }
+    workbook_close(wb);
+    return ruta;
+}
+
+} // namespace
+
+TEST_F(MenuTest, StandardCostImportStoresAcceptedRowsAndCountsTheRest)
+{
+    servidor().query("DELETE FROM CostosStandard");
+    frmMenu* m = abrirMenu();
+    prompts.archivos << libro(home(), {{301, 12.5, 1}, {302, 0, 1}, {303, -4, 1}, {304, 7.25, 3}, {305, 2.5, 2}, {306, 3.0, 1.5},
+                                       {QVariant(), 9, 1}, {307, 1, 1}});
+    m->hide();
+    m->CargarCostosExcel();
+    ASSERT_EQ(prompts.textos().size(), 2);
+    EXPECT_TRUE(prompts.textos()[0].startsWith("El archivo de Excel debe contener la informacion en la hoja 1\n"));
+    EXPECT_TRUE(prompts.textos()[1].startsWith("Carga finalizada"));
+    EXPECT_TRUE(prompts.textos()[1].contains("Filas grabadas: 3"));   // 301, 305 and 306 (1.5 rounds to 2)
+    EXPECT_TRUE(prompts.textos()[1].contains("Filas omitidas: 3"));
+    EXPECT_EQ(prompts.mostrados.last().titulo, "Info");
+    const db::Answer r = servidor().query("SELECT IdPresentacion, TipoFormula, CostoS FROM CostosStandard "
+                                          "WHERE IdPresentacion IN (301,302,303,304,305,306,307) ORDER BY IdPresentacion");
+    ASSERT_EQ(r.rowCount(), 3);
+    EXPECT_DOUBLE_EQ(r.value(0, "CostoS").toDouble(), 12.5);
+    EXPECT_EQ(r.value(1, "IdPresentacion").toInt(), 305);
+    EXPECT_EQ(r.value(1, "TipoFormula").toInt(), 2);
+    EXPECT_EQ(r.value(2, "TipoFormula").toInt(), 2);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->isEnabled());
+}
+
+TEST_F(MenuTest, StandardCostImportStopsAtATitleRowAndSaysWhy)
+{
+    servidor().query("DELETE FROM CostosStandard");
+    frmMenu* m = abrirMenu();
+    const QString ruta = libro(home(), {{"IdPresentacion", "Costo", "Tipo"}, {301, 12.5, 1}});
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    prompts.archivos << ruta;
+    m->hide();
+    m->CargarCostosExcel();
+    ASSERT_EQ(prompts.textos().size(), 2);
+    EXPECT_TRUE(prompts.textos()[1].contains("Fila 1: la columna A no contiene un numero")) << prompts.textos()[1].toStdString();
+    EXPECT_TRUE(servidor().query("SELECT 1 FROM CostosStandard").isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes); // the user's workbook is never written
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->isEnabled());
+
+    // A refusal of the server names the row; a cancelled file dialog just brings the menu back.
+    prompts.limpiar();
+    prompts.archivos << libro(home(), {{301, 1, 1}, {999999, 2, 1}});
+    m->hide();
+    m->CargarCostosExcel();
+    EXPECT_TRUE(prompts.textos().last().contains("Fila 2: La presentacion 999999 no existe"));
+    EXPECT_TRUE(prompts.textos().last().contains("Filas grabadas: 1"));
+    prompts.limpiar();
+    m->hide();
+    m->CargarCostosExcel();
+    EXPECT_EQ(prompts.textos().size(), 1);
+    EXPECT_TRUE(m->isVisible());
+}
