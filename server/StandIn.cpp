@@ -83,6 +83,29 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
     crearSistemaZub(rutaSistemaZub(path));
 }
 
+QStringList tablasQueFaltan(const QString& path)
+{
+    auto tablas = [](Bd& bd) {
+        QStringList out;
+        const db::Answer r = bd.consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.value(i, 0).str();
+        return out;
+    };
+    Bd nueva(QStringLiteral(":memory:"), true);
+    nueva.script(QStringLiteral("CREATE TABLE StandInReloj (Id INTEGER PRIMARY KEY CHECK (Id = 1), Fijo DATETIME);"));
+    for (const Subsistema& s : subsistemas())
+        if (s.esquema)
+            s.esquema(nueva);
+    Bd actual(path, false);
+    const QStringList existentes = tablas(actual);
+    QStringList faltan;
+    for (const QString& t : tablas(nueva))
+        if (!existentes.contains(t, Qt::CaseInsensitive))
+            faltan << t;
+    return faltan;
+}
+
 struct Servidor::Impl {
     explicit Impl(const QString& path) : bd(path, false) {}
     Bd bd;

@@ -3,6 +3,7 @@
 #include "db/ServerCall.h"
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The embedded company database that stands in for the suite's SQL Server: schema and seed in code,
@@ -12,6 +13,10 @@ namespace standin {
 // Creates a seeded company database at `path` (replacing any file there) and the system database
 // Sistema_Zub.db beside it. A valid `reloj` fixes the clock before seeding (the seed's dates follow it).
 void crearBaseDatos(const QString& path, const QDateTime& reloj = {});
+
+// Tables a current company database has and the file at `path` lacks (empty when it is up to date):
+// a database made by an older build of the stand-in.
+QStringList tablasQueFaltan(const QString& path);
 
 class Servidor {
 public:

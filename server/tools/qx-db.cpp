@@ -1,6 +1,7 @@
 // qx-db: the stand-in company database from the command line.
 //   qx-db PATH init ["yyyy-MM-dd HH:mm"]   create and seed (optionally with the clock fixed first)
 //   qx-db PATH clock "2025-03-05 10:30"     fix the clock;  qx-db PATH clock now   back to local time
+//   qx-db PATH check                        exit 1 when the file lacks tables of the current stand-in
 //   qx-db PATH "Exec zubX @Opcion='01', …"  run a procedure call and print the answer
 //   qx-db PATH "SELECT …"                   run a plain statement and print the answer
 #include "db/DbError.h"
@@ -14,6 +15,7 @@ namespace {
 int uso()
 {
     std::fputs("uso: qx-db RUTA init [\"aaaa-mm-dd hh:mm\"]\n"
+               "     qx-db RUTA check\n"
                "     qx-db RUTA clock \"aaaa-mm-dd hh:mm\" | now\n"
                "     qx-db RUTA \"Exec zubX @Opcion='01', @Id=12\"\n"
                "     qx-db RUTA \"SELECT ...\"\n",
@@ -57,6 +59,14 @@ int main(int argc, char** argv)
             standin::crearBaseDatos(path, reloj);
             imprimir(QStringLiteral("Base de datos creada: %1\n").arg(path));
             return 0;
+        }
+        if (orden == QLatin1String("check")) {
+            const QStringList faltan = standin::tablasQueFaltan(path);
+            if (faltan.isEmpty())
+                return 0;
+            std::fprintf(stderr, "La base de datos %s es de una version anterior; le faltan las tablas: %s\n",
+                         path.toLocal8Bit().constData(), faltan.join(QStringLiteral(", ")).toLocal8Bit().constData());
+            return 1;
         }
         if (orden == QLatin1String("clock")) {
             if (args.size() != 3)

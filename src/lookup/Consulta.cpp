@@ -118,8 +118,9 @@ const TipoConsulta kTipos[] = {
      "zubGetOrdenesCompra", "Opcion", "44", nullptr, TAL, {}, "IdTV", "TipoVenta", {}},
 };
 
-// A value written bare in the statement: a number when the text reads as one, else the text itself.
-db::Value desnudo(const QString& s)
+} // namespace
+
+db::Value valorDesnudo(const QString& s)
 {
     bool ok = false;
     const qint64 n = s.trimmed().toLongLong(&ok);
@@ -130,8 +131,6 @@ db::Value desnudo(const QString& s)
         return db::Value(d);
     return s.isEmpty() ? db::Value() : db::Value(s);
 }
-
-} // namespace
 
 QDate HoyCliente()
 {
@@ -174,7 +173,7 @@ db::ServerCall sentenciaConsulta(const TipoConsulta& t, const QString& busqueda,
         case ParametroConsulta::Ninguno: break;
         case ParametroConsulta::Fijo: c.text(nombre, QString::fromLatin1(p.valor)); break;
         case ParametroConsulta::Usuario: c.text(nombre, gIdUsuario); break;
-        case ParametroConsulta::TagOrigen: c.add(nombre, desnudo(tagOrigen)); break;
+        case ParametroConsulta::TagOrigen: c.add(nombre, valorDesnudo(tagOrigen)); break;
         }
     }
     return c;

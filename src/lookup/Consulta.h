@@ -80,5 +80,9 @@ const TipoConsulta* tipoConsulta(int codigo);
 // Every entry, in code order.
 const QVector<const TipoConsulta*>& tiposConsulta();
 
+// A value written bare in a statement: a number when the text reads as one, else the text as it stands
+// (warehouse codes), Null when empty.
+db::Value valorDesnudo(const QString& s);
+
 // The read statement of a type with a search text (already transformed for the type) and the opener's tag.
 db::ServerCall sentenciaConsulta(const TipoConsulta& t, const QString& busqueda, const QString& tagOrigen);

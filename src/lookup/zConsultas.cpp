@@ -37,19 +37,6 @@ db::Value numeroDe(const QString& texto)
     return db::Value(n);
 }
 
-// A value written bare in the statement: a number when it reads as one, else the text as it stands.
-db::Value desnudo(const QString& s)
-{
-    bool ok = false;
-    const qint64 n = s.trimmed().toLongLong(&ok);
-    if (ok)
-        return db::Value(n);
-    const double d = s.trimmed().toDouble(&ok);
-    if (ok)
-        return db::Value(d);
-    return s.isEmpty() ? db::Value() : db::Value(s);
-}
-
 // One cell of the answer as the list holds it: text, dates as "dd-MMM-yyyy", Null as the type's default.
 QString celda(const db::Answer& r, int fila, const char* columna, bool fecha = false, const char* siNulo = "")
 {
@@ -329,9 +316,9 @@ void zConsultas::Retorno()
     } else if (modo == QLatin1String("PRA")) {
         db::ServerCall c(QStringLiteral("zubSetFormulas"));
         c.opcion(QStringLiteral("09"))
-            .add(QStringLiteral("IdFormula"), desnudo(tag(this)))
+            .add(QStringLiteral("IdFormula"), valorDesnudo(tag(this)))
             .text(QStringLiteral("IdArticulo"), sub(it, 0))
-            .add(QStringLiteral("IdTipoArticulo"), desnudo(sub(it, 2)))
+            .add(QStringLiteral("IdTipoArticulo"), valorDesnudo(sub(it, 2)))
             .text(QStringLiteral("IdUsuario"), gIdUsuario);
         if (!enviar(c))
             return;   // refused: the user may choose another row or close
@@ -352,9 +339,9 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
         const int linea = int(ValorNumerico(tag(this)));
         db::ServerCall c(QStringLiteral("zubSetOrdenesCompra"));
         c.opcion(QStringLiteral("Z"))
-            .add(QStringLiteral("Numero"), desnudo(grid->TextMatrix(linea, 1)))
+            .add(QStringLiteral("Numero"), valorDesnudo(grid->TextMatrix(linea, 1)))
             .text(QStringLiteral("Tag"), QString::fromLatin1(m.tag))
-            .add(QString::fromLatin1(m.parametro), desnudo(fila))
+            .add(QString::fromLatin1(m.parametro), valorDesnudo(fila))
             .text(QStringLiteral("IdUsuario"), gIdUsuario);
         if (!enviar(c))
             return false;
@@ -390,7 +377,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
         c.opcion(QStringLiteral("03"))
             .add(QStringLiteral("IdArancel"), numeroDe(tag(this)))
             .text(QStringLiteral("IdArticulo"), fila)
-            .add(QStringLiteral("IdTipoArticulo"), desnudo(sub(it, 2)))
+            .add(QStringLiteral("IdTipoArticulo"), valorDesnudo(sub(it, 2)))
             .text(QStringLiteral("IdUSuario"), gIdUsuario);
         return enviar(c);
     }
@@ -398,7 +385,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
         db::ServerCall c(QStringLiteral("zubSetProveedores"));
         c.opcion(QStringLiteral("07"))
             .text(QStringLiteral("IdProveedor"), textoDe(controlOrigen("IdProveedor")))
-            .add(QStringLiteral("IdGasto"), desnudo(fila));
+            .add(QStringLiteral("IdGasto"), valorDesnudo(fila));
         if (!enviar(c))
             return false;
         llamarOrigen("getGastosProv");
@@ -407,8 +394,8 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
     if (modo == QLatin1String("ESP11")) {
         db::ServerCall c(QStringLiteral("zubSetProrrateos"));
         c.opcion(QStringLiteral("01"))
-            .add(QStringLiteral("IdProrrateo"), desnudo(textoDe(controlOrigen("Numero"))))
-            .add(QStringLiteral("IdDua"), desnudo(fila));
+            .add(QStringLiteral("IdProrrateo"), valorDesnudo(textoDe(controlOrigen("Numero"))))
+            .add(QStringLiteral("IdDua"), valorDesnudo(fila));
         if (!enviar(c))
             return false;
         QWidget* dua = controlOrigen("IdDua");
@@ -422,7 +409,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
     if (modo == QLatin1String("ESP12")) {
         db::ServerCall c(QStringLiteral("zubSetVentasDV"));
         c.opcion(QStringLiteral("03"))
-            .add(QStringLiteral("IdGrupoDescripcion"), desnudo(tag(origen())))
+            .add(QStringLiteral("IdGrupoDescripcion"), valorDesnudo(tag(origen())))
             .text(QStringLiteral("IdCliente"), fila)
             .text(QStringLiteral("IdUsuario"), gIdUsuario);
         if (!enviar(c))
@@ -441,7 +428,9 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
     }
     if (modo == QLatin1String("32")) {
         db::ServerCall c(QStringLiteral("zubSetDespachosCD"));
-        c.opcion(QStringLiteral("03")).add(QStringLiteral("IdCD"), desnudo(tag(origen()))).text(QStringLiteral("Serie"), fila);
+        c.opcion(QStringLiteral("03"))
+            .add(QStringLiteral("IdCD"), valorDesnudo(tag(origen())))
+            .text(QStringLiteral("Serie"), fila);
         return enviar(c);
     }
     if (modo == QLatin1String("35") || modo == QLatin1String("36") || modo == QLatin1String("37")) {
@@ -455,7 +444,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
                 continue;
             db::ServerCall c(QStringLiteral("zubSetWmsAlmacenes"));
             c.opcion(QString::fromLatin1(a.opcion))
-                .add(QStringLiteral("IdAlmacen"), desnudo(tag(origen())))
+                .add(QStringLiteral("IdAlmacen"), valorDesnudo(tag(origen())))
                 .text(QString::fromLatin1(a.parametro), fila)
                 .text(QStringLiteral("IdUsuario"), gIdUsuario);
             return enviar(c);
@@ -465,7 +454,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
         db::ServerCall c(QStringLiteral("zubSetArticulosCuotas"));
         c.opcion(QStringLiteral("03"))
             .text(QStringLiteral("IdArticulo"), fila)
-            .add(QStringLiteral("IdTipoArticulo"), desnudo(sub(it, 2)))
+            .add(QStringLiteral("IdTipoArticulo"), valorDesnudo(sub(it, 2)))
             .text(QStringLiteral("IdUsuario"), gIdUsuario)
             .add(QStringLiteral("IdCuota"), numeroDe(tag(origen())));
         return enviar(c);

@@ -322,16 +322,18 @@ TEST_F(ConsultaTest, EveryLookupTypeReadsItsColumnsIntoTheRightListColumns)
         for (int c = 0; c < t->nColumnas; ++c) {
             EXPECT_EQ(z->lvData->colTitulo(c), QString::fromUtf8(t->columnas[c].titulo));
             EXPECT_EQ(z->lvData->colOculta(c), t->columnas[c].ancho == 0);
-            if (t->columnas[c].ancho) // whole pixels: within one pixel of the twips
+            if (t->columnas[c].ancho) { // whole pixels: within one pixel of the twips
                 EXPECT_NEAR(z->lvData->colAncho(c), t->columnas[c].ancho, 15);
+            }
         }
         ASSERT_GE(z->lvData->count(), 1);
 
         // The same statement run directly: each read column lands in its list column.
         const db::Answer r = t->codigo == 26 ? servidor().query(presentaciones.sql)
                                              : servidor().call(grabadora().calls.last());
-        if (t->codigo != 26)
+        if (t->codigo != 26) {
             EXPECT_EQ(enviados().size(), enviadosAntes + (inmediata ? 0 : 1));
+        }
         ASSERT_EQ(r.rowCount(), z->lvData->count());
         auto esperado = [&](const char* col, bool fecha, const char* siNulo) {
             const db::Value v = r.value(0, QString::fromLatin1(col));
@@ -342,9 +344,11 @@ TEST_F(ConsultaTest, EveryLookupTypeReadsItsColumnsIntoTheRightListColumns)
         QTreeWidgetItem* primera = z->lvData->ListItem(1);
         EXPECT_EQ(primera->text(0), esperado(t->id, false, ""));
         EXPECT_EQ(primera->text(1), esperado(t->nombre, false, ""));
-        for (const ExtraConsulta& x : t->extras)
-            if (x.columna)
+        for (const ExtraConsulta& x : t->extras) {
+            if (x.columna) {
                 EXPECT_EQ(primera->text(x.subItem), esperado(x.columna, x.fecha, x.siNulo)) << x.columna;
+            }
+        }
         QTest::keyClick(z->Consulta, Qt::Key_Escape);
         esperaCerrada();
     }

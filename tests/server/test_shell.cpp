@@ -326,4 +326,10 @@ TEST(QxDb, InitYUnaLlamada)
     EXPECT_EQ(err.trimmed(), QStringLiteral("Procedimiento no soportado: Exec zubNada"));
     EXPECT_NE(correr({}, &out, &err), 0);
     EXPECT_TRUE(err.contains(QStringLiteral("uso:")));
+
+    // A database made by an older build is told apart, so ./run can make a new one.
+    EXPECT_EQ(correr({QStringLiteral("check")}, &out, &err), 0) << err.toStdString();
+    ASSERT_EQ(correr({QStringLiteral("DROP TABLE Parametros")}, &out, &err), 0);
+    EXPECT_EQ(correr({QStringLiteral("check")}, &out, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Parametros"))) << err.toStdString();
 }
