@@ -1,4 +1,5 @@
 #include "catalogs/Catalogo.h"
+#include "platform/Toolbar.h"
 #include "db/Answer.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -138,27 +139,13 @@ CatalogoSimpleLista::CatalogoSimpleLista(const DefinicionSimple& def) : Catalogo
 {
     setObjectName(QString::fromLatin1(def.lista));
     setWindowTitle(QString::fromUtf8(def.tituloLista));
-    Toolbar1 = new QToolBar(this);
+    Toolbar1 = new Toolbar(this,
+                           {{"N", "Nuevo", "Agregar Registro", QStyle::SP_FileIcon},
+                            {"M", "Modificar", "Modificar Registro", QStyle::SP_FileDialogDetailedView},
+                            {"E", "Eliminar", "Eliminar Registro", QStyle::SP_TrashIcon},
+                            {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton}},
+                           [this](const QString& clave) { pulsar(clave); });
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct {
-        const char* clave;
-        const char* texto;
-        const char* ayuda;
-        QStyle::StandardPixmap icono;
-    } botones[] = {
-        {"N", "Nuevo", "Agregar Registro", QStyle::SP_FileIcon},
-        {"M", "Modificar", "Modificar Registro", QStyle::SP_FileDialogDetailedView},
-        {"E", "Eliminar", "Eliminar Registro", QStyle::SP_TrashIcon},
-        {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& b : botones) {
-        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icono), QString::fromLatin1(b.texto));
-        a->setObjectName(QString::fromLatin1(b.clave));
-        a->setToolTip(QString::fromLatin1(b.ayuda));
-        const QString clave = QString::fromLatin1(b.clave);
-        connect(a, &QAction::triggered, this, [this, clave] { pulsar(clave); });
-    }
 
     vsData = new FlexGrid(this);
     vsData->setObjectName(QStringLiteral("vsData"));

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolBar;
+class Toolbar;
 class CatalogoDetalle;
 
 // The production catalogs share one way of working: a list window that loads on opening and opens a
@@ -84,7 +84,7 @@ class CatalogoSimpleLista : public CatalogoLista {
     Q_OBJECT
 public:
     enum { ColId = 1, ColTexto, ColEstado };
-    QToolBar* Toolbar1;
+    Toolbar* Toolbar1;
     FlexGrid* vsData;
     // Toolbar button of a key: N, M, E, S.
     void pulsar(const QString& clave);

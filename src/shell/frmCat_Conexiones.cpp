@@ -2,6 +2,7 @@
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
+#include "platform/Toolbar.h"
 #include "platform/core/IniFile.h"
 #include "shell/Arranque.h"
 #include "shell/Funciones.h"
@@ -24,25 +25,15 @@ frmCat_Conexiones::frmCat_Conexiones()
 {
     setObjectName(QStringLiteral("frmCat_Conexiones"));
     setWindowTitle(QStringLiteral("Empresas"));
-    tbMenu = new QToolBar(this);
+    tbMenu = new Toolbar(this,
+                         {{"N", "Nueva", "Agregar Conexion", QStyle::SP_FileIcon},
+                          {"M", "Modificar", "Modificar Conexion", QStyle::SP_FileDialogDetailedView},
+                          {"E", "Eliminar", "Eliminar Conexion", QStyle::SP_TrashIcon},
+                          {"U", "Subir", "Subir Prioriodad", QStyle::SP_ArrowUp},
+                          {"B", "Bajar", "Bajar Prioridad", QStyle::SP_ArrowDown},
+                          {"S", "Regresar", "Regresar", QStyle::SP_DialogCloseButton}},
+                         [this](const QString& clave) { pulsar(clave); });
     tbMenu->setObjectName(QStringLiteral("tbMenu"));
-    tbMenu->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct { const char* texto; const char* clave; const char* ayuda; QStyle::StandardPixmap icono; } botones[] = {
-        {"Nueva", "N", "Agregar Conexion", QStyle::SP_FileIcon},
-        {"Modificar", "M", "Modificar Conexion", QStyle::SP_FileDialogDetailedView},
-        {"Eliminar", "E", "Eliminar Conexion", QStyle::SP_TrashIcon},
-        {"Subir", "U", "Subir Prioriodad", QStyle::SP_ArrowUp},
-        {"Bajar", "B", "Bajar Prioridad", QStyle::SP_ArrowDown},
-        {"Regresar", "S", "Regresar", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& b : botones) {
-        QAction* a = tbMenu->addAction(style()->standardIcon(b.icono), QString::fromLatin1(b.texto));
-        a->setObjectName(QString::fromLatin1(b.clave));
-        a->setData(QString::fromLatin1(b.clave));
-        a->setToolTip(QString::fromLatin1(b.ayuda));
-        const QString clave = QString::fromLatin1(b.clave);
-        conectar(a, &QAction::triggered, this, [this, clave] { pulsar(clave); });
-    }
 
     vsData = new FlexGrid(this);
     vsData->setObjectName(QStringLiteral("vsData"));

@@ -6,7 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolBar;
+class Toolbar;
 
 // Editor of the company connections of mAvo.ini. Edits live in the grid; closing the window after a
 // change rewrites the file and the login reloads its list.
@@ -20,7 +20,7 @@ public:
     enum { ColNumero = 1, ColEmpresa, ColServidor, ColWS1, ColWS2, ColWebService, ColDatabase, ColWebServiceLeido };
 
     FlexGrid* vsData;
-    QToolBar* tbMenu;
+    Toolbar* tbMenu;
     // Toolbar button of a key: N, M, E, U, B, S.
     void pulsar(const QString& clave);
 

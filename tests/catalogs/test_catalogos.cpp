@@ -1,3 +1,4 @@
+#include "platform/Toolbar.h"
 #include "CatalogosTest.h"
 #include "catalogs/frmAdm_Parametros.h"
 #include "catalogs/frmCat_AreasCon.h"
