@@ -1,4 +1,5 @@
 #include "platform/Form.h"
+#include <QPushButton>
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
 #include <QAbstractScrollArea>
@@ -169,6 +170,11 @@ bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter on a button presses it rather than leaving it.
+        if (auto* b = qobject_cast<QPushButton*>(destino)) {
+            b->click();
+            return true;
+        }
         focusNextPrevChild(true);
         return true;
     case Qt::Key_Escape:

@@ -34,6 +34,8 @@ fLogin::fLogin()
 {
     setObjectName(QStringLiteral("fLogin"));
     setWindowTitle(tituloLogin());
+    // A fixed tool window: no task-bar entry of its own.
+    setWindowFlag(Qt::Tool, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
 

@@ -417,3 +417,21 @@ TEST_F(ConexionesTest, DetailChecksLengthsAndAddsOrChangesARow)
     EXPECT_EQ(leer("CONEXION1", "WS1"), "http://127.0.0.1/ws");
     EXPECT_EQ(leer("CONEXION1", "WEBSERVICE"), "0");
 }
+
+TEST_F(LoginTest, EnterWalksTheBoxesAndPressesTheFocusedButton)
+{
+    fLogin* w = abrirLogin();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->tUsuario->setFocus();
+    QTest::keyClicks(w->tUsuario, "admin");
+    QTest::keyClick(w->tUsuario, Qt::Key_Return);
+    EXPECT_TRUE(w->tClave->hasFocus());
+    QTest::keyClicks(w->tClave, "admin");
+    QTest::keyClick(w->tClave, Qt::Key_Return);
+    EXPECT_TRUE(w->IdConexion->hasFocus());
+    QTest::keyClick(w->IdConexion, Qt::Key_Return);
+    ASSERT_TRUE(w->cLogIn->hasFocus());
+    QTest::keyClick(w->cLogIn, Qt::Key_Return);
+    EXPECT_TRUE(Forms::existe<frmMenu>());
+}
