@@ -1,4 +1,5 @@
 #include "QxTest.h"
+#include "db/Conexion.h"
 #include "platform/FlexGrid.h"
 #include "platform/core/IniFile.h"
 #include "shell/Arranque.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -433,5 +435,60 @@ TEST_F(LoginTest, EnterWalksTheBoxesAndPressesTheFocusedButton)
     QTest::keyClick(w->IdConexion, Qt::Key_Return);
     ASSERT_TRUE(w->cLogIn->hasFocus());
     QTest::keyClick(w->cLogIn, Qt::Key_Return);
+    EXPECT_TRUE(Forms::existe<frmMenu>());
+}
+
+// Starts programs for real, so a stand-in updater in the program folder can record what it received.
+class PromptsConProcesos : public ScriptedPrompts {
+public:
+    bool iniciarProceso(const QString& programa, const QStringList& argumentos) override
+    {
+        ScriptedPrompts::iniciarProceso(programa, argumentos);
+        return QProcess::startDetached(programa, argumentos);
+    }
+};
+
+TEST_F(LoginTest, TheUpdaterProgramReceivesItsSwitches)
+{
+    PromptsConProcesos reales;
+    setPrompts(&reales);
+    const QString registro = QDir(home()).filePath("argumentos.txt");
+    QFile script(QDir(home()).filePath("mRefresh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(registro).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    servidor().query("UPDATE SYSDATA SET QXVER='1.0.0.48'");
+    fLogin* w = abrirLogin();
+    ingresar(w, "admin", "admin", 1);
+    EXPECT_EQ(terminado, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(registro), 10000);
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
+              QStringList({"/s", "file:PlantaDemo.db", "/m", "7", "/u", "admin", "/p", "admin", "/c", "1"}));
+    setPrompts(&prompts);
+}
+
+TEST_F(LoginTest, ASqlServerThatDoesNotAnswerLeavesTheLoginUsable)
+{
+    db::setFabricaBackend({}); // the real backends: FreeTDS for a host
+    ini::escribir(QDir(home()).filePath("QxConfig.Ini"), "SQLSERVER", "DRIVER", "FreeTDS");
+    ini::escribir(QDir(home()).filePath("QxConfig.Ini"), "SQLSERVER", "UID", "zub");
+    ini::escribir(QDir(home()).filePath("QxConfig.Ini"), "SQLSERVER", "PWD", "clave-de-prueba");
+    escribirConexiones({{"Servidor Caido", "127.0.0.1,1", "VelmorantixOne", "", "", "0"},
+                        {"Planta Demo", "file:PlantaDemo.db", "VelmorantixOne", "", "", "0"}});
+    fLogin* w = abrirLogin();
+    w->CargarConexiones();
+    ingresar(w, "admin", "admin", 0);
+    ASSERT_FALSE(prompts.textos().isEmpty());
+    EXPECT_FALSE(prompts.textos().join(' ').contains("clave-de-prueba"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(Forms::existe<frmMenu>());
+
+    prompts.limpiar();
+    ingresar(w, "admin", "admin", 1);
+    EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
     EXPECT_TRUE(Forms::existe<frmMenu>());
 }

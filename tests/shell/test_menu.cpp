@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 class MenuTest : public QxTest {
 protected:
@@ -363,4 +364,74 @@ TEST_F(MenuTest, StandardCostImportStopsAtATitleRowAndSaysWhy)
     m->CargarCostosExcel();
     EXPECT_EQ(prompts.textos().size(), 1);
     EXPECT_TRUE(m->isVisible());
+}
+
+namespace {
+
+// A workbook laid out the way desktop spreadsheet programs save one: the costs are the first sheet in
+// workbook order but not sheet1.xml, numbers carry styles, texts are shared (one in rich-text runs),
+// a formula keeps its cached value, a date sits beside the data, and some cells have no reference.
+QString libroDeEscritorio(const QString& carpeta)
+{
+    const QString ruta = QDir(carpeta).filePath("escritorio.xlsx");
+    QFile::remove(ruta);
+    int err = 0;
+    zip_t* z = zip_open(ruta.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    static QList<QByteArray> guardados;
+    auto agregar = [&](const char* nombre, const QByteArray& data) {
+        guardados << data;
+        zip_source_t* s = zip_source_buffer(z, guardados.last().constData(), zip_uint64_t(guardados.last().size()), 0);
+        zip_file_add(z, nombre, s, ZIP_FL_OVERWRITE);
+    };
+    agregar("[Content_Types].xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/></Types>)");
+    agregar("xl/workbook.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="Costos" sheetId="3" r:id="rId3"/><sheet name="Notas" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    agregar("xl/_rels/workbook.xml.rels", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
+<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet2.xml"/>
+<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
+</Relationships>)");
+    agregar("xl/styles.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>
+<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="4"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
+    agregar("xl/sharedStrings.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">
+<si><r><rPr><b/></rPr><t>Costo</t></r><r><t xml:space="preserve"> revisado</t></r></si><si><t>Lista de marzo</t></si></sst>)");
+    agregar("xl/worksheets/sheet1.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>999</v></c></row></sheetData></worksheet>)");
+    agregar("xl/worksheets/sheet2.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:E6"/><sheetData>
+<row r="1" spans="1:5"><c r="A1"><v>301</v></c><c r="B1" s="1"><v>12.5</v></c><c r="C1"><v>1</v></c><c r="E1" s="2"><v>45721</v></c></row>
+<row r="2"><c r="A2"><v>302</v></c><c r="B2" s="1"><f>B1/4+0.125</f><v>3.25</v></c><c r="C2"><v>2</v></c><c r="D2" t="s"><v>0</v></c></row>
+<row r="3"><c r="A3"><v>303</v></c><c r="B3"><v>0</v></c><c r="C3"><v>1</v></c></row>
+<row r="4"><c><v>304</v></c><c><v>5</v></c><c><v>3</v></c></row>
+<row r="5"><c r="A5"><v>305</v></c><c r="B5"><v>7</v></c><c r="C5"><v>1</v></c><c r="D5" t="inlineStr"><is><t>nota</t></is></c></row>
+<row r="6"><c r="D6" t="s"><v>1</v></c><c r="E6" s="2"><v>45722</v></c></row>
+<row r="7"><c r="A7"><v>306</v></c><c r="B7"><v>1</v></c><c r="C7"><v>1</v></c></row>
+</sheetData></worksheet>)");
+    zip_close(z);
+    return ruta;
+}
+
+} // namespace
+
+TEST_F(MenuTest, StandardCostImportReadsAWorkbookSavedByADesktopProgram)
+{
+    servidor().query("DELETE FROM CostosStandard");
+    frmMenu* m = abrirMenu();
+    prompts.archivos << libroDeEscritorio(home());
+    m->hide();
+    m->CargarCostosExcel();
+    ASSERT_EQ(prompts.textos().size(), 2);
+    EXPECT_TRUE(prompts.textos()[1].startsWith("Carga finalizada")) << prompts.textos()[1].toStdString();
+    const db::Answer r = servidor().query("SELECT IdPresentacion, TipoFormula, CostoS FROM CostosStandard ORDER BY IdPresentacion");
+    ASSERT_EQ(r.rowCount(), 3);
+    EXPECT_EQ(r.value(0, "IdPresentacion").toInt(), 301);
+    EXPECT_EQ(r.value(1, "IdPresentacion").toInt(), 302);
+    EXPECT_DOUBLE_EQ(r.value(1, "CostoS").toDouble(), 3.25);
+    EXPECT_EQ(r.value(2, "IdPresentacion").toInt(), 305);
 }
