@@ -23,6 +23,8 @@ public:
     QVariant celda(int fila, int columna) const;
     int ultimaFila() const { return ultimaFila_; }
 
+private:
+    friend struct LectorHoja;
     // One stored cell; the sheet keeps them sorted by row, then column.
     struct Celda {
         quint32 fila;
@@ -36,8 +38,6 @@ public:
     };
     enum Tipo : quint8 { Numero, Texto, Logico };
 
-private:
-    friend struct LectorHoja;
     std::vector<Celda> celdas_;
     std::vector<quint32> inicioFila_; // celdas_ index of row r's first cell, for r = 0..ultimaFila_+1
     QStringList textos_;              // shared strings, then the sheet's own texts
