@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -135,6 +136,18 @@ Ref leerReferencia(std::string_view s, int& fila, int& columna)
 }
 
 bool espacio(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Byte classes for names: what ends a tag's name, what ends an attribute's name, the prefix mark.
+enum : quint8 { kFinNombre = 1, kFinAtributo = 2, kDosPuntos = 4 };
+constexpr auto kClases = [] {
+    std::array<quint8, 256> t{};
+    for (const char c : {' ', '\t', '\n', '\r', '>'})
+        t[uchar(c)] = kFinNombre | kFinAtributo;
+    t[uchar('/')] = kFinNombre;
+    t[uchar('=')] = kFinAtributo;
+    t[uchar(':')] = kDosPuntos;
+    return t;
+}();
 
 std::string_view recortar(std::string_view s)
 {
@@ -390,11 +403,9 @@ private:
             ++s;
         const char* nombre = s;
         const char* dosPuntos = nullptr;
-        while (s < fin_ && !espacio(*s) && *s != '>' && *s != '/') {
-            if (*s == ':')
+        for (quint8 k; s < fin_ && !((k = kClases[uchar(*s)]) & kFinNombre); ++s)
+            if (k & kDosPuntos)
                 dosPuntos = s;
-            ++s;
-        }
         const char* inicio = dosPuntos ? dosPuntos + 1 : nombre;
         e.local = std::string_view(inicio, size_t(s - inicio));
         if (s == nombre)
@@ -424,7 +435,7 @@ private:
                 return;
             }
             const char* an = s;
-            while (s < fin_ && *s != '=' && !espacio(*s) && *s != '>')
+            while (s < fin_ && !(kClases[uchar(*s)] & kFinAtributo))
                 ++s;
             const std::string_view atributo(an, size_t(s - an));
             while (s < fin_ && espacio(*s))
@@ -566,6 +577,9 @@ struct LectorHoja {
                 break;
             }
         }
+        // A stored cell takes at least 15 bytes of the sheet ("<c><v>1</v></c>"): reserving for that many
+        // never moves the cells, and the pages beyond the cells read are never touched.
+        h.celdas_.reserve(size_t(data.size() / 15));
         int filaActual = 0, colSiguiente = 1;
         quint64 previa = 0;
         bool enOrden = true;
