@@ -1,7 +1,7 @@
 # Debian packages the build, the tests and the program need; installed with apt when missing.
 QX_PAQUETES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev unixodbc-dev tdsodbc
   libsqliteodbc libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev fonts-liberation
-  fonts-dejavu-core libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils)
+  fonts-dejavu-core libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils python3-openpyxl)
 
 instalar_dependencias() {
   local faltan=()

@@ -1,79 +1,510 @@
 #include "platform/XlsxLector.h"
+#include <QDir>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <zip.h>
+
+// The sheet is scanned byte by byte instead of through a general XML reader: a sheet of 100,000 rows is
+// millions of tags, and only <row>, <c> and their values matter. Elements are matched by local name, so
+// prefixed names ("x:c") read the same.
+
+[[noreturn]] static void fallar(const QString& motivo) { throw std::runtime_error(motivo.toStdString()); }
+
+// A hostile name may be megabytes long; messages show its start.
+static QString recortado(std::string_view s)
+{
+    if (s.size() <= 24)
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return QString::fromUtf8(s.data(), 24) + QStringLiteral("...");
+}
+
+static QString fueraDeLimites(const QString& que)
+{
+    return QStringLiteral("%1 esta fuera de los limites de una hoja de Excel (columna XFD, fila 1048576)").arg(que);
+}
 
 namespace {
 
-quint64 clave(int fila, int col) { return (quint64(quint32(fila)) << 32) | quint32(col); }
-
-[[noreturn]] void fallar(const QString& motivo) { throw std::runtime_error(motivo.toStdString()); }
-
 struct Zip {
     zip_t* z = nullptr;
+    QString archivo;
     ~Zip()
     {
         if (z)
             zip_discard(z);
     }
     bool existe(const QString& nombre) const { return zip_name_locate(z, nombre.toUtf8().constData(), 0) >= 0; }
+
+    // The part's bytes, empty when it is absent. Whatever its header claims, a part that inflates beyond
+    // the cap is refused before more than the cap is held.
     QByteArray leer(const QString& nombre) const
     {
+        const QByteArray n = nombre.toUtf8();
         zip_stat_t st;
-        if (zip_stat(z, nombre.toUtf8().constData(), 0, &st) != 0)
+        zip_stat_init(&st);
+        if (zip_stat(z, n.constData(), 0, &st) != 0)
             return {};
-        zip_file_t* f = zip_fopen(z, nombre.toUtf8().constData(), 0);
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > quint64(HojaXlsx::kLimiteParte))
+            demasiadoGrande(nombre);
+        zip_file_t* f = zip_fopen(z, n.constData(), 0);
         if (!f)
-            return {};
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        zip_int64_t n = zip_fread(f, data.data(), st.size);
+            fallar(QStringLiteral("El archivo %1 esta danado: no se pudo leer %2 (%3)")
+                       .arg(archivo, nombre, QString::fromUtf8(zip_strerror(z))));
+        const qint64 declarado = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 65536;
+        QByteArray data(qsizetype(declarado + 1), Qt::Uninitialized);
+        qint64 usado = 0;
+        for (;;) {
+            if (usado == data.size()) {
+                if (usado > HojaXlsx::kLimiteParte) {
+                    zip_fclose(f);
+                    demasiadoGrande(nombre);
+                }
+                data.resize(qsizetype(std::min(usado * 2, HojaXlsx::kLimiteParte + 1)));
+            }
+            const zip_int64_t leidos = zip_fread(f, data.data() + usado, zip_uint64_t(data.size() - usado));
+            if (leidos < 0) {
+                const QString motivo = QString::fromUtf8(zip_file_strerror(f));
+                zip_fclose(f);
+                fallar(QStringLiteral("El archivo %1 esta danado: no se pudo leer %2 (%3)").arg(archivo, nombre, motivo));
+            }
+            if (leidos == 0)
+                break;
+            usado += leidos;
+        }
         zip_fclose(f);
-        if (n < 0)
-            return {};
-        data.resize(qsizetype(n));
+        if (usado > HojaXlsx::kLimiteParte)
+            demasiadoGrande(nombre);
+        data.resize(qsizetype(usado));
         return data;
+    }
+
+    [[noreturn]] void demasiadoGrande(const QString& nombre) const
+    {
+        fallar(QStringLiteral("El archivo %1 no se puede leer: %2 ocupa mas de %3 MB al descomprimirlo")
+                   .arg(archivo, nombre)
+                   .arg(HojaXlsx::kLimiteParte / (1024 * 1024)));
     }
 };
 
-// Text of the <t> elements inside the current element (rich text runs joined), reader left at its end.
-QString textoDe(QXmlStreamReader& x)
+// The parts are UTF-8 by the format; a UTF-16 one (byte order mark) is converted.
+void comoUtf8(QByteArray& data)
 {
-    QString out;
-    const QString fin = x.name().toString();
-    int nivel = 1;
-    while (!x.atEnd() && nivel > 0) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("t"))
-                out += x.readElementText(QXmlStreamReader::IncludeChildElements);
-            else
-                ++nivel;
-        } else if (x.isEndElement()) {
-            --nivel;
+    if (data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xFE) {
+        data = QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + 2), (data.size() - 2) / 2).toUtf8();
+    } else if (data.size() >= 2 && uchar(data[0]) == 0xFE && uchar(data[1]) == 0xFF) {
+        QByteArray le(data.size() - 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i + 1 < le.size(); i += 2) {
+            le[i] = data[i + 3];
+            le[i + 1] = data[i + 2];
+        }
+        data = QString::fromUtf16(reinterpret_cast<const char16_t*>(le.constData()), le.size() / 2).toUtf8();
+    }
+}
+
+enum class Ref { Valida, NoValida, FueraDeLimites };
+
+// "A1" style reference as bytes; letters in either case, then the row.
+Ref leerReferencia(std::string_view s, int& fila, int& columna)
+{
+    size_t i = 0;
+    int c = 0;
+    for (; i < s.size(); ++i) {
+        const char ch = char(s[i] & ~0x20); // upper case of an ASCII letter
+        if (ch < 'A' || ch > 'Z')
+            break;
+        c = std::min(c * 26 + (ch - 'A' + 1), HojaXlsx::kMaxColumna + 1);
+    }
+    if (i == 0 || i == s.size())
+        return Ref::NoValida;
+    int f = 0;
+    const size_t digitos = i;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        f = std::min(f * 10 + (s[i] - '0'), HojaXlsx::kMaxFila + 1);
+    if (i != s.size() || i == digitos || f == 0)
+        return Ref::NoValida;
+    if (c > HojaXlsx::kMaxColumna || f > HojaXlsx::kMaxFila)
+        return Ref::FueraDeLimites;
+    fila = f;
+    columna = c;
+    return Ref::Valida;
+}
+
+bool espacio(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Byte classes for names: what ends a tag's name, what ends an attribute's name, the prefix mark.
+enum : quint8 { kFinNombre = 1, kFinAtributo = 2, kDosPuntos = 4 };
+constexpr auto kClases = [] {
+    std::array<quint8, 256> t{};
+    for (const char c : {' ', '\t', '\n', '\r', '>'})
+        t[uchar(c)] = kFinNombre | kFinAtributo;
+    t[uchar('/')] = kFinNombre;
+    t[uchar('=')] = kFinAtributo;
+    t[uchar(':')] = kDosPuntos;
+    return t;
+}();
+
+std::string_view recortar(std::string_view s)
+{
+    while (!s.empty() && espacio(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && espacio(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+void anexarUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// One start or end tag, read from its '<' to past its '>'.
+struct Etiqueta {
+    bool fin = false;    // </name>
+    bool vacia = false;  // <name ... />
+    std::string_view local; // name without its prefix
+    std::string_view r, t;  // the attributes the sheet needs
+};
+
+class Escaner {
+public:
+    Escaner(const QByteArray& data, const QString& archivo, const QString& parte)
+        : p_(data.constData()), fin_(data.constData() + data.size()), archivo_(archivo), parte_(parte)
+    {
+    }
+
+    [[noreturn]] void danado(const QString& motivo) const
+    {
+        fallar(QStringLiteral("El archivo %1 esta danado: %2 en %3").arg(archivo_, motivo, parte_));
+    }
+
+    // Next start or end tag; comments, declarations and processing instructions are passed over, and the
+    // text before the tag is left unread. False at the end of the data.
+    bool siguiente(Etiqueta& e)
+    {
+        for (;;) {
+            const char* q = static_cast<const char*>(std::memchr(p_, '<', size_t(fin_ - p_)));
+            if (!q) {
+                p_ = fin_;
+                return false;
+            }
+            p_ = q;
+            if (fin_ - p_ < 2)
+                danado(QStringLiteral("etiqueta incompleta"));
+            const char c = p_[1];
+            if (c == '!' || c == '?') {
+                saltarEspecial();
+                continue;
+            }
+            leerEtiqueta(e);
+            return true;
         }
     }
-    Q_UNUSED(fin);
-    return out;
-}
 
-QStringList cadenasCompartidas(const Zip& zip)
+    // Text of the element whose start tag was just read, up to its end tag, entities resolved; text of
+    // nested elements is included. The view points into the data or into a scratch buffer.
+    std::string_view texto()
+    {
+        const char* q = static_cast<const char*>(std::memchr(p_, '<', size_t(fin_ - p_)));
+        if (!q)
+            danado(QStringLiteral("elemento sin cerrar"));
+        if (q + 1 < fin_ && q[1] == '/' && !std::memchr(p_, '&', size_t(q - p_)) && !std::memchr(p_, '\r', size_t(q - p_))) {
+            const std::string_view v(p_, size_t(q - p_));
+            p_ = q;
+            Etiqueta e;
+            leerEtiqueta(e);
+            return v;
+        }
+        buffer_.clear();
+        anexarTexto(buffer_);
+        return buffer_;
+    }
+
+    // Appends the text of the element whose start tag was just read (see texto()).
+    void anexarTexto(std::string& out)
+    {
+        int nivel = 1;
+        for (;;) {
+            const char* q = static_cast<const char*>(std::memchr(p_, '<', size_t(fin_ - p_)));
+            if (!q)
+                danado(QStringLiteral("elemento sin cerrar"));
+            decodificar(out, p_, q);
+            p_ = q;
+            if (fin_ - p_ >= 9 && std::memcmp(p_, "<![CDATA[", 9) == 0) {
+                const char* a = p_ + 9;
+                const char* b = buscar(a, "]]>");
+                normalizarFinesDeLinea(out, a, b);
+                p_ = b + 3;
+                continue;
+            }
+            if (fin_ - p_ >= 2 && (p_[1] == '!' || p_[1] == '?')) {
+                saltarEspecial();
+                continue;
+            }
+            Etiqueta e;
+            leerEtiqueta(e);
+            if (e.fin) {
+                if (--nivel == 0)
+                    return;
+            } else if (!e.vacia) {
+                ++nivel;
+            }
+        }
+    }
+
+    // Skips the rest of the element whose start tag was just read.
+    void saltarElemento()
+    {
+        Etiqueta e;
+        int nivel = 1;
+        while (nivel > 0) {
+            if (!siguiente(e))
+                danado(QStringLiteral("elemento sin cerrar"));
+            if (e.fin)
+                --nivel;
+            else if (!e.vacia)
+                ++nivel;
+        }
+    }
+
+    // The text of the <t> elements up to the end of the element just opened (a shared string or an inline
+    // string): rich text runs joined, phonetic runs left out.
+    void anexarRuns(std::string& out)
+    {
+        Etiqueta e;
+        int nivel = 1;
+        while (nivel > 0) {
+            if (!siguiente(e))
+                danado(QStringLiteral("elemento sin cerrar"));
+            if (e.fin) {
+                --nivel;
+            } else if (e.vacia) {
+            } else if (e.local == "t") {
+                anexarTexto(out);
+            } else if (e.local == "rPh") {
+                saltarElemento();
+            } else {
+                ++nivel;
+            }
+        }
+    }
+
+private:
+    // Text with XML's entities resolved and line ends normalised, as an XML reader reports it.
+    void decodificar(std::string& out, const char* a, const char* b) const
+    {
+        while (a < b) {
+            const char* amp = static_cast<const char*>(std::memchr(a, '&', size_t(b - a)));
+            const char* hasta = amp ? amp : b;
+            normalizarFinesDeLinea(out, a, hasta);
+            if (!amp)
+                return;
+            const char* pc = static_cast<const char*>(std::memchr(amp, ';', size_t(b - amp)));
+            if (!pc || pc - amp > 12)
+                danado(QStringLiteral("entidad no valida"));
+            const std::string_view ent(amp + 1, size_t(pc - amp - 1));
+            if (ent == "amp")
+                out += '&';
+            else if (ent == "lt")
+                out += '<';
+            else if (ent == "gt")
+                out += '>';
+            else if (ent == "quot")
+                out += '"';
+            else if (ent == "apos")
+                out += '\'';
+            else if (ent.size() >= 2 && ent[0] == '#') {
+                const bool hex = ent[1] == 'x';
+                const char* d = ent.data() + (hex ? 2 : 1);
+                const char* e = ent.data() + ent.size();
+                unsigned cp = 0;
+                const auto r = std::from_chars(d, e, cp, hex ? 16 : 10);
+                if (r.ec != std::errc() || r.ptr != e || d == e || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                    danado(QStringLiteral("entidad no valida"));
+                anexarUtf8(out, char32_t(cp));
+            } else {
+                danado(QStringLiteral("entidad no valida"));
+            }
+            a = pc + 1;
+        }
+    }
+
+    static void normalizarFinesDeLinea(std::string& out, const char* a, const char* b)
+    {
+        while (a < b) {
+            const char* cr = static_cast<const char*>(std::memchr(a, '\r', size_t(b - a)));
+            if (!cr) {
+                out.append(a, size_t(b - a));
+                return;
+            }
+            out.append(a, size_t(cr - a));
+            out += '\n';
+            a = cr + 1;
+            if (a < b && *a == '\n')
+                ++a;
+        }
+    }
+
+    const char* buscar(const char* desde, std::string_view que) const
+    {
+        const std::string_view resto(desde, size_t(fin_ - desde));
+        const size_t i = resto.find(que);
+        if (i == std::string_view::npos)
+            danado(QStringLiteral("elemento sin cerrar"));
+        return desde + i;
+    }
+
+    // p_ at "<!" or "<?": a comment, a CDATA section, a declaration or a processing instruction.
+    void saltarEspecial()
+    {
+        const std::string_view resto(p_, size_t(fin_ - p_));
+        if (resto.starts_with("<!--"))
+            p_ = buscar(p_ + 4, "-->") + 3;
+        else if (resto.starts_with("<![CDATA["))
+            p_ = buscar(p_ + 9, "]]>") + 3;
+        else if (resto.starts_with("<?"))
+            p_ = buscar(p_ + 2, "?>") + 2;
+        else {
+            // <!DOCTYPE ...> with an optional internal subset in brackets.
+            const char* gt = buscar(p_ + 2, ">");
+            const char* corchete = static_cast<const char*>(std::memchr(p_, '[', size_t(gt - p_)));
+            p_ = (corchete ? buscar(corchete, "]") : gt);
+            p_ = buscar(p_, ">") + 1;
+        }
+    }
+
+    // p_ at '<' of a start or end tag.
+    void leerEtiqueta(Etiqueta& e)
+    {
+        const char* s = p_ + 1;
+        e.fin = s < fin_ && *s == '/';
+        e.vacia = false;
+        e.r = e.t = {};
+        if (e.fin)
+            ++s;
+        const char* nombre = s;
+        const char* dosPuntos = nullptr;
+        for (quint8 k; s < fin_ && !((k = kClases[uchar(*s)]) & kFinNombre); ++s)
+            if (k & kDosPuntos)
+                dosPuntos = s;
+        const char* inicio = dosPuntos ? dosPuntos + 1 : nombre;
+        e.local = std::string_view(inicio, size_t(s - inicio));
+        if (s == nombre)
+            danado(QStringLiteral("etiqueta sin nombre"));
+        if (e.fin) {
+            const char* gt = static_cast<const char*>(std::memchr(s, '>', size_t(fin_ - s)));
+            if (!gt)
+                danado(QStringLiteral("etiqueta incompleta"));
+            p_ = gt + 1;
+            return;
+        }
+        // Attributes; a quoted value may hold '>'.
+        for (;;) {
+            while (s < fin_ && espacio(*s))
+                ++s;
+            if (s >= fin_)
+                danado(QStringLiteral("etiqueta incompleta"));
+            if (*s == '>') {
+                p_ = s + 1;
+                return;
+            }
+            if (*s == '/') {
+                if (s + 1 >= fin_ || s[1] != '>')
+                    danado(QStringLiteral("etiqueta mal formada"));
+                e.vacia = true;
+                p_ = s + 2;
+                return;
+            }
+            const char* an = s;
+            while (s < fin_ && !(kClases[uchar(*s)] & kFinAtributo))
+                ++s;
+            const std::string_view atributo(an, size_t(s - an));
+            while (s < fin_ && espacio(*s))
+                ++s;
+            if (s >= fin_ || *s != '=')
+                danado(QStringLiteral("atributo mal formado"));
+            ++s;
+            while (s < fin_ && espacio(*s))
+                ++s;
+            if (s >= fin_ || (*s != '"' && *s != '\''))
+                danado(QStringLiteral("atributo mal formado"));
+            const char* cierre = static_cast<const char*>(std::memchr(s + 1, *s, size_t(fin_ - s - 1)));
+            if (!cierre)
+                danado(QStringLiteral("atributo sin cerrar"));
+            const std::string_view valor(s + 1, size_t(cierre - s - 1));
+            if (atributo.size() == 1) {
+                if (atributo[0] == 'r')
+                    e.r = valor;
+                else if (atributo[0] == 't')
+                    e.t = valor;
+            }
+            s = cierre + 1;
+        }
+    }
+
+    const char* p_;
+    const char* fin_;
+    const QString& archivo_;
+    QString parte_;
+    std::string buffer_;
+};
+
+QStringList cadenasCompartidas(const Zip& zip, const QString& parte)
 {
     QStringList out;
-    const QByteArray data = zip.leer(QStringLiteral("xl/sharedStrings.xml"));
+    QByteArray data = zip.leer(parte);
     if (data.isEmpty())
         return out;
-    QXmlStreamReader x(data);
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
-            out << textoDe(x);
+    comoUtf8(data);
+    Escaner x(data, zip.archivo, parte);
+    Etiqueta e;
+    std::string texto;
+    while (x.siguiente(e)) {
+        if (e.fin || e.local != "si")
+            continue;
+        texto.clear();
+        if (!e.vacia)
+            x.anexarRuns(texto);
+        out << QString::fromUtf8(texto.data(), qsizetype(texto.size()));
     }
     return out;
 }
 
-// Path of the first sheet: workbook order, through the workbook's relations.
-QString primeraHoja(const Zip& zip)
+struct Partes {
+    QString hoja = QStringLiteral("xl/worksheets/sheet1.xml");
+    QString cadenas = QStringLiteral("xl/sharedStrings.xml");
+};
+
+QString destino(QString target)
 {
+    if (target.startsWith('/'))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(QStringLiteral("xl/") + target);
+}
+
+// The first sheet in workbook order (not by file name) and the shared strings, through the workbook's relations.
+Partes partes(const Zip& zip)
+{
+    Partes out;
     QString rid;
     {
         QXmlStreamReader x(zip.leer(QStringLiteral("xl/workbook.xml")));
@@ -86,109 +517,257 @@ QString primeraHoja(const Zip& zip)
             }
         }
     }
-    if (!rid.isEmpty()) {
-        QXmlStreamReader x(zip.leer(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("Relationship") &&
-                x.attributes().value(QLatin1String("Id")) == rid) {
-                QString destino = x.attributes().value(QLatin1String("Target")).toString();
-                if (destino.startsWith('/'))
-                    return destino.mid(1);
-                return QStringLiteral("xl/") + destino;
-            }
-        }
+    QXmlStreamReader x(zip.leer(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement() || x.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes a = x.attributes();
+        if (!rid.isEmpty() && a.value(QLatin1String("Id")) == rid)
+            out.hoja = destino(a.value(QLatin1String("Target")).toString());
+        else if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings")))
+            out.cadenas = destino(a.value(QLatin1String("Target")).toString());
     }
-    return QStringLiteral("xl/worksheets/sheet1.xml");
+    return out;
 }
 
 } // namespace
 
+// Fills a sheet from the worksheet's bytes.
+struct LectorHoja {
+    HojaXlsx& h;
+    const int compartidas; // the first textos_ are the shared strings
+
+    void agregar(quint64& previa, bool& enOrden, int fila, int col, quint8 tipo, double numero, quint32 texto, bool logico)
+    {
+        HojaXlsx::Celda c;
+        c.fila = quint32(fila);
+        c.columna = quint16(col);
+        c.tipo = tipo;
+        if (tipo == HojaXlsx::Numero)
+            c.numero = numero;
+        else if (tipo == HojaXlsx::Texto)
+            c.texto = texto;
+        else
+            c.logico = logico;
+        const quint64 clave = (quint64(fila) << 16) | quint64(col);
+        if (clave <= previa && !h.celdas_.empty())
+            enOrden = false;
+        previa = clave;
+        h.celdas_.push_back(c);
+    }
+
+    quint32 nuevoTexto(std::string_view s)
+    {
+        h.textos_ << QString::fromUtf8(s.data(), qsizetype(s.size()));
+        return quint32(h.textos_.size() - 1);
+    }
+
+    void leer(const QByteArray& data, const QString& archivo, const QString& parte)
+    {
+        Escaner x(data, archivo, parte);
+        Etiqueta e;
+        // Only <sheetData> holds cells.
+        for (;;) {
+            if (!x.siguiente(e))
+                return;
+            if (!e.fin && e.local == "sheetData") {
+                if (e.vacia)
+                    return;
+                break;
+            }
+        }
+        // A stored cell takes at least 15 bytes of the sheet ("<c><v>1</v></c>"): reserving for that many
+        // never moves the cells, and the pages beyond the cells read are never touched.
+        h.celdas_.reserve(size_t(data.size() / 15));
+        int filaActual = 0, colSiguiente = 1;
+        quint64 previa = 0;
+        bool enOrden = true;
+        std::string enLinea;
+        for (;;) {
+            if (!x.siguiente(e))
+                x.danado(QStringLiteral("falta el fin de los datos"));
+            if (e.fin) {
+                if (e.local == "sheetData")
+                    break;
+                continue;
+            }
+            if (e.local == "row") {
+                if (e.r.empty()) {
+                    ++filaActual;
+                } else {
+                    int r = 0;
+                    const std::string_view v = recortar(e.r);
+                    const auto res = std::from_chars(v.data(), v.data() + v.size(), r);
+                    if (res.ec == std::errc::result_out_of_range || (res.ec == std::errc() && res.ptr == v.data() + v.size() &&
+                                                                     (r < 1 || r > HojaXlsx::kMaxFila)))
+                        fallar(fueraDeLimites(QStringLiteral("La fila ") + recortado(e.r)));
+                    filaActual = res.ec == std::errc() && res.ptr == v.data() + v.size() ? r : filaActual + 1;
+                }
+                if (filaActual > HojaXlsx::kMaxFila)
+                    fallar(fueraDeLimites(QStringLiteral("La fila %1").arg(filaActual)));
+                colSiguiente = 1;
+                continue;
+            }
+            if (e.local != "c")
+                continue;
+
+            int fila = filaActual, col = colSiguiente;
+            if (!e.r.empty()) {
+                const Ref r = leerReferencia(e.r, fila, col);
+                if (r == Ref::NoValida)
+                    fallar(QStringLiteral("Referencia de celda no valida: %1").arg(recortado(e.r)));
+                if (r == Ref::FueraDeLimites)
+                    fallar(fueraDeLimites(QStringLiteral("La celda ") + recortado(e.r)));
+            } else if (col > HojaXlsx::kMaxColumna) {
+                fallar(fueraDeLimites(QStringLiteral("La celda de la fila %1, columna %2").arg(fila).arg(col)));
+            }
+            colSiguiente = col + 1;
+            const std::string_view tipo = e.t;
+            if (e.vacia)
+                continue;
+
+            // The cell's children: <v> its value (a formula's cached one), <is> an inline string.
+            std::string_view valor;
+            bool tieneValor = false, tieneEnLinea = false;
+            Etiqueta h2;
+            for (;;) {
+                if (!x.siguiente(h2))
+                    x.danado(QStringLiteral("celda sin cerrar"));
+                if (h2.fin) {
+                    if (h2.local == "c")
+                        break;
+                    continue;
+                }
+                if (h2.local == "v") {
+                    valor = h2.vacia ? std::string_view() : x.texto();
+                    tieneValor = true;
+                } else if (h2.local == "is") {
+                    enLinea.clear();
+                    if (!h2.vacia)
+                        x.anexarRuns(enLinea);
+                    tieneEnLinea = true;
+                } else if (!h2.vacia && h2.local != "f") {
+                    x.saltarElemento();
+                }
+            }
+            if (fila < 1 || (!tieneValor && !tieneEnLinea))
+                continue;
+            // A value that holds an entity lives in the scanner's buffer, which the next text reuses.
+            if (tipo == "s") {
+                const std::string_view v = recortar(valor);
+                int i = -1;
+                const auto r = std::from_chars(v.data(), v.data() + v.size(), i);
+                if (r.ec == std::errc() && r.ptr == v.data() + v.size() && i >= 0 && i < compartidas &&
+                    !h.textos_[i].isEmpty())
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, quint32(i), false);
+            } else if (tipo == "inlineStr") {
+                if (!enLinea.empty())
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, nuevoTexto(enLinea), false);
+            } else if (tipo == "str" || tipo == "e") {
+                if (!valor.empty())
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, nuevoTexto(valor), false);
+            } else if (tipo == "b") {
+                agregar(previa, enOrden, fila, col, HojaXlsx::Logico, 0, 0, recortar(valor) == "1");
+            } else {
+                const std::string_view v = recortar(valor);
+                double d = 0;
+                const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+                if (r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty()) {
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false);
+                } else if (!valor.empty()) {
+                    // What from_chars does not take ("+5", out of range) is read as before.
+                    const QString s = QString::fromUtf8(valor.data(), qsizetype(valor.size()));
+                    bool ok = false;
+                    d = s.toDouble(&ok);
+                    if (ok)
+                        agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false);
+                    else
+                        agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, nuevoTexto(valor), false);
+                }
+            }
+        }
+        if (!enOrden)
+            ordenar();
+        indexar();
+    }
+
+    // Cells out of order: sort them; of two cells at one place the later in the file wins.
+    void ordenar()
+    {
+        auto clave = [](const HojaXlsx::Celda& c) { return (quint64(c.fila) << 16) | c.columna; };
+        std::stable_sort(h.celdas_.begin(), h.celdas_.end(),
+                         [&](const HojaXlsx::Celda& a, const HojaXlsx::Celda& b) { return clave(a) < clave(b); });
+        size_t n = 0;
+        for (size_t i = 0; i < h.celdas_.size(); ++i) {
+            if (i + 1 < h.celdas_.size() && clave(h.celdas_[i + 1]) == clave(h.celdas_[i]))
+                continue;
+            h.celdas_[n++] = h.celdas_[i];
+        }
+        h.celdas_.resize(n);
+    }
+
+    void indexar()
+    {
+        h.ultimaFila_ = h.celdas_.empty() ? 0 : int(h.celdas_.back().fila);
+        h.inicioFila_.assign(size_t(h.ultimaFila_) + 2, 0);
+        size_t i = 0;
+        for (int f = 1; f <= h.ultimaFila_ + 1; ++f) {
+            while (i < h.celdas_.size() && int(h.celdas_[i].fila) < f)
+                ++i;
+            h.inicioFila_[size_t(f)] = quint32(i);
+        }
+    }
+};
+
 bool referenciaCelda(const QString& ref, int& fila, int& columna)
 {
-    int i = 0;
-    columna = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        columna = columna * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        ++i;
-    }
-    bool ok = false;
-    fila = ref.mid(i).toInt(&ok);
-    return ok && columna > 0 && fila > 0 && i > 0;
+    const QByteArray b = ref.toLatin1();
+    return leerReferencia(std::string_view(b.constData(), size_t(b.size())), fila, columna) == Ref::Valida;
 }
 
 HojaXlsx HojaXlsx::abrir(const QString& archivo)
 {
     Zip zip;
+    zip.archivo = archivo;
     int err = 0;
     zip.z = zip_open(archivo.toLocal8Bit().constData(), ZIP_RDONLY, &err);
     if (!zip.z)
         fallar(QStringLiteral("No se pudo abrir el archivo %1").arg(archivo));
-    const QString hoja = primeraHoja(zip);
-    if (!zip.existe(hoja))
+    const Partes p = partes(zip);
+    if (!zip.existe(p.hoja))
         fallar(QStringLiteral("El archivo %1 no es un libro de Excel (.xlsx)").arg(archivo));
-    const QStringList compartidas = cadenasCompartidas(zip);
 
     HojaXlsx h;
-    QXmlStreamReader x(zip.leer(hoja));
-    int filaActual = 0, colSiguiente = 1;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        if (x.name() == QLatin1String("row")) {
-            bool ok = false;
-            int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            filaActual = ok ? r : filaActual + 1;
-            colSiguiente = 1;
-        } else if (x.name() == QLatin1String("c")) {
-            int fila = filaActual, col = colSiguiente;
-            const QString ref = x.attributes().value(QLatin1String("r")).toString();
-            if (!ref.isEmpty() && !referenciaCelda(ref, fila, col))
-                fallar(QStringLiteral("Referencia de celda no valida: %1").arg(ref));
-            colSiguiente = col + 1;
-            const QString tipo = x.attributes().value(QLatin1String("t")).toString();
-            QString valor;
-            QString enLinea;
-            bool tieneValor = false;
-            while (!x.atEnd()) {
-                x.readNext();
-                if (x.isEndElement() && x.name() == QLatin1String("c"))
-                    break;
-                if (x.isStartElement() && x.name() == QLatin1String("v")) {
-                    valor = x.readElementText();
-                    tieneValor = true;
-                } else if (x.isStartElement() && x.name() == QLatin1String("is")) {
-                    enLinea = textoDe(x);
-                    tieneValor = true;
-                }
-            }
-            if (!tieneValor)
-                continue;
-            QVariant v;
-            if (tipo == QLatin1String("s")) {
-                const int i = valor.toInt();
-                v = i >= 0 && i < compartidas.size() ? compartidas[i] : QString();
-            } else if (tipo == QLatin1String("inlineStr")) {
-                v = enLinea;
-            } else if (tipo == QLatin1String("str") || tipo == QLatin1String("e")) {
-                v = valor;
-            } else if (tipo == QLatin1String("b")) {
-                v = valor.trimmed() == QLatin1String("1");
-            } else {
-                bool ok = false;
-                const double d = valor.toDouble(&ok);
-                v = ok ? QVariant(d) : QVariant(valor);
-            }
-            if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-                continue;
-            h.celdas_.insert(clave(fila, col), v);
-            h.ultimaFila_ = qMax(h.ultimaFila_, fila);
-        }
-    }
-    if (x.hasError())
-        fallar(QStringLiteral("El archivo %1 esta danado: %2").arg(archivo, x.errorString()));
+    h.textos_ = cadenasCompartidas(zip, p.cadenas);
+    QByteArray hoja = zip.leer(p.hoja);
+    comoUtf8(hoja);
+    LectorHoja lector{h, int(h.textos_.size())};
+    lector.leer(hoja, archivo, p.hoja);
     return h;
 }
 
-QVariant HojaXlsx::celda(int fila, int columna) const { return celdas_.value(clave(fila, columna)); }
+QVariant HojaXlsx::celda(int fila, int columna) const
+{
+    if (fila < 1 || fila > ultimaFila_ || columna < 1 || columna > kMaxColumna)
+        return {};
+    const size_t a = inicioFila_[size_t(fila)], b = inicioFila_[size_t(fila) + 1];
+    const Celda* c = nullptr;
+    if (size_t(columna - 1) < b - a && celdas_[a + size_t(columna - 1)].columna == columna) {
+        c = &celdas_[a + size_t(columna - 1)];
+    } else {
+        const auto it = std::lower_bound(celdas_.begin() + qsizetype(a), celdas_.begin() + qsizetype(b), columna,
+                                         [](const Celda& x, int col) { return x.columna < col; });
+        if (it == celdas_.begin() + qsizetype(b) || it->columna != columna)
+            return {};
+        c = &*it;
+    }
+    switch (c->tipo) {
+    case Numero:
+        return c->numero;
+    case Texto:
+        return textos_[qsizetype(c->texto)];
+    default:
+        return c->logico;
+    }
+}

@@ -1,13 +1,21 @@
 #pragma once
-#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <vector>
 
-// Reads the first sheet of an .xlsx workbook: shared and inline strings, numbers, booleans and empty
-// cells. The file is only read, never written.
+// Reads the first sheet of an .xlsx workbook: shared strings (rich text runs joined), inline strings,
+// numbers, booleans, formulas' cached values and empty cells. The file is only read, never written.
 class HojaXlsx {
 public:
-    // Throws std::runtime_error with a readable reason when the file is no readable workbook.
+    // Largest part of the workbook (a sheet, the shared strings) that is inflated; a bigger one is refused.
+    static constexpr qint64 kLimiteParte = 256LL * 1024 * 1024;
+    // The format's limits: column XFD, row 1,048,576.
+    static constexpr int kMaxColumna = 16384;
+    static constexpr int kMaxFila = 1048576;
+
+    // Throws std::runtime_error with a readable reason when the file is no readable workbook, is damaged,
+    // names a cell past the format's limits or holds a part that inflates beyond kLimiteParte.
     static HojaXlsx abrir(const QString& archivo);
 
     // Cell value by row and column, both from 1: a double, a QString, a bool, or an invalid QVariant
@@ -16,9 +24,26 @@ public:
     int ultimaFila() const { return ultimaFila_; }
 
 private:
-    QHash<quint64, QVariant> celdas_;
+    friend struct LectorHoja;
+    // One stored cell; the sheet keeps them sorted by row, then column.
+    struct Celda {
+        quint32 fila;
+        quint16 columna;
+        quint8 tipo; // Numero, Texto or Logico
+        union {
+            double numero;
+            quint32 texto; // index into textos_
+            bool logico;
+        };
+    };
+    enum Tipo : quint8 { Numero, Texto, Logico };
+
+    std::vector<Celda> celdas_;
+    std::vector<quint32> inicioFila_; // celdas_ index of row r's first cell, for r = 0..ultimaFila_+1
+    QStringList textos_;              // shared strings, then the sheet's own texts
     int ultimaFila_ = 0;
 };
 
-// "A1" style reference to (row, column), both from 1; false when it is no reference.
+// "A1" style reference to (row, column), both from 1; false when it is no reference or lies past
+// the format's limits.
 bool referenciaCelda(const QString& ref, int& fila, int& columna);
