@@ -134,6 +134,7 @@ frmCat_FormulasData::frmCat_FormulasData()
     IdVersion->setObjectName(QStringLiteral("IdVersion"));
     IdVersion->setMinimumWidth(300);
     cVersionAdd = boton(tab0, "cVersionAdd", "+", "Agregar una nueva version");
+    cVersionAdd->setFixedWidth(40);
     Validada = valor(tab0, "Validada");
     IdUsuarioValida = valor(tab0, "IdUsuarioValida");
     FechaValida = valor(tab0, "FechaValida");
@@ -152,8 +153,9 @@ frmCat_FormulasData::frmCat_FormulasData()
     fila(4, "Fecha:", Fecha);
     fila(5, "Estado:", Estado);
     auto* versiones = new QHBoxLayout;
-    versiones->addWidget(IdVersion, 1);
+    versiones->addWidget(IdVersion);
     versiones->addWidget(cVersionAdd);
+    versiones->addStretch();
     g0->addWidget(new QLabel(QStringLiteral("Version:"), tab0), 6, 0);
     g0->addLayout(versiones, 6, 1, 1, 5);
     fila(7, "Validada:", Validada);
