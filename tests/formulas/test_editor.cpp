@@ -336,6 +336,17 @@ TEST_F(EditorTest, StoredFiguresGoBackUnroundedAndAValidatedVersionKeepsItsCompo
     auto* ing = esperarActiva<frmCat_FormulasIng>();
     EXPECT_EQ(ing->Porcentaje->text(), "12.35");
     EXPECT_EQ(ing->Merma->text(), "1.23");
+
+    // Enter and Esc move between the boxes; the figures take digits and one point.
+    ing->Porcentaje->setFocus();
+    QTest::keyClick(ing->Porcentaje, Qt::Key_Return);
+    EXPECT_TRUE(ing->Merma->hasFocus());
+    EXPECT_EQ(ing->Merma->selectedText(), "1.23") << "the whole text is selected on entry";
+    QTest::keyClicks(ing->Merma, "1a2.3.4");
+    EXPECT_EQ(ing->Merma->text(), "12.34");
+    QTest::keyClick(ing->Merma, Qt::Key_Escape);
+    EXPECT_TRUE(ing->Porcentaje->hasFocus());
+    ing->Merma->setText("1.23");
     nuevosEnvios();
     clic(ing->btActualizar);
     EXPECT_EQ(nuevosEnvios().value(0), "Exec zubSetFormulas @OPCION='05', @IDTABLA=521, @IDVERSIONFORMULA=12,"
