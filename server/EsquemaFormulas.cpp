@@ -8,6 +8,8 @@ namespace standin {
 void esquemaFormulas(Bd& bd)
 {
     bd.script(QStringLiteral(R"sql(
+CREATE TABLE FormulaClasificaciones (
+    IdFormulaCla INTEGER PRIMARY KEY, Clasificacion TEXT NOT NULL UNIQUE COLLATE NOCASE);
 CREATE TABLE Formulas (
     IdFormula INTEGER PRIMARY KEY, IdArticulo TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     IdTipoArticulo INTEGER NOT NULL DEFAULT 0, Formula TEXT NOT NULL, IdFormulaCla INTEGER,
@@ -19,7 +21,7 @@ CREATE TABLE FormulaVersiones (
     IdTabla INTEGER PRIMARY KEY, IdFormula INTEGER NOT NULL, Descripcion TEXT NOT NULL, IdCliente TEXT COLLATE NOCASE,
     Instrucciones TEXT, Merma REAL NOT NULL DEFAULT 0 CHECK (Merma >= 0 AND Merma < 100),
     vDias INTEGER NOT NULL DEFAULT 0, vMeses INTEGER NOT NULL DEFAULT 0, vAnos INTEGER NOT NULL DEFAULT 0,
-    PreMaster TEXT, Validada TEXT NOT NULL DEFAULT 'NO' CHECK (Validada IN ('SI','NO')),
+    PreMaster INTEGER, Validada TEXT NOT NULL DEFAULT 'NO' CHECK (Validada IN ('SI','NO')),
     Estado TEXT NOT NULL DEFAULT 'D' CHECK (Estado IN ('A','D')),
     IdUsuarioValida TEXT, FechaValida DATETIME, IdUsuarioActiva TEXT, FechaActiva DATETIME,
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
@@ -50,14 +52,17 @@ struct FormulaSemilla {
     const char* nombre;
     int tipoFormula;
     const char* estado;
+    int clasificacion;
 };
 
 const FormulaSemilla kFormulas[] = {
-    {1, "PT-001", 4, "REFRESCO EN POLVO NARANJA", 1, "A"},
-    {2, "PT-002", 4, "AZUCAR FRACCIONADA", 2, "A"},
-    {3, "PT-003", 4, "BICARBONATO FRACCIONADO", 2, "A"},
-    {4, "PT-003", 4, "BICARBONATO FRACCIONADO (DUPLICADA)", 2, "A"},
-    {5, "", 0, "BEBIDA LIMON", 1, "I"},
+    {1, "PT-001", 4, "REFRESCO EN POLVO NARANJA", 1, "A", 1},
+    {2, "PT-002", 4, "AZUCAR FRACCIONADA", 2, "A", 2},
+    {3, "PT-003", 4, "BICARBONATO FRACCIONADO", 2, "A", 2},
+    {4, "PT-003", 4, "BICARBONATO FRACCIONADO (DUPLICADA)", 2, "A", 2},
+    {5, "", 0, "BEBIDA LIMON", 1, "I", 1},
+    // A pre-formula without versions whose name holds a quote.
+    {6, "", 0, "TE FRIO D'ANGELO", 1, "I", 1},
 };
 
 struct VersionSemilla {
@@ -118,10 +123,12 @@ void semillaFormulas(Semilla& s)
 {
     Bd& bd = s.bd;
     const db::Value creado(s.dia(-90));
+    bd.script(QStringLiteral("INSERT INTO FormulaClasificaciones (IdFormulaCla, Clasificacion) VALUES"
+                             " (1, 'BEBIDAS'), (2, 'FRACCIONADOS')"));
     for (const FormulaSemilla& f : kFormulas)
-        bd.ejecutar(QStringLiteral("INSERT INTO Formulas (IdFormula, IdArticulo, IdTipoArticulo, Formula, TipoFormula, Estado,"
-                                   " IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,?,'admin',?)"),
-                    {f.id, f.articulo, f.tipoArticulo, f.nombre, f.tipoFormula, f.estado, creado});
+        bd.ejecutar(QStringLiteral("INSERT INTO Formulas (IdFormula, IdArticulo, IdTipoArticulo, Formula, IdFormulaCla,"
+                                   " TipoFormula, Estado, IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,?,?,'admin',?)"),
+                    {f.id, f.articulo, f.tipoArticulo, f.nombre, f.clasificacion, f.tipoFormula, f.estado, creado});
     for (const VersionSemilla& v : kVersiones) {
         const bool validada = QLatin1String(v.validada) == QLatin1String("SI");
         const bool activa = QLatin1String(v.estado) == QLatin1String("A");

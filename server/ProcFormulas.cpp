@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include <cmath>
 
 namespace standin {
 
@@ -58,10 +59,421 @@ Answer costoEstandar(Contexto& c)
     return db::respuestaError();
 }
 
+
+// ---- Reads
+
+// Search text to a LIKE pattern: blanks around it dropped, '%' the wildcard, '_' and '\' literal.
+QString patronBusqueda(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+// The mean cost per kilo (or unit) of the active presentations that match component `c`: the same article
+// code, the same grade unless the type is ignored, the same supplier unless it is ignored or none is named.
+#define COSTO_COMPONENTE(c)                                                                                        \
+    "(SELECT AVG(p.Costo/p.Factor) FROM Presentaciones p WHERE p.Estado='A' AND p.IdArticulo=" c ".IdArticulo"   \
+    " AND (" c ".IgnoraTipo='S' OR p.IdTipoArticulo=" c ".IdTipoArticulo) AND (" c ".IgnoraProveedor='S' OR"      \
+    " IFNULL(" c ".IdProveedor,'')='' OR p.IdProveedor=" c ".IdProveedor))"
+
+// Standard use of a component per kilo of product: its share, grossed up by its own and the version's shrink.
+#define USO_COMPONENTE(c, v) "(" c ".Porcentaje/100.0/(1-" c ".Merma/100.0)/(1-" v ".Merma/100.0))"
+
+// zubGetFormulas 05: the catalog list. Every formula, pre-formulas ('' as code and type) and inactive ones
+// included; the search is a substring of the article code or the formula name.
+Answer listaFormulas(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT f.IdFormula, f.IdArticulo, f.Formula AS Articulo, IFNULL(t.Descripcion,'') AS TipoArticulo,"
+                       " CASE f.TipoFormula WHEN 1 THEN 'FORMULACION' ELSE 'FRACCIONAMIENTO' END AS Tipo,"
+                       " CASE f.Estado WHEN 'A' THEN 'Activa' ELSE 'Inactiva' END AS Estado"
+                       " FROM Formulas f LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=f.IdTipoArticulo AND f.IdArticulo<>''"
+                       " WHERE f.IdArticulo LIKE ?1 ESCAPE '\\' OR f.Formula LIKE ?1 ESCAPE '\\' ORDER BY f.IdFormula"),
+        {patronBusqueda(c.texto(QStringLiteral("CONSULTA")))});
+}
+
+// zubGetFormulas 03: the header as the header dialog edits it.
+Answer encabezadoDialogo(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT f.Formula, IFNULL(f.IdFormulaCla,0) AS IdFormulaCla,"
+                                         " IFNULL(k.Clasificacion,'') AS Clasificacion, f.TipoFormula FROM Formulas f"
+                                         " LEFT JOIN FormulaClasificaciones k ON k.IdFormulaCla=f.IdFormulaCla"
+                                         " WHERE f.IdFormula=?"),
+                          {c.entero(QStringLiteral("IdFormula"))});
+}
+
+// zubGetFormulas B: the header as the editor shows it; ESTADO is the state letter.
+Answer encabezadoEditor(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT CASE f.TipoFormula WHEN 1 THEN 'FORMULACION' ELSE 'FRACCIONAMIENTO' END AS TIPO,"
+                       " f.TipoFormula, CASE WHEN f.IdArticulo='' THEN f.Formula ELSE f.IdArticulo || ' - ' || f.Formula"
+                       " END AS ARTICULO, IFNULL(k.Clasificacion,'') AS CLASIFICACION, IFNULL(f.IdUsuarioCrea,'') AS"
+                       " IDUSUARIO, f.FechaCrea AS FECHA, f.Estado AS ESTADO FROM Formulas f"
+                       " LEFT JOIN FormulaClasificaciones k ON k.IdFormulaCla=f.IdFormulaCla WHERE f.IdFormula=?"),
+        {c.entero(QStringLiteral("IdFormula"))});
+}
+
+// zubGetFormulas D: every classification, by name.
+Answer clasificaciones(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT Clasificacion, IdFormulaCla FROM FormulaClasificaciones ORDER BY Clasificacion"));
+}
+
+// zubGetFormulas E: the versions of a formula, oldest first.
+Answer versiones(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT Descripcion AS DESCRIPCION, IdTabla AS IDTABLA FROM FormulaVersiones"
+                                         " WHERE IdFormula=? ORDER BY IdTabla"),
+                          {c.entero(QStringLiteral("IdFormula"))});
+}
+
+// zubGetFormulas G: the general data of one version.
+Answer versionDatos(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT v.Descripcion AS DESCRIPCION, IFNULL(v.IdCliente,'') AS IDCLIENTE, IFNULL(k.Nombre,'') AS NOMBRE,"
+                       " IFNULL(v.Instrucciones,'') AS INSTRUCCIONES, v.Merma, v.vDias, v.vMeses, v.vAnos,"
+                       " IFNULL(v.PreMaster,0) AS PreMaster, IFNULL(p.Descripcion,'') AS Presentacion"
+                       " FROM FormulaVersiones v LEFT JOIN Clientes k ON k.IdCliente=v.IdCliente"
+                       " LEFT JOIN Presentaciones p ON p.IdPresentacion=v.PreMaster WHERE v.IdTabla=?"),
+        {c.entero(QStringLiteral("IdTabla"))});
+}
+
+// zubGetFormulas 12: the presentations of a formula.
+Answer presentacionesFormula(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT p.Descripcion AS Presentacion, p.IdPresentacion FROM FormulaPresentaciones f"
+                                         " JOIN Presentaciones p ON p.IdPresentacion=f.IdPresentacion WHERE f.IdFormula=?"
+                                         " ORDER BY p.IdPresentacion"),
+                          {c.entero(QStringLiteral("IdFormula"))});
+}
+
+// zubGetFormulas 11: the components of a version with their cost per kilo of product (maximum and optimum).
+Answer componentes(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT c.IdTabla, IFNULL(c.Literal,'') AS Literal, c.IdArticulo, IFNULL(a.Descripcion,'') AS Descripcion,"
+                       " IFNULL(t.Descripcion,'') AS Tipo, IFNULL(pr.Nombre,'') AS Proveedor, c.Porcentaje,"
+                       " " USO_COMPONENTE("c", "v") " * IFNULL(" COSTO_COMPONENTE("c") ",0) AS Costo,"
+                       " IFNULL(po.Descripcion,'') AS PresentacionOptima,"
+                       " " USO_COMPONENTE("c", "v") " * IFNULL(po.Costo/po.Factor,0) AS CostoOptimo"
+                       " FROM FormulaComponentes c JOIN FormulaVersiones v ON v.IdTabla=c.IdVersionFormula"
+                       " LEFT JOIN Articulos a ON a.IdArticulo=c.IdArticulo AND a.IdTipoArticulo=c.IdTipoArticulo"
+                       " LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=c.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=c.IdProveedor"
+                       " LEFT JOIN Presentaciones po ON po.IdPresentacion=c.IdPresentacionOptima"
+                       " WHERE c.IdVersionFormula=? ORDER BY c.IdTabla"),
+        {c.entero(QStringLiteral("IdTabla"))});
+}
+
+// zubGetFormulas 04: one component as the component dialog edits it.
+Answer componente(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT c.IdArticulo, IFNULL(a.Descripcion,'') AS Articulo, IFNULL(t.Descripcion,'') AS Tipo,"
+                       " IFNULL(pr.Nombre,'') AS Proveedor, c.Porcentaje, c.Merma, IFNULL(c.Literal,'') AS Literal,"
+                       " c.IgnoraTipo, c.IgnoraProveedor FROM FormulaComponentes c"
+                       " LEFT JOIN Articulos a ON a.IdArticulo=c.IdArticulo AND a.IdTipoArticulo=c.IdTipoArticulo"
+                       " LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=c.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=c.IdProveedor WHERE c.IdTabla=?"),
+        {c.entero(QStringLiteral("IdTabla"))});
+}
+
+// zubGetArticulos 5: active finished-product articles with their grade and mean cost per kilo or unit.
+Answer articulosTerminados(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT a.IdTipoArticulo AS IDTIPOARTICULO, a.IdArticulo AS IDARTICULO, a.Descripcion AS DESCRIPCION,"
+                       " t.Descripcion AS TIPO, IFNULL((SELECT AVG(p.Costo/p.Factor) FROM Presentaciones p WHERE"
+                       " p.IdArticulo=a.IdArticulo AND p.IdTipoArticulo=a.IdTipoArticulo AND p.Estado='A'),0) AS COSTO"
+                       " FROM Articulos a JOIN TiposArticulo t ON t.IdTipoArticulo=a.IdTipoArticulo"
+                       " WHERE a.Clase='PT' AND a.Estado='A' AND (a.IdArticulo LIKE ?1 ESCAPE '\\' OR"
+                       " a.Descripcion LIKE ?1 ESCAPE '\\') ORDER BY a.IdArticulo, a.IdTipoArticulo"),
+        {patronBusqueda(c.texto(QStringLiteral("CONSULTA")))});
+}
+
+// zubGetArticulos 24: active raw materials, one row per supplier of their active presentations ('' and
+// "N/A" for presentations without one, and for an article without presentations), with the mean cost.
+Answer materiasPrimas(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT IFNULL(p.IdProveedor,'') AS IdProveedor, a.IdTipoArticulo, a.IdArticulo, a.Descripcion,"
+                       " t.Descripcion AS Tipo, IFNULL(MIN(pr.Nombre),'N/A') AS Proveedor, IFNULL(AVG(p.Costo/p.Factor),0)"
+                       " AS Costo FROM Articulos a JOIN TiposArticulo t ON t.IdTipoArticulo=a.IdTipoArticulo"
+                       " LEFT JOIN Presentaciones p ON p.IdArticulo=a.IdArticulo AND p.IdTipoArticulo=a.IdTipoArticulo"
+                       " AND p.Estado='A' LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+                       " WHERE a.Clase='MP' AND a.Estado='A' AND (a.IdArticulo LIKE ?1 ESCAPE '\\' OR"
+                       " a.Descripcion LIKE ?1 ESCAPE '\\')"
+                       " GROUP BY a.IdArticulo, a.IdTipoArticulo, IFNULL(p.IdProveedor,'')"
+                       " ORDER BY a.IdArticulo, a.IdTipoArticulo, 1"),
+        {patronBusqueda(c.texto(QStringLiteral("Consulta")))});
+}
+
+#undef COSTO_COMPONENTE
+#undef USO_COMPONENTE
+
+// ---- Header writes
+
+void revisarClasificacionYTipo(Contexto& c, qint64 clasificacion, qint64 tipo)
+{
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaClasificaciones WHERE IdFormulaCla=?"), {clasificacion}))
+        throw Rechazo(QStringLiteral("La clasificacion %1 no existe").arg(clasificacion));
+    if (tipo != 1 && tipo != 2)
+        throw Rechazo(QStringLiteral("El tipo de formula %1 no es valido").arg(tipo));
+}
+
+// zubSetFormulas A: a new formula header, without versions and inactive. A pre-formula has no article
+// ('' and type 0); any other header names an active finished product that no other formula produces.
+Answer formulaNueva(Contexto& c)
+{
+    const QString articulo = c.texto(QStringLiteral("IDARTICULO")).trimmed();
+    const qint64 tipoArticulo = c.entero(QStringLiteral("IdTipoarticulo"));
+    const QString nombre = c.texto(QStringLiteral("Formula"));
+    const qint64 clasificacion = c.entero(QStringLiteral("IDFORMULACLA"));
+    const qint64 tipo = c.entero(QStringLiteral("Tipo"));
+    const QString usuario = c.textoOpcional(QStringLiteral("IDUSUARIO"));
+    if (nombre.trimmed().isEmpty())
+        throw Rechazo(QStringLiteral("El nombre de la formula es obligatorio"));
+    revisarClasificacionYTipo(c, clasificacion, tipo);
+    db::Value codigo(QString{});
+    if (!articulo.isEmpty() || tipoArticulo != 0) {
+        codigo = c.bd.escalar(QStringLiteral("SELECT IdArticulo FROM Articulos WHERE IdArticulo=? AND IdTipoArticulo=?"
+                                             " AND Clase='PT' AND Estado='A'"),
+                              {articulo, tipoArticulo});
+        if (codigo.isNull() || articulo.isEmpty())
+            throw Rechazo(QStringLiteral("El articulo %1 no es un producto terminado activo").arg(articulo));
+        const db::Value otra = c.bd.escalar(
+            QStringLiteral("SELECT MIN(IdFormula) FROM Formulas WHERE IdArticulo=? AND IdTipoArticulo=?"), {articulo, tipoArticulo});
+        if (!otra.isNull())
+            throw Rechazo(QStringLiteral("El articulo %1 ya esta asignado a la formula %2").arg(codigo.str()).arg(otra.toInt()));
+    }
+    c.bd.ejecutar(QStringLiteral("INSERT INTO Formulas (IdArticulo, IdTipoArticulo, Formula, IdFormulaCla, TipoFormula, Estado,"
+                                 " IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,'I',?,?)"),
+                  {codigo, tipoArticulo, nombre, clasificacion, tipo, usuario, c.ahoraIso()});
+    return db::respuestaError();
+}
+
+// zubSetFormulas 04: the header changes only its classification and formula type (pre-formulas too).
+Answer formulaModificar(Contexto& c)
+{
+    const qint64 formula = c.entero(QStringLiteral("IdFormula"));
+    const qint64 clasificacion = c.entero(QStringLiteral("IDFORMULACLA"));
+    const qint64 tipo = c.entero(QStringLiteral("Tipo"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Formulas WHERE IdFormula=?"), {formula}))
+        throw Rechazo(QStringLiteral("La formula %1 no existe").arg(formula));
+    revisarClasificacionYTipo(c, clasificacion, tipo);
+    c.bd.ejecutar(QStringLiteral("UPDATE Formulas SET IdFormulaCla=?, TipoFormula=?, IdUsuarioModifica=?, FechaModifica=?"
+                                 " WHERE IdFormula=?"),
+                  {clasificacion, tipo, c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), formula});
+    return db::respuestaError();
+}
+
+// ---- Version writes
+
+struct DatosVersion {
+    QString descripcion, cliente, instrucciones;
+    double merma;
+    qint64 dias, meses, anos, preMaster;
+};
+
+// The version tail of options D and I, checked: a description, a shrink in [0, 100), shelf life not
+// negative, a known customer, and a master presentation that belongs to the formula (0 = none).
+DatosVersion datosVersion(Contexto& c, qint64 formula)
+{
+    DatosVersion d;
+    d.descripcion = c.texto(QStringLiteral("DESCRIPCION"));
+    d.cliente = c.textoOpcional(QStringLiteral("IDCLIENTE")).trimmed();
+    d.instrucciones = c.textoOpcional(QStringLiteral("INSTRUCCIONES"));
+    d.merma = c.opcional(QStringLiteral("Merma")).isNull() ? 0.0 : c.decimal(QStringLiteral("Merma"));
+    d.dias = c.enteroOpcional(QStringLiteral("vDias"));
+    d.meses = c.enteroOpcional(QStringLiteral("vMeses"));
+    d.anos = c.enteroOpcional(QStringLiteral("vAnos"));
+    d.preMaster = c.enteroOpcional(QStringLiteral("PreMaster"));
+    if (d.descripcion.trimmed().isEmpty())
+        throw Rechazo(QStringLiteral("La descripcion de la version es obligatoria"));
+    if (d.merma < 0 || d.merma >= 100)
+        throw Rechazo(QStringLiteral("La merma de la version debe ser de 0 a menos de 100"));
+    if (d.dias < 0 || d.meses < 0 || d.anos < 0)
+        throw Rechazo(QStringLiteral("El vencimiento no puede ser negativo"));
+    if (!d.cliente.isEmpty() &&
+        !c.bd.existe(QStringLiteral("SELECT 1 FROM Clientes WHERE IdCliente=?"), {d.cliente}))
+        throw Rechazo(QStringLiteral("El cliente %1 no existe").arg(d.cliente));
+    if (d.preMaster != 0 &&
+        !c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaPresentaciones WHERE IdFormula=? AND IdPresentacion=?"),
+                     {formula, d.preMaster}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no pertenece a la formula").arg(d.preMaster));
+    return d;
+}
+
+db::Value textoONulo(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+
+// zubSetFormulas D: a new version of a formula, not validated and inactive.
+Answer versionNueva(Contexto& c)
+{
+    const qint64 formula = c.entero(QStringLiteral("IDFORMULA"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Formulas WHERE IdFormula=?"), {formula}))
+        throw Rechazo(QStringLiteral("La formula %1 no existe").arg(formula));
+    const DatosVersion d = datosVersion(c, formula);
+    c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaVersiones (IdFormula, Descripcion, IdCliente, Instrucciones, Merma, vDias,"
+                                 " vMeses, vAnos, PreMaster, Validada, Estado, IdUsuarioCrea, FechaCrea)"
+                                 " VALUES (?,?,?,?,?,?,?,?,?,'NO','D',?,?)"),
+                  {formula, d.descripcion, textoONulo(d.cliente), d.instrucciones, d.merma, d.dias, d.meses, d.anos,
+                   d.preMaster == 0 ? db::Value() : db::Value(d.preMaster), c.textoOpcional(QStringLiteral("IDUSUARIO")),
+                   c.ahoraIso()});
+    return db::respuestaError();
+}
+
+// zubSetFormulas I: the general data of a version. A validated version keeps its shrink (its components
+// and their use are fixed); everything else may change.
+Answer versionModificar(Contexto& c)
+{
+    const qint64 version = c.entero(QStringLiteral("IDTABLA"));
+    const Answer v = c.bd.consultar(QStringLiteral("SELECT IdFormula, Validada FROM FormulaVersiones WHERE IdTabla=?"), {version});
+    if (v.isEmpty())
+        throw Rechazo(QStringLiteral("La version %1 no existe").arg(version));
+    const qint64 formula = v.value(0, 0).toInt();
+    const DatosVersion d = datosVersion(c, formula);
+    const bool validada = v.value(0, 1).str() == QLatin1String("SI");
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaVersiones SET Descripcion=?, IdCliente=?, Instrucciones=?,"
+                                 " Merma=CASE WHEN ? THEN Merma ELSE ? END, vDias=?, vMeses=?, vAnos=?, PreMaster=?,"
+                                 " IdUsuarioModifica=?, FechaModifica=? WHERE IdTabla=?"),
+                  {d.descripcion, textoONulo(d.cliente), d.instrucciones, validada ? 1 : 0, d.merma, d.dias, d.meses,
+                   d.anos, d.preMaster == 0 ? db::Value() : db::Value(d.preMaster),
+                   c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), version});
+    return db::respuestaError();
+}
+
+// ---- Component writes (options 10 and 05 answer Error 0/1 with the text in ErrDesc)
+
+Answer respuestaComponente(const QString& error = {})
+{
+    return Answer({QStringLiteral("Error"), QStringLiteral("ErrDesc")},
+                  {{db::Value(error.isEmpty() ? 0 : 1), db::Value(error)}});
+}
+
+struct RechazoComponente : Rechazo {
+    explicit RechazoComponente(const QString& texto) : Rechazo(respuestaComponente(texto)) {}
+};
+
+// A version that takes component changes: it exists and is not validated.
+void revisarVersionAbierta(Contexto& c, qint64 version, bool formaComponente)
+{
+    const db::Value validada =
+        c.bd.escalar(QStringLiteral("SELECT Validada FROM FormulaVersiones WHERE IdTabla=?"), {version});
+    QString error;
+    if (validada.isNull())
+        error = QStringLiteral("La version %1 no existe").arg(version);
+    else if (validada.str() == QLatin1String("SI"))
+        error = QStringLiteral("La version esta validada, no se pueden modificar sus componentes");
+    if (error.isEmpty())
+        return;
+    if (formaComponente)
+        throw RechazoComponente(error);
+    throw Rechazo(error);
+}
+
+// Share and shrink of a component: the share is kept with 4 decimals and must lie in (0, 100]; the shrink in [0, 100).
+double revisarCifras(Contexto& c)
+{
+    const double porcentaje = std::round(c.decimal(QStringLiteral("PORCENTAJE")) * 10000.0) / 10000.0;
+    const double merma = c.decimal(QStringLiteral("Merma"));
+    if (porcentaje <= 0 || porcentaje > 100)
+        throw RechazoComponente(QStringLiteral("El porcentaje debe ser mayor que 0 y no mayor que 100"));
+    if (merma < 0 || merma >= 100)
+        throw RechazoComponente(QStringLiteral("La merma debe ser de 0 a menos de 100"));
+    return porcentaje;
+}
+
+// zubSetFormulas 10: a new component. The article must be an active raw material, once per version; a named
+// supplier must exist.
+Answer componenteNuevo(Contexto& c)
+{
+    const qint64 version = c.entero(QStringLiteral("IDTABLA"));
+    const QString articulo = c.texto(QStringLiteral("IDARTICULO")).trimmed();
+    const qint64 tipo = c.entero(QStringLiteral("IDTIPOARTICULO"));
+    const QString proveedor = c.texto(QStringLiteral("IDPROVEEDOR")).trimmed();
+    revisarVersionAbierta(c, version, true);
+    const double porcentaje = revisarCifras(c);
+    const db::Value codigo = c.bd.escalar(QStringLiteral("SELECT IdArticulo FROM Articulos WHERE IdArticulo=? AND"
+                                                         " IdTipoArticulo=? AND Clase='MP' AND Estado='A'"),
+                                          {articulo, tipo});
+    if (codigo.isNull())
+        throw RechazoComponente(QStringLiteral("El articulo %1 no es una materia prima activa").arg(articulo));
+    if (c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaComponentes WHERE IdVersionFormula=? AND IdArticulo=? AND"
+                                   " IdTipoArticulo=?"),
+                    {version, articulo, tipo}))
+        throw RechazoComponente(QStringLiteral("El articulo %1 ya es componente de esta version").arg(codigo.str()));
+    if (!proveedor.isEmpty() &&
+        !c.bd.existe(QStringLiteral("SELECT 1 FROM Proveedores WHERE IdProveedor=?"), {proveedor}))
+        throw RechazoComponente(QStringLiteral("El proveedor %1 no existe").arg(proveedor));
+    const auto sn = [&c](const char* nombre) {
+        return c.texto(QString::fromLatin1(nombre)).trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S")
+                                                                                              : QStringLiteral("N");
+    };
+    c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaComponentes (IdVersionFormula, Literal, IdArticulo, IdTipoArticulo,"
+                                 " IdProveedor, IgnoraTipo, IgnoraProveedor, Porcentaje, Merma, IdUsuarioCrea, FechaCrea)"
+                                 " VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                  {version, c.textoOpcional(QStringLiteral("Literal")), codigo, tipo, textoONulo(proveedor),
+                   sn("IgnoraTipo"), sn("IgnoraProveedor"), porcentaje, c.decimal(QStringLiteral("Merma")),
+                   c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso()});
+    return respuestaComponente();
+}
+
+// zubSetFormulas 05: share, shrink and literal of a component of the named version.
+Answer componenteModificar(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IDTABLA"));
+    const qint64 version = c.entero(QStringLiteral("IDVERSIONFORMULA"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaComponentes WHERE IdTabla=? AND IdVersionFormula=?"), {id, version}))
+        throw RechazoComponente(QStringLiteral("El componente %1 no existe en la version %2").arg(id).arg(version));
+    revisarVersionAbierta(c, version, true);
+    const double porcentaje = revisarCifras(c);
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaComponentes SET Porcentaje=?, Merma=?, Literal=?, IdUsuarioModifica=?,"
+                                 " FechaModifica=? WHERE IdTabla=?"),
+                  {porcentaje, c.decimal(QStringLiteral("Merma")), c.textoOpcional(QStringLiteral("Literal")),
+                   c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso(), id});
+    return respuestaComponente();
+}
+
+// zubSetFormulas F: removes a component, not from a validated version.
+Answer componenteQuitar(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IDTABLA"));
+    const db::Value version =
+        c.bd.escalar(QStringLiteral("SELECT IdVersionFormula FROM FormulaComponentes WHERE IdTabla=?"), {id});
+    if (version.isNull())
+        throw Rechazo(QStringLiteral("El componente %1 no existe").arg(id));
+    revisarVersionAbierta(c, version.toInt(), false);
+    c.bd.ejecutar(QStringLiteral("DELETE FROM FormulaComponentes WHERE IdTabla=?"), {id});
+    return db::respuestaError();
+}
+
 } // namespace
 
 void procedimientosFormulas(Registro& r)
 {
+    const auto s = [](const char* t) { return QString::fromLatin1(t); };
+    r.agregar(s("zubGetFormulas"), s("05"), listaFormulas);
+    r.agregar(s("zubGetFormulas"), s("03"), encabezadoDialogo);
+    r.agregar(s("zubGetFormulas"), s("B"), encabezadoEditor);
+    r.agregar(s("zubGetFormulas"), s("D"), clasificaciones);
+    r.agregar(s("zubGetFormulas"), s("E"), versiones);
+    r.agregar(s("zubGetFormulas"), s("G"), versionDatos);
+    r.agregar(s("zubGetFormulas"), s("12"), presentacionesFormula);
+    r.agregar(s("zubGetFormulas"), s("11"), componentes);
+    r.agregar(s("zubGetFormulas"), s("04"), componente);
+    r.agregar(s("zubGetArticulos"), s("5"), articulosTerminados);
+    r.agregar(s("zubGetArticulos"), s("24"), materiasPrimas);
+    r.agregar(s("zubSetFormulas"), s("A"), formulaNueva);
+    r.agregar(s("zubSetFormulas"), s("04"), formulaModificar);
+    r.agregar(s("zubSetFormulas"), s("D"), versionNueva);
+    r.agregar(s("zubSetFormulas"), s("I"), versionModificar);
+    r.agregar(s("zubSetFormulas"), s("10"), componenteNuevo);
+    r.agregar(s("zubSetFormulas"), s("05"), componenteModificar);
+    r.agregar(s("zubSetFormulas"), s("F"), componenteQuitar);
     r.agregar(QStringLiteral("zubSetFormulas"), QStringLiteral("09"), asignarArticulo);
     r.agregar(QStringLiteral("zubSetFormulas"), QStringLiteral("11"), costoEstandar);
 }

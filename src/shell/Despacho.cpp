@@ -9,6 +9,7 @@
 #include "catalogs/frmCat_AuditoresCalidad.h"
 #include "catalogs/frmCat_Gastos.h"
 #include "catalogs/frmCat_OperariosCon.h"
+#include "formulas/frmCat_FormulasCon.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ QHash<QString, AbrirOpcion> crearTabla()
     QHash<QString, AbrirOpcion> t;
     // Each subsystem adds its options here, e.g.
     // t.insert(QStringLiteral("PC1"), [] { abrirDesdeMenu(Formulario<frmCat_Gastos>()); });
+    t.insert(QStringLiteral("PC0"), [] { abrirDesdeMenu(Formulario<frmCat_FormulasCon>()); });
     t.insert(QStringLiteral("PC1"), [] { abrirDesdeMenu(Formulario<frmCat_Gastos>()); });
     t.insert(QStringLiteral("PC2"), [] { abrirDesdeMenu(Formulario<frmCat_OperariosCon>()); });
     t.insert(QStringLiteral("PC3"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });

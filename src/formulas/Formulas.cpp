@@ -1,0 +1,27 @@
+#include "formulas/Formulas.h"
+#include "platform/core/Numeros.h"
+#include "shell/Globales.h"
+#include <cmath>
+
+QPointer<QWidget> gFormOrigenFormula;
+
+namespace formulas {
+
+db::Value numero(double n)
+{
+    if (n == std::floor(n) && std::fabs(n) < 9e15)
+        return db::Value(qint64(n));
+    return db::Value(n);
+}
+
+db::Value numeroDe(const QString& texto)
+{
+    return numero(ValorNumerico(texto));
+}
+
+bool esSucursal()
+{
+    return gIdAgencia != gIdCentral;
+}
+
+} // namespace formulas

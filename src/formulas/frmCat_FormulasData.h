@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/Form.h"
+
+class FlexGrid;
+class IdCombo;
+class ListView;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class Toolbar;
+
+// The formula editor "Formulas": one formula (its id in this window's tag), its header, the choice of a
+// version, the version's components; presentations, packing, validation and activation have their places
+// here too. The catalog list opens it and is enabled again when it closes.
+class frmCat_FormulasData : public Form {
+    Q_OBJECT
+public:
+    frmCat_FormulasData();
+
+    enum { TabInformacion = 0, TabComponentes = 1, TabEmpaque = 2 };
+    enum {
+        ColId = 1, ColLiteral, ColCodigo, ColArticulo, ColTipo, ColProveedor, ColPorcentaje, ColCosto,
+        ColPresentacionOptima, ColCostoOptimo
+    };
+
+    Toolbar* Toolbar1;
+    QTabWidget* SSTab1;
+    // Tab 0 "Informacion"
+    QLabel* TipoFormula;          // tag: the TipoFormula code
+    QLabel* Articulo;
+    QLabel* Clasificacion;
+    QLabel* Usuario;
+    QLabel* Fecha;
+    QLabel* Estado;
+    IdCombo* IdVersion;           // tag: the chosen version id
+    QPushButton* cVersionAdd;
+    QLabel* Validada;
+    QLabel* IdUsuarioValida;
+    QLabel* FechaValida;
+    QLabel* EstadoVer;
+    QLabel* IdUsuarioEstado;
+    QLabel* FechaEstado;
+    // Tab 1 "Componentes"
+    FlexGrid* vsComponentes;      // tag: the version id of its rows
+    QPushButton* cComponenteNew;
+    QPushButton* cEliminarCom;
+    QPushButton* cImpCom;
+    QPushButton* btExportar;
+    QLabel* PP;
+    QLabel* VL;
+    QLabel* CostoOptimo;
+    // Tab 2 "Empaque"
+    FlexGrid* vsPresentaciones;
+    QPushButton* cPreMas;
+    QPushButton* cPreMenos;
+    ListView* lvEmpaque;
+    QPushButton* cEmpMas;
+    QPushButton* cEmpMenos;
+
+    // The grid row F2 or F3 was last pressed on (0 = none); a reload of the components returns to it.
+    int filaComponente = 0;
+
+    // Public reloads, called by the windows this one opens.
+    Q_INVOKABLE void GetFormulasVer();
+    Q_INVOKABLE void GetComponentes();
+    Q_INVOKABLE void GetPresentaciones();
+    Q_INVOKABLE void GetEmpaques();
+
+    // A toolbar button by key: K1, K2, K3, V, A, D, I, K4.
+    void pulsar(const QString& clave);
+
+protected:
+    void Load() override;
+    void Activate() override;
+
+private:
+    bool hayVersion() const;
+    // Shows the no-version message when none is chosen.
+    bool exigirVersion() const;
+    bool filaDeDatos() const;
+    void GetEncabezado();
+    void CambioVersion();
+    void CambioTab(int indice);
+    void AgregarVersion();
+    void AbrirDatosVersion();
+    void AgregarComponente();
+    void EditarComponente();
+    void EliminarComponente();
+
+    bool primeraActivacion_ = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/Form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// "Ingredientes": a new component of the editor's version (gBandera true; the opener fills article, type
+// and supplier) or the figures of an existing one (gBandera false; its id in this window's tag).
+class frmCat_FormulasIng : public Form {
+    Q_OBJECT
+public:
+    frmCat_FormulasIng();
+
+    QLineEdit* IdArticulo;
+    QLineEdit* Articulo;
+    QLineEdit* IdTipoArticulo;    // tag: article type id
+    QLineEdit* IdProveedor;       // tag: supplier id
+    QCheckBox* chkTipo;
+    QCheckBox* chkProveedor;
+    QLineEdit* Porcentaje;
+    QLineEdit* Merma;
+    QLineEdit* Literal;
+    QPushButton* btActualizar;
+    QPushButton* btRegresar;
+
+    void GrabaComponente();
+
+protected:
+    void Load() override;
+    void Activate() override;
+
+private:
+    void GetComponente();
+    // The value to send for a box loaded with a stored figure: the stored one while the box still shows it.
+    double cifra(QLineEdit* caja, double cargada, const QString& mostrada) const;
+
+    bool primeraActivacion_ = false;
+    bool cargado_ = false;
+    double porcentajeCargado_ = 0, mermaCargada_ = 0;
+    QString porcentajeMostrado_, mermaMostrada_;
+};
