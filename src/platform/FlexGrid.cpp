@@ -834,7 +834,8 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
 
 bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (trigger != QAbstractItemView::AllEditTriggers && index.isValid() && trigger != NoEditTriggers) {
+    // The window is asked only when an edit would really start: moving the current cell is no edit.
+    if (trigger != QAbstractItemView::AllEditTriggers && (editTriggers() & trigger) && index.isValid()) {
         const int r = index.row() + fixedRows_, c = index.column();
         if (c < fixedCols_ || !ColEditable(c) || (antesDeEditar_ && !antesDeEditar_(r, c)))
             return false;
