@@ -124,6 +124,31 @@ void BM_Grid_Llenar_y_Pintar(benchmark::State& state)
     }
 }
 
+// Sorting 100,000 rows by a number column (arg 1) or a text column (arg 0), order flipping each time.
+void BM_Grid_Ordenar(benchmark::State& state)
+{
+    const db::Answer a = construirRespuesta();
+    FlexGrid g;
+    g.FillFromAnswer(a);
+    const int col = g.FixedCols() + (state.range(0) ? 0 : 1);
+    g.setColNumeric(col, state.range(0) != 0);
+    bool asc = false;
+    for (auto _ : state) {
+        g.Sort(col, asc ? Qt::AscendingOrder : Qt::DescendingOrder);
+        asc = !asc;
+    }
+}
+
+// Sizing every column of a grid of 100, 100,000 rows to its contents, hidden grid.
+void BM_Grid_AutoSize(benchmark::State& state)
+{
+    const db::Answer a = construirRespuesta(int(state.range(0)));
+    FlexGrid g;
+    g.FillFromAnswer(a);
+    for (auto _ : state)
+        g.AutoSize(0);
+}
+
 // Heap held by the answer, and what a grid showing it adds on top (the grid shares the answer).
 void BM_Grid_Memoria(benchmark::State& state)
 {
@@ -172,9 +197,12 @@ void BM_Grid_Memoria_Millon(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Grid_Construir_Respuesta)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grid_Llenar_Nueva)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grid_Rellenar)->Unit(benchmark::kMillisecond);
+// Few iterations: what is left out of the timing (making, painting a grid) costs far more than the fill.
+BENCHMARK(BM_Grid_Llenar_Nueva)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Grid_Rellenar)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Grid_Llenar_y_Pintar)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(kFilas);
+BENCHMARK(BM_Grid_Ordenar)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
+BENCHMARK(BM_Grid_AutoSize)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(kFilas);
 BENCHMARK(BM_Grid_Memoria)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Grid_Memoria_Millon)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,26 +4,45 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 namespace {
 
+bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // Leading number of a shown value ("$. 1,234.50", "12.5 %"): commas, blanks and a currency mark skipped.
-double numeroMostrado(QString s)
+// The first [-+]?(digits[.digits] | .digits) counts; only '$' and '.' may come before it, else 0.
+// A plain scan rather than a pattern: sorting reads it for every row.
+double numeroMostrado(const QString& texto)
 {
-    s.remove(u',');
-    s.remove(u' ');
-    static const QRegularExpression re(QStringLiteral("[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = re.match(s);
-    if (!m.hasMatch())
-        return 0;
-    // Only a currency mark may come before the number.
-    const QString antes = s.left(m.capturedStart());
-    for (QChar ch : antes)
-        if (ch != u'$' && ch != u'.')
+    QString s = texto;
+    if (s.contains(u',') || s.contains(u' ')) {
+        s.remove(u',');
+        s.remove(u' ');
+    }
+    const qsizetype n = s.size();
+    auto en = [&](qsizetype i) { return i < n ? s[i] : QChar(); };
+    for (qsizetype i = 0; i < n; ++i) {
+        qsizetype j = i;
+        if ((s[j] == u'-' || s[j] == u'+') && (digito(en(j + 1)) || (en(j + 1) == u'.' && digito(en(j + 2)))))
+            ++j;
+        if (digito(en(j))) {
+            while (digito(en(j)))
+                ++j;
+            if (en(j) == u'.')
+                for (++j; digito(en(j)); ++j) {
+                }
+            return QStringView(s).mid(i, j - i).toDouble();
+        }
+        if (en(j) == u'.' && digito(en(j + 1))) {
+            for (++j; digito(en(j)); ++j) {
+            }
+            return QStringView(s).mid(i, j - i).toDouble();
+        }
+        if (s[i] != u'$' && s[i] != u'.')
             return 0;
-    return m.captured().toDouble();
+    }
+    return 0;
 }
 
 class DelegadoFlex : public QStyledItemDelegate {
