@@ -1,28 +1,48 @@
 #include "platform/FlexGrid.h"
 #include "db/Answer.h"
 #include "db/DbError.h"
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 namespace {
 
+bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // Leading number of a shown value ("$. 1,234.50", "12.5 %"): commas, blanks and a currency mark skipped.
-double numeroMostrado(QString s)
+// The first [-+]?(digits[.digits] | .digits) counts; only '$' and '.' may come before it, else 0.
+// A plain scan rather than a pattern: sorting reads it for every row.
+double numeroMostrado(const QString& texto)
 {
-    s.remove(u',');
-    s.remove(u' ');
-    static const QRegularExpression re(QStringLiteral("[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = re.match(s);
-    if (!m.hasMatch())
-        return 0;
-    // Only a currency mark may come before the number.
-    const QString antes = s.left(m.capturedStart());
-    for (QChar ch : antes)
-        if (ch != u'$' && ch != u'.')
+    QString s = texto;
+    if (s.contains(u',') || s.contains(u' ')) {
+        s.remove(u',');
+        s.remove(u' ');
+    }
+    const qsizetype n = s.size();
+    auto en = [&](qsizetype i) { return i < n ? s[i] : QChar(); };
+    for (qsizetype i = 0; i < n; ++i) {
+        qsizetype j = i;
+        if ((s[j] == u'-' || s[j] == u'+') && (digito(en(j + 1)) || (en(j + 1) == u'.' && digito(en(j + 2)))))
+            ++j;
+        if (digito(en(j))) {
+            while (digito(en(j)))
+                ++j;
+            if (en(j) == u'.')
+                for (++j; digito(en(j)); ++j) {
+                }
+            return QStringView(s).mid(i, j - i).toDouble();
+        }
+        if (en(j) == u'.' && digito(en(j + 1))) {
+            for (++j; digito(en(j)); ++j) {
+            }
+            return QStringView(s).mid(i, j - i).toDouble();
+        }
+        if (s[i] != u'$' && s[i] != u'.')
             return 0;
-    return m.captured().toDouble();
+    }
+    return 0;
 }
 
 class DelegadoFlex : public QStyledItemDelegate {
@@ -46,40 +66,344 @@ protected:
 
 } // namespace
 
-// A cell that sorts by the kind of its column and lets the grid refuse a check-box change.
-class CeldaFlex : public QTableWidgetItem {
-public:
-    CeldaFlex() : QTableWidgetItem(QTableWidgetItem::UserType) {}
-    explicit CeldaFlex(const QString& text) : QTableWidgetItem(text, QTableWidgetItem::UserType) {}
-
-    QTableWidgetItem* clone() const override { return new CeldaFlex(*this); }
-
-    bool operator<(const QTableWidgetItem& otra) const override
-    {
-        auto* g = static_cast<FlexGrid*>(tableWidget());
-        if (g && g->ColNumeric(column()))
-            return numeroMostrado(text()) < numeroMostrado(otra.text());
-        return text().compare(otra.text(), Qt::CaseInsensitive) < 0;
-    }
-
-    void setData(int role, const QVariant& value) override
-    {
-        auto* g = static_cast<FlexGrid*>(tableWidget());
-        if (role == Qt::CheckStateRole && g && g->esUsuario()) {
-            const int r = row() + g->FixedRows(), c = column();
-            if (!g->ColEditable(c) || (g->antesDeEditar_ && !g->antesDeEditar_(r, c)))
-                return;
-        }
-        QTableWidgetItem::setData(role, value);
-    }
+// What the window wrote into one cell; read over the answer's value, which it hides only for the text.
+struct CeldaEscrita {
+    QString texto;
+    QColor fondo, frente;
+    qint8 check = -1;   // -1: no check box, else a Qt::CheckState
+    qint8 negrita = -1; // -1: font never set
+    bool tieneTexto = false;
+    bool presente = false; // written at all (a cell that exists, as for sorting)
 };
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+// The cells of the grid: each data row is a row of an answer (or of none) plus what was written over it.
+// Rows are records that point into the answers, so sorting permutes records and never copies cells.
+class ModeloFlex : public QAbstractTableModel {
+public:
+    explicit ModeloFlex(FlexGrid* g) : QAbstractTableModel(g), g_(g) {}
+
+    struct Fuente {
+        db::Answer a;
+        int primeraCol;
+        QVector<int> cols; // answer column for grid columns primeraCol, primeraCol + 1, ...
+    };
+    struct Fila {
+        qint32 fuente = -1; // -1: no answer behind the row
+        qint32 fila = -1;
+        qint32 extra = -1;  // index into extras_, -1: nothing written
+    };
+
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(filas_.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(titulos_.size()); }
+
+    // The cell as written, or null.
+    const CeldaEscrita* escrita(int r, int c) const
+    {
+        if (r < 0 || r >= int(filas_.size()))
+            return nullptr;
+        const qint32 e = filas_[r].extra;
+        if (e < 0 || c < 0 || c >= int(extras_[e].size()))
+            return nullptr;
+        const CeldaEscrita& x = extras_[e][c];
+        return x.presente ? &x : nullptr;
+    }
+    // The answer's cell behind (r, c): false when there is none.
+    bool deFuente(int r, int c, int* fuente, int* col) const
+    {
+        const Fila& f = filas_[r];
+        if (f.fuente < 0)
+            return false;
+        const Fuente& s = fuentes_[f.fuente];
+        const int k = c - s.primeraCol;
+        if (k < 0 || k >= s.cols.size())
+            return false;
+        *fuente = f.fuente;
+        *col = s.cols[k];
+        return true;
+    }
+    bool existe(int r, int c) const
+    {
+        int f, k;
+        return escrita(r, c) || deFuente(r, c, &f, &k);
+    }
+    QString texto(int r, int c) const
+    {
+        if (r < 0 || r >= int(filas_.size()) || c < 0 || c >= columnCount())
+            return {};
+        if (const CeldaEscrita* x = escrita(r, c); x && x->tieneTexto)
+            return x->texto;
+        int f, k;
+        if (deFuente(r, c, &f, &k))
+            return fuentes_[f].a.value(filas_[r].fila, k).str();
+        return {};
+    }
+    CeldaEscrita& paraEscribir(int r, int c)
+    {
+        Fila& f = filas_[r];
+        if (f.extra < 0) {
+            f.extra = qint32(extras_.size());
+            extras_.emplace_back();
+        }
+        auto& v = extras_[f.extra];
+        if (int(v.size()) <= c)
+            v.resize(c + 1);
+        v[c].presente = true;
+        return v[c];
+    }
+    void cambiado(int r, int c)
+    {
+        const QModelIndex i = index(r, c);
+        emit dataChanged(i, i);
+    }
+    CeldaEscrita* titulo(int c) { return c >= 0 && c < int(titulos_.size()) ? &titulos_[c] : nullptr; }
+    void tituloCambiado(int c) { emit headerDataChanged(Qt::Horizontal, c, c); }
+
+    void setColumnas(int n)
+    {
+        const int antes = columnCount();
+        if (n == antes)
+            return;
+        if (n > antes) {
+            beginInsertColumns({}, antes, n - 1);
+            titulos_.resize(n);
+            endInsertColumns();
+            return;
+        }
+        beginRemoveColumns({}, n, antes - 1);
+        titulos_.resize(n);
+        // Cells of removed columns go, answers' included: a column added later starts empty.
+        for (auto& v : extras_)
+            if (int(v.size()) > n)
+                v.resize(n);
+        for (Fuente& s : fuentes_)
+            s.cols.resize(std::clamp(n - s.primeraCol, 0, int(s.cols.size())));
+        endRemoveColumns();
+    }
+
+    void setFilas(int n)
+    {
+        const int antes = rowCount();
+        if (n > antes) {
+            beginInsertRows({}, antes, n - 1);
+            filas_.resize(n);
+            endInsertRows();
+        } else if (n < antes) {
+            beginRemoveRows({}, n, antes - 1);
+            for (int r = n; r < antes; ++r)
+                soltarExtra(filas_[r]);
+            filas_.resize(n);
+            if (n == 0)
+                olvidar();
+            endRemoveRows();
+        }
+    }
+
+    void quitarFila(int r)
+    {
+        beginRemoveRows({}, r, r);
+        soltarExtra(filas_[r]);
+        filas_.erase(filas_.begin() + r);
+        if (filas_.empty())
+            olvidar();
+        endRemoveRows();
+    }
+
+    // Every data row gone, in one reset (cheap however many rows there were).
+    void vaciar()
+    {
+        beginResetModel();
+        filas_.clear();
+        olvidar();
+        endResetModel();
+    }
+
+    // Appends the answer's rows, grid columns primeraCol.. reading answer columns `cols`.
+    void agregar(const db::Answer& a, int primeraCol, QVector<int> cols)
+    {
+        const int n = a.rowCount();
+        const int base = rowCount();
+        const auto fuente = qint32(fuentes_.size());
+        fuentes_.push_back({a, primeraCol, std::move(cols)});
+        const bool reset = base == 0;
+        if (reset)
+            beginResetModel();
+        else
+            beginInsertRows({}, base, base + n - 1);
+        filas_.resize(size_t(base) + n);
+        for (int i = 0; i < n; ++i) {
+            Fila& f = filas_[size_t(base) + i];
+            f.fuente = fuente;
+            f.fila = i;
+        }
+        if (reset)
+            endResetModel();
+        else
+            endInsertRows();
+    }
+
+    // Stable sort of the rows by column c; rows without that cell go last, as with the old items.
+    void ordenar(int c, Qt::SortOrder order, bool numerica)
+    {
+        const int n = rowCount();
+        std::vector<int> con, sin;
+        con.reserve(n);
+        for (int r = 0; r < n; ++r)
+            (existe(r, c) ? con : sin).push_back(r);
+        if (numerica) {
+            std::vector<double> clave(n);
+            for (int r : con)
+                clave[r] = numeroMostrado(texto(r, c));
+            if (order == Qt::AscendingOrder)
+                std::stable_sort(con.begin(), con.end(), [&](int x, int y) { return clave[x] < clave[y]; });
+            else
+                std::stable_sort(con.begin(), con.end(), [&](int x, int y) { return clave[y] < clave[x]; });
+        } else {
+            std::vector<QString> clave(n);
+            for (int r : con)
+                clave[r] = texto(r, c);
+            auto menor = [&](int x, int y) { return clave[x].compare(clave[y], Qt::CaseInsensitive) < 0; };
+            if (order == Qt::AscendingOrder)
+                std::stable_sort(con.begin(), con.end(), menor);
+            else
+                std::stable_sort(con.begin(), con.end(), [&](int x, int y) { return menor(y, x); });
+        }
+        con.insert(con.end(), sin.begin(), sin.end());
+
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> nueva(n); // old row -> new row
+        std::vector<Fila> ordenadas(n);
+        for (int i = 0; i < n; ++i) {
+            nueva[con[i]] = i;
+            ordenadas[i] = filas_[con[i]];
+        }
+        filas_ = std::move(ordenadas);
+        const QModelIndexList viejos = persistentIndexList();
+        QModelIndexList nuevos;
+        nuevos.reserve(viejos.size());
+        for (const QModelIndex& i : viejos)
+            nuevos << index(nueva[i.row()], i.column());
+        changePersistentIndexList(viejos, nuevos);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        const int r = i.row(), c = i.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return texto(r, c);
+        default:
+            break;
+        }
+        const CeldaEscrita* x = escrita(r, c);
+        return x ? rol(*x, role) : QVariant();
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || section < 0 || section >= columnCount())
+            return QAbstractTableModel::headerData(section, o, role);
+        const CeldaEscrita& x = titulos_[section];
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return x.texto;
+        return rol(x, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        if (!i.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    }
+
+    // Writes from the view: the user's edits.
+    bool setData(const QModelIndex& i, const QVariant& value, int role) override
+    {
+        if (!i.isValid())
+            return false;
+        const int r = i.row(), c = i.column();
+        const bool usuario = g_->esUsuario();
+        if (role == Qt::CheckStateRole) {
+            if (usuario && (!g_->ColEditable(c) ||
+                            (g_->antesDeEditar_ && !g_->antesDeEditar_(r + g_->FixedRows(), c))))
+                return false;
+            const CeldaEscrita* x = escrita(r, c);
+            const qint8 nuevo = value.isValid() ? qint8(value.toInt()) : qint8(-1);
+            if (x && x->check == nuevo)
+                return true;
+            if (!x && nuevo < 0)
+                return false;
+            paraEscribir(r, c).check = nuevo;
+        } else if (role == Qt::EditRole || role == Qt::DisplayRole) {
+            const QString t = value.toString();
+            const bool habia = existe(r, c);
+            if (habia && texto(r, c) == t)
+                return true;
+            if (!habia && !value.isValid())
+                return false;
+            CeldaEscrita& x = paraEscribir(r, c);
+            x.texto = t;
+            x.tieneTexto = true;
+        } else {
+            return false;
+        }
+        cambiado(r, c);
+        if (usuario)
+            g_->alEditar(r, c);
+        return true;
+    }
+
+    std::vector<Fila> filas_;
+
+private:
+    static QVariant rol(const CeldaEscrita& x, int role)
+    {
+        switch (role) {
+        case Qt::CheckStateRole:
+            return x.check >= 0 ? QVariant(int(x.check)) : QVariant();
+        case Qt::BackgroundRole:
+            return x.fondo.isValid() ? QVariant(QBrush(x.fondo)) : QVariant();
+        case Qt::ForegroundRole:
+            return x.frente.isValid() ? QVariant(QBrush(x.frente)) : QVariant();
+        case Qt::FontRole:
+            if (x.negrita >= 0) {
+                QFont f;
+                f.setBold(x.negrita);
+                return f;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+    void soltarExtra(Fila& f)
+    {
+        if (f.extra >= 0)
+            std::vector<CeldaEscrita>().swap(extras_[f.extra]);
+        f.extra = -1;
+    }
+    // With no row left nothing may point into answers or written cells any more.
+    void olvidar()
+    {
+        fuentes_.clear();
+        extras_.clear();
+    }
+
+    FlexGrid* g_;
+    std::vector<Fuente> fuentes_;
+    std::vector<std::vector<CeldaEscrita>> extras_;
+    std::vector<CeldaEscrita> titulos_;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex(this))
 {
-    setItemPrototype(new CeldaFlex);
+    setModel(modelo_);
     setItemDelegate(new DelegadoFlex(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Sizing to contents reads the rows shown and a sample of the others, never all of a large grid.
+    verticalHeader()->setResizeContentsPrecision(1000);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -89,14 +413,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setCols(2);
     setRows(1);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
-        if (escribiendo_ || r < 0)
-            return;
-        row_ = rowSel_ = r + fixedRows_;
-        col_ = colSel_ = c;
-        emit celdaActual(row_, col_);
-    });
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) { alCambiarCelda(it); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex&) {
+                if (escribiendo_ || !actual.isValid())
+                    return;
+                row_ = rowSel_ = actual.row() + fixedRows_;
+                col_ = colSel_ = actual.column();
+                emit celdaActual(row_, col_);
+            });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         emit clicCabecera(c);
         if (!ordenar_ || c < 0)
@@ -109,16 +433,25 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     });
 }
 
-int FlexGrid::Rows() const { return rowCount() + fixedRows_; }
+int FlexGrid::filasDatos() const { return modelo_->rowCount(); }
+
+int FlexGrid::Rows() const { return filasDatos() + fixedRows_; }
+
+int FlexGrid::Cols() const { return modelo_->columnCount(); }
+
+void FlexGrid::setCurrentCell(int row, int col)
+{
+    setCurrentIndex(row < 0 ? QModelIndex() : modelo_->index(row, col));
+}
 
 void FlexGrid::setRows(int n)
 {
     n = std::max(n, fixedRows_);
-    const bool habiaDatos = rowCount() > 0;
+    const bool habiaDatos = filasDatos() > 0;
     ++escribiendo_;
-    setRowCount(n - fixedRows_);
+    modelo_->setFilas(n - fixedRows_);
     --escribiendo_;
-    if (rowCount() == 0) {
+    if (filasDatos() == 0) {
         row_ = rowSel_ = fixedRows_ > 0 ? -1 : 0;
     } else if (!habiaDatos || row_ >= Rows()) {
         // The first data row becomes current when rows appear, as in the old grid.
@@ -131,14 +464,12 @@ void FlexGrid::setRows(int n)
 void FlexGrid::setCols(int n)
 {
     n = std::max(n, 0);
-    const int antes = columnCount();
-    setColumnCount(n);
+    ++escribiendo_;
+    modelo_->setColumnas(n);
+    --escribiendo_;
     numericas_.resize(n);
     editables_.resize(n);
     alineaciones_.resize(n, int(Qt::AlignLeft));
-    for (int c = antes; c < n; ++c)
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
     if (col_ >= n)
         col_ = colSel_ = std::max(n - 1, 0);
 }
@@ -155,48 +486,42 @@ void FlexGrid::setFixedCols(int n)
     viewport()->update();
 }
 
-QTableWidgetItem* FlexGrid::nuevaCelda() const { return new CeldaFlex; }
-
-QTableWidgetItem* FlexGrid::celda(int row, int col) const
-{
-    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
-        return nullptr;
-    if (row < fixedRows_)
-        return horizontalHeaderItem(col);
-    return item(aQt(row), col);
-}
-
-QTableWidgetItem* FlexGrid::celdaParaEscribir(int row, int col)
-{
-    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
-        return nullptr;
-    if (row < fixedRows_) {
-        QTableWidgetItem* h = horizontalHeaderItem(col);
-        if (!h) {
-            h = new QTableWidgetItem;
-            setHorizontalHeaderItem(col, h);
-        }
-        return h;
-    }
-    QTableWidgetItem* it = item(aQt(row), col);
-    if (!it) {
-        it = nuevaCelda();
-        setItem(aQt(row), col, it);
-    }
-    return it;
-}
-
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    const QTableWidgetItem* it = celda(row, col);
-    return it ? it->text() : QString();
+    if (col < 0 || col >= Cols() || row < 0 || row >= Rows())
+        return {};
+    if (row < fixedRows_)
+        return modelo_->titulo(col)->texto;
+    return modelo_->texto(aQt(row), col);
 }
+
+namespace {
+// Runs `escribir` on the cell (row, col) in grid terms, heading row included; nothing outside the grid.
+template <class F>
+void escribirCelda(FlexGrid* g, ModeloFlex* m, int row, int col, F escribir)
+{
+    if (col < 0 || col >= g->Cols() || row < 0 || row >= g->Rows())
+        return;
+    if (row < g->FixedRows()) {
+        CeldaEscrita* t = m->titulo(col);
+        t->presente = true;
+        escribir(*t);
+        m->tituloCambiado(col);
+        return;
+    }
+    const int r = row - g->FixedRows();
+    escribir(m->paraEscribir(r, col));
+    m->cambiado(r, col);
+}
+} // namespace
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     ++escribiendo_;
-    if (QTableWidgetItem* it = celdaParaEscribir(row, col))
-        it->setText(text);
+    escribirCelda(this, modelo_, row, col, [&](CeldaEscrita& x) {
+        x.texto = text;
+        x.tieneTexto = true;
+    });
     --escribiendo_;
 }
 
@@ -204,11 +529,8 @@ int FlexGrid::AddItem(const QStringList& cells, int firstCol)
 {
     const int r = Rows();
     setRows(r + 1);
-    ++escribiendo_;
     for (int i = 0; i < cells.size(); ++i)
-        if (QTableWidgetItem* it = celdaParaEscribir(r, firstCol + i))
-            it->setText(cells[i]);
-    --escribiendo_;
+        setTextMatrix(r, firstCol + i, cells[i]);
     if (merge_)
         actualizarSpans();
     return r;
@@ -219,10 +541,10 @@ void FlexGrid::RemoveItem(int row)
     if (row < fixedRows_ || row >= Rows())
         return;
     ++escribiendo_;
-    removeRow(aQt(row));
+    modelo_->quitarFila(aQt(row));
     --escribiendo_;
     if (row_ >= Rows())
-        row_ = rowSel_ = rowCount() ? Rows() - 1 : (fixedRows_ ? -1 : 0);
+        row_ = rowSel_ = filasDatos() ? Rows() - 1 : (fixedRows_ ? -1 : 0);
     if (merge_)
         actualizarSpans();
 }
@@ -270,7 +592,7 @@ int FlexGrid::RowHeight(int row) const
 void FlexGrid::setRowHeight(int row, int twips)
 {
     if (row >= fixedRows_ && row < Rows())
-        QTableWidget::setRowHeight(aQt(row), twipsAPixeles(twips));
+        QTableView::setRowHeight(aQt(row), twipsAPixeles(twips));
 }
 
 bool FlexGrid::RowHidden(int row) const { return row >= fixedRows_ && row < Rows() && isRowHidden(aQt(row)); }
@@ -278,19 +600,19 @@ bool FlexGrid::RowHidden(int row) const { return row >= fixedRows_ && row < Rows
 void FlexGrid::setRowHidden(int row, bool hidden)
 {
     if (row >= fixedRows_ && row < Rows())
-        QTableWidget::setRowHidden(aQt(row), hidden);
+        QTableView::setRowHidden(aQt(row), hidden);
 }
 
 bool FlexGrid::CellChecked(int row, int col) const
 {
-    const QTableWidgetItem* it = row >= fixedRows_ ? celda(row, col) : nullptr;
-    return it && it->data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const CeldaEscrita* x = row >= fixedRows_ ? modelo_->escrita(aQt(row), col) : nullptr;
+    return x && x->check == Qt::Checked;
 }
 
 bool FlexGrid::CellHasCheck(int row, int col) const
 {
-    const QTableWidgetItem* it = row >= fixedRows_ ? celda(row, col) : nullptr;
-    return it && it->data(Qt::CheckStateRole).isValid();
+    const CeldaEscrita* x = row >= fixedRows_ ? modelo_->escrita(aQt(row), col) : nullptr;
+    return x && x->check >= 0;
 }
 
 void FlexGrid::setCellChecked(int row, int col, bool checked)
@@ -298,84 +620,85 @@ void FlexGrid::setCellChecked(int row, int col, bool checked)
     if (row < fixedRows_)
         return;
     ++escribiendo_;
-    if (QTableWidgetItem* it = celdaParaEscribir(row, col))
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    escribirCelda(this, modelo_, row, col, [&](CeldaEscrita& x) { x.check = checked ? Qt::Checked : Qt::Unchecked; });
     --escribiendo_;
 }
 
 void FlexGrid::removeCellCheck(int row, int col)
 {
-    if (row < fixedRows_)
+    if (row < fixedRows_ || !modelo_->escrita(aQt(row), col))
         return;
     ++escribiendo_;
-    if (QTableWidgetItem* it = celda(row, col))
-        it->setData(Qt::CheckStateRole, QVariant());
+    escribirCelda(this, modelo_, row, col, [](CeldaEscrita& x) { x.check = -1; });
     --escribiendo_;
 }
 
+namespace {
+const CeldaEscrita* leida(const FlexGrid* g, ModeloFlex* m, int row, int col)
+{
+    if (col < 0 || col >= g->Cols() || row < 0 || row >= g->Rows())
+        return nullptr;
+    if (row < g->FixedRows())
+        return m->titulo(col);
+    return m->escrita(row - g->FixedRows(), col);
+}
+} // namespace
+
 QColor FlexGrid::CellBackColor(int row, int col) const
 {
-    const QTableWidgetItem* it = celda(row, col);
-    const QVariant v = it ? it->data(Qt::BackgroundRole) : QVariant();
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
+    const CeldaEscrita* x = leida(this, modelo_, row, col);
+    return x ? x->fondo : QColor();
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& c)
 {
     ++escribiendo_;
-    if (QTableWidgetItem* it = celdaParaEscribir(row, col))
-        it->setData(Qt::BackgroundRole, c.isValid() ? QVariant(QBrush(c)) : QVariant());
+    escribirCelda(this, modelo_, row, col, [&](CeldaEscrita& x) { x.fondo = c; });
     --escribiendo_;
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const
 {
-    const QTableWidgetItem* it = celda(row, col);
-    const QVariant v = it ? it->data(Qt::ForegroundRole) : QVariant();
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
+    const CeldaEscrita* x = leida(this, modelo_, row, col);
+    return x ? x->frente : QColor();
 }
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& c)
 {
     ++escribiendo_;
-    if (QTableWidgetItem* it = celdaParaEscribir(row, col))
-        it->setData(Qt::ForegroundRole, c.isValid() ? QVariant(QBrush(c)) : QVariant());
+    escribirCelda(this, modelo_, row, col, [&](CeldaEscrita& x) { x.frente = c; });
     --escribiendo_;
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const
 {
-    const QTableWidgetItem* it = celda(row, col);
-    return it && it->font().bold();
+    const CeldaEscrita* x = leida(this, modelo_, row, col);
+    return x && x->negrita > 0;
 }
 
 void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
     ++escribiendo_;
-    if (QTableWidgetItem* it = celdaParaEscribir(row, col)) {
-        QFont f = it->font();
-        f.setBold(bold);
-        it->setFont(f);
-    }
+    escribirCelda(this, modelo_, row, col, [&](CeldaEscrita& x) { x.negrita = bold; });
     --escribiendo_;
 }
 
 void FlexGrid::setRowBackColor(int row, const QColor& c)
 {
-    for (int col = fixedCols_; col < columnCount(); ++col)
+    for (int col = fixedCols_; col < Cols(); ++col)
         setCellBackColor(row, col, c);
 }
 
 void FlexGrid::setRowForeColor(int row, const QColor& c)
 {
-    for (int col = fixedCols_; col < columnCount(); ++col)
+    for (int col = fixedCols_; col < Cols(); ++col)
         setCellForeColor(row, col, c);
 }
 
 void FlexGrid::AutoSize(int col1, int col2)
 {
-    if (col2 < 0 || col2 >= columnCount())
-        col2 = columnCount() - 1;
+    if (col2 < 0 || col2 >= Cols())
+        col2 = Cols() - 1;
     for (int c = std::max(col1, 0); c <= col2; ++c)
         if (!isColumnHidden(c))
             resizeColumnToContents(c);
@@ -388,7 +711,7 @@ void FlexGrid::setRow(int r)
     row_ = rowSel_ = r;
     ++escribiendo_;
     if (r >= fixedRows_)
-        setCurrentCell(aQt(r), std::clamp(col_, 0, std::max(columnCount() - 1, 0)));
+        setCurrentCell(aQt(r), std::clamp(col_, 0, std::max(Cols() - 1, 0)));
     else
         setCurrentCell(-1, -1);
     --escribiendo_;
@@ -396,7 +719,7 @@ void FlexGrid::setRow(int r)
 
 void FlexGrid::setCol(int c)
 {
-    if (c < 0 || c >= columnCount())
+    if (c < 0 || c >= Cols())
         return;
     col_ = colSel_ = c;
     if (row_ >= fixedRows_ && row_ < Rows()) {
@@ -414,7 +737,7 @@ void FlexGrid::setRowSel(int r)
 
 void FlexGrid::setColSel(int c)
 {
-    if (c >= 0 && c < columnCount())
+    if (c >= 0 && c < Cols())
         colSel_ = c;
 }
 
@@ -429,7 +752,9 @@ void FlexGrid::Select(int r1, int c1, int r2, int c2)
     clearSelection();
     const int top = std::max(std::min(r1, r2), fixedRows_), bottom = std::max(r1, r2);
     if (bottom >= top && bottom < Rows())
-        setRangeSelected(QTableWidgetSelectionRange(aQt(top), std::min(c1, c2), aQt(bottom), std::max(c1, c2)), true);
+        selectionModel()->select(QItemSelection(modelo_->index(aQt(top), std::min(c1, c2)),
+                                                modelo_->index(aQt(bottom), std::max(c1, c2))),
+                                 QItemSelectionModel::Select);
     --escribiendo_;
 }
 
@@ -442,7 +767,7 @@ QVector<QStringList> FlexGrid::Block(int r1, int c1, int r2, int c2) const
     r1 = std::max(r1, 0);
     c1 = std::max(c1, 0);
     r2 = std::min(r2, Rows() - 1);
-    c2 = std::min(c2, columnCount() - 1);
+    c2 = std::min(c2, Cols() - 1);
     QVector<QStringList> out;
     if (r1 > r2 || c1 > c2)
         return out;
@@ -472,17 +797,33 @@ QString FlexGrid::Clip() const
     return ClipBlock(row_, col_, rowSel_, colSel_);
 }
 
+namespace {
+// Column of the answer by name in any letter case, as the answer itself finds it; -1 when absent.
+int columnaDe(const db::Answer& a, const QString& nombre)
+{
+    const QString clave = nombre.toLower();
+    const QStringList& cols = a.columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].toLower() == clave)
+            return i;
+    return -1;
+}
+} // namespace
+
 void FlexGrid::FillFromAnswer(const db::Answer& a)
 {
     const int n = a.columnCount();
     ++escribiendo_;
-    setUpdatesEnabled(false);
-    setRowCount(0);
+    modelo_->vaciar();
+    row_ = rowSel_ = fixedRows_ > 0 ? -1 : 0;
     setCols(fixedCols_ + n);
-    for (int c = 0; c < n; ++c)
-        celdaParaEscribir(0, fixedCols_ + c)->setText(a.columns()[c]);
+    for (int c = 0; c < n; ++c) {
+        CeldaEscrita* t = modelo_->titulo(fixedCols_ + c);
+        t->texto = a.columns()[c];
+        t->tieneTexto = t->presente = true;
+        modelo_->tituloCambiado(fixedCols_ + c);
+    }
     --escribiendo_;
-    setUpdatesEnabled(true);
     AppendFromAnswer(a, a.columns(), fixedCols_);
 }
 
@@ -491,61 +832,46 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     QVector<int> idx;
     idx.reserve(columns.size());
     for (const QString& nombre : columns) {
-        const int i = a.columnIndex(nombre);
+        const int i = columnaDe(a, nombre);
         if (i < 0)
             throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(nombre));
         idx << i;
     }
-    if (firstCol + int(idx.size()) > columnCount())
+    if (firstCol + int(idx.size()) > Cols())
         setCols(firstCol + int(idx.size()));
-    const int base = rowCount();
-    const int n = a.rowCount();
-    if (n == 0)
+    const int base = filasDatos();
+    if (a.rowCount() == 0)
         return;
     ++escribiendo_;
-    setUpdatesEnabled(false);
-    setRowCount(base + n);
-    // Cells are written with the model quiet and the view repainted once at the end.
-    QAbstractItemModel* m = model();
-    const bool bloqueado = m->blockSignals(true);
-    const auto& filas = a.rows();
-    for (int r = 0; r < n; ++r) {
-        const auto& fila = filas[r];
-        for (int k = 0; k < idx.size(); ++k) {
-            const db::Value& v = fila[idx[k]];
-            setItem(base + r, firstCol + k, new CeldaFlex(v.isNull() ? QString() : v.toText()));
-        }
-    }
-    m->blockSignals(bloqueado);
+    modelo_->agregar(a, firstCol, std::move(idx));
     --escribiendo_;
-    setUpdatesEnabled(true);
     if (base == 0)
         setRow(fixedRows_);
     if (merge_)
         actualizarSpans();
-    viewport()->update();
 }
 
 bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (trigger != QAbstractItemView::AllEditTriggers && index.isValid() && trigger != NoEditTriggers) {
+    // The window is asked only when an edit would really start: moving the current cell is no edit.
+    if (trigger != QAbstractItemView::AllEditTriggers && (editTriggers() & trigger) && index.isValid()) {
         const int r = index.row() + fixedRows_, c = index.column();
         if (c < fixedCols_ || !ColEditable(c) || (antesDeEditar_ && !antesDeEditar_(r, c)))
             return false;
     }
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 void FlexGrid::keyboardSearch(const QString& search)
 {
-    if (!busqueda_ || rowCount() == 0)
+    if (!busqueda_ || filasDatos() == 0)
         return;
-    QTableWidget::keyboardSearch(search);
+    QTableView::keyboardSearch(search);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QTableWidget::mouseDoubleClickEvent(e);
+    QTableView::mouseDoubleClickEvent(e);
     emit dobleClic();
 }
 
@@ -562,10 +888,10 @@ void FlexGrid::setOrdenarAlClic(bool on)
 
 void FlexGrid::Sort(int col, Qt::SortOrder order)
 {
-    if (col < 0 || col >= columnCount())
+    if (col < 0 || col >= Cols())
         return;
     ++escribiendo_;
-    sortItems(col, order);
+    modelo_->ordenar(col, order, ColNumeric(col));
     horizontalHeader()->setSortIndicator(col, order);
     --escribiendo_;
     if (merge_)
@@ -583,26 +909,40 @@ void FlexGrid::actualizarSpans()
     clearSpans();
     if (!merge_)
         return;
-    const int n = rowCount();
-    for (int c = 0; c < columnCount(); ++c) {
+    const int n = filasDatos();
+    for (int c = 0; c < Cols(); ++c) {
         int inicio = 0;
+        QString anterior = n > 0 ? modelo_->texto(0, c) : QString();
         for (int r = 1; r <= n; ++r) {
-            const QString anterior = item(inicio, c) ? item(inicio, c)->text() : QString();
-            const bool igual = r < n && !anterior.isEmpty() && item(r, c) && item(r, c)->text() == anterior;
+            const QString actual = r < n ? modelo_->texto(r, c) : QString();
+            const bool igual = r < n && !anterior.isEmpty() && modelo_->existe(r, c) && actual == anterior;
             if (!igual) {
                 if (r - inicio > 1)
                     setSpan(inicio, c, r - inicio, 1);
                 inicio = r;
+                anterior = actual;
             }
         }
     }
 }
 
-void FlexGrid::alCambiarCelda(QTableWidgetItem* it)
+void FlexGrid::alEditar(int qtRow, int col)
 {
-    if (!esUsuario() || !it || it->tableWidget() != this || it->row() < 0)
-        return;
-    emit despuesDeEditar(it->row() + fixedRows_, it->column());
+    emit despuesDeEditar(qtRow + fixedRows_, col);
     if (merge_)
         actualizarSpans();
+}
+
+QString FlexGrid::Item::text() const { return g_->modelo_->texto(row_, col_); }
+
+Qt::CheckState FlexGrid::Item::checkState() const
+{
+    const CeldaEscrita* x = g_->modelo_->escrita(row_, col_);
+    return x && x->check >= 0 ? Qt::CheckState(x->check) : Qt::Unchecked;
+}
+
+void FlexGrid::Item::setCheckState(Qt::CheckState state)
+{
+    if (row_ >= 0 && row_ < g_->filasDatos() && col_ >= 0 && col_ < g_->Cols())
+        g_->modelo_->setData(g_->modelo_->index(row_, col_), int(state), Qt::CheckStateRole);
 }

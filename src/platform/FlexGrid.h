@@ -1,17 +1,20 @@
 #pragma once
 #include <QColor>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 
 namespace db {
 class Answer;
 }
+class ModeloFlex;
 
 // The grid of the windows, indexed like the grid they were written for: row 0 is the heading row and
 // data rows start at 1; columns count from 0, the first `FixedCols` of them are fixed (grey, not
 // selectable). Row and column arithmetic of the windows carries over unchanged.
 // Only 0 or 1 fixed rows are supported; the heading row is drawn by the table's header.
-class FlexGrid : public QTableWidget {
+// The cells are a model over the answers the grid was filled from (shared, not copied) plus the cells
+// the window wrote, so a large answer costs little beyond itself and only the rows shown are read.
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
@@ -19,7 +22,7 @@ public:
     // Size, in grid terms (Rows counts the heading row).
     int Rows() const;
     void setRows(int n);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void setCols(int n);
     int FixedRows() const { return fixedRows_; }
     void setFixedRows(int n);
@@ -100,6 +103,23 @@ public:
     // Missing columns throw DbError before anything is written.
     void AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol);
 
+    // A data cell addressed like the table widget's items (row 0 = first data row). Its writes go the
+    // user's way, through the edit rules and the after-edit signal.
+    class Item {
+    public:
+        Item* operator->() { return this; }
+        QString text() const;
+        Qt::CheckState checkState() const;
+        void setCheckState(Qt::CheckState state);
+
+    private:
+        friend class FlexGrid;
+        Item(FlexGrid* g, int row, int col) : g_(g), row_(row), col_(col) {}
+        FlexGrid* g_;
+        int row_, col_;
+    };
+    Item item(int row, int col) { return Item(this, row, col); }
+
     // Edits: called before an edit of a data cell starts; returning false refuses it.
     void setAntesDeEditar(std::function<bool(int row, int col)> f) { antesDeEditar_ = std::move(f); }
     // Whole-row selection and sorting on a click on a heading.
@@ -129,17 +149,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    friend class CeldaFlex;
-    QTableWidgetItem* celda(int row, int col) const;
-    QTableWidgetItem* celdaParaEscribir(int row, int col);
-    QTableWidgetItem* nuevaCelda() const;
+    friend class ModeloFlex;
     int aQt(int row) const { return row - fixedRows_; }
-    void estiloFija(QTableWidgetItem* it) const;
-    void aplicarFijas(int col1, int col2);
-    void alCambiarCelda(QTableWidgetItem* it);
+    int filasDatos() const;
+    void setCurrentCell(int row, int col); // view rows, -1 for none
+    void alEditar(int qtRow, int col);
     void actualizarSpans();
     bool esUsuario() const { return escribiendo_ == 0; }
 
+    ModeloFlex* modelo_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;

@@ -50,7 +50,7 @@ frmCat_Conexiones::frmCat_Conexiones()
     vsData->setColHidden(ColDatabase, true);
     vsData->setColHidden(ColWebServiceLeido, true);
     vsData->setSeleccionPorFila(true);
-    connect(vsData, &QTableWidget::cellDoubleClicked, this, [this](int, int) { pulsar(QStringLiteral("M")); });
+    connect(vsData, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { pulsar(QStringLiteral("M")); });
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
