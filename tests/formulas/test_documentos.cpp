@@ -531,3 +531,48 @@ TEST_F(DocumentosTest, AtABranchTheNumberComesFromTheCentralDatabaseAndBothHoldT
     EXPECT_EQ(standin::Servidor(central).query(QStringLiteral("SELECT COUNT(*) FROM Documentos WHERE Descripcion='SOLO CENTRAL'"))
                   .value(0, 0).str(), "1");
 }
+
+TEST_F(DocumentosTest, ALotsDefaultDocumentIsTickedInTheGridUnderTheDocumentsRight)
+{
+    ajuste(QStringLiteral("CUENTA_LOTES"), QStringLiteral("doclotes"));
+    for (int id : {7, 8})
+        servidor().query(QStringLiteral("INSERT INTO Documentos (IdDocumento, IdOpcionDoc, IdLote, IdTipoDocumento, Descripcion,"
+                                        " NombreArchivo, oLink, IdUsuarioCrea, FechaCrea, Predeterminado)"
+                                        " VALUES (?, 1, 801, 3, 'CERTIFICADO', ?, '801', 'admin', '2025-03-01 09:00:00', ?)"),
+                         {id, QStringLiteral("%1.pdf").arg(id), id == 8 ? 1 : 0});
+    IdOpcionDoc = 1;
+    dialogo.show();
+    gFormOrigen = &dialogo;
+    dialogo.setEnabled(false);
+    auto* l = Formulario<frmCat_LotesDocumentos>();
+    setTag(l, QStringLiteral("801"));
+    mostrar(l);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+    FlexGrid* g = l->vsData;
+    ASSERT_EQ(g->Rows(), 3);
+    for (int c : {3, 5, 6})
+        EXPECT_FALSE(g->ColHidden(c)) << c;
+    EXPECT_EQ(g->TextMatrix(1, 2), "http://127.0.0.1:8080/doclotes/801/7.pdf");
+    EXPECT_FALSE(g->CellChecked(1, 3));
+    EXPECT_TRUE(g->CellChecked(2, 3));
+
+    // Ticking a box asks for the right silently; granted, the lot's default moves to that document.
+    const int antes = enviados().size();
+    g->item(0, 3)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(enviados().mid(antes).contains("Exec zubSetDocumentos @Opcion='07', @IdDocumento=7"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT GROUP_CONCAT(IdDocumento) FROM Documentos WHERE Predeterminado=1")), "7");
+    g->item(0, 3)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos WHERE Predeterminado=1")), "0");
+
+    // Without it the tick does not happen and nothing is shown.
+    gIdUsuario = QStringLiteral("bodega");
+    prompts.limpiar();
+    g->item(1, 3)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(g->CellChecked(2, 3));
+    EXPECT_TRUE(prompts.mostrados.isEmpty());
+    EXPECT_EQ(sql(QStringLiteral("SELECT Predeterminado FROM Documentos WHERE IdDocumento=8")), "0");
+
+    l->close();
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
+    EXPECT_TRUE(dialogo.isEnabled()) << "any other kind hands the focus back to the shared opener";
+}
