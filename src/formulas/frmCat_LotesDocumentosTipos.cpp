@@ -20,7 +20,7 @@ frmCat_LotesDocumentosTipos::frmCat_LotesDocumentosTipos()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     lvData = new ListView(this);
     lvData->setObjectName(QStringLiteral("lvData"));
-    lvData->agregarColumna(QStringLiteral("IdTipoDocumento"), 1500);
+    lvData->agregarColumna(QStringLiteral("IdTipoDocumento"), 1900);
     lvData->agregarColumna(QStringLiteral("Tipo Documento"), 4500);
     lvData->setMinimumSize(420, 260);
     auto* v = new QVBoxLayout(this);

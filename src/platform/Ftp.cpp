@@ -205,8 +205,6 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &FtpCallbacks::leer);
     curl_easy_setopt(c, CURLOPT_READDATA, &envio);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(total - desde));
-    if (desde > 0)
-        curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, curl_off_t(desde));
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::progreso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &envio);

@@ -40,7 +40,7 @@ public:
     void carpetaPadre();
     void entrar(const QString& carpeta);
     void crearCarpeta(const QString& carpeta);
-    // Sends the local file from `desde` (bytes) and stores it under `remoto` in the current folder.
+    // Sends the local file's bytes from `desde` on and stores them under `remoto` in the current folder.
     void enviar(const QString& local, qint64 desde, const QString& remoto);
     void desconectar() noexcept;
 

@@ -4,6 +4,7 @@
 #include "formulas/frmCat_LotesDocumentosData.h"
 #include "formulas/frmCat_LotesDocumentosTipos.h"
 #include "platform/FlexGrid.h"
+#include "platform/Ftp.h"
 #include "platform/Form.h"
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
@@ -575,4 +576,51 @@ TEST_F(DocumentosTest, ALotsDefaultDocumentIsTickedInTheGridUnderTheDocumentsRig
     l->close();
     QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
     EXPECT_TRUE(dialogo.isEnabled()) << "any other kind hands the focus back to the shared opener";
+}
+
+TEST(FtpTest, SessionKeepsItsFolderCreatesMissingOnesAndResumesFromAnOffset)
+{
+    QTemporaryDir raiz;
+    ServidorFtp servidor;
+    ASSERT_TRUE(servidor.iniciar(raiz.path(), {QStringLiteral("cuenta:ab1234CD")}));
+    const QString local = pdf(raiz.path(), QStringLiteral("local.pdf"), 10000);
+
+    Ftp ftp;
+    ftp.servidor = QStringLiteral("127.0.0.1");
+    ftp.puerto = servidor.puerto;
+    ftp.usuario = QStringLiteral("cuenta");
+    ftp.clave = QStringLiteral("ab1234CD");
+    ftp.conectar();
+    ASSERT_TRUE(ftp.conectado());
+    try {
+        ftp.entrar(QStringLiteral("12"));
+        FAIL() << "the folder does not exist yet";
+    } catch (const Ftp::Error& e) {
+        EXPECT_EQ(e.fallo, Ftp::Fallo::CarpetaNoAccesible);
+        EXPECT_TRUE(e.descripcion.contains(QStringLiteral("550"))) << e.descripcion.toStdString();
+    }
+    EXPECT_EQ(ftp.carpetaActual(), "");
+    ftp.crearCarpeta(QStringLiteral("12"));
+    ftp.entrar(QStringLiteral("12"));
+    ftp.enviar(local, 0, QStringLiteral("1.pdf"));
+    // The same session: back to the home folder and into the one that now exists.
+    ftp.carpetaPadre();
+    ftp.entrar(QStringLiteral("12"));
+    ftp.enviar(local, 4000, QStringLiteral("2.pdf"));
+    EXPECT_EQ(ftp.carpetaActual(), "12");
+
+    QFile origen(local);
+    origen.open(QIODevice::ReadOnly);
+    const QByteArray todo = origen.readAll();
+    QFile uno(raiz.path() + "/cuenta/12/1.pdf"), dos(raiz.path() + "/cuenta/12/2.pdf");
+    ASSERT_TRUE(uno.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(dos.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uno.readAll(), todo);
+    EXPECT_EQ(dos.size(), 6000) << "sent from the offset on";
+
+    // Names that would smuggle a command or leave the folder are refused before anything is sent.
+    for (const char* nombre : {"a\r\nDELE 1.pdf", "../x", ""})
+        EXPECT_THROW(ftp.crearCarpeta(QString::fromLatin1(nombre)), Ftp::Error) << nombre;
+    ftp.desconectar();
+    EXPECT_FALSE(ftp.conectado());
 }
