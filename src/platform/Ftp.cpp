@@ -97,6 +97,9 @@ void Ftp::preparar(const QByteArray& direccion)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(segundosEspera));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(segundosEspera));
+    // A transfer that stalls for as long ends with an error instead of holding the window.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(segundosEspera));
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     if (!pasivo)
         curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
