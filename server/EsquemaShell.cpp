@@ -109,7 +109,7 @@ void semillaShell(Semilla& s)
     bd.ejecutar(QStringLiteral("INSERT INTO SYSDATA (NOMCORP, DIR1, TEL, LOGO_INDEX, LOGO, IdAgencia, IdCentral, XHTTP,"
                                " XFTP, ConCentral, QXVER) VALUES (?,?,?,?,NULL,?,?,?,?,?,?)"),
                 {"PLANTA DEMOSTRACION, S.A.", "KM 14.5 CARRETERA AL PACIFICO, ZONA INDUSTRIAL", "2420-5500", 2, "01",
-                 "01", "http://127.0.0.1:8080/documentos", "127.0.0.1", "file:PlantaDemo.db", "1.0.0.475"});
+                 "01", "127.0.0.1:8080", "127.0.0.1", "file:PlantaDemo.db", "1.0.0.475"});
 
     const db::Value creado(s.dia(-60));
     for (const UsuarioSemilla& u : kUsuarios) {

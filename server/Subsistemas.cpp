@@ -12,6 +12,7 @@ const QVector<Subsistema>& subsistemas()
         {"formulas", esquemaFormulas, semillaFormulas, procedimientosFormulas},
         {"ordenes", esquemaOrdenes, semillaOrdenes, procedimientosOrdenes},
         {"planificacion", esquemaPlanificacion, semillaPlanificacion, procedimientosPlanificacion},
+        {"documentos", esquemaDocumentos, semillaDocumentos, procedimientosDocumentos},
     };
     return lista;
 }

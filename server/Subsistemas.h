@@ -36,4 +36,10 @@ void esquemaPlanificacion(Bd& bd);
 void semillaPlanificacion(Semilla& s);
 void procedimientosPlanificacion(Registro& r);
 
+// Attached documents: document types per owner kind and the documents of lots, articles, suppliers and
+// formula versions.
+void esquemaDocumentos(Bd& bd);
+void semillaDocumentos(Semilla& s);
+void procedimientosDocumentos(Registro& r);
+
 } // namespace standin

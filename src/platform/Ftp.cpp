@@ -1,0 +1,226 @@
+#include "platform/Ftp.h"
+#include <QFile>
+#include <QUrl>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+CURL* h(void* p) { return static_cast<CURL*>(p); }
+
+void iniciarCurl()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A folder or file name goes into an FTP command: no separators or control characters.
+bool nombreValido(const QString& n)
+{
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
+        return false;
+    for (QChar ch : n)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+struct Envio {
+    QFile* archivo;
+    qint64 desde;
+    qint64 total;
+    int ultimo = -1;
+    const std::function<void(int)>* progreso;
+
+    void informar(int pct)
+    {
+        if (pct == ultimo || !*progreso)
+            return;
+        ultimo = pct;
+        (*progreso)(pct);
+    }
+};
+
+} // namespace
+
+// libcurl calls back into these; they only touch what the request handed them.
+struct FtpCallbacks {
+    // Server answers (never the commands we send, so the password cannot pass here).
+    static int depurar(CURL*, curl_infotype tipo, char* datos, size_t n, void* yo)
+    {
+        if (tipo != CURLINFO_HEADER_IN)
+            return 0;
+        const QString linea = QString::fromUtf8(datos, qsizetype(n)).trimmed();
+        if (!linea.isEmpty())
+            static_cast<Ftp*>(yo)->ultimaRespuesta_ = linea;
+        return 0;
+    }
+
+    static size_t leer(char* buffer, size_t tam, size_t n, void* datos)
+    {
+        auto* e = static_cast<Envio*>(datos);
+        const qint64 leidos = e->archivo->read(buffer, qint64(tam * n));
+        return leidos < 0 ? CURL_READFUNC_ABORT : size_t(leidos);
+    }
+
+    static int progreso(void* datos, curl_off_t, curl_off_t, curl_off_t, curl_off_t enviados)
+    {
+        auto* e = static_cast<Envio*>(datos);
+        if (e->total > 0)
+            e->informar(int((e->desde + enviados) * 100 / e->total));
+        return 0;
+    }
+};
+
+Ftp::Ftp() { iniciarCurl(); }
+
+Ftp::~Ftp() { desconectar(); }
+
+QByteArray Ftp::url(const QStringList& ruta, const QString& archivo) const
+{
+    QByteArray u = "ftp://" + servidor.trimmed().toUtf8() + ':' + QByteArray::number(puerto) + '/';
+    for (const QString& parte : ruta)
+        u += QUrl::toPercentEncoding(parte) + '/';
+    if (!archivo.isEmpty())
+        u += QUrl::toPercentEncoding(archivo);
+    return u;
+}
+
+void Ftp::preparar(const QByteArray& direccion)
+{
+    CURL* c = h(curl_);
+    // A reset keeps the open connection; every request states all of its options again.
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, clave.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(segundosEspera));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(segundosEspera));
+    // A transfer that stalls for as long ends with an error instead of holding the window.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(segundosEspera));
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    if (!pasivo)
+        curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+    if (ftps)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    errorBuf_[0] = 0;
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuf_);
+    ultimaRespuesta_.clear();
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &FtpCallbacks::depurar);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+}
+
+void Ftp::ejecutar(Fallo fallo, bool carpeta)
+{
+    const CURLcode r = curl_easy_perform(h(curl_));
+    if (r == CURLE_OK)
+        return;
+    QString texto = QString::fromUtf8(errorBuf_).trimmed();
+    if (texto.isEmpty())
+        texto = QString::fromUtf8(curl_easy_strerror(r));
+    // The server's own words say most (550 No such file or directory, 530 Login incorrect ...).
+    if (!ultimaRespuesta_.isEmpty() && !texto.contains(ultimaRespuesta_))
+        texto += QStringLiteral(" (") + ultimaRespuesta_ + QLatin1Char(')');
+    if (carpeta && r == CURLE_REMOTE_ACCESS_DENIED)
+        fallo = Fallo::CarpetaNoAccesible;
+    throw Error{fallo, texto};
+}
+
+void Ftp::conectar()
+{
+    if (curl_)
+        return;
+    curl_ = curl_easy_init();
+    if (!curl_)
+        throw Error{Fallo::Conexion, QStringLiteral("No se pudo iniciar el cliente FTP")};
+    ruta_.clear();
+    preparar(url({}));
+    curl_easy_setopt(h(curl_), CURLOPT_NOBODY, 1L);
+    try {
+        ejecutar(Fallo::Conexion);
+    } catch (...) {
+        curl_easy_cleanup(h(curl_));
+        curl_ = nullptr;
+        throw;
+    }
+}
+
+void Ftp::carpetaPadre()
+{
+    if (!curl_)
+        throw Error{Fallo::Otro, QStringLiteral("No hay conexion con el servidor FTP")};
+    if (!ruta_.isEmpty())
+        ruta_.removeLast();
+}
+
+void Ftp::entrar(const QString& carpeta)
+{
+    if (!curl_)
+        throw Error{Fallo::Otro, QStringLiteral("No hay conexion con el servidor FTP")};
+    if (!nombreValido(carpeta))
+        throw Error{Fallo::CarpetaNoAccesible, QStringLiteral("Nombre de carpeta no valido: '%1'").arg(carpeta)};
+    QStringList nueva = ruta_;
+    nueva << carpeta;
+    preparar(url(nueva));
+    curl_easy_setopt(h(curl_), CURLOPT_NOBODY, 1L);
+    ejecutar(Fallo::Otro, true);
+    ruta_ = nueva;
+}
+
+void Ftp::crearCarpeta(const QString& carpeta)
+{
+    if (!curl_)
+        throw Error{Fallo::Otro, QStringLiteral("No hay conexion con el servidor FTP")};
+    if (!nombreValido(carpeta))
+        throw Error{Fallo::Otro, QStringLiteral("Nombre de carpeta no valido: '%1'").arg(carpeta)};
+    preparar(url(ruta_));
+    const QByteArray mkd = "MKD " + carpeta.toUtf8();
+    curl_slist* comandos = curl_slist_append(nullptr, mkd.constData());
+    curl_easy_setopt(h(curl_), CURLOPT_QUOTE, comandos);
+    curl_easy_setopt(h(curl_), CURLOPT_NOBODY, 1L);
+    struct Libera {
+        curl_slist* l;
+        ~Libera() { curl_slist_free_all(l); }
+    } libera{comandos};
+    ejecutar(Fallo::Otro);
+}
+
+void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
+{
+    if (!curl_)
+        throw Error{Fallo::Otro, QStringLiteral("No hay conexion con el servidor FTP")};
+    if (!nombreValido(remoto))
+        throw Error{Fallo::Otro, QStringLiteral("Nombre de archivo no valido: '%1'").arg(remoto)};
+    QFile archivo(local);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw Error{Fallo::Otro, QStringLiteral("No se pudo leer el archivo %1: %2").arg(local, archivo.errorString())};
+    const qint64 total = archivo.size();
+    if (desde < 0 || desde > total || !archivo.seek(desde))
+        throw Error{Fallo::Otro, QStringLiteral("Posicion de inicio no valida en %1").arg(local)};
+    Envio envio{&archivo, desde, total, -1, &progreso};
+
+    CURL* c = h(curl_);
+    preparar(url(ruta_, remoto));
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &FtpCallbacks::leer);
+    curl_easy_setopt(c, CURLOPT_READDATA, &envio);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(total - desde));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::progreso);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &envio);
+    envio.informar(total > 0 ? int(desde * 100 / total) : 0);
+    ejecutar(Fallo::Otro);
+    envio.informar(100);
+}
+
+void Ftp::desconectar() noexcept
+{
+    if (curl_) {
+        curl_easy_cleanup(h(curl_));
+        curl_ = nullptr;
+    }
+    ruta_.clear();
+}
