@@ -1,4 +1,5 @@
 #include "formulas/frmCat_FormulasNew.h"
+#include "formulas/frmCat_LotesDocumentos.h"
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
 #include "formulas/frmCat_FormulasCon.h"
@@ -144,7 +145,7 @@ frmCat_FormulasNew::frmCat_FormulasNew()
     conectar(btActualizar, &QPushButton::clicked, this, [this] { Grabar(); });
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });
     conectar(chkPre, &QCheckBox::toggled, this, [this] { CambioPreformula(); });
-    // "Documentos Adjuntos" opens the documents of the version, a window this build does not have yet.
+    conectar(cAdjuntos, &QPushButton::clicked, this, [this] { AbrirDocumentosVersion(this, tag(this)); });
     alPedirConsulta(Articulo, [this] { AbrirArticulos(); });
     alPedirConsulta(Cliente, [this] { AbrirClientes(); });
     setNavegacionEnterEsc(true);

@@ -4,6 +4,10 @@
 #include "formulas/frmCat_FormulasData.h"
 #include "formulas/frmCat_FormulasIng.h"
 #include "formulas/frmCat_FormulasNew.h"
+#include "formulas/frmCat_LotesDocumentos.h"
+#include "platform/core/IniFile.h"
+#include "shell/Globales.h"
+#include <QDir>
 #include "lookup/zConsultas.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
@@ -413,6 +417,19 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     EXPECT_FALSE(d->chkPre->isEnabled());
     EXPECT_FALSE(d->IdPreMaster->isEnabled()) << "only a fractioning formula has a master presentation";
     EXPECT_TRUE(d->cAdjuntos->isEnabled());
+
+    // "Documentos Adjuntos" shows the version's documents and disables the dialog meanwhile.
+    gXFTP = QStringLiteral("127.0.0.1");
+    gXHTTP = QStringLiteral("127.0.0.1:8080");
+    ini::escribir(QDir(home()).filePath(QStringLiteral("QxConfig.Ini")), QStringLiteral("FTP"),
+                  QStringLiteral("CUENTA_FORMULAS"), QStringLiteral("formulas"));
+    clic(d->cAdjuntos);
+    auto* docs = esperarActiva<frmCat_LotesDocumentos>();
+    EXPECT_EQ(tag(docs), "11");
+    EXPECT_FALSE(d->isEnabled());
+    docs->close();
+    d = esperarActiva<frmCat_FormulasNew>();
+    EXPECT_TRUE(d->isEnabled());
 
     // Typed values survive a trip to the customer lookup: the record loads at the first activation only.
     escribir(d->Descripcion, "VERSION MEJORADA 2");
