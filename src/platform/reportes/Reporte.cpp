@@ -532,6 +532,7 @@ void Maquetador::correr()
         altoUtil_ = papel.height() - r_.margenSuperior - r_.margenInferior;
         limite_ = altoUtil_ - (r_.piePagina.visible ? r_.piePagina.alto : 0);
         nuevaPagina();
+        cur_ = Cursor{0, inicio_[0]};
     }
     imprimir(r_.encabezadoReporte);
     for (int i = 0; i < n; ++i) {
