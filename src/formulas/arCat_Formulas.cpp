@@ -25,6 +25,7 @@ Fuente narrow(double pt)
 arCat_Formulas::arCat_Formulas()
 {
     nombre = QStringLiteral("arCat_Formulas");
+    titulo = QStringLiteral("FORMULA MAESTRA");
     papel = QPageSize(QPageSize::Letter);
     orientacion = QPageLayout::Portrait;
     anchoImpresion = 10845;

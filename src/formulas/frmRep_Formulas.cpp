@@ -84,5 +84,5 @@ void frmRep_Formulas::Imprimir()
     r.NomCorp->texto = gNomCorp;
     r.LogCorp->imagen = zCommon()->ListaDeIconos.imagen(gLogoIndex);
     r.lUsuario->texto = gIdUsuario;
-    prompts().vistaReporte(windowTitle(), r.ejecutar());
+    prompts().vistaReporte(r.titulo, r.ejecutar());
 }

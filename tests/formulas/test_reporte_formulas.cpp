@@ -173,6 +173,7 @@ TEST_F(ReporteFormulasTest, ThePrintoutExportsToAPdfThatHoldsItsTexts)
     imprimir("", "");
     const QString pdf = QDir(home()).filePath("formulas.pdf");
     ASSERT_TRUE(prompts.reportes.last()->exportarPdf(pdf));
+    // QX_COPIA_PDF keeps a copy for a look with pdftoppm.
     if (const QByteArray copia = qgetenv("QX_COPIA_PDF"); !copia.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(copia));
 

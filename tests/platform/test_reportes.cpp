@@ -2,7 +2,11 @@
 #include "db/DbError.h"
 #include "platform/reportes/Reporte.h"
 #include "shell/Globales.h"
+#include <QApplication>
 #include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -304,4 +308,28 @@ TEST(Reportes, PdfHoldsTheTextsOnLandscapeLetterWithTheLiberationFonts)
         EXPECT_TRUE(texto.contains(t)) << t;
 
     EXPECT_FALSE(doc->exportarPdf(dir.filePath("no/existe/hoja.pdf")));
+}
+
+TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
+{
+    Hoja r(50);
+    const auto doc = r.ejecutar();
+    setPrompts(nullptr);
+    ::prompts().vistaReporte("HOJA", doc);
+    setPrompts(&this->prompts);
+    QPrintPreviewDialog* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w))
+            dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowModality(), Qt::NonModal);
+    EXPECT_EQ(dlg->windowTitle(), "HOJA");
+    EXPECT_EQ(dlg->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    QApplication::processEvents();
+    auto* vista = dlg->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_EQ(vista->pageCount(), 3);
+    dlg->close();
+    QApplication::processEvents();
 }

@@ -565,7 +565,7 @@ std::shared_ptr<Documento> Reporte::ejecutar()
     alIniciar();
     db::Answer datos = leerDatos();
     auto doc = std::make_shared<Documento>(disposicion());
-    doc->titulo = nombre;
+    doc->titulo = titulo.isEmpty() ? nombre : titulo;
     Maquetador m(*this, doc.get(), std::move(datos), datos_ || sentencia_);
     m.correr();
     return doc;

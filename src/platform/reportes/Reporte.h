@@ -103,6 +103,7 @@ public:
     Reporte& operator=(const Reporte&) = delete;
 
     QString nombre;
+    QString titulo;                  // of the preview and the PDF file; the name when empty
 
     // Page: paper, orientation and margins in twips (one inch by default).
     QPageSize papel{QPageSize::Letter};
