@@ -16,6 +16,10 @@
 // from the section's top-left corner. Running a layout reads its data, lets each section's format hook
 // show, hide, recolour or re-caption its controls, and lays the sections out on pages: the finished
 // Documento can be previewed, printed, exported to PDF or recorded.
+// Order on a page: page header (on the first page followed by the report header), the open groups' repeated
+// headers, the sections that fit above the page footer, and the page footer at the foot of the page with the
+// values of the last row printed on it. Subreports print their report header and footer, groups and detail
+// (not their page header and footer) and may run over several pages of the document that holds them.
 namespace reportes {
 
 class Reporte;
