@@ -89,10 +89,12 @@ TEST_F(ReporteFormulasTest, TwoFormulasPrintOnPagesOfTheirOwnWithHeaderValuesSum
     EXPECT_EQ(caja("fSumatoria"), QRect(720 + 9990, 700 + 3225 + 390 + 4 * 285, 810, 270));
     EXPECT_EQ(caja("fPaginas"), QRect(720 + 10350, 15840 - 700 - 2055 + 1620, 450, 180));
     for (const auto& t : g.textos) {
-        if (t.control == "NomCorp" || t.control == "fPorcentaje")
+        if (t.control == "NomCorp" || t.control == "fPorcentaje") {
             EXPECT_EQ(t.fuente.familia, "Arial Narrow") << t.control.toStdString();
-        if (t.control == "lSumatoria")
+        }
+        if (t.control == "lSumatoria") {
             EXPECT_TRUE(t.fuente.negrita && t.fuente.puntos == 8.5 && t.alineacion == reportes::Alineacion::Derecha);
+        }
     }
 }
 
