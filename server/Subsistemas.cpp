@@ -10,6 +10,7 @@ const QVector<Subsistema>& subsistemas()
         {"catalogos", esquemaCatalogos, semillaCatalogos, procedimientosCatalogos},
         {"articulos", esquemaArticulos, semillaArticulos, procedimientosConsultas},
         {"formulas", esquemaFormulas, semillaFormulas, procedimientosFormulas},
+        {"formulas-reporte", nullptr, nullptr, procedimientosFormulasReporte},
         {"ordenes", esquemaOrdenes, semillaOrdenes, procedimientosOrdenes},
         {"planificacion", esquemaPlanificacion, semillaPlanificacion, procedimientosPlanificacion},
         {"documentos", esquemaDocumentos, semillaDocumentos, procedimientosDocumentos},

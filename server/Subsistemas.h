@@ -25,6 +25,7 @@ void procedimientosConsultas(Registro& r);
 void esquemaFormulas(Bd& bd);
 void semillaFormulas(Semilla& s);
 void procedimientosFormulas(Registro& r);
+void procedimientosFormulasReporte(Registro& r); // the formula printout's feed
 
 // Production order headers.
 void esquemaOrdenes(Bd& bd);

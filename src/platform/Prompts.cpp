@@ -1,4 +1,5 @@
 #include "platform/Prompts.h"
+#include "platform/reportes/Documento.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -78,6 +79,20 @@ public:
         dlg->setWindowTitle(titulo);
         QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [pintar](QPrinter* p) { pintar(p); });
         dlg->setWindowModality(Qt::NonModal);
+        dlg->show();
+    }
+
+    void vistaReporte(const QString& titulo, std::shared_ptr<const reportes::Documento> documento) override
+    {
+        // The printer lives as long as the dialog; its paper and orientation are the report's.
+        auto* dlg = new QPrintPreviewDialog(padre());
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->setWindowTitle(titulo);
+        dlg->printer()->setPageLayout(documento->disposicion());
+        QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg,
+                         [documento](QPrinter* p) { documento->imprimir(p); });
+        dlg->setWindowModality(Qt::NonModal);
+        dlg->resize(900, 1000);
         dlg->show();
     }
 

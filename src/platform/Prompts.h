@@ -2,7 +2,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+namespace reportes {
+class Documento;
+}
 class QPrinter;
 class QWidget;
 
@@ -24,6 +28,9 @@ public:
     virtual bool elegirImpresora(QPrinter& printer) = 0;
     // Non-blocking report preview; `pintar` draws the pages on the printer it is given.
     virtual void vistaPrevia(const QString& titulo, std::function<void(QPrinter*)> pintar) = 0;
+    // Non-blocking preview of a finished report, from which the user prints it; the preview keeps the
+    // document alive while it is open.
+    virtual void vistaReporte(const QString& titulo, std::shared_ptr<const reportes::Documento> documento) = 0;
     // Opens a document or address with the desktop's default handler.
     virtual bool abrirDocumento(const QString& direccion) = 0;
     // Starts a program detached, with its arguments as a list (no shell).

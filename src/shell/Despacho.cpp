@@ -10,6 +10,7 @@
 #include "catalogs/frmCat_Gastos.h"
 #include "catalogs/frmCat_OperariosCon.h"
 #include "formulas/frmCat_FormulasCon.h"
+#include "formulas/frmRep_Formulas.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ QHash<QString, AbrirOpcion> crearTabla()
     t.insert(QStringLiteral("PC3"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
     t.insert(QStringLiteral("PC4"), [] { abrirDesdeMenu(Formulario<frmCat_AuditoresCalidad>()); });
     t.insert(QStringLiteral("PC5"), [] { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); });
+    t.insert(QStringLiteral("PR0"), [] { abrirDesdeMenu(Formulario<frmRep_Formulas>()); });
     t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
     return t;
 }

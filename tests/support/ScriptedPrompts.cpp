@@ -39,6 +39,12 @@ void ScriptedPrompts::vistaPrevia(const QString& titulo, std::function<void(QPri
     vistas << pintar;
 }
 
+void ScriptedPrompts::vistaReporte(const QString& titulo, std::shared_ptr<const reportes::Documento> documento)
+{
+    registrar({QStringLiteral("reporte"), {}, titulo});
+    reportes << documento;
+}
+
 bool ScriptedPrompts::abrirDocumento(const QString& direccion)
 {
     registrar({QStringLiteral("documento"), direccion, {}});

@@ -8,7 +8,7 @@
 class ScriptedPrompts : public Prompts {
 public:
     struct Mostrado {
-        QString tipo;   // "mensaje", "input", "archivo", "impresora", "vista", "documento", "proceso"
+        QString tipo;   // "mensaje", "input", "archivo", "impresora", "vista", "reporte", "documento", "proceso"
         QString texto;
         QString titulo;
         Icono icono = Icono::Ninguno;
@@ -25,6 +25,7 @@ public:
     QList<Proceso> procesos;
     QStringList documentos;
     QList<std::function<void(QPrinter*)>> vistas;
+    QList<std::shared_ptr<const reportes::Documento>> reportes; // previews of finished reports, in order
     std::function<void(const Mostrado&)> alMostrar; // runs while the "dialog" is open
 
     Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) override;
@@ -32,6 +33,7 @@ public:
     QString abrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta) override;
     bool elegirImpresora(QPrinter& printer) override;
     void vistaPrevia(const QString& titulo, std::function<void(QPrinter*)> pintar) override;
+    void vistaReporte(const QString& titulo, std::shared_ptr<const reportes::Documento> documento) override;
     bool abrirDocumento(const QString& direccion) override;
     bool iniciarProceso(const QString& programa, const QStringList& argumentos) override;
 
