@@ -508,11 +508,9 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     // Cells are written with the model quiet and the view repainted once at the end.
     QAbstractItemModel* m = model();
     const bool bloqueado = m->blockSignals(true);
-    const auto& filas = a.rows();
     for (int r = 0; r < n; ++r) {
-        const auto& fila = filas[r];
         for (int k = 0; k < idx.size(); ++k) {
-            const db::Value& v = fila[idx[k]];
+            const db::Value v = a.value(r, idx[k]);
             setItem(base + r, firstCol + k, new CeldaFlex(v.isNull() ? QString() : v.toText()));
         }
     }
