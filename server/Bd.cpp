@@ -129,7 +129,8 @@ db::Value leerCelda(sqlite3_stmt* st, int i, bool fecha)
 
 Bd::Bd(const QString& path, bool crear)
 {
-    const int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    // One connection is only ever used by one thread at a time: no per-call mutex.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (crear ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
         sqlite3_close(db_);

@@ -46,13 +46,13 @@ char16_t* reservar(Columna& col, qsizetype n)
 {
     const qsizetype hace = n + 2;
     if (col.bloques.empty() || kBloque - col.usado < hace) {
-        col.bloques.emplace_back(size_t(std::max(kBloque, hace)));
+        col.bloques.emplace_back(std::max(kBloque, hace));
         col.usado = 0;
     }
     const qint64 bloque = qint64(col.bloques.size() - 1);
     col.tipo.push_back(kTexto);
     col.dato.push_back(bloque << 32 | qint64(col.usado));
-    return col.bloques.back().data() + col.usado;
+    return col.bloques.back().p.get() + col.usado;
 }
 
 void cerrarTexto(Columna& col, char16_t* inicio, qsizetype n)
@@ -124,7 +124,7 @@ Value Answer::celda(int row, int column) const
     case kEntero: return Value(x);
     case kDecimal: return Value(std::bit_cast<double>(x));
     case kTexto: {
-        const char16_t* p = col.bloques[size_t(x >> 32)].data() + (x & 0xffffffff);
+        const char16_t* p = col.bloques[size_t(x >> 32)].p.get() + (x & 0xffffffff);
         quint32 n;
         std::memcpy(&n, p, sizeof n);
         return Value(QString(reinterpret_cast<const QChar*>(p + 2), qsizetype(n)));

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -13,10 +15,18 @@ namespace detalle {
 // One column of an answer: a kind byte and an 8-byte payload per row. Texts live in the column's
 // blocks as UTF-16 behind a 32-bit length (payload: block << 32 | offset); bytes and dates that are
 // not plain local times are kept whole in `otros` (payload: index).
+struct Bloque {
+    explicit Bloque(qsizetype n) : p(new char16_t[size_t(n)]), n(n) {} // left uninitialised: written before read
+    Bloque(const Bloque& o) : Bloque(o.n) { std::copy_n(o.p.get(), n, p.get()); }
+    Bloque(Bloque&&) noexcept = default;
+    std::unique_ptr<char16_t[]> p;
+    qsizetype n;
+};
+
 struct Columna {
     std::vector<quint8> tipo;
     std::vector<qint64> dato;
-    std::vector<std::vector<char16_t>> bloques;
+    std::vector<Bloque> bloques;
     qsizetype usado = 0; // chars used in the last block
     QList<Value> otros;
 };
