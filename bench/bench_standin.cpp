@@ -6,11 +6,11 @@
 #include "db/StandInBackend.h"
 #include "server/StandIn.h"
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -136,11 +136,24 @@ size_t montonUsado()
     return m.uordblks + m.hblkhd;
 }
 
-long picoKb()
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long estadoKb(const char* campo)
 {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(qstrlen(campo) + 1).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts a new peak of the resident set (VmHWM) at the current size.
+void reiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // 1,000,000 rows x 10 columns (ids, codes, descriptions, quantities, dates and states) read through the
@@ -157,13 +170,15 @@ void BM_Memoria1Mx10(benchmark::State& state)
         " INSERT INTO Grande SELECT i, 'ART-' || i, 'DESCRIPCION DEL ARTICULO ' || i, i * 1.25, i * 0.5,"
         " '2025-03-05 10:30:00', 'A', i % 7, 'L' || (i % 1000), 'bodega' FROM n;"));
     for (auto _ : state) {
+        malloc_trim(0); // freed memory back to the system, so the peak counts only what the answer takes
+        reiniciarPico();
+        const long rssAntes = estadoKb("VmRSS");
         const size_t antes = montonUsado();
-        const long picoAntes = picoKb();
         db::Answer a = s.query(QStringLiteral("SELECT * FROM Grande"));
         const size_t despues = montonUsado();
         state.counters["respuesta_MB"] = double(despues - antes) / 1e6;
         state.counters["bytes_por_celda"] = double(despues - antes) / (double(a.rowCount()) * a.columnCount());
-        state.counters["pico_rss_MB"] = double(picoKb() - picoAntes) / 1024.0;
+        state.counters["pico_rss_MB"] = double(estadoKb("VmHWM") - rssAntes) / 1024.0;
         benchmark::DoNotOptimize(a);
     }
 }

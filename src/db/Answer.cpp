@@ -15,7 +15,12 @@ enum Tipo : quint8 { kNulo, kEntero, kDecimal, kTexto, kFechaLocal, kOtro };
 constexpr qsizetype kBloque = 16384; // chars per text block (32 KB)
 constexpr qint64 kMsDia = 86400000;
 
-Q_GLOBAL_STATIC(QSharedDataPointer<detalle::DatosRespuesta>, vacia, new detalle::DatosRespuesta)
+// Empty answers share one block, never freed, so one made at exit is still safe.
+const QSharedDataPointer<detalle::DatosRespuesta>& vacia()
+{
+    static const auto* v = new QSharedDataPointer<detalle::DatosRespuesta>(new detalle::DatosRespuesta);
+    return *v;
+}
 
 void ponerEntero(Columna& col, qint64 v)
 {
@@ -97,7 +102,7 @@ void ponerValor(Columna& col, const Value& v)
 
 } // namespace
 
-Answer::Answer() : d(*vacia()) {}
+Answer::Answer() : d(vacia()) {}
 
 Answer::Answer(QStringList columns, const QVector<QVector<Value>>& rows)
 {
