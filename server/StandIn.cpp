@@ -126,7 +126,7 @@ struct Servidor::Impl {
             if (t.isValid()) {
                 fijo = texto;
                 segundo = -1;
-                fijarReloj(t);
+                ponerReloj(t);
                 return reloj;
             }
         }
@@ -134,12 +134,12 @@ struct Servidor::Impl {
         if (s != segundo) {
             fijo.clear();
             segundo = s;
-            fijarReloj(QDateTime::fromSecsSinceEpoch(s));
+            ponerReloj(QDateTime::fromSecsSinceEpoch(s));
         }
         return reloj;
     }
 
-    void fijarReloj(const QDateTime& t)
+    void ponerReloj(const QDateTime& t)
     {
         reloj = t;
         bd.fijarAhora(t);

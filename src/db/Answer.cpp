@@ -50,7 +50,7 @@ void ponerFecha(Columna& col, QDate fecha, QTime hora)
 char16_t* reservar(Columna& col, qsizetype n)
 {
     const qsizetype hace = n + 2;
-    if (col.bloques.empty() || kBloque - col.usado < hace) {
+    if (col.bloques.empty() || col.bloques.back().n - col.usado < hace) {
         col.bloques.emplace_back(std::max(kBloque, hace));
         col.usado = 0;
     }
