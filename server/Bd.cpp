@@ -1,5 +1,6 @@
 #include "server/Bd.h"
 #include "db/DbError.h"
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace standin {
@@ -14,9 +15,8 @@ namespace {
 // GETDATE(): the stand-in clock, as set by the owner of the connection.
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    auto* ahora = static_cast<const QString*>(sqlite3_user_data(ctx));
-    const QByteArray u = ahora->toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    auto* ahora = static_cast<const QByteArray*>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, ahora->constData(), int(ahora->size()), SQLITE_TRANSIENT);
 }
 
 // SQLite reads ISNULL as its postfix operator, so SQL Server's ISNULL(a, b) is sent to the function as
@@ -65,6 +65,41 @@ bool esFecha(const char* decl)
     return d.contains("DATE") || d.contains("TIME");
 }
 
+int digitos(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(p[i] - '0');
+        if (d > 9)
+            return -1;
+        v = v * 10 + int(d);
+    }
+    return v;
+}
+
+// The two forms the stand-in stores ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"), read without QDateTime's
+// format parser. False for anything else, which then takes the general path.
+bool fechaRapida(const char* p, int n, QDate& fecha, QTime& hora)
+{
+    if ((n != 19 && n != 10) || p[4] != '-' || p[7] != '-')
+        return false;
+    const int y = digitos(p, 4), m = digitos(p + 5, 2), d = digitos(p + 8, 2);
+    if (y < 1 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+        return false;
+    fecha = QDate(y, m, d);
+    if (n == 10) {
+        hora = QTime(0, 0);
+        return true;
+    }
+    if (p[10] != ' ' || p[13] != ':' || p[16] != ':')
+        return false;
+    const int h = digitos(p + 11, 2), mi = digitos(p + 14, 2), se = digitos(p + 17, 2);
+    if (h < 0 || mi < 0 || se < 0 || !QTime::isValid(h, mi, se))
+        return false;
+    hora = QTime(h, mi, se);
+    return true;
+}
+
 db::Value leerCelda(sqlite3_stmt* st, int i, bool fecha)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -94,7 +129,8 @@ db::Value leerCelda(sqlite3_stmt* st, int i, bool fecha)
 
 Bd::Bd(const QString& path, bool crear)
 {
-    const int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    // One connection is only ever used by one thread at a time: no per-call mutex.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (crear ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
         sqlite3_close(db_);
@@ -103,15 +139,26 @@ Bd::Bd(const QString& path, bool crear)
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
-    ahora_ = fechaIso(QDateTime::currentDateTime());
+    ahora_ = fechaIso(QDateTime::currentDateTime()).toUtf8();
     sqlite3_create_function_v2(db_, "GETDATE", 0, SQLITE_UTF8, &ahora_, fnGetDate, nullptr, nullptr, nullptr);
     script(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    // Every call is one transaction: its two statements are prepared once.
+    if (sqlite3_prepare_v3(db_, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(begin_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw db::DbError(msg);
+    }
 }
 
 Bd::~Bd()
 {
     for (sqlite3_stmt* st : std::as_const(cache_))
         sqlite3_finalize(st);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
     sqlite3_close(db_);
 }
 
@@ -175,12 +222,13 @@ db::Answer Bd::leer(sqlite3_stmt* st, const QString& sql)
 {
     const int n = sqlite3_column_count(st);
     QStringList cols;
-    QVector<bool> fechas;
+    cols.reserve(n);
+    QVarLengthArray<bool, 32> fechas(n);
     for (int i = 0; i < n; ++i) {
         cols << QString::fromUtf8(sqlite3_column_name(st, i));
-        fechas << esFecha(sqlite3_column_decltype(st, i));
+        fechas[i] = esFecha(sqlite3_column_decltype(st, i));
     }
-    QVector<QVector<db::Value>> filas;
+    db::AnswerBuilder b(std::move(cols));
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
@@ -189,14 +237,31 @@ db::Answer Bd::leer(sqlite3_stmt* st, const QString& sql)
             sqlite3_reset(st);
             fallar(sql);
         }
-        QVector<db::Value> fila;
-        fila.reserve(n);
-        for (int i = 0; i < n; ++i)
-            fila.push_back(leerCelda(st, i, fechas[i]));
-        filas.push_back(std::move(fila));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: b.integer(i, sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: b.decimal(i, sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                const int bytes = sqlite3_column_bytes(st, i);
+                QDate fecha;
+                QTime hora;
+                if (!fechas[i])
+                    b.textUtf8(i, p, bytes);
+                else if (fechaRapida(p, bytes, fecha, hora))
+                    b.dateTime(i, fecha, hora);
+                else
+                    b.value(i, leerCelda(st, i, true));
+                break;
+            }
+            case SQLITE_NULL: b.null(i); break;
+            default: b.value(i, leerCelda(st, i, fechas[i])); break;
+            }
+        }
+        b.endRow();
     }
     sqlite3_reset(st);
-    return db::Answer(cols, std::move(filas));
+    return b.take();
 }
 
 db::Answer Bd::consultar(const QString& sql, const QVector<db::Value>& args)
@@ -284,8 +349,29 @@ db::Answer Bd::sentencia(const QString& sql, const QVector<db::Value>& args)
 
 qint64 Bd::ultimoId() const { return sqlite3_last_insert_rowid(db_); }
 
-void Bd::empezar() { script(QStringLiteral("BEGIN")); }
-void Bd::confirmar() { script(QStringLiteral("COMMIT")); }
+void Bd::paso(sqlite3_stmt* st, const char* sql)
+{
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        fallar(QString::fromLatin1(sql));
+}
+
+void Bd::empezar() { paso(begin_, "BEGIN"); }
+void Bd::confirmar() { paso(commit_, "COMMIT"); }
+
+QByteArray Bd::textoCrudo(const QString& sql)
+{
+    sqlite3_stmt* st = preparar(sql);
+    const int rc = sqlite3_step(st);
+    QByteArray out;
+    if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        out = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fallar(sql);
+    return out;
+}
 void Bd::deshacer() noexcept
 {
     if (!sqlite3_get_autocommit(db_))

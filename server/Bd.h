@@ -48,7 +48,10 @@ public:
 
     // GETDATE() answers this text; the owner refreshes it before each statement. SQL Server's ISNULL(a, b) is
     // accepted in statement texts (rewritten to IFNULL, which SQLite knows).
-    void fijarAhora(const QDateTime& t) { ahora_ = fechaIso(t); }
+    void fijarAhora(const QDateTime& t) { ahora_ = fechaIso(t).toUtf8(); }
+    void fijarAhora(const QByteArray& iso) { ahora_ = iso; }
+    // First column of the first row as SQLite's UTF-8 text; a null QByteArray for Null or no row.
+    QByteArray textoCrudo(const QString& sql);
     sqlite3* handle() const { return db_; }
 
 private:
@@ -56,10 +59,13 @@ private:
     void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql);
     db::Answer leer(sqlite3_stmt* st, const QString& sql);
     [[noreturn]] void fallar(const QString& sql);
+    void paso(sqlite3_stmt* st, const char* sql);
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     QHash<QString, sqlite3_stmt*> cache_;
-    QString ahora_;
+    QByteArray ahora_;
 };
 
 } // namespace standin

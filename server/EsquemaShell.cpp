@@ -1,4 +1,3 @@
-#include "server/Claves.h"
 #include "server/Subsistemas.h"
 
 namespace standin {
@@ -49,18 +48,28 @@ struct UsuarioSemilla {
     const char* estado;
     const char* modulo; // module it may enter
     const char* permisos;
+    // Argon2id (interactive limits) of the lower-cased user id, computed once: seeding hashes nothing.
+    const char* clave;
 };
 
 // Rights beyond Admin. `admin` holds every key but PO8 through its flag; PO8 is only ever an explicit row.
 const UsuarioSemilla kUsuarios[] = {
-    {"admin", "ADMINISTRADOR DEL SISTEMA", 1, 0, "A", "QX", ""},
-    {"planif", "PLANIFICADOR DE PRODUCCION", 0, 0, "A", "QX", "PC0 PR0 PM0 PM3 PM8 PM10 PM11 PX1 PO2 PO3 PO4"},
-    {"bodega", "ENCARGADO DE BODEGA", 0, 0, "A", "QX", "PM1 PM4 PM5 PM9"},
-    {"costos", "ANALISTA DE COSTOS", 0, 0, "A", "QX", "PM2 PM6 PM7 PX0 PO5"},
-    {"auditor", "AUDITOR DE PRODUCCION", 0, 0, "A", "QX", "PM2 PM6 PX0 PO5 PO8"},
-    {"nuevo", "USUARIO NUEVO", 0, 1, "A", "QX", "PM0"},
-    {"inactivo", "USUARIO INACTIVO", 0, 0, "I", "QX", "PM0"},
-    {"ventas", "EJECUTIVO DE VENTAS", 0, 0, "A", "VT", ""},
+    {"admin", "ADMINISTRADOR DEL SISTEMA", 1, 0, "A", "QX", "",
+     "$argon2id$v=19$m=65536,t=2,p=1$k4vbpAY2wTj0GEvE/XC7lQ$QRt2GOEk6q8Z6ZBhHSwQOA6YYzWOefQve06rL/g8qBc"},
+    {"planif", "PLANIFICADOR DE PRODUCCION", 0, 0, "A", "QX", "PC0 PR0 PM0 PM3 PM8 PM10 PM11 PX1 PO2 PO3 PO4",
+     "$argon2id$v=19$m=65536,t=2,p=1$KVa1a1BIUzXtY67D6PPXYg$pQHjC7Yv2odq/8YngIat3cMq9WhiHiDzqfvHPEfQsKg"},
+    {"bodega", "ENCARGADO DE BODEGA", 0, 0, "A", "QX", "PM1 PM4 PM5 PM9",
+     "$argon2id$v=19$m=65536,t=2,p=1$s+2rPEvY5Ndk+IJ/2F4h3A$1OgiexLgE2lVHZcKaK7vgia7qJVlVm0+Mcf9iZbj/FQ"},
+    {"costos", "ANALISTA DE COSTOS", 0, 0, "A", "QX", "PM2 PM6 PM7 PX0 PO5",
+     "$argon2id$v=19$m=65536,t=2,p=1$pFmDyFqTvxThLXbYFfVTBg$v5TTMb95yht7MlbPsP1x5PdQzMi0skU42KImsdfwOmI"},
+    {"auditor", "AUDITOR DE PRODUCCION", 0, 0, "A", "QX", "PM2 PM6 PX0 PO5 PO8",
+     "$argon2id$v=19$m=65536,t=2,p=1$O5cIO08gWWu8gxOK97XgvA$UAC03p1E6Uzdi+wz47qwPn3dhnDjlBkVCCOwPzpisv4"},
+    {"nuevo", "USUARIO NUEVO", 0, 1, "A", "QX", "PM0",
+     "$argon2id$v=19$m=65536,t=2,p=1$dRJDm99CjpyeEn1Ym6iS7w$5pzjdn8LUayzt3UxnZYvyS78bWJpAjIfrX1LEUuFTGA"},
+    {"inactivo", "USUARIO INACTIVO", 0, 0, "I", "QX", "PM0",
+     "$argon2id$v=19$m=65536,t=2,p=1$hL8c7zQZmas63JQTE+xvxA$PaOgUtLpOYKpwbj0u7FapO7BDO2oiP6aBP+TDlLPI/A"},
+    {"ventas", "EJECUTIVO DE VENTAS", 0, 0, "A", "VT", "",
+     "$argon2id$v=19$m=65536,t=2,p=1$bmEIEj9zmG/tavrMTlzjdA$2KjjbeDsoGsQFCLa3un9UOT0FZpm0o0Dl3ksw9St0iM"},
 };
 
 struct GrupoSemilla {
@@ -113,10 +122,10 @@ void semillaShell(Semilla& s)
 
     const db::Value creado(s.dia(-60));
     for (const UsuarioSemilla& u : kUsuarios) {
-        // Every seeded password is the user id.
+        // Every seeded password is the user id; its hash is precomputed.
         bd.ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Nombre, Clave, ResetPassword, Estado, Admin,"
                                    " IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,?,'admin',?)"),
-                    {u.id, u.nombre, hashClave(QString::fromLatin1(u.id)), u.reset, u.estado, u.admin, creado});
+                    {u.id, u.nombre, u.clave, u.reset, u.estado, u.admin, creado});
         bd.ejecutar(QStringLiteral("INSERT INTO UsuarioModulos (IdUsuario, IdModulo) VALUES (?,?)"), {u.id, u.modulo});
         for (const QString& p : QString::fromLatin1(u.permisos).split(' ', Qt::SkipEmptyParts))
             bd.ejecutar(QStringLiteral("INSERT INTO Permisos (IdUsuario, CodigoPermiso) VALUES (?,?)"), {u.id, p});

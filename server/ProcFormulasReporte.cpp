@@ -41,7 +41,8 @@ ORDER BY e.IdArticulo, e.IdFormula, k.Literal, k.IdTabla
     QStringList columnas = a.columns();
     columnas << QStringLiteral("REPORTDATE");
     Answer r(columnas);
-    for (QVector<db::Value> fila : a.rows()) {
+    for (int i = 0; i < a.rowCount(); ++i) {
+        QVector<db::Value> fila = a.row(i);
         fila << db::Value(c.ahora);
         r.appendRow(std::move(fila));
     }

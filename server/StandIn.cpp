@@ -28,16 +28,15 @@ QDateTime sinMilisegundos(QDateTime t)
     return t.addMSecs(-t.time().msec());
 }
 
-// The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
-QDateTime leerReloj(Bd& bd)
+// A stored clock text in the forms the stand-in writes; invalid when it is none of them.
+QDateTime leerFijo(const QByteArray& u)
 {
-    const db::Value fijo = bd.escalar(QStringLiteral("SELECT Fijo FROM StandInReloj WHERE Id=1"));
-    if (!fijo.isNull()) {
-        const QDateTime t = fijo.toDateTime();
-        if (t.isValid())
-            return t;
+    const QString s = QString::fromUtf8(u);
+    try {
+        return db::Value(s).toDateTime();
+    } catch (const db::DbError&) {
+        return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
     }
-    return sinMilisegundos(QDateTime::currentDateTime());
 }
 
 } // namespace
@@ -109,6 +108,42 @@ QStringList tablasQueFaltan(const QString& path)
 struct Servidor::Impl {
     explicit Impl(const QString& path) : bd(path, false) {}
     Bd bd;
+
+    // The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
+    // Its text is read on each call (inside the call's transaction) and parsed only when it changes;
+    // the system clock is read once a second.
+    QByteArray fijo;     // last fixed clock text read, null when the clock follows the system
+    qint64 segundo = -1; // system second last read, -1 when the clock was fixed
+    QDateTime reloj;
+
+    QDateTime leerReloj()
+    {
+        const QByteArray texto = bd.textoCrudo(QStringLiteral("SELECT Fijo FROM StandInReloj WHERE Id=1"));
+        if (!texto.isNull()) {
+            if (texto == fijo && segundo < 0)
+                return reloj;
+            const QDateTime t = leerFijo(texto);
+            if (t.isValid()) {
+                fijo = texto;
+                segundo = -1;
+                ponerReloj(t);
+                return reloj;
+            }
+        }
+        const qint64 s = QDateTime::currentSecsSinceEpoch();
+        if (s != segundo) {
+            fijo.clear();
+            segundo = s;
+            ponerReloj(QDateTime::fromSecsSinceEpoch(s));
+        }
+        return reloj;
+    }
+
+    void ponerReloj(const QDateTime& t)
+    {
+        reloj = t;
+        bd.fijarAhora(t);
+    }
 };
 
 Servidor::Servidor(const QString& path)
@@ -137,11 +172,9 @@ db::Answer Servidor::call(const db::ServerCall& c)
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.texto()), c.texto());
     Bd& bd = d->bd;
-    const QDateTime t = leerReloj(bd);
-    bd.fijarAhora(t);
     bd.empezar();
     try {
-        Contexto ctx(bd, c, t);
+        Contexto ctx(bd, c, d->leerReloj());
         db::Answer a = p(ctx);
         bd.confirmar();
         return a;
@@ -162,9 +195,9 @@ db::Answer Servidor::call(const db::ServerCall& c)
 db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
 {
     Bd& bd = d->bd;
-    bd.fijarAhora(leerReloj(bd));
     bd.empezar();
     try {
+        d->leerReloj();
         db::Answer a = bd.sentencia(sql, args);
         bd.confirmar();
         return a;
@@ -174,7 +207,7 @@ db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
     }
 }
 
-QDateTime Servidor::ahora() const { return leerReloj(d->bd); }
+QDateTime Servidor::ahora() const { return d->leerReloj(); }
 
 void Servidor::fijarReloj(const QDateTime& t)
 {

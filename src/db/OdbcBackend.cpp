@@ -371,20 +371,18 @@ struct OdbcBackend::Impl {
             kinds.push_back(readAs(type));
         }
 
-        Answer a(names);
+        AnswerBuilder a(names);
         for (;;) {
             SQLRETURN r = SQLFetch(st);
             if (r == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(r))
                 fail(SQL_HANDLE_STMT, st, "SQLFetch");
-            QVector<Value> row;
-            row.reserve(cols);
             for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c)
-                row.push_back(readCell(st, c, kinds[c - 1]));
-            a.appendRow(std::move(row));
+                a.value(c - 1, readCell(st, c, kinds[c - 1]));
+            a.endRow();
         }
-        return a;
+        return a.take();
     }
 
     Value readCell(SQLHSTMT st, SQLUSMALLINT c, Read kind)

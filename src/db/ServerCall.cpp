@@ -19,16 +19,14 @@ const Param* ServerCall::find(const QString& name) const
     return nullptr;
 }
 
-Value ServerCall::param(const QString& name) const
+Celda ServerCall::param(const QString& name) const
 {
     const Param* p = find(name);
     if (!p) {
         QString n = name.startsWith('@') ? name.mid(1) : name;
         throw DbError(QStringLiteral("Falta el parametro @%1").arg(n), texto());
     }
-    Value v = p->value;
-    v.from(QLatin1Char('@') + p->name);
-    return v;
+    return Celda(p->value, QLatin1Char('@') + p->name);
 }
 
 Value ServerCall::optional(const QString& name) const

@@ -32,7 +32,7 @@ public:
     bool has(const QString& name) const { return find(name) != nullptr; }
     const Param* find(const QString& name) const;
     // Throws DbError "Falta el parametro @X" when absent.
-    Value param(const QString& name) const;
+    Celda param(const QString& name) const;
     // Absent parameters read as Null.
     Value optional(const QString& name) const;
     QString opcionCode() const;

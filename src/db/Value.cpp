@@ -4,9 +4,14 @@
 
 namespace db {
 
+static_assert(sizeof(Value) <= 32, "a cell is meant to stay small");
+
 qint64 redondearPar(double d)
 {
-    double r = std::nearbyint(d); // default rounding mode: to nearest, ties to even
+    const double r = std::nearbyint(d); // default rounding mode: to nearest, ties to even
+    // 2^63 itself does not fit; every double below it does.
+    if (!std::isfinite(r) || r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+        throw DbError(QStringLiteral("Desbordamiento"));
     return static_cast<qint64>(r);
 }
 
@@ -31,87 +36,120 @@ Value Value::fromVariant(const QVariant& v)
     }
 }
 
-void Value::fail(const char* what) const
+QVariant Value::variant() const
 {
-    QString col = column_.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(column_);
+    switch (kind_) {
+    case Kind::Null: return {};
+    case Kind::Text: return s_;
+    case Kind::Integer: return i_;
+    case Kind::Decimal: return d_;
+    case Kind::DateTime: return t_;
+    case Kind::Bytes: return b_;
+    }
+    return {};
+}
+
+bool Value::operator==(const Value& o) const
+{
+    if (kind_ != o.kind_)
+        return false;
+    switch (kind_) {
+    case Kind::Null: return true;
+    case Kind::Text: return s_ == o.s_;
+    case Kind::Integer: return i_ == o.i_;
+    case Kind::Decimal: return d_ == o.d_;
+    case Kind::DateTime: return t_ == o.t_;
+    case Kind::Bytes: return b_ == o.b_;
+    }
+    return false;
+}
+
+void Value::fail(const char* what, const QString* columna) const
+{
+    const QString col = columna && !columna->isEmpty() ? QStringLiteral(" '%1'").arg(*columna) : QString();
     if (isNull())
         throw DbError(QStringLiteral("Uso no valido de Null en la columna%1").arg(col));
     throw DbError(QStringLiteral("No coinciden los tipos: la columna%1 no es %2").arg(col, QString::fromLatin1(what)));
 }
 
-QString Value::toText() const
+QString Value::aTexto(const QString* columna) const
 {
     switch (kind_) {
-    case Kind::Null: fail("texto");
-    case Kind::Text: return v_.toString();
-    case Kind::Integer: return QString::number(v_.toLongLong());
+    case Kind::Null: fail("texto", columna);
+    case Kind::Text: return s_;
+    case Kind::Integer: return QString::number(i_);
     case Kind::Decimal: {
-        double d = v_.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
+        if (d_ == std::floor(d_) && std::fabs(d_) < 1e15)
+            return QString::number(qint64(d_));
+        return QString::number(d_, 'g', 15);
     }
-    case Kind::DateTime: {
-        QDateTime dt = v_.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    case Kind::Bytes: return QString::fromUtf8(v_.toByteArray());
+    case Kind::DateTime:
+        return t_.time() == QTime(0, 0) ? t_.date().toString(Qt::ISODate) : t_.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Kind::Bytes: return QString::fromUtf8(b_);
     }
     return {};
 }
 
-double Value::toDouble() const
+double Value::aDecimal(const QString* columna) const
 {
     switch (kind_) {
-    case Kind::Integer: return double(v_.toLongLong());
-    case Kind::Decimal: return v_.toDouble();
+    case Kind::Integer: return double(i_);
+    case Kind::Decimal: return d_;
     case Kind::Text: {
         bool ok = false;
-        double d = v_.toString().trimmed().toDouble(&ok);
-        if (ok) return d;
+        const double d = s_.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
         break;
     }
     default: break;
     }
-    fail("un numero");
+    fail("un numero", columna);
 }
 
-qint64 Value::toInt() const
+qint64 Value::aEntero(const QString* columna) const
 {
     if (kind_ == Kind::Integer)
-        return v_.toLongLong();
-    return redondearPar(toDouble());
+        return i_;
+    const double d = aDecimal(columna);
+    try {
+        return redondearPar(d);
+    } catch (const DbError&) {
+        const QString col = columna && !columna->isEmpty() ? QStringLiteral(" en la columna '%1'").arg(*columna) : QString();
+        throw DbError(QStringLiteral("Desbordamiento%1").arg(col));
+    }
 }
 
-QDateTime Value::toDateTime() const
+QDateTime Value::aFecha(const QString* columna) const
 {
     if (kind_ == Kind::DateTime)
-        return v_.toDateTime();
+        return t_;
     if (kind_ == Kind::Text) {
-        const QString s = v_.toString().trimmed();
+        const QString s = s_.trimmed();
         for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
             QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
             if (dt.isValid()) return dt;
         }
     }
-    fail("una fecha");
+    fail("una fecha", columna);
 }
 
-QByteArray Value::toBytes() const
+QByteArray Value::aBytes(const QString* columna) const
 {
-    if (kind_ == Kind::Bytes) return v_.toByteArray();
-    if (kind_ == Kind::Text) return v_.toString().toUtf8();
-    fail("binaria");
+    if (kind_ == Kind::Bytes) return b_;
+    if (kind_ == Kind::Text) return s_.toUtf8();
+    fail("binaria", columna);
 }
 
-bool Value::toBool() const
+bool Value::aLogico(const QString* columna) const
 {
-    if (isNumber()) return toDouble() != 0;
+    if (kind_ == Kind::Integer) return i_ != 0;
+    if (kind_ == Kind::Decimal) return d_ != 0;
     if (kind_ == Kind::Text) {
-        const QString s = v_.toString().trimmed().toUpper();
+        const QString s = s_.trimmed().toUpper();
         return s == "1" || s == "S" || s == "SI" || s == "TRUE" || s == "-1";
     }
-    fail("logica");
+    fail("logica", columna);
 }
 
 } // namespace db

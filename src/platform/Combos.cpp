@@ -32,8 +32,8 @@ void LlenarCombo(IdCombo* combo, const QString& descCol, const QString& idCol, c
     IniciarCombo(combo);
     if (addFirst)
         combo->agregar(caption, mode == QLatin1String("N") ? QStringLiteral("0") : QString());
-    for (const auto& fila : answer.rows())
-        combo->agregar(fila[d].str(), fila[i].str());
+    for (int r = 0; r < answer.rowCount(); ++r)
+        combo->agregar(answer.value(r, d).str(), answer.value(r, i).str());
 }
 
 void AjustarColumnas(ListView* lista, int col)

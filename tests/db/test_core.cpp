@@ -1,7 +1,9 @@
 #include "db/Answer.h"
 #include "db/DbError.h"
 #include "db/ServerCall.h"
+#include <QTimeZone>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace db;
 
@@ -64,4 +66,53 @@ TEST(Value, WholeNumbersRoundHalfToEven)
         EXPECT_EQ(Value(c.in).toInt(), c.out) << c.in;
     EXPECT_EQ(Value(QStringLiteral(" 12 ")).toInt(), 12);
     EXPECT_THROW(Value(QStringLiteral("abc")).toDouble(), DbError);
+}
+
+TEST(Value, NumbersThatDoNotFitThrowInsteadOfWrapping)
+{
+    for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), 9223372036854775808.0, -9.3e18, 1e300})
+        EXPECT_THROW(Value(d).toInt(), DbError) << d;
+    EXPECT_EQ(Value(-9223372036854775808.0).toInt(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Value(9223372036854774784.0).toInt(), 9223372036854774784LL); // largest double below 2^63
+    for (const char* t : {"inf", "-inf", "nan", "1e400", "  INF "}) {
+        EXPECT_THROW(Value(QString::fromLatin1(t)).toDouble(), DbError) << t;
+        EXPECT_THROW(Value(QString::fromLatin1(t)).toInt(), DbError) << t;
+    }
+    EXPECT_DOUBLE_EQ(Value(QStringLiteral("1e300")).toDouble(), 1e300);
+}
+
+TEST(Answer, ColumnsKeepEveryKindAndCopiesShareCells)
+{
+    const QString largo(40000, QChar(u'ñ')); // longer than a text block
+    const QDateTime utc(QDate(2025, 3, 5), QTime(10, 30), Qt::UTC);
+    Answer a({QStringLiteral("Valor")}, {{Value(qint64(1) << 60)}, {Value(-0.0)}, {Value(QStringLiteral("ñandú €"))},
+                                         {Value()}, {Value(largo)}, {Value(QByteArray("\0\1", 2))},
+                                         {Value(QDateTime(QDate(2025, 3, 5), QTime(10, 30, 15)))}, {Value(utc)},
+                                         {Value(QString())}});
+    const Answer copia = a;
+    for (int i = 0; i < 300; ++i) // fills several blocks after the long text
+        a.appendRow({Value(QStringLiteral("fila %1").arg(i))});
+    EXPECT_EQ(copia.rowCount(), 9);
+    EXPECT_EQ(a.rowCount(), 309);
+    EXPECT_EQ(copia.value(0, 0).toInt(), qint64(1) << 60);
+    EXPECT_EQ(copia.value(1, 0).kind(), Kind::Decimal);
+    EXPECT_EQ(copia.value(2, 0).toText(), QStringLiteral("ñandú €"));
+    EXPECT_TRUE(copia.value(3, 0).isNull());
+    EXPECT_EQ(a.value(4, 0).toText(), largo);
+    EXPECT_EQ(a.value(5, 0).toBytes(), QByteArray("\0\1", 2));
+    EXPECT_EQ(a.value(6, 0).toDateTime(), QDateTime(QDate(2025, 3, 5), QTime(10, 30, 15)));
+    EXPECT_EQ(a.value(7, 0).toDateTime(), utc);
+    EXPECT_EQ(a.value(8, 0).kind(), Kind::Text);
+    EXPECT_EQ(a.value(308, 0).toText(), QStringLiteral("fila 299"));
+    EXPECT_EQ(a.row(2), QVector<Value>{Value(QStringLiteral("ñandú €"))});
+
+    // Conversion errors name the column the value was read from.
+    try {
+        a.value(3, QStringLiteral("VALOR")).toInt();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Uso no valido de Null en la columna 'Valor'"));
+    }
+    EXPECT_THROW(a.appendRow({Value(1), Value(2)}), DbError);
 }

@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "server/Claves.h"
 #include "support/QxTest.h"
 #include <QFile>
 #include <QProcess>
@@ -332,4 +333,42 @@ TEST(QxDb, InitYUnaLlamada)
     ASSERT_EQ(correr({QStringLiteral("DROP TABLE Parametros")}, &out, &err), 0);
     EXPECT_EQ(correr({QStringLiteral("check")}, &out, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("Parametros"))) << err.toStdString();
+}
+
+// The seed stores precomputed hashes: each must be the interactive Argon2id hash of the user id.
+TEST_F(StandIn, ClavesSembradas)
+{
+    const db::Answer a = q(QStringLiteral("SELECT IdUsuario, Clave FROM Usuarios ORDER BY IdUsuario"));
+    ASSERT_EQ(a.rowCount(), 8);
+    for (int r = 0; r < a.rowCount(); ++r) {
+        const QString id = a.value(r, 0).str(), clave = a.value(r, 1).str();
+        EXPECT_TRUE(clave.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << id.toStdString();
+        EXPECT_TRUE(standin::verificarClave(clave, id)) << id.toStdString();
+    }
+}
+
+// What SQLite stores comes back in the client's kinds: dates only from date columns and only when
+// they read as dates, texts in any script, numbers as stored.
+TEST_F(StandIn, RespuestasDeSqlite)
+{
+    q(QStringLiteral("CREATE TABLE Prueba (N INTEGER, F DATETIME, T TEXT)"));
+    const char* filas[][2] = {{"2025-03-05 10:30:00", "ñandú €"}, {"2025-03-05", "x"}, {"2025-02-30 10:00:00", ""},
+                              {"5 de marzo", "日本"}, {"2025-03-05T10:30:00", "a\tb"}};
+    for (const auto& f : filas)
+        q(QStringLiteral("INSERT INTO Prueba VALUES (?, ?, ?)"), {Value(7), Value(f[0]), Value(f[1])});
+    q(QStringLiteral("INSERT INTO Prueba VALUES (2.5, NULL, X'00ff')"));
+    const db::Answer a = q(QStringLiteral("SELECT * FROM Prueba"));
+    ASSERT_EQ(a.rowCount(), 6);
+    EXPECT_EQ(a.value(0, 1).toDateTime(), QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
+    EXPECT_EQ(a.value(1, 1).kind(), db::Kind::DateTime);
+    EXPECT_EQ(a.value(1, 1).toText(), QStringLiteral("2025-03-05"));
+    EXPECT_EQ(a.value(2, 1).kind(), db::Kind::Text); // no such day
+    EXPECT_EQ(a.value(3, 1).str(), QStringLiteral("5 de marzo"));
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(a.value(r, 0).kind(), db::Kind::Integer);
+        EXPECT_EQ(a.value(r, 2).str(), QString::fromUtf8(filas[r][1]));
+    }
+    EXPECT_EQ(a.value(5, 0).kind(), db::Kind::Decimal);
+    EXPECT_TRUE(a.value(5, 1).isNull());
+    EXPECT_EQ(a.value(5, 2).toBytes(), QByteArray("\0\xff", 2));
 }

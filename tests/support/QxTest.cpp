@@ -8,6 +8,7 @@
 #include "shell/zCommon.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString QxTest::plantilla()
@@ -15,8 +16,14 @@ QString QxTest::plantilla()
     static QTemporaryDir dir;
     static QString path;
     if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("plantilla.db"));
-        standin::crearBaseDatos(path, relojPrueba());
+        // ctest seeds one template per run (QX_PLANTILLA); a test program started by hand seeds its own.
+        const QString comun = qEnvironmentVariable("QX_PLANTILLA");
+        if (!comun.isEmpty() && QFileInfo(comun).isFile()) {
+            path = comun;
+        } else {
+            path = dir.filePath(QStringLiteral("plantilla.db"));
+            standin::crearBaseDatos(path, relojPrueba());
+        }
     }
     return path;
 }

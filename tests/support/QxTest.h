@@ -25,7 +25,7 @@ protected:
     int terminado = -1;                       // exit code given to TerminarPrograma, -1 = not ended
 
     static QDateTime relojPrueba() { return QDateTime(QDate(2025, 3, 5), QTime(10, 30)); }
-    // Seeded template, created once per test program.
+    // Seeded template: the one ctest built for the run, else created once per test program.
     static QString plantilla();
 
 private:
