@@ -65,7 +65,7 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
         EXPECT_EQ(l.mensaje().isEmpty(), c.valido) << c.texto;
         if (!c.valido)
             EXPECT_TRUE(l.mensaje().contains(QString::fromUtf8(c.texto))) << c.texto;
-        if (c.tipo != T::Decimal && c.valido)
+        if (c.tipo != T::Decimal && c.valido && std::fabs(c.valor) < 1e18)
             EXPECT_EQ(l.entero, qint64(c.valor)) << c.texto;
     }
     EXPECT_EQ(LeerNumero(QStringLiteral("9223372036854775807"), T::Entero64).entero, std::numeric_limits<qint64>::max());
