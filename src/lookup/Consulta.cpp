@@ -1,6 +1,8 @@
 #include "lookup/Consulta.h"
+#include "db/DbError.h"
 #include "platform/core/Numeros.h"
 #include "shell/Globales.h"
+#include <cmath>
 
 int gTipoConsulta = 0;
 QString gModoRetorno;
@@ -127,8 +129,13 @@ db::Value valorDesnudo(const QString& s)
     if (ok)
         return db::Value(n);
     const double d = s.trimmed().toDouble(&ok);
-    if (ok)
+    if (ok) {
+        // "inf", "nan", 1e309 or a whole number past 64 bits: refused before anything is sent.
+        const LecturaNumero l = LeerNumero(s, d == std::floor(d) ? TipoNumero::Entero64 : TipoNumero::Decimal);
+        if (!l.valido())
+            throw db::DbError(l.mensaje());
         return db::Value(d);
+    }
     return s.isEmpty() ? db::Value() : db::Value(s);
 }
 

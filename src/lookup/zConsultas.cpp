@@ -32,7 +32,10 @@ QString sub(const QTreeWidgetItem* it, int i) { return ListView::texto(it, i); }
 // A number held in a tag, sent in its shortest form.
 db::Value numeroDe(const QString& texto)
 {
-    const double n = ValorNumerico(texto);
+    const LecturaNumero l = LeerNumero(texto);
+    if (!l.valido())
+        throw db::DbError(l.mensaje());
+    const double n = l.valor;
     if (n == std::floor(n) && std::fabs(n) < 9e15)
         return db::Value(qint64(n));
     return db::Value(n);
@@ -479,7 +482,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
                                                   QStringLiteral("0"));
         bool numerico = false;
         const double valor = margen.trimmed().toDouble(&numerico);
-        if (!numerico) {
+        if (!numerico || !LeerNumero(margen).valido()) {
             MensajeError(QStringLiteral("No se recibio un valor numerico aceptable"));
             return false;
         }

@@ -1,5 +1,6 @@
 #include "QxTest.h"
 #include "db/Conexion.h"
+#include "db/DbError.h"
 #include "db/StandInBackend.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
@@ -497,4 +498,15 @@ TEST_F(ConsultaTest, FieldAndLabelModesWriteTheRowIntoTheirTargets)
         EXPECT_EQ(tag(etiqueta2), c.tagEtiqueta2);
         EXPECT_EQ(tag(abridor->Cliente), "");
     }
+}
+
+// Values written bare into a return's statement: numbers that do not fit are refused, not sent.
+TEST(ValorDesnudo, NumbersThatDoNotFitAreRefused)
+{
+    EXPECT_EQ(valorDesnudo("12").kind(), db::Kind::Integer);
+    EXPECT_EQ(valorDesnudo("1.5").kind(), db::Kind::Decimal);
+    EXPECT_EQ(valorDesnudo("B01").kind(), db::Kind::Text);
+    EXPECT_TRUE(valorDesnudo("").isNull());
+    for (const char* t : {"inf", "nan", "1e309", "9223372036854775808", "-1e400"})
+        EXPECT_THROW(valorDesnudo(t), db::DbError) << t;
 }
