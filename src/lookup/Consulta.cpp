@@ -124,18 +124,18 @@ const TipoConsulta kTipos[] = {
 
 db::Value valorDesnudo(const QString& s)
 {
+    const QString t = s.trimmed();
     bool ok = false;
-    const qint64 n = s.trimmed().toLongLong(&ok);
+    const qint64 n = t.toLongLong(&ok);
     if (ok)
         return db::Value(n);
-    const double d = s.trimmed().toDouble(&ok);
-    if (ok) {
-        // "inf", "nan", 1e309 or a whole number past 64 bits: refused before anything is sent.
-        const LecturaNumero l = LeerNumero(s, d == std::floor(d) ? TipoNumero::Entero64 : TipoNumero::Decimal);
-        if (!l.valido())
-            throw db::DbError(l.mensaje());
+    // "inf", "nan", 1e309 or a whole number past 64 bits: refused before anything is sent.
+    const double d = t.toDouble(&ok);
+    const LecturaNumero l = LeerNumero(t, ok && d == std::floor(d) ? TipoNumero::Entero64 : TipoNumero::Decimal);
+    if (!l.valido() && l.completo && !t.contains(QLatin1Char(',')))
+        throw db::DbError(l.mensaje());
+    if (ok)
         return db::Value(d);
-    }
     return s.isEmpty() ? db::Value() : db::Value(s);
 }
 
