@@ -95,7 +95,7 @@ void frmSys_Bodegas::Load()
     const bool activas = ValorNumerico(LeerIni(archivoIni(), gIdUsuario, kClave, QStringLiteral("0"))) == 1;
     (activas ? opActivas : opTodas)->setChecked(true);
     // The choice is written back, so the key exists after the first opening.
-    EscribirIni(archivoIni(), gIdUsuario, kClave, activas ? QStringLiteral("1") : QStringLiteral("0"));
+    GuardarEleccion(activas);
     Cargado = false;
 }
 
@@ -106,9 +106,19 @@ void frmSys_Bodegas::Activate()
 
 void frmSys_Bodegas::Filtro(bool activas)
 {
-    EscribirIni(archivoIni(), gIdUsuario, kClave, activas ? QStringLiteral("1") : QStringLiteral("0"));
+    GuardarEleccion(activas);
     Cargado = false;
     GetBodegas();
+}
+
+// A choice that cannot be saved is said; the list still follows it for this opening.
+void frmSys_Bodegas::GuardarEleccion(bool activas)
+{
+    ini::Contenido c(archivoIni());
+    c.escribir(gIdUsuario, kClave, activas ? QStringLiteral("1") : QStringLiteral("0"));
+    QString error;
+    if (!c.guardar(&error))
+        MensajeError(error);
 }
 
 void frmSys_Bodegas::GetBodegas()

@@ -35,6 +35,7 @@ private:
     enum class Marca { Todas, Ninguna, Activas, Inactivas };
     void GetBodegas();
     void Filtro(bool activas);
+    void GuardarEleccion(bool activas);
     bool Marcar(QTreeWidgetItem* it, bool anterior, const QString& nota = {});
     void MarcarFilas(Marca m);
     bool Cargado = false;
