@@ -158,6 +158,16 @@ TEST_F(Ini, Windows1252FilesAreReadAndWrittenFaithfully)
     escribirBytes("[A]\r\nk=Pe\xF1" "a\r\n");
     ASSERT_TRUE(ini::escribir(ruta(), "A", "precio", QStringLiteral("€ 5 “neto”")));
     EXPECT_EQ(bytes(), QByteArray("[A]\r\nk=Pe\xF1" "a\r\nprecio=\x80 5 \x93neto\x94\r\n"));
+    // Plain ASCII files and new ones take Windows-1252 too; a UTF-8 file stays UTF-8.
+    escribirBytes("[A]\r\nk=1\r\n", QStringLiteral("ascii.ini"));
+    ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("ascii.ini")), "A", "n", QStringLiteral("Peña €")));
+    ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("nuevo.ini")), "A", "n", QStringLiteral("Peña €")));
+    EXPECT_EQ(bytes(QStringLiteral("ascii.ini")), QByteArray("[A]\r\nk=1\r\nn=Pe\xF1" "a \x80\r\n"));
+    EXPECT_EQ(bytes(QStringLiteral("nuevo.ini")), QByteArray("[A]\r\nn=Pe\xF1" "a \x80\r\n"));
+    escribirBytes("[A]\r\nk=\xC3\xB1\r\n", QStringLiteral("utf8.ini"));
+    ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("utf8.ini")), "A", "n", QStringLiteral("€")));
+    EXPECT_EQ(bytes(QStringLiteral("utf8.ini")), QByteArray("[A]\r\nk=\xC3\xB1\r\nn=\xE2\x82\xAC\r\n"));
+
     // A character Windows-1252 has no byte for turns the file into UTF-8 rather than into "?".
     ASSERT_TRUE(ini::escribir(ruta(), "A", "ruso", QStringLiteral("Ж")));
     EXPECT_EQ(LeerIni(ruta(), "A", "k", ""), QStringLiteral("Peña"));

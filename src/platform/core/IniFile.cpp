@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -170,6 +171,9 @@ Contenido::Contenido(const QString& file) : file_(file)
     if (utf8.hasError()) {
         text = desdeAnsi(data);
         ansi_ = true;
+    } else {
+        // Plain ASCII is as much Windows-1252 as UTF-8; the suite's other programs read Windows-1252.
+        ansi_ = !bom_ && std::all_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) < 0x80; });
     }
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (lf >= 0 && (lf == 0 || text[lf - 1] != QLatin1Char('\r')))

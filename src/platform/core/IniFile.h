@@ -6,9 +6,10 @@
 // Private-profile settings files (mAvo.ini, QxConfig.Ini): sections and keys match in any letter
 // case; a missing file, section or key reads as the default; a write changes only its own line and
 // keeps every other line, comment and section where it was, with the file's own line ends and
-// encoding. A file that is valid UTF-8 is read and written as UTF-8; any other (the original programs
-// write Windows-1252) as Windows-1252, byte for byte. A value that Windows-1252 cannot hold turns
-// such a file into UTF-8 rather than being lost. A file is replaced only by a complete new copy.
+// encoding. A file that is valid UTF-8 with other than ASCII in it (or a byte-order mark) is read and
+// written as UTF-8; any other, and a new file, as Windows-1252 (what the suite's other programs read
+// and write), byte for byte. A value that Windows-1252 cannot hold turns such a file into UTF-8 rather
+// than being lost. A file is replaced only by a complete new copy.
 namespace ini {
 
 // A settings file read once: any number of reads and changes, then one save.
@@ -33,7 +34,7 @@ private:
     bool existe_ = false;
     bool legible_ = true;
     bool bom_ = false;
-    bool ansi_ = false;
+    bool ansi_ = true; // Windows-1252; a new file is one too
     bool finalConSalto_ = true;
     QByteArray salto_ = "\r\n";
     // Built at the first read after a change: lower-case section -> lower-case key -> value.
