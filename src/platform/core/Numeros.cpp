@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <locale.h>
 #include <limits>
 
 namespace {
@@ -131,8 +132,10 @@ Crudo leerCrudo(const QString& texto)
         }
     }
     r.completo = i == n;
-    // strtod gives HUGE_VAL past the double range, which is what "1e309" is.
-    r.v = std::strtod(num.constData(), nullptr);
+    // strtod gives HUGE_VAL past the double range, which is what "1e309" is, and 0 below it; in the
+    // C locale, so the point is the decimal separator whatever the program's locale.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    r.v = strtod_l(num.constData(), nullptr, c);
     if (soloDigitos) {
         r.digitos = true;
         r.exacto = num.toLongLong(&r.cabe);
