@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "platform/core/Numeros.h"
 #include "server/StandIn.h"
 #include <QRegularExpression>
 
@@ -82,19 +83,20 @@ public:
             return {};
         static const QRegularExpression entero(QStringLiteral("^[+-]?\\d+$"));
         static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-        if (entero.match(bruto).hasMatch()) {
-            bool ok = false;
-            const qint64 n = bruto.toLongLong(&ok);
-            if (ok)
-                return db::Value(n);
-        }
+        // A number that does not fit (2^63, 1e309) or a spelled-out infinity is refused, never stored.
+        const bool esEntero = entero.match(bruto).hasMatch();
+        const LecturaNumero n = LeerNumero(bruto, esEntero ? TipoNumero::Entero64 : TipoNumero::Decimal);
+        if (!n.valido() && (esEntero || n.completo))
+            falla(n.mensaje(QLatin1Char('@') + param));
+        if (esEntero)
+            return db::Value(n.entero);
         if (decimal.match(bruto).hasMatch())
-            return db::Value(bruto.toDouble());
+            return db::Value(n.valor);
         return db::Value(bruto); // a bare word: kept as text
     }
     [[noreturn]] void falla(const QString& motivo)
     {
-        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, t_));
+        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, db::enmascararSecretos(t_)));
     }
 
 private:
@@ -125,7 +127,7 @@ db::ServerCall parsearExec(const QString& texto)
 {
     int largo = 0;
     if (!empiezaConExec(texto, &largo))
-        throw db::DbError(QStringLiteral("Sentencia no valida (se esperaba Exec): %1").arg(texto));
+        throw db::DbError(QStringLiteral("Sentencia no valida (se esperaba Exec): %1").arg(db::enmascararSecretos(texto)));
     const QString resto = texto.mid(largo);
     Lector l(resto);
     QString proc = l.nombre();

@@ -1,6 +1,7 @@
 #include "server/Registro.h"
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
+#include "platform/core/Numeros.h"
 #include <QRegularExpression>
 
 namespace standin {
@@ -66,15 +67,29 @@ QDateTime Contexto::fecha(const QString& nombre) const
     return d;
 }
 
+namespace {
+// A decimal handed over typed (not through the statement reader) gets the same checks.
+void comprobarDecimal(const db::Value& v, const QString& nombre, TipoNumero tipo)
+{
+    if (v.kind() != db::Kind::Decimal)
+        return;
+    const LecturaNumero l = LeerNumero(v.toDouble(), tipo);
+    if (!l.valido())
+        throw db::DbError(l.mensaje(QLatin1Char('@') + nombre));
+}
+} // namespace
+
 qint64 Contexto::entero(const QString& nombre) const
 {
     const db::Value v = llamada.param(nombre);
+    comprobarDecimal(v, nombre, TipoNumero::Entero64);
     return vacio(v) ? 0 : v.toInt();
 }
 
 double Contexto::decimal(const QString& nombre) const
 {
     const db::Value v = llamada.param(nombre);
+    comprobarDecimal(v, nombre, TipoNumero::Decimal);
     return vacio(v) ? 0.0 : v.toDouble();
 }
 
@@ -87,6 +102,7 @@ QString Contexto::textoOpcional(const QString& nombre, const QString& def) const
 qint64 Contexto::enteroOpcional(const QString& nombre, qint64 def) const
 {
     const db::Value v = llamada.optional(nombre);
+    comprobarDecimal(v, nombre, TipoNumero::Entero64);
     return vacio(v) ? def : v.toInt();
 }
 

@@ -5,6 +5,7 @@
 //   qx-db PATH "Exec zubX @Opcion='01', …"  run a procedure call and print the answer
 //   qx-db PATH "SELECT …"                   run a plain statement and print the answer
 #include "db/DbError.h"
+#include "db/ServerCall.h"
 #include "server/StandIn.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
             imprimir(a.toTsv());
         return 0;
     } catch (const db::DbError& e) {
-        std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+        // The statement was typed on the command line: no secret of it goes back out.
+        std::fprintf(stderr, "%s\n", db::enmascararSecretos(e.description(), orden).toUtf8().constData());
         return 1;
     }
 }

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QValidator>
+#include <cmath>
 
 namespace {
 const QString kMoneda = QStringLiteral("##,##0.00");
@@ -20,6 +22,36 @@ bool esNumero(const QString& t)
     static const QRegularExpression re(QStringLiteral("^\\s*[0-9,]*\\.?[0-9]*\\s*$"));
     return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("[0-9]")));
 }
+
+// At most `limite` typed characters; the thousands commas of the format do not count, and a value put
+// in by the window itself (formatted or loaded) is taken whole, so it is never cut as a length limit on
+// the box would cut it. Such a longer text may then be shortened by typing, not lengthened.
+class LimiteTecleado : public QValidator {
+public:
+    LimiteTecleado(QLineEdit* caja, int limite) : QValidator(caja), caja_(caja), limite_(limite) {}
+    State validate(QString& s, int&) const override
+    {
+        const int n = int(s.size() - s.count(u','));
+        if (!libre_ && n > limite_ && n > previo_)
+            return Invalid;
+        previo_ = n;
+        return Acceptable;
+    }
+    void poner(const QString& t)
+    {
+        libre_ = true;
+        caja_->setText(t);
+        libre_ = false;
+    }
+
+private:
+    QLineEdit* caja_;
+    int limite_;
+    bool libre_ = false;
+    mutable int previo_ = 0;
+};
+
+LimiteTecleado* limite(QLineEdit* caja) { return static_cast<LimiteTecleado*>(const_cast<QValidator*>(caja->validator())); }
 } // namespace
 
 frmCat_GastosData::frmCat_GastosData()
@@ -35,7 +67,7 @@ frmCat_GastosData::frmCat_GastosData()
     TipoMedicion->setObjectName(QStringLiteral("TipoMedicion"));
     Costo = new QLineEdit(this);
     Costo->setObjectName(QStringLiteral("Costo"));
-    Costo->setMaxLength(15);
+    Costo->setValidator(new LimiteTecleado(Costo, 15));
     Costo->setAlignment(Qt::AlignRight);
     Costo->setMaximumWidth(150);
     InstalarFiltro(Costo, Filtro::Decimal | Filtro::Punto);
@@ -79,7 +111,7 @@ void frmCat_GastosData::GetDatosCosto()
     CostoProduccion->setText(a.value(0, QStringLiteral("CostoProduccion")).str());
     TipoMedicion->setText(a.value(0, QStringLiteral("TipoMedicion")).str());
     setTag(TipoMedicion, a.value(0, QStringLiteral("IdTipoMedicion")).str());
-    Costo->setText(Format(a.value(0, QStringLiteral("Costo")).toDouble(), kMoneda));
+    limite(Costo)->poner(Format(a.value(0, QStringLiteral("Costo")).toDouble(), kMoneda));
     CuentaContable->setText(a.value(0, QStringLiteral("CuentaContable")).str());
     MostrarAuditoria(a, QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM"));
 }
@@ -87,7 +119,7 @@ void frmCat_GastosData::GetDatosCosto()
 bool frmCat_GastosData::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Costo && e->type() == QEvent::FocusOut && esNumero(Costo->text()))
-        Costo->setText(Format(ValorNumerico(Costo->text()), kMoneda));
+        limite(Costo)->poner(Format(ValorNumerico(Costo->text()), kMoneda));
     return CatalogoDetalle::eventFilter(o, e);
 }
 
@@ -97,12 +129,18 @@ bool frmCat_GastosData::Validar()
         MensajeDetalle(QStringLiteral("Debe Proporcionar una descripcion al costo."));
         return false;
     }
-    if (ValorNumerico(tag(TipoMedicion)) == 0) {
-        MensajeDetalle(QStringLiteral("Debe seleccionar un tipo de medicion."));
+    // An id is sent as a whole number when it is one, so it must fit 64 bits.
+    LecturaNumero tipo = LeerNumero(tag(TipoMedicion));
+    if (tipo.valido() && tipo.valor == std::floor(tipo.valor))
+        tipo = LeerNumero(tag(TipoMedicion), TipoNumero::Entero64);
+    if (!tipo.valido() || tipo.valor == 0) {
+        MensajeDetalle(tipo.valido() ? QStringLiteral("Debe seleccionar un tipo de medicion.")
+                                     : tipo.mensaje(QStringLiteral("Tipo de Medicion")));
         return false;
     }
-    if (ValorNumerico(Costo->text()) == 0) {
-        MensajeDetalle(QStringLiteral("Debe proporcionar un costo."));
+    const LecturaNumero costo = LeerNumero(Costo->text());
+    if (!costo.valido() || costo.valor == 0) {
+        MensajeDetalle(costo.valido() ? QStringLiteral("Debe proporcionar un costo.") : costo.mensaje(QStringLiteral("Costo")));
         return false;
     }
     return true;
@@ -117,8 +155,9 @@ db::ServerCall frmCat_GastosData::Sentencia(bool nuevo) const
     const double tipo = ValorNumerico(tag(TipoMedicion));
     c.text(QStringLiteral("CostoProduccion"), CostoProduccion->text())
         .text(QStringLiteral("CuentaContable"), CuentaContable->text());
-    if (tipo == double(qint64(tipo)))
-        c.integer(QStringLiteral("IdTipoMedicion"), qint64(tipo));
+    // Validar has checked that both numbers are finite and the type fits 64 bits.
+    if (tipo == std::floor(tipo))
+        c.integer(QStringLiteral("IdTipoMedicion"), LeerNumero(tag(TipoMedicion), TipoNumero::Entero64).entero);
     else
         c.decimal(QStringLiteral("IdTipoMedicion"), tipo);
     c.decimal(QStringLiteral("Costo"), ValorNumerico(Costo->text())).text(QStringLiteral("IdUsuario"), gIdUsuario);

@@ -1,6 +1,7 @@
 #include "catalogs/frmSys_Bodegas.h"
 #include "catalogs/Catalogo.h"
 #include "db/Answer.h"
+#include "db/DbError.h"
 #include "platform/Guard.h"
 #include "platform/ListView.h"
 #include "platform/core/IniFile.h"
@@ -66,7 +67,8 @@ frmSys_Bodegas::frmSys_Bodegas()
     conectar(cDesmarcar, &QPushButton::clicked, this, [this] { MarcarFilas(Marca::Ninguna); });
     conectar(cActivas, &QPushButton::clicked, this, [this] { MarcarFilas(Marca::Activas); });
     conectar(cInactivas, &QPushButton::clicked, this, [this] { MarcarFilas(Marca::Inactivas); });
-    connect(lvData, &ListView::itemMarcado, this, [this](QTreeWidgetItem* it) { accion([&] { Marcar(it); }); });
+    connect(lvData, &ListView::itemMarcado, this,
+            [this](QTreeWidgetItem* it) { accion([&] { Marcar(it, !ListView::marcado(it)); }); });
     conectar(cAceptar, &QPushButton::clicked, this, [this] { close(); });
 
     auto* filtro = new QHBoxLayout;
@@ -93,7 +95,7 @@ void frmSys_Bodegas::Load()
     const bool activas = ValorNumerico(LeerIni(archivoIni(), gIdUsuario, kClave, QStringLiteral("0"))) == 1;
     (activas ? opActivas : opTodas)->setChecked(true);
     // The choice is written back, so the key exists after the first opening.
-    EscribirIni(archivoIni(), gIdUsuario, kClave, activas ? QStringLiteral("1") : QStringLiteral("0"));
+    GuardarEleccion(activas);
     Cargado = false;
 }
 
@@ -104,9 +106,19 @@ void frmSys_Bodegas::Activate()
 
 void frmSys_Bodegas::Filtro(bool activas)
 {
-    EscribirIni(archivoIni(), gIdUsuario, kClave, activas ? QStringLiteral("1") : QStringLiteral("0"));
+    GuardarEleccion(activas);
     Cargado = false;
     GetBodegas();
+}
+
+// A choice that cannot be saved is said; the list still follows it for this opening.
+void frmSys_Bodegas::GuardarEleccion(bool activas)
+{
+    ini::Contenido c(archivoIni());
+    c.escribir(gIdUsuario, kClave, activas ? QStringLiteral("1") : QStringLiteral("0"));
+    QString error;
+    if (!c.guardar(&error))
+        MensajeError(error);
 }
 
 void frmSys_Bodegas::GetBodegas()
@@ -141,8 +153,9 @@ void frmSys_Bodegas::GetBodegas()
     Cargado = true;
 }
 
-// Saves one row's box at once. A refusal is shown and the box goes back to what the server holds.
-bool frmSys_Bodegas::Marcar(QTreeWidgetItem* it)
+// Saves one row's box at once. A refusal, or a statement that fails (connection or statement error),
+// is shown with `nota` after it, and the box goes back to `anterior`: what the server holds.
+bool frmSys_Bodegas::Marcar(QTreeWidgetItem* it, bool anterior, const QString& nota)
 {
     lvData->setSelectedItem(it);
     const bool marcado = ListView::marcado(it);
@@ -161,9 +174,18 @@ bool frmSys_Bodegas::Marcar(QTreeWidgetItem* it)
             .text(QStringLiteral("IDREPORTE"), tag(this));
     }
     c.text(QStringLiteral("IDBODEGA"), bodega);
-    if (SinError(Ejecutar(c)))
+    QString error;
+    try {
+        const db::Answer r = Ejecutar(c);
+        if (!r.isEmpty() && r.hasColumn(QStringLiteral("Error")))
+            error = r.value(0, QStringLiteral("Error")).str();
+    } catch (const db::DbError& e) {
+        error = e.description();
+    }
+    if (error.isEmpty())
         return true;
-    lvData->setMarcado(it, !marcado);
+    lvData->setMarcado(it, anterior);
+    MensajeError(nota.isEmpty() ? error : error + QStringLiteral("\n\n") + nota);
     return false;
 }
 
@@ -179,8 +201,13 @@ void frmSys_Bodegas::MarcarFilas(Marca m)
         case Marca::Activas: marcar = inicial == QLatin1String("A"); break;
         case Marca::Inactivas: marcar = inicial == QLatin1String("I"); break;
         }
+        const bool anterior = ListView::marcado(it);
         lvData->setMarcado(it, marcar);
-        if (!Marcar(it))
+        const QString nota = i < lvData->count()
+                                 ? QStringLiteral("Se detuvo en la bodega %1: las bodegas siguientes no se cambiaron.")
+                                       .arg(ListView::texto(it))
+                                 : QString();
+        if (!Marcar(it, anterior, nota))
             return;
     }
 }

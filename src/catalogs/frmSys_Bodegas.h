@@ -35,7 +35,8 @@ private:
     enum class Marca { Todas, Ninguna, Activas, Inactivas };
     void GetBodegas();
     void Filtro(bool activas);
-    bool Marcar(QTreeWidgetItem* it);
+    void GuardarEleccion(bool activas);
+    bool Marcar(QTreeWidgetItem* it, bool anterior, const QString& nota = {});
     void MarcarFilas(Marca m);
     bool Cargado = false;
 };

@@ -1,5 +1,6 @@
 #include "db/ServerCall.h"
 #include "db/DbError.h"
+#include <QRegularExpression>
 
 namespace db {
 
@@ -46,6 +47,54 @@ bool ServerCall::esSecreto(const QString& paramName)
     QString n = paramName.startsWith('@') ? paramName.mid(1) : paramName;
     n = n.toLower();
     return n == "contrasena" || n.startsWith("clave") || n == "pin" || n == "nueva" || n == "password";
+}
+
+namespace {
+
+const QRegularExpression& asignacion()
+{
+    // name = 'quoted, '' doubled, maybe unterminated' | bare word
+    static const QRegularExpression re(QStringLiteral(R"((@?)([A-Za-z_][A-Za-z0-9_]*)(\s*=\s*)(N?'(?:[^']|'')*(?:'|$)|[^\s,;)]*))"));
+    return re;
+}
+
+bool nombreSecreto(const QString& n) { return ServerCall::esSecreto(n) || n.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+QString enmascararSecretos(const QString& texto, const QString& origen)
+{
+    QString out;
+    qsizetype desde = 0;
+    auto it = asignacion().globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!nombreSecreto(m.captured(2)) || m.captured(4).isEmpty())
+            continue;
+        out += texto.mid(desde, m.capturedStart(4) - desde) + QStringLiteral("'***'");
+        desde = m.capturedEnd(4);
+    }
+    out += texto.mid(desde);
+    if (!origen.isEmpty()) {
+        auto jt = asignacion().globalMatch(origen);
+        while (jt.hasNext()) {
+            const auto m = jt.next();
+            if (!nombreSecreto(m.captured(2)))
+                continue;
+            QString v = m.captured(4);
+            if (v.startsWith(QLatin1Char('N')))
+                v.remove(0, 1);
+            if (v.startsWith(QLatin1Char('\'')))
+                v.remove(0, 1);
+            if (v.endsWith(QLatin1Char('\'')))
+                v.chop(1);
+            v.replace(QStringLiteral("''"), QStringLiteral("'"));
+            // A very short value would mask ordinary words; its key=value form is masked above.
+            if (v.size() >= 4)
+                out.replace(v, QStringLiteral("***"));
+        }
+    }
+    return out;
 }
 
 QString literal(const Value& v)

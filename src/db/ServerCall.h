@@ -61,6 +61,12 @@ struct NamedQuery {
     QString texto() const; // args rendered as literals, for logs and tests
 };
 
+// A statement or message text with the value of every secret ("@Clave='x'", "PWD=x", as esSecreto
+// names them, "@" optional) replaced by '***', also when its closing quote is missing. When `origen`,
+// the text a message was made from, is given, the secret values found in it are masked wherever they
+// appear in `texto` (a server's message may quote a piece of the statement).
+QString enmascararSecretos(const QString& texto, const QString& origen = {});
+
 // Literal form of a value inside a statement text ('O''Brien', 12, NULL).
 QString literal(const Value& v);
 

@@ -1,6 +1,8 @@
 #include "lookup/Consulta.h"
+#include "db/DbError.h"
 #include "platform/core/Numeros.h"
 #include "shell/Globales.h"
+#include <cmath>
 
 int gTipoConsulta = 0;
 QString gModoRetorno;
@@ -122,11 +124,16 @@ const TipoConsulta kTipos[] = {
 
 db::Value valorDesnudo(const QString& s)
 {
+    const QString t = s.trimmed();
     bool ok = false;
-    const qint64 n = s.trimmed().toLongLong(&ok);
+    const qint64 n = t.toLongLong(&ok);
     if (ok)
         return db::Value(n);
-    const double d = s.trimmed().toDouble(&ok);
+    // "inf", "nan", 1e309 or a whole number past 64 bits: refused before anything is sent.
+    const double d = t.toDouble(&ok);
+    const LecturaNumero l = LeerNumero(t, ok && d == std::floor(d) ? TipoNumero::Entero64 : TipoNumero::Decimal);
+    if (!l.valido() && l.completo && !t.contains(QLatin1Char(',')))
+        throw db::DbError(l.mensaje());
     if (ok)
         return db::Value(d);
     return s.isEmpty() ? db::Value() : db::Value(s);

@@ -81,7 +81,8 @@ const TipoConsulta* tipoConsulta(int codigo);
 const QVector<const TipoConsulta*>& tiposConsulta();
 
 // A value written bare in a statement: a number when the text reads as one, else the text as it stands
-// (warehouse codes), Null when empty.
+// (warehouse codes), Null when empty. A number that is not finite or, whole, does not fit 64 bits
+// throws DbError: it is never sent.
 db::Value valorDesnudo(const QString& s);
 
 // The read statement of a type with a search text (already transformed for the type) and the opener's tag.

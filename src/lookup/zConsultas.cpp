@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <cmath>
 #include <stdexcept>
@@ -31,7 +32,10 @@ QString sub(const QTreeWidgetItem* it, int i) { return ListView::texto(it, i); }
 // A number held in a tag, sent in its shortest form.
 db::Value numeroDe(const QString& texto)
 {
-    const double n = ValorNumerico(texto);
+    const LecturaNumero l = LeerNumero(texto);
+    if (!l.valido())
+        throw db::DbError(l.mensaje());
+    const double n = l.valor;
     if (n == std::floor(n) && std::fabs(n) < 9e15)
         return db::Value(qint64(n));
     return db::Value(n);
@@ -155,7 +159,8 @@ zConsultas::zConsultas()
     InstalarFiltro(Consulta, Filtro::Mayusculas);
     SeleccionarAlEntrar(Consulta);
     Consulta->installEventFilter(this);
-    conectar(lvData, &ListView::dobleClic, this, [this] { Retorno(); });
+    // A double-click anywhere in the list, its empty part included, returns the selected row.
+    lvData->viewport()->installEventFilter(this);
 }
 
 void zConsultas::Load()
@@ -222,6 +227,11 @@ bool zConsultas::eventFilter(QObject* o, QEvent* e)
     if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
         lvData->count() > 0)
         lvData->setFocus();
+    if (o == lvData->viewport() && e->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        accion([this] { Retorno(); });
+        return true;
+    }
     return Form::eventFilter(o, e);
 }
 
@@ -270,7 +280,9 @@ void zConsultas::CargarLista()
 
 void zConsultas::Retorno()
 {
-    QTreeWidgetItem* it = lvData->count() > 0 ? lvData->SelectedItem() : nullptr;
+    // Only a row that is selected: the current row whose selection a Ctrl+click cleared is none.
+    const QList<QTreeWidgetItem*> seleccion = lvData->selectedItems();
+    QTreeWidgetItem* it = seleccion.isEmpty() ? nullptr : seleccion.first();
     if (!it)
         return;
     const QString modo = gModoRetorno.toUpper();
@@ -320,7 +332,13 @@ void zConsultas::Retorno()
             .text(QStringLiteral("IdArticulo"), sub(it, 0))
             .add(QStringLiteral("IdTipoArticulo"), valorDesnudo(sub(it, 2)))
             .text(QStringLiteral("IdUsuario"), gIdUsuario);
-        if (!enviar(c))
+        // The answer's row is the server's word: no row is no assignment.
+        const db::Answer r = Ejecutar(c);
+        if (r.isEmpty()) {
+            MensajeError(QStringLiteral("El servidor no confirmo la asignacion del articulo %1.").arg(sub(it, 0)));
+            return;
+        }
+        if (!SinError(r))
             return;   // refused: the user may choose another row or close
     } else if (!RetornoEspecial(modo, it)) {
         return;
@@ -464,7 +482,7 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
                                                   QStringLiteral("0"));
         bool numerico = false;
         const double valor = margen.trimmed().toDouble(&numerico);
-        if (!numerico) {
+        if (!numerico || !LeerNumero(margen).valido()) {
             MensajeError(QStringLiteral("No se recibio un valor numerico aceptable"));
             return false;
         }

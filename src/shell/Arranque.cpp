@@ -1,5 +1,6 @@
 #include "shell/Arranque.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/Numeros.h"
 #include "platform/core/ProgramFolder.h"
 
 LineaComandos leerLineaComandos(const QStringList& argumentos)
@@ -30,14 +31,17 @@ QString archivoConexiones() { return rutaPrograma(QStringLiteral("mAvo.ini")); }
 
 QVector<ConexionIni> leerConexiones(const QString& archivo)
 {
-    bool ok = false;
-    int n = ini::leer(archivo, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0")).trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        n = 0;
+    // Read once: a large count costs one lookup per value, not one read of the file.
+    const ini::Contenido c(archivo);
+    // A 16-bit whole number; one outside that range, or no whole number, counts as none.
+    const LecturaNumero l = LeerNumero(c.leer(QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0")),
+                                       TipoNumero::Entero16);
+    const int n = l.valido() && l.completo && l.entero > 0 ? int(l.entero) : 0;
     QVector<ConexionIni> out;
+    out.reserve(n);
     for (int i = 1; i <= n; ++i) {
         const QString s = QStringLiteral("CONEXION%1").arg(i);
-        auto leer = [&](const char* k) { return ini::leer(archivo, s, QString::fromLatin1(k), QString()); };
+        auto leer = [&](const char* k) { return c.leer(s, QString::fromLatin1(k), QString()); };
         out.push_back({leer("NOMBRE"), leer("SERVER"), leer("DATABASE"), leer("WS1"), leer("WS2"), leer("WEBSERVICE")});
     }
     return out;

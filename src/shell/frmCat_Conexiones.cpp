@@ -37,7 +37,7 @@ frmCat_Conexiones::frmCat_Conexiones()
 
     vsData = new FlexGrid(this);
     vsData->setObjectName(QStringLiteral("vsData"));
-    vsData->setCols(ColWebServiceLeido + 1);
+    vsData->setCols(ColDatabase + 1);
     vsData->setFixedCols(1);
     vsData->setRows(1);
     const QStringList titulos{QString(), QStringLiteral("#"), QStringLiteral("Empresa"), QStringLiteral("Servidor"),
@@ -48,7 +48,6 @@ frmCat_Conexiones::frmCat_Conexiones()
     for (int c = 0; c < 7; ++c)
         vsData->setColWidth(c, anchos[c]);
     vsData->setColHidden(ColDatabase, true);
-    vsData->setColHidden(ColWebServiceLeido, true);
     vsData->setSeleccionPorFila(true);
     connect(vsData, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { pulsar(QStringLiteral("M")); });
 
@@ -70,7 +69,6 @@ void frmCat_Conexiones::Load()
         const int r = vsData->AddItem({QString(), QString::number(i + 1), c.nombre, c.server, c.ws1, c.ws2});
         vsData->setCellChecked(r, ColWebService, c.webservice == QLatin1String("1"));
         vsData->setTextMatrix(r, ColDatabase, c.database);
-        vsData->setTextMatrix(r, ColWebServiceLeido, c.webservice);
     }
     vsData->AutoSize(1, ColWebService);
     if (vsData->Rows() > 1)
@@ -160,34 +158,31 @@ void frmCat_Conexiones::Renumerar()
 
 void frmCat_Conexiones::Grabar()
 {
-    const QString& f = gArchivoIni;
+    // Every change goes into one new copy of the file, which replaces it only when completely
+    // written: a failure leaves the old file whole and the editor open with its changes.
+    ini::Contenido f(gArchivoIni);
     const int n = vsData->Rows() - 1;
-    const int antes = leerConexiones(f).size();
     for (int r = 1; r <= n; ++r) {
         const QString s = QStringLiteral("CONEXION%1").arg(r);
-        // A connection read from the file keeps its catalog and, unless its box was changed, its
-        // WEBSERVICE value: the file is shared with the rest of the suite.
-        const QString leido = vsData->TextMatrix(r, ColWebServiceLeido);
-        const bool marcada = vsData->CellChecked(r, ColWebService);
-        QString ws = marcada ? QStringLiteral("1") : QStringLiteral("0");
-        if (!leido.isEmpty() && (leido == QLatin1String("1")) == marcada)
-            ws = leido;
+        // A connection read from the file keeps its catalog: the file is shared with the rest of the suite.
         QString catalogo = vsData->TextMatrix(r, ColDatabase);
         if (catalogo.isEmpty())
             catalogo = kCatalogo;
-        bool ok = ini::escribir(f, s, QStringLiteral("NOMBRE"), vsData->TextMatrix(r, ColEmpresa));
-        ok = ok && ini::escribir(f, s, QStringLiteral("SERVER"), vsData->TextMatrix(r, ColServidor));
-        ok = ok && ini::escribir(f, s, QStringLiteral("DATABASE"), catalogo);
-        ok = ok && ini::escribir(f, s, QStringLiteral("WS1"), vsData->TextMatrix(r, ColWS1));
-        ok = ok && ini::escribir(f, s, QStringLiteral("WS2"), vsData->TextMatrix(r, ColWS2));
-        ok = ok && ini::escribir(f, s, QStringLiteral("WEBSERVICE"), ws);
-        if (!ok)
-            throw std::runtime_error(QStringLiteral("No se pudo escribir el archivo %1").arg(f).toStdString());
+        f.escribir(s, QStringLiteral("NOMBRE"), vsData->TextMatrix(r, ColEmpresa));
+        f.escribir(s, QStringLiteral("SERVER"), vsData->TextMatrix(r, ColServidor));
+        f.escribir(s, QStringLiteral("DATABASE"), catalogo);
+        f.escribir(s, QStringLiteral("WS1"), vsData->TextMatrix(r, ColWS1));
+        f.escribir(s, QStringLiteral("WS2"), vsData->TextMatrix(r, ColWS2));
+        f.escribir(s, QStringLiteral("WEBSERVICE"),
+                   vsData->CellChecked(r, ColWebService) ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    if (!ini::escribir(f, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QString::number(n)))
-        throw std::runtime_error(QStringLiteral("No se pudo escribir el archivo %1").arg(f).toStdString());
+    const int antes = int(leerConexiones(gArchivoIni).size());
+    f.escribir(QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QString::number(n));
     for (int i = n + 1; i <= antes; ++i)
-        ini::borrarSeccion(f, QStringLiteral("CONEXION%1").arg(i));
+        f.borrarSeccion(QStringLiteral("CONEXION%1").arg(i));
+    QString error;
+    if (!f.guardar(&error))
+        throw std::runtime_error((error + QStringLiteral("\nLas conexiones no se guardaron.")).toStdString());
 }
 
 void frmCat_Conexiones::Unload(bool&)

@@ -16,8 +16,8 @@ public:
     frmCat_Conexiones();
 
     // Grid columns: 0 fixed, 1 "#", 2 NOMBRE, 3 SERVER, 4 WS1, 5 WS2, 6 WEBSERVICE check; hidden: the
-    // DATABASE and WEBSERVICE values as read, kept for the rewrite.
-    enum { ColNumero = 1, ColEmpresa, ColServidor, ColWS1, ColWS2, ColWebService, ColDatabase, ColWebServiceLeido };
+    // DATABASE value as read, kept for the rewrite.
+    enum { ColNumero = 1, ColEmpresa, ColServidor, ColWS1, ColWS2, ColWebService, ColDatabase };
 
     FlexGrid* vsData;
     Toolbar* tbMenu;

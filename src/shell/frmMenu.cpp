@@ -5,6 +5,7 @@
 #include "platform/ListView.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/Format.h"
+#include "platform/core/Numeros.h"
 #include "shell/Despacho.h"
 #include "shell/Funciones.h"
 #include "shell/frmSys_Password.h"
@@ -331,24 +332,34 @@ void frmMenu::CargarCostosExcel()
     int fila = 0;
     try {
         const HojaXlsx hoja = HojaXlsx::abrir(archivo);
-        // A cell that is no number stops the import with its row and column named.
-        auto numero = [&](int col) -> double {
+        // A cell that is no number, is not finite or does not fit its kind stops the import with its
+        // row and column named.
+        auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
             const QVariant v = hoja.celda(fila, col);
-            if (!v.isValid())
-                return 0;
-            bool ok = false;
-            const double d = v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toDouble(&ok);
-            if (v.typeId() != QMetaType::Bool && !ok)
-                throw std::runtime_error(QStringLiteral("la columna %1 no contiene un numero (\"%2\")")
-                                             .arg(QChar('A' + col - 1))
-                                             .arg(v.toString())
-                                             .toStdString());
-            return d;
+            const QString columna = QStringLiteral("columna %1").arg(QChar('A' + col - 1));
+            LecturaNumero l;
+            if (v.typeId() == QMetaType::Bool)
+                l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
+            else if (v.typeId() == QMetaType::Double)
+                l = LeerNumero(v.toDouble(), tipo);
+            else if (v.isValid()) {
+                l = LeerNumero(v.toString(), tipo);
+                if (l.valido() && (l.vacio || !l.completo))
+                    throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
+                                                 .arg(columna, v.toString())
+                                                 .toStdString());
+            } else {
+                l = LeerNumero(QString(), tipo);
+            }
+            if (!l.valido())
+                throw std::runtime_error(l.mensaje(QStringLiteral("la ") + columna).toStdString());
+            return l;
         };
         for (fila = 1; fila <= 100000; ++fila) {
-            const qint64 id = db::redondearPar(numero(1));
-            const double costo = numero(2);
-            const qint64 tipo = db::redondearPar(numero(3));
+            // All three cells are read before any test.
+            const qint64 id = numero(1, TipoNumero::Entero32).entero;
+            const double costo = numero(2, TipoNumero::Decimal).valor;
+            const qint64 tipo = numero(3, TipoNumero::Entero16).entero;
             if (id == 0) {
                 prompts().mensaje(QStringLiteral("Carga finalizada") + resumen(), QStringLiteral("Info"), Icono::Informacion,
                                   Botones::Ok);
@@ -387,14 +398,13 @@ void frmMenu::CargarCostosExcel()
 void frmMenu::ConsultarCostoOrden()
 {
     const QString texto = prompts().inputBox(QStringLiteral("Ingrese Orden de Produccion"), QStringLiteral("# de Orden"), QString());
-    bool ok = false;
-    const double n = texto.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(n) || std::fabs(n) > 2147483647.0) {
-        MensajeError(QStringLiteral("Error en el numero de orden"));
+    const LecturaNumero n = LeerNumero(texto, TipoNumero::Entero32);
+    if (n.vacio || !n.completo || !n.valido()) {
+        MensajeError(n.valido() ? QStringLiteral("Error en el numero de orden") : n.mensaje());
         restaurar();
         return;
     }
-    const qint64 orden = db::redondearPar(n);
+    const qint64 orden = n.entero;
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("33")).integer(QStringLiteral("IdOrdenProduccion"), orden);
     const db::Answer r = Ejecutar(c);

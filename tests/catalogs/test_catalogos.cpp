@@ -102,6 +102,62 @@ TEST_F(CatalogosTest, CostItemFromTheMenuIsCheckedFormattedSavedAndListed)
     EXPECT_TRUE(menu->isVisible());
 }
 
+// The cost box's limit is on what is typed: the formatted value is never cut and what is stored is what
+// was typed. A cost that is not finite or an id past 64 bits is refused with a message, nothing sent.
+TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotFit)
+{
+    auto* lista = abrir<frmCat_Gastos>();
+    clic(lista->cNuevo);
+    auto* d = esperarActiva<frmCat_GastosData>();
+    d->CostoProduccion->setText("GAS NATURAL");
+    elegir(d->TipoMedicion, "HORA");
+    nuevosEnvios();
+
+    const struct {
+        const char* costo;
+        const char* tipo;
+        const char* mensaje;
+    } rechazos[] = {
+        {"inf", "1", "Costo: El valor \"inf\" no es un numero finito."},
+        {"nan", "1", "Costo: El valor \"nan\" no es un numero finito."},
+        {"1e309", "1", "Costo: El valor \"1e309\" no es un numero finito."},
+        {"", "1", "Debe proporcionar un costo."},
+        {"-0", "1", "Debe proporcionar un costo."},
+        {"5", "9223372036854775808", "Tipo de Medicion: El valor \"9223372036854775808\" esta fuera del rango permitido "
+                                     "(de -9223372036854775808 a 9223372036854775807)."},
+    };
+    for (const auto& r : rechazos) {
+        d->Costo->setText(r.costo);
+        setTag(d->TipoMedicion, r.tipo);
+        clic(d->btActualizar);
+        EXPECT_EQ(mensajes(), QStringList{r.mensaje}) << r.costo;
+        EXPECT_TRUE(nuevosEnvios().isEmpty()) << r.costo;
+    }
+    setTag(d->TipoMedicion, "1");
+
+    d->Costo->clear();
+    d->Costo->setFocus();
+    QTest::keyClicks(d->Costo, "1234567890123456");
+    EXPECT_EQ(d->Costo->text(), "123456789012345") << "15 typed characters at most";
+    QTest::keyClick(d->Costo, Qt::Key_Backspace);
+    QTest::keyClick(d->Costo, Qt::Key_Backspace);
+    d->CostoProduccion->setFocus();
+    EXPECT_EQ(d->Costo->text(), "1,234,567,890,123.00");
+    // Back in the formatted box: it may be shortened, not lengthened.
+    d->Costo->setFocus();
+    d->Costo->end(false);
+    QTest::keyClick(d->Costo, Qt::Key_5);
+    EXPECT_EQ(d->Costo->text(), "1,234,567,890,123.00");
+    QTest::keyClick(d->Costo, Qt::Key_Backspace);
+    EXPECT_EQ(d->Costo->text(), "1,234,567,890,123.0");
+    d->CostoProduccion->setFocus();
+    clic(d->btActualizar);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_TRUE(nuevosEnvios().value(0).contains("@Costo=1234567890123,")) << nuevosEnvios().value(0).toStdString();
+    EXPECT_DOUBLE_EQ(servidor().query("SELECT Costo FROM ProduccionCostos WHERE CostoProduccion='GAS NATURAL'").value(0, 0).toDouble(),
+                     1234567890123.0);
+}
+
 TEST_F(CatalogosTest, ExistingCostItemLoadsAtEveryActivationAndKeepsItsAccount)
 {
     auto* lista = abrir<frmCat_Gastos>();

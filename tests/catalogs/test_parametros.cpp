@@ -223,6 +223,44 @@ TEST_F(ParametrosTest, ListChoiceIsKeptPerUserAndTheMarkButtonsTouchOnlyListedRo
     EXPECT_EQ(marcadas(b->lvData), QStringList({"B01", "B02", "B03", "B04", "B05"}));
 }
 
+// A tick whose statement fails (here the server's table is gone) is shown and the box goes back to what
+// the server holds, as for a refusal; a mark button stops at the first such row and says so.
+TEST_F(ParametrosTest, AFailedTickGoesBackAndTheMarkButtonsSayWhereTheyStopped)
+{
+    auto* p = abrir<frmAdm_Parametros>();
+    frmSys_Bodegas* b = abrirBodegas(p, p->cBodegasMP);
+    ASSERT_EQ(ids(b->lvData), QStringList({"B01", "B02", "B03", "B04", "B05", "B06"}));
+    const QStringList antes = marcadas(b->lvData);
+    ASSERT_EQ(antes, QStringList({"B01", "B04"}));
+
+    servidor().query("ALTER TABLE BodegasParametro RENAME TO Otra");
+    tildar(b->lvData, "B02", true);
+    tildar(b->lvData, "B01", false);
+    EXPECT_EQ(marcadas(b->lvData), antes);
+    ASSERT_EQ(prompts.textos().size(), 2);
+    prompts.limpiar();
+    nuevosEnvios();
+    clic(b->cDesmarcar);
+    EXPECT_EQ(nuevosEnvios().size(), 1);
+    EXPECT_EQ(marcadas(b->lvData), antes);
+    ASSERT_EQ(prompts.textos().size(), 1);
+    EXPECT_TRUE(prompts.ultimo().endsWith("Se detuvo en la bodega B01: las bodegas siguientes no se cambiaron."))
+        << prompts.ultimo().toStdString();
+
+    // A refusal of the third row: the first two are stored, the rest untouched.
+    servidor().query("ALTER TABLE Otra RENAME TO BodegasParametro");
+    servidor().query("UPDATE Bodegas SET IdBodega='B3X' WHERE IdBodega='B03'");
+    prompts.limpiar();
+    clic(b->cMarcar);
+    EXPECT_EQ(marcadas(b->lvData), QStringList({"B01", "B02", "B04"}));
+    EXPECT_EQ(sql("SELECT group_concat(IdBodega) FROM (SELECT IdBodega FROM BodegasParametro WHERE TipoParametro='ProMP'"
+                  " ORDER BY IdBodega)"),
+              "B01,B02,B04");
+    ASSERT_EQ(prompts.textos().size(), 1);
+    EXPECT_TRUE(prompts.ultimo().endsWith("\n\nSe detuvo en la bodega B03: las bodegas siguientes no se cambiaron."))
+        << prompts.ultimo().toStdString();
+}
+
 TEST_F(ParametrosTest, ReportModeUsesTheWindowTagAsTheReport)
 {
     for (const char* modo : {"REORDEN", "OTRO"}) {

@@ -1,4 +1,7 @@
 #include "QxTest.h"
+#include "db/Conexion.h"
+#include "db/DbError.h"
+#include "db/StandInBackend.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
 #include "platform/FlexGrid.h"
@@ -247,6 +250,66 @@ TEST_F(ConsultaTest, AssignmentRefusedByTheServerKeepsTheDialogAndAnAcceptedOneC
               "PT-004/4");
 }
 
+// The return acts on the selected row only: a double-click on the empty part of a filled list returns
+// it; once a Ctrl+click has cleared the selection, Enter and a double-click do nothing.
+TEST_F(ConsultaTest, TheReturnTakesTheSelectedRowWhereverTheListIsDoubleClicked)
+{
+    gTextoDestino = abridor->fInicial;
+    zConsultas* z = abrir(15, "NOR");
+    buscar(z, "");
+    ASSERT_EQ(z->lvData->count(), 4);
+    const QPoint vacio(20, z->lvData->viewport()->height() - 5);
+    ASSERT_EQ(z->lvData->itemAt(vacio), nullptr);
+
+    QTreeWidgetItem* tercera = z->lvData->ListItem(3);
+    const QPoint p = z->lvData->visualItemRect(tercera).center();
+    z->lvData->setFocus();
+    QTest::mouseClick(z->lvData->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(z->lvData->viewport(), Qt::LeftButton, Qt::ControlModifier, p);
+    ASSERT_TRUE(z->lvData->selectedItems().isEmpty());
+    QTest::keyClick(z->lvData, Qt::Key_Return);
+    QTest::mouseDClick(z->lvData->viewport(), Qt::LeftButton, {}, vacio);
+    ASSERT_TRUE(Forms::existe<zConsultas>());
+    EXPECT_EQ(abridor->fInicial->text(), "");
+
+    QTest::mouseClick(z->lvData->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(z->lvData->viewport(), Qt::LeftButton, {}, vacio);
+    EXPECT_EQ(abridor->fInicial->text(), "PT-003");
+    esperaCerrada();
+}
+
+namespace {
+// The stand-in, except that the assignment answers with no row at all.
+class AsignacionSinFila : public db::Backend {
+public:
+    explicit AsignacionSinFila(const QString& ruta) : servidor_(std::make_shared<db::StandInBackend>(ruta)) {}
+    db::Answer call(const db::ServerCall& c) override
+    {
+        return c.procedure() == "zubSetFormulas" ? db::Answer() : servidor_->call(c);
+    }
+    db::Answer query(const db::NamedQuery& q) override { return servidor_->query(q); }
+    bool isStandIn() const override { return true; }
+
+private:
+    std::shared_ptr<db::Backend> servidor_;
+};
+} // namespace
+
+TEST_F(ConsultaTest, AnAssignmentAnsweredWithNoRowIsNoSuccess)
+{
+    db::setFabricaBackend([this](const QString&) { return std::make_shared<AsignacionSinFila>(dbPath()); });
+    zConsultas* z = abrir(13, "PRA", "5");
+    buscar(z, "pt-00");
+    ASSERT_EQ(z->lvData->count(), 4);
+    elegir(z, 4);
+    z->lvData->setFocus();
+    QTest::keyClick(z->lvData, Qt::Key_Return);
+    EXPECT_EQ(prompts.textos(), QStringList{"El servidor no confirmo la asignacion del articulo PT-004."});
+    ASSERT_TRUE(Forms::existe<zConsultas>());
+    EXPECT_FALSE(abridor->isEnabled());
+    EXPECT_EQ(z->lvData->SelectedItem(), z->lvData->ListItem(4));
+}
+
 TEST_F(ConsultaTest, KeysOfSearchBoxAndListAndEveryWayOfClosingWithoutAChoice)
 {
     gTextoDestino = abridor->Cliente;
@@ -435,4 +498,15 @@ TEST_F(ConsultaTest, FieldAndLabelModesWriteTheRowIntoTheirTargets)
         EXPECT_EQ(tag(etiqueta2), c.tagEtiqueta2);
         EXPECT_EQ(tag(abridor->Cliente), "");
     }
+}
+
+// Values written bare into a return's statement: numbers that do not fit are refused, not sent.
+TEST(ValorDesnudo, NumbersThatDoNotFitAreRefused)
+{
+    EXPECT_EQ(valorDesnudo("12").kind(), db::Kind::Integer);
+    EXPECT_EQ(valorDesnudo("1.5").kind(), db::Kind::Decimal);
+    EXPECT_EQ(valorDesnudo("B01").kind(), db::Kind::Text);
+    EXPECT_TRUE(valorDesnudo("").isNull());
+    for (const char* t : {"inf", "nan", "1e309", "9223372036854775808", "-1e400"})
+        EXPECT_THROW(valorDesnudo(t), db::DbError) << t;
 }

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 // ---------------------------------------------------------------- ValorNumerico
 
@@ -26,6 +28,56 @@ TEST(ValorNumerico, ReadsTheLeadingNumberOfATypedOrDisplayedText)
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(ValorNumerico(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
     EXPECT_DOUBLE_EQ(ValorNumerico(QString()), 0);
+}
+
+// Numbers from outside: the same reading, and what does not fit its kind is refused with a message.
+TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
+{
+    using T = TipoNumero;
+    const struct {
+        const char* texto;
+        T tipo;
+        bool valido;
+        double valor;
+        bool completo;
+    } casos[] = {
+        {"inf", T::Decimal, false, 0, true},        {"-Infinity", T::Decimal, false, 0, true},
+        {"nan", T::Entero64, false, 0, true},       {"1e309", T::Decimal, false, 0, true},
+        {"-1E309", T::Entero32, false, 0, true},    {"9223372036854775808", T::Entero64, false, 0, true},
+        {"9223372036854775807", T::Entero64, true, 9223372036854775807.0, true},
+        {"-9223372036854775808", T::Entero64, true, -9223372036854775808.0, true},
+        {"9.3e18", T::Entero64, false, 0, true},    {"2147483648", T::Entero32, false, 0, true},
+        {"2147483647", T::Entero32, true, 2147483647, true}, {"2147483647.6", T::Entero32, false, 0, true},
+        {"32768", T::Entero16, false, 0, true},     {"-32768", T::Entero16, true, -32768, true},
+        {"1,2,3", T::Decimal, true, 123, true},     {"  12  ", T::Entero32, true, 12, true},
+        {"", T::Decimal, true, 0, true},            {"-0", T::Decimal, true, 0, true},
+        {"12.5", T::Entero32, true, 12, true},      {"13.5", T::Entero32, true, 14, true},
+        {"12abc", T::Decimal, true, 12, false},     {"abc", T::Entero64, true, 0, false},
+        {"info", T::Decimal, true, 0, false},       {"&HFF", T::Entero16, true, 255, true},
+    };
+    for (const auto& c : casos) {
+        const LecturaNumero l = LeerNumero(QString::fromUtf8(c.texto), c.tipo);
+        EXPECT_EQ(l.valido(), c.valido) << c.texto;
+        EXPECT_EQ(l.valor, c.valor) << c.texto;
+        if (c.valor == 0)
+            EXPECT_FALSE(std::signbit(l.valor)) << c.texto; // "-0" reads 0
+        EXPECT_EQ(l.completo, c.completo) << c.texto;
+        EXPECT_EQ(l.mensaje().isEmpty(), c.valido) << c.texto;
+        if (!c.valido)
+            EXPECT_TRUE(l.mensaje().contains(QString::fromUtf8(c.texto))) << c.texto;
+        if (c.tipo != T::Decimal && c.valido && std::fabs(c.valor) < 1e18)
+            EXPECT_EQ(l.entero, qint64(c.valor)) << c.texto;
+    }
+    EXPECT_EQ(LeerNumero(QStringLiteral("9223372036854775807"), T::Entero64).entero, std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(LeerNumero(QStringLiteral("")).vacio);
+    EXPECT_EQ(LeerNumero(QStringLiteral("2147483648"), T::Entero32).mensaje(QStringLiteral("IdPresentacion")),
+              QStringLiteral("IdPresentacion: El valor \"2147483648\" esta fuera del rango permitido (de -2147483648 a 2147483647)."));
+    // Cell values already held as doubles go through the same checks.
+    EXPECT_FALSE(LeerNumero(std::numeric_limits<double>::infinity()).valido());
+    EXPECT_FALSE(LeerNumero(std::nan("")).valido());
+    EXPECT_FALSE(LeerNumero(9223372036854775808.0, T::Entero64).valido());
+    EXPECT_TRUE(LeerNumero(2.5, T::Entero16).valido());
+    EXPECT_EQ(LeerNumero(2.5, T::Entero16).entero, 2);
 }
 
 // ---------------------------------------------------------------- key filters

@@ -1,4 +1,8 @@
+#include "DiscoLleno.h"
 #include "platform/core/IniFile.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -127,4 +131,86 @@ TEST_F(Ini, SectionsAndRemovingOne)
     EXPECT_EQ(ini::secciones(ruta()), QStringList({"General", "ADMIN_frmMov_OrdenesCon"}));
     ASSERT_TRUE(ini::borrarSeccion(ruta(), "admin_frmmov_ordenescon"));
     EXPECT_EQ(bytes(), kArchivo.left(kArchivo.indexOf("[ADMIN")));
+}
+
+// Files that are not UTF-8 are Windows-1252 (the euro sign and curly quotes included) and stay so,
+// byte for byte; a file ending inside a multi-byte character is no UTF-8 and loses nothing.
+TEST_F(Ini, Windows1252FilesAreReadAndWrittenFaithfully)
+{
+    const struct {
+        QByteArray archivo;
+        const char* clave;
+        QString valor;
+    } casos[] = {
+        {"[A]\r\nk=\x80 \x93hola\x94 \x85\r\n", "k", QStringLiteral("€ “hola” …")},
+        {"[A]\r\nk=x\r\nfin=Caf\xE9", "fin", QStringLiteral("Café")},      // ends in a UTF-8 lead byte
+        {"[A]\nk=x\nfin=\xC3", "fin", QStringLiteral("Ã")},                   // a cut UTF-8 sequence
+        {"[A]\r\nk=\x81\x8D\x8F\x90\x9D\r\n", "k", QStringLiteral("\u0081\u008D\u008F\u0090\u009D")},
+        {"[A]\r\nk=\xE2\x82\xAC\r\n", "k", QStringLiteral("€")},          // real UTF-8 stays UTF-8
+    };
+    for (const auto& c : casos) {
+        escribirBytes(c.archivo);
+        EXPECT_EQ(LeerIni(ruta(), "A", c.clave, "?"), c.valor) << c.archivo.toHex().constData();
+        // Rewriting another key keeps every byte of the rest.
+        ASSERT_TRUE(ini::escribir(ruta(), "B", "n", "1"));
+        EXPECT_TRUE(bytes().startsWith(c.archivo)) << c.archivo.toHex().constData();
+    }
+    escribirBytes("[A]\r\nk=Pe\xF1" "a\r\n");
+    ASSERT_TRUE(ini::escribir(ruta(), "A", "precio", QStringLiteral("€ 5 “neto”")));
+    EXPECT_EQ(bytes(), QByteArray("[A]\r\nk=Pe\xF1" "a\r\nprecio=\x80 5 \x93neto\x94\r\n"));
+    // Plain ASCII files and new ones take Windows-1252 too; a UTF-8 file stays UTF-8.
+    escribirBytes("[A]\r\nk=1\r\n", QStringLiteral("ascii.ini"));
+    ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("ascii.ini")), "A", "n", QStringLiteral("Peña €")));
+    ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("nuevo.ini")), "A", "n", QStringLiteral("Peña €")));
+    EXPECT_EQ(bytes(QStringLiteral("ascii.ini")), QByteArray("[A]\r\nk=1\r\nn=Pe\xF1" "a \x80\r\n"));
+    EXPECT_EQ(bytes(QStringLiteral("nuevo.ini")), QByteArray("[A]\r\nn=Pe\xF1" "a \x80\r\n"));
+    escribirBytes("[A]\r\nk=\xC3\xB1\r\n", QStringLiteral("utf8.ini"));
+    ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("utf8.ini")), "A", "n", QStringLiteral("€")));
+    EXPECT_EQ(bytes(QStringLiteral("utf8.ini")), QByteArray("[A]\r\nk=\xC3\xB1\r\nn=\xE2\x82\xAC\r\n"));
+
+    // A character Windows-1252 has no byte for turns the file into UTF-8 rather than into "?".
+    ASSERT_TRUE(ini::escribir(ruta(), "A", "ruso", QStringLiteral("Ж")));
+    EXPECT_EQ(LeerIni(ruta(), "A", "k", ""), QStringLiteral("Peña"));
+    EXPECT_EQ(LeerIni(ruta(), "A", "precio", ""), QStringLiteral("€ 5 “neto”"));
+    EXPECT_EQ(LeerIni(ruta(), "A", "ruso", ""), QStringLiteral("Ж"));
+}
+
+// A write that fails part-way leaves the old file byte for byte and says so.
+TEST_F(Ini, AFailedWriteLeavesTheOldFileWhole)
+{
+    escribirBytes(kArchivo);
+    {
+        DiscoLleno lleno(kArchivo.size() + 10);
+        ini::Contenido c(ruta());
+        c.escribir("General", "Notas", QString(4000, QLatin1Char('x')));
+        QString error;
+        EXPECT_FALSE(c.guardar(&error));
+        EXPECT_TRUE(error.startsWith("No se pudo escribir el archivo " + ruta())) << error.toStdString();
+        EXPECT_FALSE(ini::escribir(ruta(), "General", "Notas", QString(4000, QLatin1Char('y'))));
+    }
+    EXPECT_EQ(bytes(), kArchivo);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QxConfig.Ini"}) << "no temporary file left";
+
+    if (geteuid() != 0) { // root writes into a read-only folder anyway
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(ini::escribir(ruta(), "General", "Notas", "z"));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(bytes(), kArchivo);
+    }
+}
+
+// One read, then lookups: many reads of one file cost one file read.
+TEST_F(Ini, ContenidoReadsOnceAndSavesOnce)
+{
+    escribirBytes(kArchivo);
+    ini::Contenido c(ruta());
+    QFile::remove(ruta());
+    EXPECT_EQ(c.leer("general", "servidor"), "PLANTA1");
+    c.escribir("General", "Ancho", "1");
+    c.borrarSeccion("ADMIN_frmMov_OrdenesCon");
+    EXPECT_EQ(c.leer("General", "ancho"), "1");
+    EXPECT_EQ(c.leer("ADMIN_frmMov_OrdenesCon", "Col1", "-"), "-");
+    EXPECT_FALSE(QFile::exists(ruta()));
+    ASSERT_TRUE(c.guardar());
+    EXPECT_EQ(bytes(), kArchivo.left(kArchivo.indexOf("[ADMIN")).replace("Ancho=1500", "Ancho=1"));
 }

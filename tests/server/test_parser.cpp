@@ -2,6 +2,7 @@
 #include "server/Registro.h"
 #include "server/StandIn.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -65,6 +66,63 @@ TEST(ParsearExec, TextosQueNoSonLlamadas)
         EXPECT_TRUE(standin::esExec(QString::fromUtf8(t))) << t;
         EXPECT_THROW(standin::parsearExec(QString::fromUtf8(t)), db::DbError) << t;
     }
+}
+
+// A bare number that is not finite or does not fit 64 bits is refused, never stored as infinity or wrapped.
+TEST(ParsearExec, NumerosQueNoCaben)
+{
+    const struct {
+        const char* valor;
+        const char* motivo;
+    } rechazos[] = {
+        {"1e309", "no es un numero finito"}, {"-1E400", "no es un numero finito"}, {"inf", "no es un numero finito"},
+        {"NaN", "no es un numero finito"},   {"9223372036854775808", "fuera del rango"},
+        {"-9223372036854775809", "fuera del rango"}, {"99999999999999999999999", "fuera del rango"},
+    };
+    for (const auto& r : rechazos) {
+        const QString t = QStringLiteral("Exec zubSetProduccionCostos @Opcion='A', @Costo=%1").arg(QString::fromLatin1(r.valor));
+        try {
+            standin::parsearExec(t);
+            ADD_FAILURE() << r.valor;
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("@Costo"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(r.motivo))) << e.description().toStdString();
+        }
+    }
+    const db::ServerCall c = standin::parsearExec(
+        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=1.5e308, @D=-0, @E='1e309', @F=1e309x"));
+    EXPECT_EQ(c.param(QStringLiteral("A")).toInt(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(c.param(QStringLiteral("B")).toInt(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 1.5e308);
+    EXPECT_EQ(c.param(QStringLiteral("D")).kind(), db::Kind::Integer);
+    EXPECT_EQ(c.param(QStringLiteral("E")).kind(), db::Kind::Text); // quoted: a text, as typed
+    EXPECT_EQ(c.param(QStringLiteral("F")).kind(), db::Kind::Text); // a bare word
+}
+
+// A statement that cannot be read is echoed with its secrets masked, also when a quote is missing.
+TEST(ParsearExec, ElEcoNoMuestraSecretos)
+{
+    const char* textos[] = {
+        "Exec zubSetUsuarios @IDUSUARIO='ana', @CLAVE='Secreto1' @NUEVA='Otra2024', @OPCION='02'",
+        "Exec zubSetUsuarios @IDUSUARIO='ana', @CLAVE='Secreto1', @NUEVA='Otra2024",
+        "Exec zubSetOperarios @Pin=Secreto1 @Clave = N'Otra2024'",
+        "Exec zubX @Password='Secreto1', @A=1e309, @Nueva='Otra2024'",
+        "Select * from Usuarios where Clave='Secreto1' or Nueva='Otra2024'",
+    };
+    for (const char* t : textos) {
+        try {
+            standin::parsearExec(QString::fromUtf8(t));
+            ADD_FAILURE() << t;
+        } catch (const db::DbError& e) {
+            const QString d = e.description();
+            EXPECT_FALSE(d.contains(QStringLiteral("Secreto1")) || d.contains(QStringLiteral("Otra2024"))) << d.toStdString();
+            EXPECT_TRUE(d.contains(QStringLiteral("'***'"))) << d.toStdString();
+        }
+    }
+    // A message quoting a piece of the statement: the values found in the statement are masked too.
+    EXPECT_EQ(db::enmascararSecretos(QStringLiteral("near \"Secreto1\": syntax error"),
+                                     QStringLiteral("SELECT 1 WHERE Clave='Secreto1'")),
+              QStringLiteral("near \"***\": syntax error"));
 }
 
 TEST(LeerFecha, FormasAceptadas)

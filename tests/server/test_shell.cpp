@@ -327,6 +327,13 @@ TEST(QxDb, InitYUnaLlamada)
     EXPECT_EQ(err.trimmed(), QStringLiteral("Procedimiento no soportado: Exec zubNada"));
     EXPECT_NE(correr({}, &out, &err), 0);
     EXPECT_TRUE(err.contains(QStringLiteral("uso:")));
+    // What cannot be read is echoed without its password; a plain statement's error quotes none either.
+    EXPECT_EQ(correr({QStringLiteral("Exec zubSetUsuarios @IDUSUARIO='admin', @CLAVE='Secreto1' @NUEVA='x'")}, &out, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Sentencia no valida"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
+    EXPECT_EQ(correr({QStringLiteral("SELECT 1 FROM Usuarios WHERE Clave='Secreto1")}, &out, &err), 1);
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
 
     // A database made by an older build is told apart, so ./run can make a new one.
     EXPECT_EQ(correr({QStringLiteral("check")}, &out, &err), 0) << err.toStdString();

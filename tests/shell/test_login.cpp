@@ -7,6 +7,7 @@
 #include "shell/Login.h"
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
+#include "DiscoLleno.h"
 #include "shell/frmMenu.h"
 #include "shell/zCommon.h"
 #include <QAction>
@@ -357,8 +358,56 @@ TEST_F(ConexionesTest, MovingKeepsNumbersAndEachConnectionsOwnValues)
     EXPECT_EQ(leer("CONEXION2", "NOMBRE"), "Planta Web");
     EXPECT_EQ(leer("CONEXION3", "NOMBRE"), "Segunda Planta");
     EXPECT_EQ(leer("CONEXION3", "DATABASE"), "OtroCatalogo");
-    EXPECT_EQ(leer("CONEXION1", "WEBSERVICE"), "2");
+    // Every row's WEBSERVICE is written as its box shows it: "2" loads unticked and is saved as "0".
+    EXPECT_EQ(leer("CONEXION1", "WEBSERVICE"), "0");
+    EXPECT_EQ(leer("CONEXION2", "WEBSERVICE"), "1");
+    EXPECT_EQ(leer("CONEXION3", "WEBSERVICE"), "0");
     EXPECT_EQ(leer("CONEXION1", "DATABASE"), "VelmorantixOne");
+}
+
+// A save that fails part-way (the disk full) says so, leaves mAvo.ini byte for byte and keeps the
+// editor open with its changes, so a later close saves them.
+TEST_F(ConexionesTest, AFailedSaveLeavesTheOldFileWholeAndTheEditorOpen)
+{
+    QFile f(rutaIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    auto* e = abrirEditor();
+    e->vsData->setRow(3);
+    e->pulsar("U");
+    {
+        DiscoLleno lleno(antes.size() / 2);
+        e->pulsar("S");
+    }
+    ASSERT_EQ(prompts.textos().size(), 1);
+    EXPECT_TRUE(prompts.ultimo().startsWith("No se pudo escribir el archivo " + rutaIni())) << prompts.ultimo().toStdString();
+    EXPECT_TRUE(prompts.ultimo().endsWith("Las conexiones no se guardaron."));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    f.close();
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->vsData->TextMatrix(2, 2), "Planta Web");
+
+    e->pulsar("S");
+    EXPECT_EQ(leer("CONEXION2", "NOMBRE"), "Planta Web");
+}
+
+// CONEXIONES is a 16-bit whole number; anything else is no connection, and a large count reads the
+// file once.
+TEST_F(ConexionesTest, TheCountIsASixteenBitWholeNumber)
+{
+    const std::pair<const char*, int> casos[] = {
+        {"3", 3}, {" 2 ", 2}, {"2.6", 3}, {"-1", 0}, {"abc", 0}, {"2x", 0}, {"", 0},
+        {"32768", 0}, {"99999999999999999999", 0}, {"1e309", 0}, {"32767", 32767},
+    };
+    for (const auto& [valor, n] : casos) {
+        ini::escribir(rutaIni(), "GENERAL", "CONEXIONES", valor);
+        const QVector<ConexionIni> lista = leerConexiones(rutaIni());
+        ASSERT_EQ(lista.size(), n) << valor;
+        if (n > 0)
+            EXPECT_EQ(lista[0].nombre, "Planta Demo") << valor;
+    }
 }
 
 TEST_F(ConexionesTest, ClosingWithoutChangesWritesNothing)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <xlsxwriter.h>
+#include <limits>
 #include <zip.h>
 
 class MenuTest : public QxTest {
@@ -364,6 +365,58 @@ TEST_F(MenuTest, StandardCostImportStopsAtATitleRowAndSaysWhy)
     m->CargarCostosExcel();
     EXPECT_EQ(prompts.textos().size(), 1);
     EXPECT_TRUE(m->isVisible());
+}
+
+// Cells are read as typed numbers: what is not finite or does not fit its column ends the import at its
+// row; the rows before stay stored, nothing after is sent. Readable texts go on to the usual checks.
+TEST_F(MenuTest, StandardCostImportRefusesCellsThatAreNotFiniteOrDoNotFit)
+{
+    const struct {
+        QVariant a, b, c;
+        const char* motivo; // nullptr: the row is read and the usual checks decide
+        double costo;       // stored cost of presentation 302 (0: not stored)
+    } casos[] = {
+        {302, "inf", 1, "la columna B: El valor \"inf\" no es un numero finito", 0},
+        {302, "nan", 1, "la columna B: El valor \"nan\" no es un numero finito", 0},
+        {302, "1e309", 1, "la columna B: El valor \"1e309\" no es un numero finito", 0},
+        {302, std::numeric_limits<double>::infinity(), 1, "no es un numero finito", 0},
+        {9223372036854775808.0, 1, 1, "la columna A: El valor", 0},
+        {2147483648.0, 1, 1, "la columna A: El valor \"2147483648\" esta fuera del rango", 0},
+        {302, 1, 40000, "la columna C: El valor \"40000\" esta fuera del rango", 0},
+        {302, "1,2,3", 1, nullptr, 123},
+        {302, "  12  ", "2", nullptr, 12},
+        {302, "-0", 1, nullptr, 0},
+        {302, "", 1, nullptr, 0},
+    };
+    frmMenu* m = abrirMenu();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.b.toString().toStdString());
+        servidor().query("DELETE FROM CostosStandard");
+        prompts.limpiar();
+        prompts.archivos << libro(home(), {{301, 5, 1}, {c.a, c.b, c.c}, {303, 7, 1}});
+        m->hide();
+        m->CargarCostosExcel();
+        ASSERT_EQ(prompts.textos().size(), 2);
+        const QString fin = prompts.textos()[1];
+        if (c.motivo) {
+            EXPECT_TRUE(fin.startsWith("La carga se detuvo. Fila 2: ")) << fin.toStdString();
+            EXPECT_TRUE(fin.contains(QString::fromUtf8(c.motivo))) << fin.toStdString();
+        } else {
+            EXPECT_TRUE(fin.startsWith("Carga finalizada")) << fin.toStdString();
+        }
+        const db::Answer r = servidor().query("SELECT IdPresentacion, CostoS FROM CostosStandard ORDER BY IdPresentacion");
+        QStringList guardadas;
+        for (int i = 0; i < r.rowCount(); ++i)
+            guardadas << r.value(i, "IdPresentacion").str() + "=" + QString::number(r.value(i, "CostoS").toDouble());
+        QStringList esperadas{"301=5"};
+        if (c.costo != 0)
+            esperadas << "302=" + QString::number(c.costo);
+        if (!c.motivo)
+            esperadas << "303=7";
+        EXPECT_EQ(guardadas, esperadas);
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_TRUE(m->isEnabled());
+    }
 }
 
 namespace {

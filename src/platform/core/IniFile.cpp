@@ -1,73 +1,52 @@
 #include "platform/core/IniFile.h"
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ini {
 namespace {
 
-// A file's lines and how it was written, so a rewrite keeps its line ends, byte-order mark and
-// encoding (a file from the original program is usually Windows-1252 with CR LF line ends).
-struct Archivo {
-    QStringList lines;
-    bool existe = false;
-    bool legible = true;      // false: it exists but could not be read
-    bool bom = false;
-    bool latin1 = false;
-    bool finalConSalto = true;
-    QByteArray salto = "\r\n";
-};
+// Windows-1252 at 0x80-0x9F; the five unassigned bytes keep their C1 code, so they come back unchanged.
+constexpr char16_t kAnsi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                  0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-Archivo leerArchivo(const QString& file)
+QString desdeAnsi(const QByteArray& b)
 {
-    Archivo a;
-    QFile f(file);
-    a.existe = f.exists();
-    if (!a.existe)
-        return a;
-    if (!f.open(QIODevice::ReadOnly)) {
-        a.legible = false;
-        return a;
+    QString s(b.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const auto c = uchar(b[i]);
+        out[i] = c >= 0x80 && c < 0xA0 ? QChar(kAnsi80[c - 0x80]) : QChar(c);
     }
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        data.remove(0, 3);
-        a.bom = true;
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(data);
-    if (utf8.hasError()) {
-        text = QString::fromLatin1(data);
-        a.latin1 = true;
-    }
-    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
-    if (lf >= 0 && (lf == 0 || text[lf - 1] != QLatin1Char('\r')))
-        a.salto = "\n";
-    a.finalConSalto = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    a.lines = text.split(QLatin1Char('\n'));
-    if (!a.lines.isEmpty() && a.lines.last().isEmpty())
-        a.lines.removeLast();
-    return a;
+    return s;
 }
 
-QStringList leerLineas(const QString& file) { return leerArchivo(file).lines; }
-
-bool guardar(const QString& file, const Archivo& a)
+// False when a character has no Windows-1252 byte.
+bool aAnsi(const QString& s, QByteArray* out)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray out;
-    if (a.bom)
-        out += "\xEF\xBB\xBF";
-    for (qsizetype i = 0; i < a.lines.size(); ++i) {
-        out += a.latin1 ? a.lines[i].toLatin1() : a.lines[i].toUtf8();
-        if (i + 1 < a.lines.size() || a.finalConSalto)
-            out += a.salto;
+    out->reserve(out->size() + s.size());
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out += char(u);
+            continue;
+        }
+        int b = -1;
+        for (int i = 0; i < 32; ++i)
+            if (kAnsi80[i] == u)
+                b = 0x80 + i;
+        if (b < 0)
+            return false;
+        *out += char(b);
     }
-    f.write(out);
-    return f.commit();
+    return true;
 }
 
 // Section name of a line "[name]", or a null string.
@@ -82,116 +61,284 @@ QString seccionDe(const QString& line)
     return QString();
 }
 
-bool claveDe(const QString& line, const QString& key, QString* value)
+// The key and value of a "key=value" line; false for comments and other lines.
+bool parDe(const QString& line, QString* key, QString* value)
 {
     const QString t = line.trimmed();
     if (t.startsWith(';'))
         return false;
-    int eq = t.indexOf('=');
+    const qsizetype eq = t.indexOf('=');
     if (eq < 0)
         return false;
-    if (t.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
+    *key = t.left(eq).trimmed();
+    QString v = t.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
+        v = v.mid(1, v.size() - 2);
+    *value = v;
+    return true;
+}
+
+// Writes `datos` into a new file beside `destino`, flushes it to the disk, and only then renames it over
+// `destino`, so the old file stays whole on any failure. (QSaveFile was not enough: with the disk full
+// its buffered write failed and its commit still reported success.)
+bool reemplazar(const QString& destino, const QByteArray& datos, QString* porque)
+{
+    const QFileInfo info(destino);
+    const QString real = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo realInfo(real);
+    QByteArray temporal = QFile::encodeName(realInfo.absolutePath() + QStringLiteral("/.") + realInfo.fileName() +
+                                            QStringLiteral(".XXXXXX"));
+    int fd = ::mkstemp(temporal.data());
+    if (fd < 0) {
+        *porque = QString::fromLocal8Bit(std::strerror(errno));
         return false;
-    if (value) {
-        QString v = t.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
-            v = v.mid(1, v.size() - 2);
-        *value = v;
+    }
+    auto fallar = [&](int e) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporal.constData());
+        *porque = QString::fromLocal8Bit(std::strerror(e));
+        return false;
+    };
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    struct stat st {};
+    mode_t modo = 0;
+    if (::stat(QFile::encodeName(real).constData(), &st) == 0) {
+        modo = st.st_mode & 07777;
+    } else {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    if (::fchmod(fd, modo) != 0)
+        return fallar(errno);
+    const char* p = datos.constData();
+    qsizetype quedan = datos.size();
+    while (quedan > 0) {
+        const ssize_t n = ::write(fd, p, size_t(quedan));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fallar(errno);
+        }
+        p += n;
+        quedan -= n;
+    }
+    if (::fsync(fd) != 0)
+        return fallar(errno);
+    const int cerrado = ::close(fd);
+    fd = -1;
+    if (cerrado != 0)
+        return fallar(errno);
+    if (::rename(temporal.constData(), QFile::encodeName(real).constData()) != 0)
+        return fallar(errno);
+    // The rename itself reaches the disk with the folder.
+    const int carpeta = ::open(QFile::encodeName(realInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (carpeta >= 0) {
+        ::fsync(carpeta);
+        ::close(carpeta);
     }
     return true;
 }
 
-} // namespace
-
-QString leer(const QString& file, const QString& section, const QString& key, const QString& def)
+bool esClave(const QString& line, const QString& key)
 {
-    const QStringList lines = leerLineas(file);
-    bool dentro = false;
-    for (const QString& l : lines) {
-        const QString s = seccionDe(l);
-        if (!s.isNull()) {
-            dentro = s.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        QString v;
-        if (dentro && claveDe(l, key, &v))
-            return v.left(254);
-    }
-    return def;
+    QString k, v;
+    return parDe(line, &k, &v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-bool escribir(const QString& file, const QString& section, const QString& key, const QString& value)
+} // namespace
+
+Contenido::Contenido(const QString& file) : file_(file)
+{
+    QFile f(file);
+    existe_ = f.exists();
+    if (!existe_)
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        legible_ = false;
+        return;
+    }
+    QByteArray data = f.readAll();
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        data.remove(0, 3);
+        bom_ = true;
+    }
+    // Stateless: a file that ends inside a multi-byte character is no UTF-8 (a Windows-1252 file
+    // ending in "é" looks like one).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (utf8.hasError()) {
+        text = desdeAnsi(data);
+        ansi_ = true;
+    } else {
+        // Plain ASCII is as much Windows-1252 as UTF-8; the suite's other programs read Windows-1252.
+        ansi_ = !bom_ && std::all_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) < 0x80; });
+    }
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    if (lf >= 0 && (lf == 0 || text[lf - 1] != QLatin1Char('\r')))
+        salto_ = "\n";
+    finalConSalto_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines_ = text.split(QLatin1Char('\n'));
+    if (!lines_.isEmpty() && lines_.last().isEmpty())
+        lines_.removeLast();
+}
+
+void Contenido::indexar() const
+{
+    if (indexado_)
+        return;
+    indexado_ = true;
+    // The first value of a key wins, as a walk of the file from the top finds it.
+    valores_.clear();
+    QHash<QString, QString>* actual = nullptr;
+    for (const QString& l : std::as_const(lines_)) {
+        const QString s = seccionDe(l);
+        if (!s.isNull()) {
+            actual = &valores_[s.toLower()];
+            continue;
+        }
+        QString k, v;
+        if (actual && parDe(l, &k, &v)) {
+            const QString kl = k.toLower();
+            if (!actual->contains(kl))
+                actual->insert(kl, v);
+        }
+    }
+}
+
+QString Contenido::leer(const QString& section, const QString& key, const QString& def) const
+{
+    indexar();
+    const auto s = valores_.constFind(section.trimmed().toLower());
+    if (s == valores_.cend())
+        return def;
+    const auto k = s->constFind(key.trimmed().toLower());
+    return k == s->cend() ? def : k->left(254);
+}
+
+void Contenido::escribir(const QString& section, const QString& key, const QString& value)
 {
     QString v = value;
     v.replace('\r', ' ').replace('\n', ' ');
-    Archivo a = leerArchivo(file);
-    if (!a.legible)
-        return false;   // never replace a file we could not read
-    QStringList& lines = a.lines;
+    const QString nueva = key.trimmed() + QLatin1Char('=') + v;
     int inicio = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString s = seccionDe(lines[i]);
+    for (int i = 0; i < lines_.size(); ++i) {
+        const QString s = seccionDe(lines_[i]);
         if (!s.isNull() && s.compare(section.trimmed(), Qt::CaseInsensitive) == 0) {
             inicio = i;
             break;
         }
     }
-    const QString nueva = key.trimmed() + QLatin1Char('=') + v;
     if (inicio < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << nueva;
-        return guardar(file, a);
+        if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
+            lines_ << QString();
+        lines_ << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << nueva;
+        indexado_ = false;
+        return;
     }
-    int fin = lines.size();
-    for (int i = inicio + 1; i < lines.size(); ++i) {
-        if (!seccionDe(lines[i]).isNull()) {
+    int fin = lines_.size();
+    for (int i = inicio + 1; i < lines_.size(); ++i) {
+        if (!seccionDe(lines_[i]).isNull()) {
             fin = i;
             break;
         }
-        if (claveDe(lines[i], key, nullptr)) {
-            lines[i] = nueva;
-            return guardar(file, a);
+        if (esClave(lines_[i], key)) {
+            lines_[i] = nueva;
+            indexado_ = false;
+            return;
         }
     }
     // New key after the section's last non-blank line.
     int pos = fin;
-    while (pos > inicio + 1 && lines[pos - 1].trimmed().isEmpty())
+    while (pos > inicio + 1 && lines_[pos - 1].trimmed().isEmpty())
         --pos;
-    lines.insert(pos, nueva);
-    return guardar(file, a);
+    lines_.insert(pos, nueva);
+    indexado_ = false;
 }
 
-bool borrarSeccion(const QString& file, const QString& section)
+void Contenido::borrarSeccion(const QString& section)
 {
-    Archivo a = leerArchivo(file);
-    if (!a.legible)
-        return false;
-    const QStringList lines = a.lines;
     QStringList out;
     bool dentro = false;
-    for (const QString& l : lines) {
+    for (const QString& l : std::as_const(lines_)) {
         const QString s = seccionDe(l);
         if (!s.isNull())
             dentro = s.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
         if (!dentro)
             out << l;
     }
-    if (out.size() == lines.size())
-        return true;
-    a.lines = out;
-    return guardar(file, a);
+    lines_ = out;
+    indexado_ = false;
 }
 
-QStringList secciones(const QString& file)
+QStringList Contenido::secciones() const
 {
     QStringList out;
-    for (const QString& l : leerLineas(file)) {
+    for (const QString& l : lines_) {
         const QString s = seccionDe(l);
         if (!s.isNull())
             out << s;
     }
     return out;
+}
+
+bool Contenido::guardar(QString* error) const
+{
+    auto fallo = [&](const QString& porque) {
+        if (error)
+            *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(file_, porque);
+        return false;
+    };
+    if (!legible_)
+        return fallo(QStringLiteral("no se pudo leer"));
+    QString texto;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        texto += lines_[i];
+        if (i + 1 < lines_.size() || finalConSalto_)
+            texto += QLatin1String(salto_);
+    }
+    QByteArray out;
+    if (bom_)
+        out += "\xEF\xBB\xBF";
+    if (!ansi_ || !aAnsi(texto, &out)) {
+        out.truncate(bom_ ? 3 : 0);
+        out += texto.toUtf8();
+    }
+    QString porque;
+    return reemplazar(file_, out, &porque) || fallo(porque);
+}
+
+QString leer(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    return Contenido(file).leer(section, key, def);
+}
+
+bool escribir(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    Contenido c(file);
+    if (!c.legible())
+        return false; // never replace a file we could not read
+    c.escribir(section, key, value);
+    return c.guardar();
+}
+
+bool borrarSeccion(const QString& file, const QString& section)
+{
+    Contenido c(file);
+    if (!c.legible())
+        return false;
+    const int antes = int(c.secciones().size());
+    c.borrarSeccion(section);
+    if (c.secciones().size() == antes)
+        return true;
+    return c.guardar();
+}
+
+QStringList secciones(const QString& file)
+{
+    return Contenido(file).secciones();
 }
 
 } // namespace ini

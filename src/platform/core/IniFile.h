@@ -1,12 +1,46 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 // Private-profile settings files (mAvo.ini, QxConfig.Ini): sections and keys match in any letter
 // case; a missing file, section or key reads as the default; a write changes only its own line and
 // keeps every other line, comment and section where it was, with the file's own line ends and
-// encoding. Files are UTF-8; a file that is not valid UTF-8 is read and rewritten as Latin-1.
+// encoding. A file that is valid UTF-8 with other than ASCII in it (or a byte-order mark) is read and
+// written as UTF-8; any other, and a new file, as Windows-1252 (what the suite's other programs read
+// and write), byte for byte. A value that Windows-1252 cannot hold turns such a file into UTF-8 rather
+// than being lost. A file is replaced only by a complete new copy.
 namespace ini {
+
+// A settings file read once: any number of reads and changes, then one save.
+class Contenido {
+public:
+    explicit Contenido(const QString& file);
+
+    // False when the file exists but could not be read; such a file is never replaced.
+    bool legible() const { return legible_; }
+    QString leer(const QString& section, const QString& key, const QString& def = {}) const;
+    void escribir(const QString& section, const QString& key, const QString& value);
+    void borrarSeccion(const QString& section);
+    QStringList secciones() const;
+    // Writes a temporary copy beside the file, flushes it to disk and only then puts it in the file's
+    // place; on any failure the file is left as it was and `error` says why.
+    bool guardar(QString* error = nullptr) const;
+
+private:
+    void indexar() const;
+    QString file_;
+    QStringList lines_;
+    bool existe_ = false;
+    bool legible_ = true;
+    bool bom_ = false;
+    bool ansi_ = true; // Windows-1252; a new file is one too
+    bool finalConSalto_ = true;
+    QByteArray salto_ = "\r\n";
+    // Built at the first read after a change: lower-case section -> lower-case key -> value.
+    mutable QHash<QString, QHash<QString, QString>> valores_;
+    mutable bool indexado_ = false;
+};
 
 QString leer(const QString& file, const QString& section, const QString& key, const QString& def = {});
 // Creates the file or section when missing. Returns false when the file cannot be written.

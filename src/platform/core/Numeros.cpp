@@ -2,6 +2,9 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <limits>
 
 namespace {
 
@@ -30,10 +33,19 @@ float siguienteAleatorio()
     return float(g_semilla) / 16777216.0f;
 }
 
-} // namespace
+// The raw reading of a text, before any check: `v` may be infinite or NaN.
+struct Crudo {
+    double v = 0;
+    bool vacio = true;
+    bool completo = true;
+    bool digitos = false;    // sign and digits only: `exacto` holds it when it fits 64 bits
+    bool cabe = false;
+    qint64 exacto = 0;
+};
 
-double ValorNumerico(const QString& texto)
+Crudo leerCrudo(const QString& texto)
 {
+    Crudo r;
     // Commas are thousands separators; blanks, tabs and line feeds are skipped wherever they are.
     QString t;
     t.reserve(texto.size());
@@ -42,21 +54,39 @@ double ValorNumerico(const QString& texto)
             t += c;
     }
     if (t.isEmpty())
-        return 0;
+        return r;
+    r.vacio = false;
+    r.completo = false;
+
+    {
+        QString sinSigno = t;
+        if (sinSigno.startsWith(QLatin1Char('+')) || sinSigno.startsWith(QLatin1Char('-')))
+            sinSigno.remove(0, 1);
+        const QString m = sinSigno.toLower();
+        // Spelled-out infinities and NaN are what other programs write for them.
+        if (m == QLatin1String("inf") || m == QLatin1String("infinity") || m == QLatin1String("nan")) {
+            r.completo = true;
+            r.v = std::numeric_limits<double>::quiet_NaN();
+            return r;
+        }
+    }
 
     if (t.size() >= 2 && t[0] == QLatin1Char('&')) {
         const QChar p = t[1].toUpper();
         const int base = p == QLatin1Char('H') ? 16 : p == QLatin1Char('O') ? 8 : 0;
         if (base == 0)
-            return 0;
+            return r;
         double v = 0;
-        for (int i = 2; i < t.size(); ++i) {
+        int i = 2;
+        for (; i < t.size(); ++i) {
             const int d = valorDigito(t[i], base);
             if (d < 0)
                 break;
             v = v * base + d;
         }
-        return v;
+        r.v = v;
+        r.completo = i == t.size() && i > 2;
+        return r;
     }
 
     // Collect the leading number in C syntax and let the locale-independent converter read it.
@@ -66,20 +96,22 @@ double ValorNumerico(const QString& texto)
     if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
         num += char(t[i++].unicode());
     int digitos = 0;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+    while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
         num += char(t[i++].unicode());
         ++digitos;
     }
+    bool soloDigitos = digitos > 0;
     if (i < n && t[i] == QLatin1Char('.')) {
         num += '.';
         ++i;
+        soloDigitos = false;
         while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
             num += char(t[i++].unicode());
             ++digitos;
         }
     }
     if (digitos == 0)
-        return 0;
+        return r;
     if (i < n) {
         const QChar e = t[i].toUpper();
         if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
@@ -92,13 +124,120 @@ double ValorNumerico(const QString& texto)
                 exp += char(t[j++].unicode());
                 ++expDigitos;
             }
-            if (expDigitos > 0)
+            if (expDigitos > 0) {
                 num += exp;
+                i = j;
+                soloDigitos = false;
+            }
         }
     }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    r.completo = i == n;
+    // strtod gives HUGE_VAL past the double range, which is what "1e309" is, and 0 below it; in the
+    // C locale, so the point is the decimal separator whatever the program's locale.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    r.v = strtod_l(num.constData(), nullptr, c);
+    if (soloDigitos) {
+        r.digitos = true;
+        r.exacto = num.toLongLong(&r.cabe);
+    }
+    return r;
+}
+
+// The bounds of a whole kind.
+void limites(TipoNumero tipo, qint64* bajo, qint64* alto)
+{
+    switch (tipo) {
+    case TipoNumero::Decimal:
+    case TipoNumero::Entero64:
+        *bajo = std::numeric_limits<qint64>::min();
+        *alto = std::numeric_limits<qint64>::max();
+        break;
+    case TipoNumero::Entero32: *bajo = -2147483648LL; *alto = 2147483647LL; break;
+    case TipoNumero::Entero16: *bajo = -32768; *alto = 32767; break;
+    }
+}
+
+bool enRango(double v, TipoNumero tipo)
+{
+    qint64 bajo = 0, alto = 0;
+    limites(tipo, &bajo, &alto);
+    // 2^63 is the first double past the 64-bit top; every smaller whole double fits.
+    return v >= double(bajo) && (tipo == TipoNumero::Entero64 ? v < 9223372036854775808.0 : v <= double(alto));
+}
+
+LecturaNumero comprobar(LecturaNumero l, double v, TipoNumero tipo, const Crudo* crudo)
+{
+    if (!std::isfinite(v)) {
+        l.estado = LecturaNumero::Estado::NoFinito;
+        return l;
+    }
+    if (tipo != TipoNumero::Decimal) {
+        if (crudo && crudo->digitos) {
+            // Plain digits are read exactly: 9223372036854775807 fits, 9223372036854775808 does not.
+            qint64 bajo = 0, alto = 0;
+            limites(tipo, &bajo, &alto);
+            if (!crudo->cabe || crudo->exacto < bajo || crudo->exacto > alto) {
+                l.estado = LecturaNumero::Estado::FueraDeRango;
+                return l;
+            }
+            l.entero = crudo->exacto;
+            l.valor = double(crudo->exacto);
+            return l;
+        }
+        v = std::nearbyint(v); // the default rounding: to the nearest, halves to the even one
+        if (!enRango(v, tipo)) {
+            l.estado = LecturaNumero::Estado::FueraDeRango;
+            return l;
+        }
+        l.entero = qint64(v);
+    }
+    l.valor = v == 0 ? 0.0 : v; // "-0" reads 0
+    return l;
+}
+
+} // namespace
+
+double ValorNumerico(const QString& texto)
+{
+    const double v = leerCrudo(texto).v;
+    return std::isfinite(v) && v != 0 ? v : 0;
+}
+
+LecturaNumero LeerNumero(const QString& texto, TipoNumero tipo)
+{
+    const Crudo c = leerCrudo(texto);
+    LecturaNumero l;
+    l.texto = texto;
+    l.tipo = tipo;
+    l.vacio = c.vacio;
+    l.completo = c.completo;
+    return comprobar(l, c.v, tipo, &c);
+}
+
+LecturaNumero LeerNumero(double valor, TipoNumero tipo)
+{
+    LecturaNumero l;
+    l.texto = QString::number(valor, 'g', 17);
+    l.tipo = tipo;
+    l.vacio = false;
+    return comprobar(l, valor, tipo, nullptr);
+}
+
+QString LecturaNumero::mensaje(const QString& campo) const
+{
+    QString m;
+    switch (estado) {
+    case Estado::Valido: return {};
+    case Estado::NoFinito: m = QStringLiteral("El valor \"%1\" no es un numero finito.").arg(texto.trimmed()); break;
+    case Estado::FueraDeRango: {
+        qint64 bajo = 0, alto = 0;
+        limites(tipo, &bajo, &alto);
+        m = QStringLiteral("El valor \"%1\" esta fuera del rango permitido (de %2 a %3).")
+                .arg(texto.trimmed(), QString::number(bajo), QString::number(alto));
+        break;
+    }
+    }
+    return campo.isEmpty() ? m : campo + QStringLiteral(": ") + m;
 }
 
 QString RellenarEspacios(const QString& valor, int ancho, const QString& lado)

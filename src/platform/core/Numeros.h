@@ -11,6 +11,29 @@ double ValorNumerico(const QString& texto);
 inline double ValorNumerico(const char* texto) { return ValorNumerico(QString::fromUtf8(texto)); }
 inline double ValorNumerico(double valor) { return valor; }
 
+// What a number from outside (typed, read from a file, a cell or a statement) is going to be.
+enum class TipoNumero { Decimal, Entero64, Entero32, Entero16 };
+
+// One reading of a number from outside: ValorNumerico's reading, plus what ValorNumerico cannot say.
+// A value that is not finite ("inf", "nan", "1e309") or does not fit its kind is not valid; its
+// reading is then 0 and mensaje() says why, so it is never stored.
+struct LecturaNumero {
+    enum class Estado { Valido, NoFinito, FueraDeRango };
+    Estado estado = Estado::Valido;
+    double valor = 0;    // the reading; whole kinds: rounded to the nearest, halves to the even one
+    qint64 entero = 0;   // the same as a whole number (whole kinds only; exact for plain digit texts)
+    bool vacio = true;   // nothing but blanks and commas
+    bool completo = true; // nothing follows the number (blanks and commas aside); false also when no number
+    QString texto;       // as given, for the message
+    TipoNumero tipo = TipoNumero::Decimal;
+
+    bool valido() const { return estado == Estado::Valido; }
+    // Empty when valid; otherwise a sentence naming the value and, when given, the field.
+    QString mensaje(const QString& campo = {}) const;
+};
+LecturaNumero LeerNumero(const QString& texto, TipoNumero tipo = TipoNumero::Decimal);
+LecturaNumero LeerNumero(double valor, TipoNumero tipo = TipoNumero::Decimal);
+
 // `valor` with its surrounding blanks removed, then padded with blanks to `ancho` characters: on the
 // right when `lado` is "D", on the left otherwise. A text already longer than `ancho` is kept whole.
 QString RellenarEspacios(const QString& valor, int ancho, const QString& lado);
