@@ -9,6 +9,7 @@
 #include "catalogs/frmCat_AuditoresCalidad.h"
 #include "catalogs/frmCat_Gastos.h"
 #include "catalogs/frmCat_OperariosCon.h"
+#include "orders/frmMov_OrdenesCon.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ QHash<QString, AbrirOpcion> crearTabla()
     t.insert(QStringLiteral("PC4"), [] { abrirDesdeMenu(Formulario<frmCat_AuditoresCalidad>()); });
     t.insert(QStringLiteral("PC5"), [] { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); });
     t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
+    t.insert(QStringLiteral("PM0"), [] { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); });
     return t;
 }
 
