@@ -17,6 +17,13 @@ void fondo(QWidget* w, quint32 bgr)
     w->setAutoFillBackground(true);
 }
 
+QFont letra(const char* familia, double puntos)
+{
+    QFont f(QString::fromLatin1(familia));
+    f.setPointSizeF(puntos);
+    return f;
+}
+
 void ventanaFija(QWidget* w)
 {
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

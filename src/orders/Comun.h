@@ -1,6 +1,7 @@
 #pragma once
 #include "db/Answer.h"
 #include "db/ServerCall.h"
+#include <QFont>
 #include <QString>
 
 class QWidget;
@@ -12,6 +13,8 @@ namespace ordenes {
 
 // Background colour in &HBBGGRR form.
 void fondo(QWidget* w, quint32 bgr);
+// A font of the windows, sizes as the forms give them (11.25 points).
+QFont letra(const char* familia, double puntos);
 // Fixed border without minimise and maximise buttons, centred on the screen.
 void ventanaFija(QWidget* w);
 // A label with a frame, as the windows show values.

@@ -17,7 +17,7 @@ frmMov_FormulasCon::frmMov_FormulasCon()
     ordenes::fondo(this, 0x80C0FF);
     Consulta = new QLineEdit(this);
     Consulta->setObjectName(QStringLiteral("Consulta"));
-    Consulta->setFont(QFont(QStringLiteral("Arial Narrow"), 11));
+    Consulta->setFont(ordenes::letra("Arial Narrow", 11.25));
     InstalarFiltro(Consulta, Filtro::Mayusculas);
     SeleccionarAlEntrar(Consulta);
     Consulta->installEventFilter(this);

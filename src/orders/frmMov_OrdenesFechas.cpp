@@ -26,7 +26,7 @@ frmMov_OrdenesFechas::frmMov_OrdenesFechas()
 {
     setObjectName(QStringLiteral("frmMov_OrdenesFechas"));
     setWindowTitle(QStringLiteral("Confirmar fecha de Lote"));
-    setFont(QFont(QStringLiteral("Tahoma"), 11));
+    setFont(ordenes::letra("Tahoma", 11.25));
     ordenes::fondo(this, 0xC0FFFF);
     IdFormula = new QLabel(this);
     IdFormula->setObjectName(QStringLiteral("IdFormula"));

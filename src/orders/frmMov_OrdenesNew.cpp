@@ -45,6 +45,13 @@ public:
             InstalarFiltro(w, Filtro::Decimal | Filtro::Punto);
         return w;
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& idx) const override
+    {
+        QStyledItemDelegate::initStyleOption(opt, idx);
+        opt->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
 };
 
 bool esNumero(const QString& t)
@@ -87,7 +94,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     setObjectName(QStringLiteral("frmMov_OrdenesNew"));
     setWindowTitle(QStringLiteral("Orden de Produccion"));
     ordenes::fondo(this, 0xFFC0C0);
-    setFont(QFont(QStringLiteral("Arial Narrow"), 11));
+    setFont(ordenes::letra("Arial Narrow", 11.25));
 
     IdFormula = caja(this, "IdFormula");
     IdFormula->setReadOnly(true);
