@@ -63,6 +63,18 @@ bool esNumero(const QString& t)
     return ok;
 }
 
+// The lot dates of a loaded order may hold anything: what is not a date reads as none.
+QDateTime comoFecha(const db::Value& v)
+{
+    if (v.isNull())
+        return {};
+    try {
+        return v.toDateTime();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 QLineEdit* caja(QWidget* padre, const char* nombre)
 {
     auto* e = new QLineEdit(padre);
@@ -310,8 +322,8 @@ void frmMov_OrdenesNew::CargarOrden()
         Lote->setText(r.field(QStringLiteral("NumeroLote")).toText());
         const db::Value prod = r.field(QStringLiteral("fProd"));
         const db::Value venc = r.field(QStringLiteral("fVenc"));
-        const QDateTime dProd = prod.isNull() ? QDateTime() : prod.toDateTime();
-        const QDateTime dVenc = venc.isNull() ? QDateTime() : venc.toDateTime();
+        const QDateTime dProd = comoFecha(prod);
+        const QDateTime dVenc = comoFecha(venc);
         fProduccion->setDate(dProd.isValid() ? dProd.date() : HoyCliente());
         fVencimiento->setDate(dVenc.isValid() ? dVenc.date() : HoyCliente().addDays(365));
         setTag(IdAuditorCalidad, r.field(QStringLiteral("IdAuditorCalidad")).toText());

@@ -279,3 +279,51 @@ TEST_F(EntradaTest, StockCheckColoursTheBottleneckAndDetailsALotWithoutSupplier)
     QTRY_VERIFY(v->isEnabled());
     EXPECT_EQ(v->vsData->CellForeColor(4, 4), QColor(0, 0, 255)) << "no reload on return";
 }
+
+TEST_F(EntradaTest, FirstChecksOfTheSaveAndThePickersKeys)
+{
+    auto* l = abrirLista();
+    pulsar(l, "N");
+    auto* w = esperarActiva<frmMov_OrdenesNew>();
+    EXPECT_EQ(w->vsData->Rows(), 1) << "no presentations before a version";
+    EXPECT_EQ(w->vsGastos->Rows(), 5) << "the cost items of version 0";
+    nuevosEnvios();
+    clic(w->btActualizar);
+    EXPECT_EQ(mensajes(), QStringList{"Debe seleccionar una formula"});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+
+    // Esc in the list goes back to the search box; Esc there closes the picker and changes nothing.
+    QTest::keyRelease(w->IdFormula, Qt::Key_F1);
+    auto* p = esperarActiva<frmMov_FormulasCon>();
+    QTest::keyClick(p->Consulta, Qt::Key_Return);
+    EXPECT_EQ(p->lvData->count(), 4) << "an empty search lists every active version";
+    EXPECT_EQ(nuevosEnvios().last(), "Exec zubGetFormulas @OPCION='L', @CONSULTA=''");
+    p->lvData->setFocus();
+    QTest::keyClick(p->lvData, Qt::Key_Escape);
+    EXPECT_TRUE(p->Consulta->hasFocus());
+    QTest::keyClick(p->Consulta, Qt::Key_Escape);
+    QTRY_VERIFY(!Forms::existe<frmMov_FormulasCon>());
+    QTRY_VERIFY(w->isEnabled());
+    EXPECT_EQ(tag(w->IdFormula), "");
+
+    // A version whose formula has no presentations, then one whose units are all 0.
+    servidor().query("DELETE FROM FormulaPresentaciones WHERE IdFormula=1");
+    w->close();
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    w = nuevaConV11(l);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->CantidadPro->setFocus();
+    QTest::keyClicks(w->CantidadPro, "1234.5.");
+    EXPECT_EQ(w->CantidadPro->text(), "1234.5") << "a second point is refused";
+    w->cVerificar->setFocus();
+    EXPECT_EQ(w->CantidadPro->text(), "1,234.50");
+    clic(w->btActualizar);
+    EXPECT_EQ(mensajes(), QStringList{"No hay presentaciones asignadas a esta formula, no se puede producir"});
+    servidor().query("INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion) VALUES (1, 301)");
+    w->close();
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    w = nuevaConV11(l);
+    w->CantidadPro->setText("10");
+    clic(w->btActualizar);
+    EXPECT_EQ(mensajes(), QStringList{"La cantidad a producir debe ser mayor que cero"});
+}
