@@ -130,6 +130,10 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     chkIgnoraTipo->setObjectName(QStringLiteral("chkIgnoraTipo"));
     chkIgnoraTipo->setToolTip(QStringLiteral("Ignora tipo de producto, Solo Fraccionado"));
     chkIgnoraTipo->hide();
+    // Kept as loaded and sent back; never shown, so nobody changes it here.
+    auto* lIgnoraTipo = new QLabel(QStringLiteral("Ignorar TIPO:"), this);
+    lIgnoraTipo->setObjectName(QStringLiteral("lIgnoraTipo"));
+    lIgnoraTipo->hide();
     TipoOrden = new IdCombo(this);
     TipoOrden->setObjectName(QStringLiteral("TipoOrden"));
 
