@@ -1,3 +1,4 @@
+#include "server/Ordenes.h"
 #include "server/Subsistemas.h"
 
 namespace standin {
@@ -32,6 +33,36 @@ CREATE TABLE PRODUCCIONORDENENC (
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE INDEX PRODUCCIONORDENENC_Estado ON PRODUCCIONORDENENC (Estado);
 CREATE INDEX PRODUCCIONORDENENC_MasterPlan ON PRODUCCIONORDENENC (IdMasterPlan);
+CREATE TABLE OrdenPresentaciones (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    Cantidad REAL NOT NULL, Kilos REAL NOT NULL, CantidadProducida REAL, KilosProducidos REAL, IdBodega TEXT COLLATE NOCASE,
+    HorasCP REAL NOT NULL DEFAULT 0, HorasMO REAL NOT NULL DEFAULT 0);
+CREATE INDEX OrdenPresentaciones_Orden ON OrdenPresentaciones (IdOrdenProduccion);
+CREATE TABLE OrdenCostos (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdCostoProduccion INTEGER NOT NULL,
+    Cantidad REAL NOT NULL, CantidadFinal REAL NOT NULL, Costo REAL NOT NULL DEFAULT 0);
+CREATE INDEX OrdenCostos_Orden ON OrdenCostos (IdOrdenProduccion);
+CREATE TABLE OrdenOperarios (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdOperario INTEGER NOT NULL,
+    Participacion TEXT NOT NULL CHECK (Participacion IN ('R','M')), HorasValidas REAL NOT NULL DEFAULT 0);
+CREATE INDEX OrdenOperarios_Orden ON OrdenOperarios (IdOrdenProduccion);
+CREATE TABLE OrdenMateriales (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, Clase TEXT NOT NULL CHECK (Clase IN ('MP','ME')),
+    IdArticulo TEXT NOT NULL COLLATE NOCASE, IdTipoArticulo INTEGER NOT NULL, IdProveedor TEXT COLLATE NOCASE,
+    IgnoraTipo TEXT NOT NULL DEFAULT 'N', IgnoraProveedor TEXT NOT NULL DEFAULT 'N', Literal TEXT, u REAL,
+    IdPresentacionRef INTEGER, Presentacion TEXT, CantidadReq REAL NOT NULL);
+CREATE INDEX OrdenMateriales_Orden ON OrdenMateriales (IdOrdenProduccion);
+CREATE TABLE OrdenEmpaqueUso (
+    IdOrdenPresentacion INTEGER NOT NULL, IdOrdenMaterial INTEGER NOT NULL, Cantidad REAL NOT NULL,
+    PRIMARY KEY (IdOrdenPresentacion, IdOrdenMaterial));
+CREATE TABLE Entregas (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdOrdenMaterial INTEGER NOT NULL,
+    Tipo TEXT NOT NULL CHECK (Tipo IN ('S1MP','S1ME','SAMP','SAME')), IdPresentacion INTEGER NOT NULL,
+    IdLote INTEGER NOT NULL, IdBodega TEXT NOT NULL COLLATE NOCASE, Cantidad REAL NOT NULL, CantidadKU REAL NOT NULL,
+    IdDua INTEGER NOT NULL DEFAULT 0, Dua TEXT NOT NULL DEFAULT '', LineaDua INTEGER NOT NULL DEFAULT 0,
+    LoteSAP TEXT, ItemCode TEXT, Estado TEXT NOT NULL CHECK (Estado IN ('P','E')), CostoKU REAL NOT NULL DEFAULT 0,
+    IdUsuarioCrea TEXT, FechaCrea DATETIME, FechaEntrega DATETIME);
+CREATE INDEX Entregas_Orden ON Entregas (IdOrdenProduccion);
 )sql"));
 }
 
@@ -73,7 +104,9 @@ const OrdenSemilla kOrdenes[] = {
 
 } // namespace
 
-void semillaOrdenes(Semilla& s)
+namespace {
+
+void semillaEncabezados(Semilla& s)
 {
     for (const OrdenSemilla& o : kOrdenes) {
         const QString e = QString::fromLatin1(o.estado);
@@ -97,6 +130,100 @@ void semillaOrdenes(Semilla& s)
              si(e == "V", crea.addDays(1).addSecs(3600)), si(e == "A", crea.addSecs(2 * 3600)), o.cerrada, o.ept,
              crea, crea});
     }
+}
+
+
+struct LineaSemilla {
+    int orden;
+    int presentacion;
+    double unidades;
+};
+
+// Presentation lines; the header Cantidad is their kilos.
+const LineaSemilla kLineas[] = {
+    {1001, 301, 100}, {1001, 302, 200}, {1002, 301, 300}, {1003, 304, 300}, {1003, 305, 400}, {1004, 304, 100},
+    {1005, 301, 100}, {1006, 304, 200}, {1007, 304, 100}, {1008, 304, 100}, {1009, 301, 50},  {1010, 301, 100},
+    {1011, 301, 100}, {1012, 304, 100}, {1013, 304, 100}, {1014, 301, 100}, {1015, 304, 100}, {1015, 305, 200},
+    {1016, 309, 100},
+};
+
+// Lot of each order: the lots seeded with the articles, or one made here (number "L{n}").
+struct LoteOrden {
+    int orden;
+    int lote;
+};
+const LoteOrden kLotesSeed[] = {{1001, 810}, {1002, 811}, {1006, 813}, {1010, 812}, {1013, 813}};
+
+} // namespace
+
+void semillaOrdenes(Semilla& s)
+{
+    semillaEncabezados(s);
+    Bd& bd = s.bd;
+    int idLinea = 100;
+    for (const LineaSemilla& l : kLineas)
+        bd.ejecutar(QStringLiteral("INSERT INTO OrdenPresentaciones (IdTabla, IdOrdenProduccion, IdPresentacion, Cantidad,"
+                                   " Kilos) SELECT ?,?,IdPresentacion,?,ROUND(?*Factor,4) FROM Presentaciones"
+                                   " WHERE IdPresentacion=?"),
+                    {idLinea++, l.orden, l.unidades, l.unidades, l.presentacion});
+
+    // Cost lines at the catalog cost; JUAN PEREZ responsible and PEDRO LOPEZ member, except on the orders
+    // that planning made (1003, 1015, 1016), which have no operators yet.
+    int idCosto = 300, idOperario = 400;
+    for (const OrdenSemilla& o : kOrdenes) {
+        for (const auto& [costo, cantidad] : {std::pair{1, 8.0}, std::pair{2, 40.0}})
+            bd.ejecutar(QStringLiteral("INSERT INTO OrdenCostos (IdTabla, IdOrdenProduccion, IdCostoProduccion, Cantidad,"
+                                       " CantidadFinal, Costo) SELECT ?,?,IdCostoProduccion,?,?,Costo FROM ProduccionCostos"
+                                       " WHERE IdCostoProduccion=?"),
+                        {idCosto++, o.id, cantidad, cantidad, costo});
+        if (o.id == 1003 || o.id == 1015 || o.id == 1016)
+            continue;
+        bd.ejecutar(QStringLiteral("INSERT INTO OrdenOperarios (IdTabla, IdOrdenProduccion, IdOperario, Participacion)"
+                                   " VALUES (?,?,1,'R'), (?,?,2,'M')"),
+                    {idOperario, o.id, idOperario + 1, o.id});
+        idOperario += 2;
+    }
+
+    // Lots: the seeded ones, else the order's own lot made on its creation day with the version's shelf life
+    // (1005 and 1012 were made ten days ago).
+    int idLote = 820;
+    for (const OrdenSemilla& o : kOrdenes) {
+        int lote = 0;
+        for (const LoteOrden& l : kLotesSeed)
+            if (l.orden == o.id)
+                lote = l.lote;
+        if (!lote) {
+            lote = idLote++;
+            const QDate crea = s.d0.date().addDays(-(1017 - o.id));
+            const QDate prod = (o.id == 1005 || o.id == 1012) ? s.d0.date().addDays(-10) : crea;
+            const db::Answer v = bd.consultar(QStringLiteral("SELECT f.IdArticulo, f.IdTipoArticulo, v.vMeses FROM"
+                                                             " FormulaVersiones v JOIN Formulas f ON f.IdFormula=v.IdFormula"
+                                                             " WHERE v.IdTabla=?"),
+                                              {o.version});
+            const QDate venc = (o.id == 1005 || o.id == 1012) ? s.d0.date().addDays(355)
+                                                              : prod.addMonths(int(v.value(0, 2).toInt()));
+            bd.ejecutar(QStringLiteral("INSERT INTO Lotes (IdLote, Numero_Lote, IdArticulo, IdTipoArticulo, Fecha_Produccion,"
+                                       " Fecha_Vencimiento, IdOrdenOrigen, IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,?,?,'planif',?)"),
+                        {lote, QStringLiteral("L%1").arg(o.id), v.value(0, 0), v.value(0, 1), QDateTime(prod, QTime(0, 0)),
+                         QDateTime(venc, QTime(0, 0)), o.id, QDateTime(crea, QTime(8, 0))});
+        }
+        bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET IdLote=? WHERE IDORDENPRODUCCION=?"), {lote, o.id});
+        explotarOrden(bd, o.id);
+    }
+
+    // 1003 has one sack of sugar assigned and not yet delivered; 1004 has had all its material delivered.
+    auto linea = [&](int orden, const char* articulo) {
+        return bd.escalar(QStringLiteral("SELECT IdTabla FROM OrdenMateriales WHERE IdOrdenProduccion=? AND IdArticulo=?"),
+                          {orden, articulo});
+    };
+    const QDateTime cuando = s.dia(-1, QTime(9, 0));
+    bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion,"
+                               " IdLote, IdBodega, Cantidad, CantidadKU, Estado, CostoKU, IdUsuarioCrea, FechaCrea, FechaEntrega)"
+                               " VALUES (2000,1003,?,'S1MP',101,801,'B01',1,50,'P',8,'bodega',?,NULL),"
+                               " (2001,1004,?,'S1MP',101,801,'B01',2,100,'E',8,'bodega',?,?),"
+                               " (2002,1004,?,'S1ME',201,0,'B02',100,100,'E',0.8,'bodega',?,?)"),
+                {linea(1003, "MP-001"), cuando, linea(1004, "MP-001"), cuando, cuando, linea(1004, "ME-001"), cuando,
+                 cuando});
 }
 
 } // namespace standin

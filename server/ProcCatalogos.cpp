@@ -417,11 +417,42 @@ Answer reporteQuitar(Contexto& c)
     return db::respuestaError();
 }
 
+// ---- Lists order entry reads
+
+// zubGetProduccionCostos D (@IdFormula = a version, 0 = none): every cost item with the version's quantity,
+// 0 where the version has no line.
+Answer costosDeVersion(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT p.IdCostoProduccion, p.CostoProduccion, IFNULL(t.TipoMedicion,'') AS"
+                                         " TipoMedicion, IFNULL(fc.Cantidad,0) AS Cantidad FROM ProduccionCostos p"
+                                         " LEFT JOIN TiposMedicion t ON t.IdTipoMedicion=p.IdTipoMedicion"
+                                         " LEFT JOIN FormulaCostos fc ON fc.IdProduccionCosto=p.IdCostoProduccion AND"
+                                         " fc.IdVersionFormula=? ORDER BY p.IdCostoProduccion"),
+                          {c.enteroOpcional(QStringLiteral("IdFormula"))});
+}
+
+// zubGetOperarios C: the operators that may be put on an order (the active ones).
+Answer operariosActivos(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT IdOperario, Operario FROM Operarios WHERE Estado='A' ORDER BY Operario, IdOperario"));
+}
+
+// zubGetProduccionAuditorC 03: the auditors an order may name (the active ones).
+Answer auditoresActivos(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT AuditorCalidad, IdAuditorCalidad FROM AuditoresCalidad WHERE Estado='A'"
+                                         " ORDER BY AuditorCalidad, IdAuditorCalidad"));
+}
+
 } // namespace
 
 void procedimientosCatalogos(Registro& r)
 {
     const auto s = [](const char* t) { return QString::fromLatin1(t); };
+    r.agregar(s("zubGetProduccionCostos"), s("D"), costosDeVersion);
+    r.agregar(s("zubGetOperarios"), s("C"), operariosActivos);
+    r.agregar(s("zubGetProduccionAuditorC"), s("03"), auditoresActivos);
     r.agregar(s("zubGetProduccionCostos"), s("A"), costosLista);
     r.agregar(s("zubGetProduccionCostos"), s("B"), costosUno);
     r.agregar(s("zubGetProduccionCostos"), s("C"), costosParaOperario);

@@ -108,7 +108,12 @@ qint64 Contexto::enteroOpcional(const QString& nombre, qint64 def) const
 
 void Registro::agregar(const QString& procedimiento, const QString& opcion, Procedimiento p)
 {
-    mapa_.insert(clave(procedimiento, opcion), p);
+    // Two subsystems answering one option would make the winner depend on registration order.
+    const auto k = clave(procedimiento, opcion);
+    Q_ASSERT_X(!mapa_.contains(k), "Registro::agregar", qPrintable(procedimiento + QLatin1Char(' ') + opcion));
+    if (mapa_.contains(k))
+        qFatal("Procedimiento registrado dos veces: %s %s", qPrintable(procedimiento), qPrintable(opcion));
+    mapa_.insert(k, p);
 }
 
 Procedimiento Registro::buscar(const QString& procedimiento, const QString& opcion) const

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace standin {
 
@@ -144,7 +145,59 @@ struct Servidor::Impl {
         reloj = t;
         bd.fijarAhora(t);
     }
+
+    // A transaction the client opened with "BEGIN TRANSACTION": calls and queries then run inside it,
+    // each behind a savepoint, so a refusal undoes only that call until the client commits or rolls back.
+    bool transaccion = false;
+
+    void empezarLlamada()
+    {
+        if (transaccion)
+            bd.script(QStringLiteral("SAVEPOINT llamada"));
+        else
+            bd.empezar();
+    }
+    void confirmarLlamada()
+    {
+        if (transaccion)
+            bd.script(QStringLiteral("RELEASE llamada"));
+        else
+            bd.confirmar();
+    }
+    void deshacerLlamada() noexcept
+    {
+        if (!transaccion) {
+            bd.deshacer();
+            return;
+        }
+        try {
+            bd.script(QStringLiteral("ROLLBACK TO llamada; RELEASE llamada"));
+        } catch (...) {
+        }
+    }
 };
+
+namespace {
+
+enum class ControlTransaccion { Ninguno, Empezar, Confirmar, Deshacer };
+
+// "BEGIN TRAN[SACTION]", "COMMIT [TRAN[SACTION]]", "ROLLBACK [TRAN[SACTION]]", optionally prefixed by
+// "IF @@TRANCOUNT > 0" and followed by ";".
+ControlTransaccion controlTransaccion(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:IF\\s+@@TRANCOUNT\\s*>\\s*0\\s+)?(BEGIN|COMMIT|ROLLBACK)(?:\\s+TRAN(?:SACTION)?)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return ControlTransaccion::Ninguno;
+    const QString v = m.captured(1).toUpper();
+    if (v == QLatin1String("BEGIN"))
+        return ControlTransaccion::Empezar;
+    return v == QLatin1String("COMMIT") ? ControlTransaccion::Confirmar : ControlTransaccion::Deshacer;
+}
+
+} // namespace
 
 Servidor::Servidor(const QString& path)
 {
@@ -172,22 +225,22 @@ db::Answer Servidor::call(const db::ServerCall& c)
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.texto()), c.texto());
     Bd& bd = d->bd;
-    bd.empezar();
+    d->empezarLlamada();
     try {
         Contexto ctx(bd, c, d->leerReloj());
         db::Answer a = p(ctx);
-        bd.confirmar();
+        d->confirmarLlamada();
         return a;
     } catch (const Rechazo& r) {
-        bd.deshacer();
+        d->deshacerLlamada();
         return r.respuesta;
     } catch (const db::DbError& e) {
-        bd.deshacer();
+        d->deshacerLlamada();
         if (e.statement().isEmpty())
             throw db::DbError(e.description(), c.texto());
         throw;
     } catch (...) {
-        bd.deshacer();
+        d->deshacerLlamada();
         throw;
     }
 }
@@ -195,14 +248,34 @@ db::Answer Servidor::call(const db::ServerCall& c)
 db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
 {
     Bd& bd = d->bd;
-    bd.empezar();
+    switch (controlTransaccion(sql)) {
+    case ControlTransaccion::Empezar:
+        if (d->transaccion)
+            throw db::DbError(QStringLiteral("Ya hay una transaccion abierta"), sql);
+        bd.empezar();
+        d->transaccion = true;
+        return {};
+    case ControlTransaccion::Confirmar:
+        if (!d->transaccion)
+            throw db::DbError(QStringLiteral("No hay una transaccion abierta"), sql);
+        d->transaccion = false;
+        bd.confirmar();
+        return {};
+    case ControlTransaccion::Deshacer:
+        d->transaccion = false;
+        bd.deshacer();
+        return {};
+    case ControlTransaccion::Ninguno:
+        break;
+    }
+    d->empezarLlamada();
     try {
         d->leerReloj();
         db::Answer a = bd.sentencia(sql, args);
-        bd.confirmar();
+        d->confirmarLlamada();
         return a;
     } catch (...) {
-        bd.deshacer();
+        d->deshacerLlamada();
         throw;
     }
 }

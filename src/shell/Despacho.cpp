@@ -11,6 +11,7 @@
 #include "catalogs/frmCat_OperariosCon.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
+#include "orders/frmMov_OrdenesCon.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ QHash<QString, AbrirOpcion> crearTabla()
     t.insert(QStringLiteral("PC5"), [] { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); });
     t.insert(QStringLiteral("PR0"), [] { abrirDesdeMenu(Formulario<frmRep_Formulas>()); });
     t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
+    t.insert(QStringLiteral("PM0"), [] { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); });
     return t;
 }
 

@@ -207,7 +207,9 @@ TEST_F(ConsultaTest, LotOfTheVersionFillsTagTextAndDatesWithTodayWhereTheRowHasN
         buscar(z, "xyz");
         EXPECT_EQ(enviados().last(), "Exec zubGetLotes @Opcion='03', @IdFormula=11");
         EXPECT_EQ(filas(z->lvData), (QStringList{"810|L1001|04-mar-2025|04-mar-2026", "811|L1002||",
-                                                 "812|L1010|26-feb-2025|26-feb-2026", "814|REF-0301||13-jun-2025"}));
+                                                 "812|L1010|26-feb-2025|26-feb-2026", "814|REF-0301||13-jun-2025",
+                                                 "822|L1005|23-feb-2025|23-feb-2026", "825|L1009|25-feb-2025|25-feb-2026",
+                                                 "826|L1011|27-feb-2025|27-feb-2026", "828|L1014|02-mar-2025|02-mar-2026"}));
         elegir(z, c.fila);
         z->lvData->setFocus();
         QTest::keyClick(z->lvData, Qt::Key_Return);

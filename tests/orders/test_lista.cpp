@@ -1,0 +1,210 @@
+#include "OrdenesTest.h"
+#include "orders/frmMov_OrdenesFechas.h"
+#include "orders/frmMov_OrdenesInicio.h"
+#include "orders/frmMov_OrdenesNew.h"
+#include "shell/Despacho.h"
+#include "shell/frmMenu.h"
+#include <QClipboard>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QStringList fila(const FlexGrid* g, int r)
+{
+    QStringList out;
+    for (int c = 1; c < g->Cols(); ++c)
+        out << g->TextMatrix(r, c);
+    return out;
+}
+
+} // namespace
+
+TEST_F(OrdenesTest, MenuOptionListsTheSeededOrdersNewestFirstInTheListColumns)
+{
+    Formulario<frmMenu>()->hide();
+    const AbrirOpcion* pm0 = opcionDelMenu(QStringLiteral("PM0"));
+    ASSERT_NE(pm0, nullptr);
+    (*pm0)();
+    auto* l = esperarActiva<frmMov_OrdenesCon>();
+    EXPECT_EQ(l->windowTitle(), "Ordenes de Produccion");
+    EXPECT_TRUE(l->windowState() & Qt::WindowMaximized);
+    ASSERT_EQ(l->vsData->Rows(), 17);
+    EXPECT_EQ(l->vsData->TextMatrix(1, 1), "1016");
+    QStringList f1001 = fila(l->vsData, filaDe(l, 1001));
+    EXPECT_TRUE(f1001.takeAt(1).startsWith("2025-02-17")) << "the creation date as the value's text";
+    EXPECT_EQ(f1001, QStringList({"1001", "REFRESCO EN POLVO NARANJA", "200.00", "300", "P", "Pendiente", "Envasado", "BEBIDAS",
+                                  "L1001", "planif"}));
+    EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1013), 8), "Sin tipo");
+    EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1008), 7), "Cerrada");
+    EXPECT_TRUE(l->vsData->ColHidden(frmMov_OrdenesCon::ColEstado));
+    pulsar(l, "S");
+    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+}
+
+TEST_F(OrdenesTest, ConfirmNeedsTheRightThenAsksAndTheServerDecides)
+{
+    gIdUsuario = QStringLiteral("bodega");
+    auto* l = abrirLista();
+    l->vsData->setRow(0); // even without a selected order the right is asked first
+    pulsar(l, "C");
+    EXPECT_EQ(mensajes(), QStringList{"NO POSEE ACCESO A ESTA OPCION [PO2], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"});
+
+    gIdUsuario = QStringLiteral("admin");
+    elegirOrden(l, 1001);
+    prompts.respuestas = {Respuesta::No};
+    pulsar(l, "C");
+    EXPECT_EQ(estado(1001), "P") << "No sends nothing";
+    mensajes();
+    pulsar(l, "C");
+    ASSERT_EQ(prompts.mostrados.size(), 2);
+    EXPECT_EQ(prompts.mostrados[0].titulo, "Confirmar?");
+    EXPECT_EQ(prompts.mostrados[1].texto, "Orden Confirmada Exitosamente");
+    EXPECT_EQ(prompts.mostrados[1].titulo, "Info");
+    prompts.limpiar();
+    EXPECT_EQ(estado(1001), "C");
+    EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1001), 7), "Confirmada");
+
+    // An order on an inactive version, and one already confirmed, are refused by the server.
+    elegirOrden(l, 1014);
+    pulsar(l, "C");
+    EXPECT_EQ(mensajes().last(), "La version de formula de la orden 1014 ya no esta activa");
+    elegirOrden(l, 1001);
+    pulsar(l, "C");
+    EXPECT_EQ(mensajes().last(), "Solo se pueden confirmar ordenes pendientes; la orden 1001 esta Confirmada");
+}
+
+TEST_F(OrdenesTest, CancelledOrderCannotBeConfirmedOrStarted)
+{
+    auto* l = abrirLista();
+    elegirOrden(l, 1001);
+    pulsar(l, "A");
+    ASSERT_EQ(prompts.mostrados.size(), 1) << "no success message";
+    EXPECT_EQ(prompts.mostrados[0].texto, "Desea anular la orden #1001");
+    EXPECT_EQ(prompts.mostrados[0].titulo, "Anular?");
+    prompts.limpiar();
+    EXPECT_EQ(estado(1001), "A");
+    EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1001), 7), "Anulada");
+
+    elegirOrden(l, 1001);
+    pulsar(l, "C");
+    EXPECT_EQ(mensajes().last(), "Solo se pueden confirmar ordenes pendientes; la orden 1001 esta Anulada");
+    pulsar(l, "I");
+    auto* inicio = esperarActiva<frmMov_OrdenesInicio>();
+    inicio->Hora->setText("10:00");
+    QTest::mouseClick(inicio->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes().last(), "Solo se pueden iniciar ordenes confirmadas; la orden 1001 esta Anulada");
+    EXPECT_TRUE(inicio->isVisible());
+    QTest::mouseClick(inicio->btRegresar, Qt::LeftButton);
+    QTRY_VERIFY(l->isEnabled());
+
+    // A started order cannot be cancelled; a user without PO7 is told so.
+    elegirOrden(l, 1005);
+    pulsar(l, "A");
+    EXPECT_EQ(mensajes().last(), "Solo se pueden anular ordenes pendientes o confirmadas; la orden 1005 esta En Proceso");
+    gIdUsuario = QStringLiteral("planif");
+    pulsar(l, "A");
+    EXPECT_EQ(mensajes(), QStringList{"NO POSEE ACCESO A ESTA OPCION [PO7], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"});
+}
+
+TEST_F(OrdenesTest, StartProposesTheServersTimeChecksTheTextsAndMovesTheOrderOn)
+{
+    auto* l = abrirLista();
+    elegirOrden(l, 1004);
+    pulsar(l, "I");
+    auto* w = esperarActiva<frmMov_OrdenesInicio>();
+    EXPECT_FALSE(l->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Inicio de Orden de Producción"));
+    EXPECT_EQ(w->Fecha->text(), "05-03-2025");
+    EXPECT_EQ(w->Hora->text(), "10:30");
+
+    const struct {
+        const char* fecha;
+        const char* hora;
+        const char* mensaje;
+    } malos[] = {
+        {"31-02-2025", "10:00", "Ingrese una fecha correcta"},
+        {"31-02-2025", "24:00", "Ingrese una fecha correcta"},
+        {"05-03-2025", "24:00", "Ingrese una hora correcta"},
+        {"05-03-2025", "12:60", "Ingrese una hora correcta"},
+    };
+    for (const auto& m : malos) {
+        w->Fecha->setText(m.fecha);
+        w->Hora->setText(m.hora);
+        QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+        EXPECT_EQ(mensajes(), QStringList{m.mensaje}) << m.fecha << " " << m.hora;
+    }
+    nuevosEnvios();
+    w->Fecha->setText("05-03-2025");
+    w->Hora->setText("09:15");
+    prompts.respuestas = {Respuesta::No};
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), QStringList{"Desea Iniciar la Orden: 1004\nAZUCAR FRACCIONADA\n100.00Kg/Uni"});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(nuevosEnvios().contains(
+        "Exec zubSetOrdenProduccion @Opcion='17', @IdOrdenProduccion=1004, @IdUsuario='admin', @Fecha='05-mar-2025 09:15'"));
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesInicio>());
+    EXPECT_EQ(estado(1004), "I");
+    EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1004), 7), "En Proceso");
+    EXPECT_TRUE(l->isEnabled());
+
+    // A confirmed order whose material was not delivered is refused and the window stays.
+    elegirOrden(l, 1002);
+    pulsar(l, "I");
+    w = esperarActiva<frmMov_OrdenesInicio>();
+    mensajes();
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes().last(), "La orden 1002 no tiene entregas de material generadas");
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(OrdenesTest, LotDatesAreReadSavedAndRefusedWhereTheOrderMayNotChangeThem)
+{
+    auto* l = abrirLista();
+    elegirOrden(l, 1006);
+    pulsar(l, "RF");
+    EXPECT_EQ(mensajes(), QStringList{"La orden 1006 no genero su lote; sus fechas no se modifican"});
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenesFechas>());
+
+    elegirOrden(l, 1002); // its lot has no dates yet: the server's date is proposed
+    pulsar(l, "RF");
+    auto* w = esperarActiva<frmMov_OrdenesFechas>();
+    EXPECT_EQ(w->Lote->text(), "L1002");
+    EXPECT_EQ(w->fProduccion->date(), QDate(2025, 3, 5));
+    EXPECT_EQ(w->fVencimiento->date(), QDate(2025, 3, 5));
+    QTest::mouseClick(w->cLoteAutomatico, Qt::LeftButton);
+    EXPECT_EQ(w->fVencimiento->date(), QDate(2026, 3, 5)) << "V11 keeps 12 months";
+    w->fVencimiento->setDate(QDate(2025, 3, 1));
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), QStringList{"Verifique la fecha de produccion y vencimiento del lote"});
+    EXPECT_TRUE(w->isVisible());
+    w->fVencimiento->setDate(QDate(2025, 9, 1));
+    nuevosEnvios();
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(nuevosEnvios().value(0), "Exec zubSetOrdenProduccion @Opcion='33', @IdOrdenProduccion=1002, "
+                                       "@FProd='2025-03-05', @FVenc='2025-09-01', @IdUsuario='admin'");
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFechas>());
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_EQ(sql("SELECT Fecha_Vencimiento FROM Lotes WHERE IdLote=811"), "2025-09-01");
+}
+
+TEST_F(OrdenesTest, ExportWritesTheWholeListAndLeavesTheHeadingRowCurrent)
+{
+    auto* l = abrirLista();
+    elegirOrden(l, 1001);
+    pulsar(l, "XLS");
+    ASSERT_EQ(prompts.documentos.size(), 1);
+    EXPECT_TRUE(QFile::exists(prompts.documentos[0]));
+    const QStringList lineas = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 17);
+    EXPECT_TRUE(lineas[0].startsWith("Numero\tFecha\tProducto\tCantidad en Kg/Uni\tUnidades\tEstado\tEstado"));
+    EXPECT_TRUE(lineas[1].startsWith("1016\t"));
+    EXPECT_EQ(l->vsData->Row(), 0);
+    mensajes();
+    pulsar(l, "M"); // no order selected now: nothing happens
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenesNew>());
+}

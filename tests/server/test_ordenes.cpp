@@ -1,0 +1,141 @@
+#include "support/QxTest.h"
+
+using db::Value;
+
+namespace {
+
+// The order life cycle of the stand-in, called directly.
+class OrdenesStandIn : public QxTest {
+protected:
+    void SetUp() override
+    {
+        QxTest::SetUp();
+        srv = std::make_unique<standin::Servidor>(dbPath());
+    }
+    void TearDown() override
+    {
+        srv.reset();
+        QxTest::TearDown();
+    }
+    QString error(const QString& texto) { return srv->call(standin::parsearExec(texto)).value(0, "Error").str(); }
+    QString q(const QString& sql, const QVector<Value>& args = {}) { return srv->query(sql, args).value(0, 0).str(); }
+    std::unique_ptr<standin::Servidor> srv;
+};
+
+} // namespace
+
+TEST_F(OrdenesStandIn, EachActionIsRefusedOutsideItsStates)
+{
+    // order, call, expected Error ('' = allowed)
+    const struct {
+        int orden;
+        const char* llamada;
+        const char* error;
+    } casos[] = {
+        {1001, "@Opcion='34'", ""},
+        {1002, "@Opcion='34'", "Solo se pueden modificar ordenes pendientes; la orden 1002 esta Confirmada"},
+        {1002, "@Opcion='08', @IdUsuario='admin'", "Solo se pueden confirmar ordenes pendientes; la orden 1002 esta Confirmada"},
+        {1002, "@Opcion='17', @IdUsuario='admin', @Fecha='05-mar-2025 09:00'",
+         "La orden 1002 no tiene entregas de material generadas"},
+        {1003, "@Opcion='17', @IdUsuario='admin', @Fecha='05-mar-2025 09:00'",
+         "La orden 1003 no tiene entregas de material generadas"},
+        {1004, "@Opcion='17', @IdUsuario='admin', @Fecha='01-feb-2025 09:00'", "Fecha de inicio fuera de rango"},
+        {1004, "@Opcion='17', @IdUsuario='admin', @Fecha='05-mar-2025 10:31'", "Fecha de inicio fuera de rango"},
+        {1001, "@Opcion='17', @IdUsuario='admin', @Fecha='05-mar-2025 09:00'",
+         "Solo se pueden iniciar ordenes confirmadas; la orden 1001 esta Pendiente"},
+        {1005, "@Opcion='35'", ""},
+        {1004, "@Opcion='35'", "Solo se pueden finalizar ordenes en proceso; la orden 1004 esta Material Entregado"},
+        {1014, "@Opcion='08', @IdUsuario='admin'", "La version de formula de la orden 1014 ya no esta activa"},
+        {1006, "@Opcion='33', @FProd='2025-03-01', @FVenc='2025-09-01', @IdUsuario='admin'",
+         "La orden 1006 no genero su lote; sus fechas no se modifican"},
+        {1008, "@Opcion='33', @FProd='2025-03-01', @FVenc='2025-09-01', @IdUsuario='admin'",
+         "En este estado ya no se modifican las fechas del lote; la orden 1008 esta Cerrada"},
+        {1001, "@Opcion='33', @FProd='2025-03-01', @FVenc='2025-03-01', @IdUsuario='admin'",
+         "La fecha de vencimiento debe ser mayor a la de produccion"},
+        {1005, "@Opcion='33', @FProd='2025-03-01', @FVenc='2025-09-01', @IdUsuario='admin'", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(error(QStringLiteral("Exec zubSetOrdenProduccion %1, @IdOrdenProduccion=%2").arg(c.llamada).arg(c.orden)),
+                  QString::fromUtf8(c.error))
+            << c.orden << " " << c.llamada;
+
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='17', @IdOrdenProduccion=1004, @IdUsuario='admin', "
+                    "@Fecha='05-mar-2025 10:30'"),
+              "");
+    EXPECT_EQ(q("SELECT Estado || ' ' || FechaInicio FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1004"),
+              "I 2025-03-05 10:30:00");
+
+    // Cancelling: P and C without deliveries; the pending sack of 1003 goes with it.
+    EXPECT_EQ(error("Exec zubSetProduccionAnulaOrden @Opcion='01', @IdOrdenProduccion=1003, @IdUsuario='admin'"), "");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM Entregas WHERE IdOrdenProduccion=1003"), "0");
+    srv->query("UPDATE PRODUCCIONORDENENC SET Estado='C' WHERE IDORDENPRODUCCION=1004");
+    srv->query("UPDATE Entregas SET Estado='P' WHERE IdTabla=2002");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='17', @IdOrdenProduccion=1004, @IdUsuario='admin', "
+                    "@Fecha='05-mar-2025 09:00'"),
+              "La orden 1004 tiene material asignado pendiente de generar entrega");
+    EXPECT_EQ(error("Exec zubSetProduccionAnulaOrden @Opcion='01', @IdOrdenProduccion=1004, @IdUsuario='admin'"),
+              "La orden 1004 tiene entregas generadas, no se puede anular");
+    EXPECT_EQ(error("Exec zubSetProduccionAnulaOrden @Opcion='01', @IdOrdenProduccion=1006, @IdUsuario='admin'"),
+              "Solo se pueden anular ordenes pendientes o confirmadas; la orden 1006 esta En Proceso");
+}
+
+TEST_F(OrdenesStandIn, SavedOrderExplodesItsVersionAndAChangeKeepsItsOwnLot)
+{
+    EXPECT_EQ(q("SELECT CantidadReq FROM OrdenMateriales WHERE IdOrdenProduccion=1001 AND IdArticulo='MP-003'"), "8.2457")
+        << "200 kg x 4 % / 0.98 / 0.99";
+    EXPECT_EQ(q("SELECT group_concat(IdArticulo || '=' || CantidadReq) FROM OrdenMateriales WHERE IdOrdenProduccion=1001 "
+                "AND Clase='ME'"),
+              "ME-001=100.0,ME-004=100.0,ME-003=8.3333,ME-002=200.0");
+
+    const QString hdr = "@IdOrdenProduccion=1001, @Cantidad=150, @IdLote=0, @IdAuditorCalidad=2, @NumeroLote='L1001', "
+                        "@FProd='20250301', @FVenc='20260301', @IdUsuario='admin', @TipoOrden=0, @IgnoraTipo='N', "
+                        "@Observaciones='x'";
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='07', " + hdr), "") << "its own lot is no duplicate";
+    EXPECT_EQ(q("SELECT IdLote || ' ' || IFNULL(TIPO,'-') || ' ' || Completa FROM PRODUCCIONORDENENC WHERE "
+                "IDORDENPRODUCCION=1001"),
+              "810 - 0");
+    EXPECT_EQ(q("SELECT date(Fecha_Produccion) FROM Lotes WHERE IdLote=810"), "2025-03-01");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM OrdenMateriales WHERE IdOrdenProduccion=1001"), "0") << "lines are sent again";
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='08', @IdOrdenProduccion=1001, @IdUsuario='admin'"),
+              "La orden 1001 no tiene materiales; grabela nuevamente");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='03', @IDORDENPRODUCCION=1001, @IDPRESENTACION=304, @CANTIDAD=5"),
+              "La presentacion 304 no pertenece a la formula");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='03', @IDORDENPRODUCCION=1001, @IDPRESENTACION=301, @CANTIDAD=5"),
+              "");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='06', @IdOrdenProduccion=1001"), "");
+    EXPECT_EQ(q("SELECT CantidadReq FROM OrdenMateriales WHERE IdOrdenProduccion=1001 AND IdArticulo='ME-003'"), "0.4167");
+
+    // A new order may not take a lot number its article already has.
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='02', @IdVersionFormula=11, @CStandard=1, @IdOrdenProduccion=1017, "
+                    "@Cantidad=10, @IdLote=0, @IdAuditorCalidad=1, @NumeroLote='L1002', @FProd='20250305', "
+                    "@FVenc='20260305', @IdUsuario='admin', @IgnoraTipo='N', @Observaciones=''"),
+              "El lote L1002 ya existe; seleccionelo en la lista de lotes");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='02', @IdVersionFormula=12, @CStandard=1, @IdOrdenProduccion=1017, "
+                    "@Cantidad=10, @IdLote=0, @IdAuditorCalidad=1, @NumeroLote='N1', @FProd='20250305', "
+                    "@FVenc='20260305', @IdUsuario='admin', @IgnoraTipo='N', @Observaciones=''"),
+              "La version de formula 12 no esta activa");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='02', @IdVersionFormula=20, @CStandard=1, @IdOrdenProduccion=1017, "
+                    "@Cantidad=10, @IdLote=0, @IdAuditorCalidad=3, @NumeroLote='N1', @FProd='20250305', "
+                    "@FVenc='20260305', @IdUsuario='admin', @IgnoraTipo='N', @Observaciones=''"),
+              "El auditor de calidad 3 no esta activo");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @OPCION='02', @IdVersionFormula=20, @CStandard=1, @IdOrdenProduccion=1017, "
+                    "@Cantidad=10, @IdLote=0, @IdAuditorCalidad=1, @NumeroLote='N1', @FProd='20250305', "
+                    "@FVenc='20260305', @IdUsuario='admin', @IgnoraTipo='N', @Observaciones=''"),
+              "");
+    EXPECT_EQ(q("SELECT TIPO FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1017"), "3") << "fractioning formula";
+}
+
+TEST_F(OrdenesStandIn, ClientTransactionUndoesEverythingOnRollback)
+{
+    srv->query("BEGIN TRANSACTION");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='08', @IdOrdenProduccion=1001, @IdUsuario='admin'"), "");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='08', @IdOrdenProduccion=1014, @IdUsuario='admin'"),
+              "La version de formula de la orden 1014 ya no esta activa");
+    EXPECT_EQ(q("SELECT Estado FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1001"), "C") << "seen inside";
+    srv->query("ROLLBACK TRANSACTION");
+    EXPECT_EQ(q("SELECT Estado FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1001"), "P");
+    srv->query("BEGIN TRANSACTION");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='08', @IdOrdenProduccion=1001, @IdUsuario='admin'"), "");
+    srv->query("COMMIT TRANSACTION");
+    EXPECT_EQ(q("SELECT Estado FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1001"), "C");
+}
