@@ -32,10 +32,11 @@ constexpr int kMargenAlto = 1680;  // and of its height
 QString CuentaDocumentos(int opcion)
 {
     switch (opcion) {
-    case 1: return ajuste(QStringLiteral("CUENTA_LOTES"));
-    case 2: return ajuste(QStringLiteral("CUENTA_ARTICULOS"));
-    case 3: return ajuste(QStringLiteral("CUENTA_PROVEEDORES"));
-    case 4: return ajuste(QStringLiteral("CUENTA_FORMULAS"));
+    // Account names are no secret: a settings file older than the FTP section still finds them.
+    case 1: return ajuste(QStringLiteral("CUENTA_LOTES"), QStringLiteral("doclotes"));
+    case 2: return ajuste(QStringLiteral("CUENTA_ARTICULOS"), QStringLiteral("docarticulos"));
+    case 3: return ajuste(QStringLiteral("CUENTA_PROVEEDORES"), QStringLiteral("docproveedores"));
+    case 4: return ajuste(QStringLiteral("CUENTA_FORMULAS"), QStringLiteral("docformulas"));
     default: return {};
     }
 }

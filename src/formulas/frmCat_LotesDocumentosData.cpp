@@ -69,7 +69,6 @@ frmCat_LotesDocumentosData::frmCat_LotesDocumentosData()
     tOrigen = new QLineEdit(this);
     tOrigen->setObjectName(QStringLiteral("tOrigen"));
     tOrigen->setReadOnly(true);
-    tOrigen->setMaxLength(kMaxDescripcion);
     btExaminar = new QPushButton(QStringLiteral("Examinar"), this);
     btExaminar->setObjectName(QStringLiteral("btExaminar"));
     Vence = new QLineEdit(this);

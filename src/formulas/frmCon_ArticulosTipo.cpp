@@ -59,10 +59,11 @@ QString frmCon_ArticulosTipo::seccion() const { return gIdUsuario + QStringLiter
 void frmCon_ArticulosTipo::Load()
 {
     for (int c = 0; c < lvData->columnas(); ++c) {
-        // A width that is no positive number falls back to the default.
+        // A stored 0 keeps a column the user closed; only a missing or unreadable width takes the default.
         const QString leido = LeerIni(archivoIni(), seccion(), lvData->colTag(c), QString::number(kAnchoPorDefecto));
         const double ancho = ValorNumerico(leido);
-        lvData->setColAncho(c, ancho > 0 && ancho < 1e6 ? int(ancho) : kAnchoPorDefecto);
+        const bool numero = !leido.trimmed().isEmpty() && (ancho != 0 || leido.trimmed().startsWith(QLatin1Char('0')));
+        lvData->setColAncho(c, !numero || ancho >= 1e6 ? kAnchoPorDefecto : qMax(0, int(ancho)));
     }
     lvData->setColAncho(0, 0);
     lvData->setColOculta(0, true);

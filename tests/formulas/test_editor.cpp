@@ -5,9 +5,7 @@
 #include "formulas/frmCat_FormulasIng.h"
 #include "formulas/frmCat_FormulasNew.h"
 #include "formulas/frmCat_LotesDocumentos.h"
-#include "platform/core/IniFile.h"
 #include "shell/Globales.h"
-#include <QDir>
 #include "lookup/zConsultas.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
@@ -421,8 +419,6 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     // "Documentos Adjuntos" shows the version's documents and disables the dialog meanwhile.
     gXFTP = QStringLiteral("127.0.0.1");
     gXHTTP = QStringLiteral("127.0.0.1:8080");
-    ini::escribir(QDir(home()).filePath(QStringLiteral("QxConfig.Ini")), QStringLiteral("FTP"),
-                  QStringLiteral("CUENTA_FORMULAS"), QStringLiteral("formulas"));
     clic(d->cAdjuntos);
     auto* docs = esperarActiva<frmCat_LotesDocumentos>();
     EXPECT_EQ(tag(docs), "11");
