@@ -24,10 +24,10 @@ QFont letra(const char* familia, double puntos)
     return f;
 }
 
-void ventanaFija(QWidget* w)
+void ventanaFija(QWidget* w, bool minimizar)
 {
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                      Qt::MSWindowsFixedSizeDialogHint);
+                      Qt::MSWindowsFixedSizeDialogHint | (minimizar ? Qt::WindowMinimizeButtonHint : Qt::Widget));
     if (w->layout())
         w->layout()->setSizeConstraint(QLayout::SetFixedSize);
     w->adjustSize();

@@ -16,7 +16,7 @@ void fondo(QWidget* w, quint32 bgr);
 // A font of the windows, sizes as the forms give them (11.25 points).
 QFont letra(const char* familia, double puntos);
 // Fixed border without minimise and maximise buttons, centred on the screen.
-void ventanaFija(QWidget* w);
+void ventanaFija(QWidget* w, bool minimizar = false);
 // A label with a frame, as the windows show values.
 QLabel* etiquetaConBorde(QWidget* padre, const QString& nombre, const QString& texto = {});
 // Headings of a grid whose column 0 is the narrow fixed column.

@@ -47,6 +47,7 @@ frmMov_OrdenesCon::frmMov_OrdenesCon()
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setColAlignment(ColUnidades, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColNumeric(ColUnidades, true);
+    vsData->setColFormat(ColUnidades, QStringLiteral("#,###.##"));
     vsData->setColHidden(ColEstado, true);
     vsData->setSeleccionPorFila(true);
     vsData->move(FlexGrid::twipsAPixeles(30), FlexGrid::twipsAPixeles(960));
@@ -76,7 +77,7 @@ void frmMov_OrdenesCon::GetOrdenesProduccion()
     c.opcion(QStringLiteral("01"));
     db::Answer r = Ejecutar(c);
     for (; !r.eof(); r.moveNext()) {
-        vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].toText(), r[QStringLiteral("FechaCrea")].toText(),
+        vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].toText(), Format(r[QStringLiteral("FechaCrea")].toDateTime()),
                          r[QStringLiteral("Articulo")].toText(),
                          Format(r[QStringLiteral("Cantidad")].toDouble(), QStringLiteral("##,##0.00")),
                          r[QStringLiteral("Unidades")].toText(), r[QStringLiteral("Estado")].toText(),

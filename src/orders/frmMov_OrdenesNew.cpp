@@ -172,6 +172,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     vsData->setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColNumeric(5, true);
+    vsData->setColFormat(5, QStringLiteral("#,###.##"));
     vsData->setColEditable(5, true);
     vsData->setItemDelegateForColumn(5, new DelegadoDecimal(vsData));
     vsGastos = new FlexGrid(this);
@@ -180,6 +181,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     vsGastos->setColHidden(1, true);
     vsGastos->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     vsGastos->setColNumeric(4, true);
+    vsGastos->setColFormat(4, QStringLiteral("#,###.##"));
     vsGastos->setColEditable(4, true);
     vsOperarios = new FlexGrid(this);
     vsOperarios->setObjectName(QStringLiteral("vsOperarios"));
@@ -274,7 +276,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     connect(vsData, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoPresentacion(r, c); }); });
     connect(vsGastos, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoCosto(r, c); }); });
     connect(vsOperarios, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoOperario(r, c); }); });
-    ordenes::ventanaFija(this);
+    ordenes::ventanaFija(this, true); // order entry keeps its minimise button
 }
 
 void frmMov_OrdenesNew::Load()

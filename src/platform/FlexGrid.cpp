@@ -1,4 +1,6 @@
 #include "platform/FlexGrid.h"
+#include "platform/core/Format.h"
+#include "platform/core/Numeros.h"
 #include "db/Answer.h"
 #include "db/DbError.h"
 #include <QAbstractTableModel>
@@ -290,7 +292,15 @@ public:
     {
         const int r = i.row(), c = i.column();
         switch (role) {
-        case Qt::DisplayRole:
+        case Qt::DisplayRole: {
+            const QString t = texto(r, c);
+            const QString f = g_->ColFormat(c);
+            if (f.isEmpty() || t.trimmed().isEmpty())
+                return t;
+            bool numero = false;
+            t.trimmed().remove(QLatin1Char(',')).toDouble(&numero);
+            return numero ? Format(ValorNumerico(t), f) : t;
+        }
         case Qt::EditRole:
             return texto(r, c);
         default:
@@ -468,6 +478,7 @@ void FlexGrid::setCols(int n)
     modelo_->setColumnas(n);
     --escribiendo_;
     numericas_.resize(n);
+    formatos_.resize(n);
     editables_.resize(n);
     alineaciones_.resize(n, int(Qt::AlignLeft));
     if (col_ >= n)
@@ -571,6 +582,16 @@ void FlexGrid::setColNumeric(int col, bool numeric)
     if (col >= 0 && col < numericas_.size())
         numericas_[col] = numeric;
 }
+
+void FlexGrid::setColFormat(int col, const QString& pattern)
+{
+    if (col < 0 || col >= formatos_.size())
+        return;
+    formatos_[col] = pattern;
+    viewport()->update();
+}
+
+QString FlexGrid::ColFormat(int col) const { return col >= 0 && col < formatos_.size() ? formatos_[col] : QString(); }
 
 bool FlexGrid::ColNumeric(int col) const { return col >= 0 && col < numericas_.size() && numericas_[col]; }
 

@@ -51,6 +51,10 @@ public:
     // Columns sorted as numbers when the user clicks their heading.
     void setColNumeric(int col, bool numeric);
     bool ColNumeric(int col) const;
+    // Display format of a column's numbers ("#,###.##"): only what is drawn changes; TextMatrix, sorting,
+    // copying and export keep the cell's own text.
+    void setColFormat(int col, const QString& pattern);
+    QString ColFormat(int col) const;
     // Columns the user may edit (see also setAntesDeEditar); none by default.
     void setColEditable(int col, bool editable);
     bool ColEditable(int col) const;
@@ -169,6 +173,7 @@ private:
     bool busqueda_ = false;
     bool merge_ = false;
     QVector<char> numericas_;
+    QStringList formatos_;
     QVector<char> editables_;
     QVector<int> alineaciones_;
     std::function<bool(int, int)> antesDeEditar_;

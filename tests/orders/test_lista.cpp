@@ -34,10 +34,12 @@ TEST_F(OrdenesTest, MenuOptionListsTheSeededOrdersNewestFirstInTheListColumns)
     ASSERT_EQ(l->vsData->Rows(), 17);
     EXPECT_EQ(l->vsData->TextMatrix(1, 1), "1016");
     QStringList f1001 = fila(l->vsData, filaDe(l, 1001));
-    EXPECT_TRUE(f1001.takeAt(1).startsWith("2025-02-17")) << "the creation date as the value's text";
+    EXPECT_TRUE(f1001.takeAt(1).startsWith("17/02/2025")) << "the creation date as a date's text";
     EXPECT_EQ(f1001, QStringList({"1001", "REFRESCO EN POLVO NARANJA", "200.00", "300", "P", "Pendiente", "Envasado", "BEBIDAS",
                                   "L1001", "planif"}));
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1013), 8), "Sin tipo");
+    const int r1001 = filaDe(l, 1001) - l->vsData->FixedRows();
+    EXPECT_EQ(l->vsData->model()->index(r1001, 5).data().toString(), "300.") << "units drawn as #,###.##";
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1008), 7), "Cerrada");
     EXPECT_TRUE(l->vsData->ColHidden(frmMov_OrdenesCon::ColEstado));
     pulsar(l, "S");
