@@ -55,6 +55,7 @@ protected:
     virtual bool KeyPreview(QWidget* destino, QKeyEvent* e);
 
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -16,6 +16,9 @@ QMetaObject::Connection conectar(Sender* sender, Signal signal, QObject* context
 // Ends the program at once without running any window's closing steps. Tests replace the hook.
 [[noreturn]] void TerminarPrograma(int codigo = 0);
 void setTerminarHook(std::function<void(int)> hook); // the hook must not return normally (throw in tests)
+// Runs `f` when the program is ended: what other copies of the program watch (the running-copy lock)
+// must not outlive it. Runs before the hook too.
+void alTerminarPrograma(std::function<void()> f);
 
 // What a test's hook throws, so TerminarPrograma never returns into the caller.
 struct ProgramaTerminado {

@@ -133,6 +133,14 @@ frmMenu::frmMenu()
         if (QTreeWidgetItem* it = lvMenu->SelectedItem())
             CargarOpciones(it->text(0));
     });
+    // A group selected by keyboard loads its options too. A click selects on the press and loads on
+    // its release (above), so a change made with a button down is left to the click. The focus alone
+    // makes a row current without selecting it: the options stay empty until a group is chosen.
+    conectar(lvMenu, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> sel = lvMenu->selectedItems();
+        if (QApplication::mouseButtons() == Qt::NoButton && !sel.isEmpty())
+            CargarOpciones(sel.first()->text(0));
+    });
     connect(Consulta, &QLineEdit::returnPressed, this, [this] { accion([this] { BuscarOpciones(); }); });
 }
 
@@ -250,9 +258,7 @@ void frmMenu::abrirOpcion(const QString& codigo)
             CargarCostosExcel();
         } else if (codigo == QLatin1String("PX0")) {
             ConsultarCostoOrden();
-        } else if (const AbrirOpcion* abrir = opcionDelMenu(codigo)) {
-            (*abrir)();
-        } else {
+        } else if (!abrirVentana(codigo)) {
             restaurar();
         }
     } catch (...) {
@@ -404,6 +410,6 @@ void frmMenu::ConsultarCostoOrden()
         restaurar();
         return;
     }
-    if (!abrirDetalleCostoOrden(orden))
+    if (!abrirVentana(QStringLiteral("PX0"), orden))
         restaurar();
 }
