@@ -1,5 +1,8 @@
 #include "QxTest.h"
 #include "db/Conexion.h"
+#include "db/DbError.h"
+#include "platform/core/IniFile.h"
+#include <QDir>
 #include "platform/Guard.h"
 #include "shell/Funciones.h"
 
@@ -101,4 +104,22 @@ TEST_F(Funciones, RefusedWriteIsShownNotTakenForSuccess)
     EXPECT_TRUE(SinError(db::Answer({QStringLiteral("Error")}, {{db::Value()}})));
     EXPECT_FALSE(SinError(db::respuestaError(QStringLiteral("No se puede"))));
     EXPECT_EQ(prompts.ultimo(), QStringLiteral("No se puede"));
+}
+
+TEST_F(Funciones, AnUnreachableSqlServerIsReportedWhenTheConnectionOpens)
+{
+    db::setFabricaBackend({}); // the real backends: FreeTDS for a host
+    const QString config = QDir(home()).filePath("QxConfig.Ini");
+    ini::escribir(config, "SQLSERVER", "DRIVER", "FreeTDS");
+    ini::escribir(config, "SQLSERVER", "PWD", "clave-de-prueba");
+    gConexion = db::cadenaConexion("127.0.0.1,1");
+    AbrirConexion(QStringLiteral("S"), 5);
+    ASSERT_EQ(prompts.mostrados.size(), 1) << "the opening itself reports it";
+    EXPECT_EQ(prompts.mostrados[0].titulo, "Error");
+    EXPECT_FALSE(prompts.ultimo().isEmpty());
+    EXPECT_FALSE(prompts.ultimo().contains("clave-de-prueba"));
+    ASSERT_TRUE(gCn);
+    EXPECT_FALSE(gCn->abierta());
+    EXPECT_THROW(gCn->ejecutar(db::NamedQuery{"t", "SELECT 1", {}, {}}), db::DbError);
+    CerrarConexion();
 }
