@@ -133,13 +133,13 @@ frmMenu::frmMenu()
         if (QTreeWidgetItem* it = lvMenu->SelectedItem())
             CargarOpciones(it->text(0));
     });
-    // A group selected by keyboard loads its options too. A click selects on the press and loads on
-    // its release (above), so a change made with a button down is left to the click. The focus alone
-    // makes a row current without selecting it: the options stay empty until a group is chosen.
-    conectar(lvMenu, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const QList<QTreeWidgetItem*> sel = lvMenu->selectedItems();
-        if (QApplication::mouseButtons() == Qt::NoButton && !sel.isEmpty())
-            CargarOpciones(sel.first()->text(0));
+    // A group chosen with the keys loads its options too. Only a key makes it so: the focus alone makes
+    // a row current without choosing it, and a click loads on its release (above).
+    lvMenu->installEventFilter(this);
+    conectar(lvMenu, &QTreeWidget::currentItemChanged, this, [this] {
+        QTreeWidgetItem* it = lvMenu->currentItem();
+        if (teclaGrupos_ && it && it->isSelected())
+            CargarOpciones(it->text(0));
     });
     connect(Consulta, &QLineEdit::returnPressed, this, [this] { accion([this] { BuscarOpciones(); }); });
 }
@@ -214,6 +214,12 @@ void frmMenu::BuscarOpciones()
 
 bool frmMenu::eventFilter(QObject* obj, QEvent* e)
 {
+    if (obj == lvMenu) {
+        if (e->type() == QEvent::KeyPress)
+            teclaGrupos_ = true;
+        else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut)
+            teclaGrupos_ = false;
+    }
     if (obj == lvOpciones->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
