@@ -42,6 +42,8 @@ public:
         ultima_ = f;
     }
 
+    Form* ultima() const { return ultima_; }
+
     void olvidar(Form* f)
     {
         if (ultima_ == f)
@@ -263,6 +265,14 @@ void descargarTodas()
 }
 
 } // namespace Forms
+
+QWidget* ventanaDelUsuario()
+{
+    if (QWidget* a = QApplication::activeWindow())
+        return a;
+    Form* f = Activaciones::instancia().ultima();
+    return f && f->isVisible() ? f : nullptr;
+}
 
 void mostrar(QWidget* w)
 {

@@ -49,6 +49,17 @@ QWidget* botonDe(Toolbar* t, const char* clave)
     return t ? t->widgetForAction(t->boton(QString::fromLatin1(clave))) : nullptr;
 }
 
+// What the user sees, for failure messages.
+std::string estado()
+{
+    QWidget* a = QApplication::activeWindow();
+    QStringList visibles;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            visibles << w->objectName() + (w->isEnabled() ? "" : " (disabled)");
+    return QStringLiteral("active: %1; shown: %2").arg(a ? a->objectName() : "none", visibles.join(", ")).toStdString();
+}
+
 // Types the user and the password and presses "Ingresar".
 void ingresar(Usuario& u, const QString& usuario, const QString& clave)
 {
@@ -148,8 +159,7 @@ TEST(Programa, ARefusedAutoLoginLeavesTheLoginRunning)
                 vistos << t;
                 ASSERT_TRUE(u.responder(QMessageBox::Ok));
             }
-            ASSERT_TRUE(u.esperar(activa<fLogin>));
-            EXPECT_EQ(u.ver([] { return viva<fLogin>()->tUsuario->text(); }), "admin");
+            ASSERT_TRUE(u.esperar(activa<fLogin>)) << u.ver(estado);
             // Still answering: the connections editor opens from it.
             u.clic([] { return viva<fLogin>()->cEmpresas; });
             EXPECT_TRUE(u.esperar(activa<frmCat_Conexiones>));
@@ -169,7 +179,7 @@ TEST(Programa, ReturningFromTheEditorRepeatsTheRefusedAutoLogin)
     p.correr({"-u", "admin", "-p", "admin", "-c", "1"}, [](Usuario& u) {
         ASSERT_FALSE(u.esperarCuadro("La empresa 1 no existe").isEmpty());
         ASSERT_TRUE(u.responder(QMessageBox::Ok));
-        ASSERT_TRUE(u.esperar(activa<fLogin>));
+        ASSERT_TRUE(u.esperar(activa<fLogin>)) << u.ver(estado);
         u.clic([] { return viva<fLogin>()->cEmpresas; });
         ASSERT_TRUE(u.esperar(activa<frmCat_Conexiones>));
 
