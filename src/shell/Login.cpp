@@ -116,11 +116,15 @@ void registrarInstancia()
     static bool liberacion = false;
     if (!liberacion) {
         liberacion = true;
-        alTerminarPrograma([] {
-            if (gInstancia)
-                gInstancia->unlock();
-        });
+        alTerminarPrograma(liberarInstancia);
     }
+}
+
+void liberarInstancia()
+{
+    if (gInstancia)
+        gInstancia->unlock();
+    gInstancia.reset();
 }
 
 bool otraCopiaCorriendo()

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "shell/General.h"
 #include "shell/Globales.h"
+#include "shell/Login.h"
 #include "shell/zCommon.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -182,6 +183,7 @@ void ProgramaReal::correr(const QStringList& args, const std::function<void(Usua
     descargarZCommon();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setTerminarHook({});
+    liberarInstancia();
     gCn.reset();
     gCnCentral.reset();
     db::vaciarPool();
