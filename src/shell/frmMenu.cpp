@@ -133,8 +133,8 @@ frmMenu::frmMenu()
         if (QTreeWidgetItem* it = lvMenu->SelectedItem())
             CargarOpciones(it->text(0));
     });
-    // A group chosen with the keys loads its options too. Only a key makes it so: the focus alone makes
-    // a row current without choosing it, and a click loads on its release (above).
+    // A group chosen with the keys loads its options too. Only a key makes it so: filling the list or
+    // focusing it makes a row current without choosing it, and a click loads on its release (above).
     lvMenu->installEventFilter(this);
     conectar(lvMenu, &QTreeWidget::currentItemChanged, this, [this] {
         QTreeWidgetItem* it = lvMenu->currentItem();
