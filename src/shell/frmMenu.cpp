@@ -138,7 +138,7 @@ frmMenu::frmMenu()
     lvMenu->installEventFilter(this);
     conectar(lvMenu, &QTreeWidget::currentItemChanged, this, [this] {
         QTreeWidgetItem* it = lvMenu->currentItem();
-        if (teclaGrupos_ && it && it->isSelected())
+        if (teclaGrupos_ && it)
             CargarOpciones(it->text(0));
     });
     connect(Consulta, &QLineEdit::returnPressed, this, [this] { accion([this] { BuscarOpciones(); }); });

@@ -98,6 +98,7 @@ TEST_F(MenuTest, ArrowKeysOnTheGroupsLoadTheirOptions)
     EXPECT_EQ(m->lvOpciones->count(), 0) << "the focus alone chooses no group";
     QTest::keyClick(m->lvMenu, Qt::Key_Down);
     EXPECT_EQ(ListView::texto(m->lvMenu->SelectedItem()), "MO");
+    EXPECT_EQ(m->lvMenu->selectedItems(), QList<QTreeWidgetItem*>{grupo(m, "MO")}) << "the highlight moves along";
     EXPECT_TRUE(codigosListados(m).contains("PM0"));
     QTest::keyClick(m->lvMenu, Qt::Key_Up);
     EXPECT_EQ(ListView::texto(m->lvMenu->SelectedItem()), "CA");
