@@ -317,3 +317,30 @@ TEST(Proceso, TheLoginsCloseBoxEndsTheProcessAndFreesItsRunningCopyLock)
     EXPECT_EQ(hijo.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(lock)) << "the lock is freed, not left for others to find stale";
 }
+
+TEST(Proceso, TheBuiltProgramStartsInAnInstalledFolder)
+{
+    // The program as built (its own main), in a program folder as installed: it comes up, registers as a
+    // running copy and, with a refused auto-login, waits for the user.
+    QTemporaryDir home;
+    ProgramaReal::prepararCarpeta(home.path());
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QX_HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    programa.setProcessEnvironment(env);
+    programa.start(QStringLiteral(QX_BIN_DIR "/velmorantix-produccion"), {"-u", "admin", "-p", "mala", "-c", "0"});
+    ASSERT_TRUE(programa.waitForStarted());
+    const QString lock = QDir(home.path()).filePath(".instancias/" + QString::number(programa.processId()) + ".lock");
+    auto retenido = [&] {
+        QLockFile otro(lock);
+        otro.setStaleLockTime(0);
+        return QFile::exists(lock) && !otro.tryLock(0);
+    };
+    for (int i = 0; i < 600 && !retenido() && programa.state() == QProcess::Running; ++i)
+        programa.waitForFinished(50);
+    EXPECT_TRUE(retenido());
+    EXPECT_EQ(programa.state(), QProcess::Running);
+    programa.kill();
+    programa.waitForFinished();
+}
