@@ -15,6 +15,7 @@ bool accion(const std::function<void()>& f)
     try {
         f();
         return true;
+    } catch (const FalloYaMostrado&) {
     } catch (const db::DbError& e) {
         MensajeError(e.description());
     } catch (const ProgramaTerminado&) {

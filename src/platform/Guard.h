@@ -1,6 +1,14 @@
 #pragma once
+#include "db/DbError.h"
 #include <QObject>
 #include <functional>
+
+// A failure the user has been told about already (a connection that could not be opened was shown by
+// the opening): the action stops without a second box saying the same.
+class FalloYaMostrado : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
 
 // Runs a user action: a DbError or other run-time failure is shown with MensajeError and the window
 // stays as it was. Returns false when the action failed.

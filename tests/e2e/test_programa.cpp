@@ -164,7 +164,7 @@ TEST(Programa, ARefusedAutoLoginLeavesTheLoginRunning)
             u.clic([] { return viva<fLogin>()->cEmpresas; });
             EXPECT_TRUE(u.esperar(activa<frmCat_Conexiones>));
         });
-        ASSERT_FALSE(vistos.isEmpty());
+        ASSERT_EQ(vistos.size(), 1) << vistos.join('|').toStdString();
         EXPECT_TRUE(vistos.first().contains(c.mensaje)) << vistos.join('|').toStdString();
         EXPECT_FALSE(p.bucleTermino) << "the program ended when its message closed";
         EXPECT_EQ(p.terminado, -1);

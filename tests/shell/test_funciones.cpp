@@ -92,10 +92,10 @@ TEST_F(Funciones, UnreachableHostIsReportedAndTheStatementFailsInsideTheGuard)
     gConexion = db::cadenaConexion(QStringLiteral("servidor-inexistente"));
     const bool ok = accion([] { TienePermiso(QStringLiteral("PM0"), QStringLiteral("admin"), false, {}); });
     EXPECT_FALSE(ok);
-    ASSERT_EQ(prompts.mostrados.size(), 2);
+    // The opening tells why; the statement then fails and stops the action without a second box.
+    ASSERT_EQ(prompts.mostrados.size(), 1);
     EXPECT_TRUE(prompts.mostrados[0].texto.contains(QStringLiteral("servidor-inexistente")));
     EXPECT_EQ(prompts.mostrados[0].titulo, QStringLiteral("Error"));
-    EXPECT_EQ(prompts.mostrados[1].titulo, QStringLiteral("Error"));
 }
 
 TEST_F(Funciones, RefusedWriteIsShownNotTakenForSuccess)
