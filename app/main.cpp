@@ -1,3 +1,4 @@
+#include "composicion/Ventanas.h"
 #include "shell/General.h"
 #include <QApplication>
 
@@ -5,6 +6,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
+    componerVentanas();
     Main(QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -12,6 +12,9 @@ public:
     virtual Answer query(const NamedQuery& q) = 0;
     // Login and query time-outs in seconds, 0 = no limit.
     virtual void setTimeouts(int connectSeconds, int commandSeconds) {}
+    // Makes sure the server is reached (a connection that dropped is made again); an unreachable
+    // server fails here, when the connection is opened, not at its first statement.
+    virtual void connect() {}
     virtual bool isStandIn() const { return false; }
 };
 

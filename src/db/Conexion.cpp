@@ -72,7 +72,10 @@ void vaciarPool() { gPool.clear(); }
 
 void Conexion::abrir()
 {
-    backend_ = backendPara(cadena_, timeout_);
+    auto b = backendPara(cadena_, timeout_);
+    // Opening reaches the server, so a server that cannot be reached is reported by the opening.
+    b->connect();
+    backend_ = std::move(b);
 }
 
 void Conexion::cerrar() noexcept { backend_.reset(); }

@@ -478,6 +478,15 @@ void OdbcBackend::setTimeouts(int connectSeconds, int commandSeconds)
     d->commandTimeout = commandSeconds;
 }
 
+void OdbcBackend::connect()
+{
+    try {
+        d->connect();
+    } catch (const OdbcFailure& f) {
+        throw DbError(f.description);
+    }
+}
+
 Answer OdbcBackend::call(const ServerCall& c)
 {
     QVector<Value> values;

@@ -15,6 +15,7 @@ public:
     Answer call(const ServerCall& c) override;
     Answer query(const NamedQuery& q) override;
     void setTimeouts(int connectSeconds, int commandSeconds) override;
+    void connect() override;
 
 private:
     struct Impl;

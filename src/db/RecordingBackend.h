@@ -13,6 +13,7 @@ public:
     Answer query(const NamedQuery& q) override;
     void setTimeouts(int connectSeconds, int commandSeconds) override;
     bool isStandIn() const override { return inner_->isStandIn(); }
+    void connect() override { inner_->connect(); }
 
     QVector<ServerCall> calls;      // procedure calls, in order
     QStringList textos;             // every statement's text, in order

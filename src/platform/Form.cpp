@@ -24,7 +24,9 @@ void setTag(QWidget* w, const QString& valor)
 // Watches which top-level window of the program is active and decides when a window's Activate runs.
 // Qt reports every activation, also the ones caused by our own dialogs closing or by the user coming
 // back from another application; the windows were written for an event that fires only when the
-// active window changes from one window of the program to another.
+// active window changes from one window of the program to another. So the last window of the program
+// that was active is kept: dialogs, popups and other applications never replace it, and a window that
+// is hidden or closed stops being it.
 class Activaciones : public QObject {
 public:
     static Activaciones& instancia()
@@ -39,6 +41,8 @@ public:
         recienMostrada_ = f;
         ultima_ = f;
     }
+
+    Form* ultima() const { return ultima_; }
 
     void olvidar(Form* f)
     {
@@ -85,34 +89,29 @@ private:
         // Leaving for another application (or a moment with no active window): nothing changes for us.
         if (!ventana)
             return;
-        QWidget* w = widgetDe(ventana);
-        auto* f = qobject_cast<Form*>(w);
-        const bool desdeDialogo = anteriorEsDialogo_;
-        anteriorEsDialogo_ = !f && dialogoPropioAbierto();
-        if (!f) {
-            // A non-window of the program (popup, preview, our own dialog): the last window stays on record.
+        auto* f = qobject_cast<Form*>(widgetDe(ventana));
+        // A non-window of the program (message box, popup, preview): the last window stays on record, so
+        // coming back from it is no new activation.
+        if (!f)
             return;
-        }
-        // A disabled window (an opener while its child is open) cannot become the program's active window.
-        if (!f->isEnabled())
+        // A disabled window (an opener while its child is open) cannot become the program's active
+        // window; a hidden or closing one is on its way out.
+        if (!f->isEnabled() || !f->isVisible() || f->cerrando_)
             return;
-        const bool primeraActivacion = recienMostrada_ == f;
-        if (recienMostrada_ && recienMostrada_ != f)
-            recienMostrada_ = nullptr;
-        if (primeraActivacion) {
+        if (recienMostrada_ == f) {
             recienMostrada_ = nullptr;
             ultima_ = f;
             return;
         }
+        recienMostrada_ = nullptr;
         const bool otraVentana = ultima_ != f;
         ultima_ = f;
-        if (otraVentana && !desdeDialogo && !dialogoPropioAbierto())
+        if (otraVentana && !dialogoPropioAbierto())
             f->activar();
     }
 
     QPointer<Form> ultima_;
     QPointer<Form> recienMostrada_;
-    bool anteriorEsDialogo_ = false;
     const QEvent* ultimoEvento_ = nullptr;
     QPointer<QWidget> ultimoReceptor_;
 };
@@ -196,6 +195,14 @@ void Form::showEvent(QShowEvent* e)
     activar();
 }
 
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Hidden by the program (not minimised by the user): showing it again is a new activation.
+    if (!e->spontaneous())
+        Activaciones::instancia().olvidar(this);
+}
+
 void Form::closeEvent(QCloseEvent* e)
 {
     if (cerrando_) {
@@ -258,6 +265,14 @@ void descargarTodas()
 }
 
 } // namespace Forms
+
+QWidget* ventanaDelUsuario()
+{
+    if (QWidget* a = QApplication::activeWindow())
+        return a;
+    Form* f = Activaciones::instancia().ultima();
+    return f && f->isVisible() ? f : nullptr;
+}
 
 void mostrar(QWidget* w)
 {

@@ -55,6 +55,7 @@ protected:
     virtual bool KeyPreview(QWidget* destino, QKeyEvent* e);
 
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -105,6 +106,9 @@ T* Formulario()
 // Shows `hijo` without blocking and disables `opener`; when the child closes it enables and focuses
 // the opener again (an opener that is gone by then is simply skipped).
 void mostrarHijo(Form* hijo, QWidget* opener);
+// The window the user is working in: the active one, or the program's window that was last active
+// (while the system has not activated it yet or has not handed the focus back after a dialog).
+QWidget* ventanaDelUsuario();
 // Shows a window without blocking and brings it to the front.
 void mostrar(QWidget* w);
 // Enables a window, brings it to the front and gives it the focus (the child closing steps).

@@ -3,9 +3,11 @@
 #include "platform/Prompts.h"
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 std::function<void(int)> gTerminar;
+std::vector<std::function<void()>> gAlTerminar;
 }
 
 bool accion(const std::function<void()>& f)
@@ -13,6 +15,7 @@ bool accion(const std::function<void()>& f)
     try {
         f();
         return true;
+    } catch (const FalloYaMostrado&) {
     } catch (const db::DbError& e) {
         MensajeError(e.description());
     } catch (const ProgramaTerminado&) {
@@ -25,8 +28,12 @@ bool accion(const std::function<void()>& f)
 
 void setTerminarHook(std::function<void(int)> hook) { gTerminar = std::move(hook); }
 
+void alTerminarPrograma(std::function<void()> f) { gAlTerminar.push_back(std::move(f)); }
+
 void TerminarPrograma(int codigo)
 {
+    for (const auto& f : gAlTerminar)
+        f();
     if (gTerminar) {
         gTerminar(codigo);
         throw ProgramaTerminado{codigo};

@@ -161,5 +161,11 @@ void ListView::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    const QModelIndex antes = currentIndex();
     QTreeWidget::keyPressEvent(e);
+    // Keys select by the current cell's rectangle, which a cell of a hidden first column does not have:
+    // the selection would stay on the old row. Keep it on the row the keys moved to.
+    const QModelIndex ahora = currentIndex();
+    if (selectionMode() == SingleSelection && ahora.isValid() && ahora != antes && !selectionModel()->isSelected(ahora))
+        selectionModel()->select(ahora, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -1,5 +1,6 @@
 #include "platform/Prompts.h"
 #include "platform/reportes/Documento.h"
+#include "platform/Form.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -15,12 +17,20 @@ namespace {
 
 int gDialogos = 0;
 
-struct DialogoAbierto {
-    DialogoAbierto() { ++gDialogos; }
-    ~DialogoAbierto() { --gDialogos; }
-};
+QWidget* padre() { return ventanaDelUsuario(); }
 
-QWidget* padre() { return QApplication::activeWindow(); }
+struct DialogoAbierto {
+    QPointer<QWidget> debajo = padre();
+    DialogoAbierto() { ++gDialogos; }
+    ~DialogoAbierto()
+    {
+        --gDialogos;
+        // The window under the dialog gets the focus back, also where no window manager hands it back.
+        QWidget* activa = QApplication::activeWindow();
+        if (debajo && debajo->isVisible() && debajo->isEnabled() && (!activa || !activa->isVisible()))
+            debajo->activateWindow();
+    }
+};
 
 class QtPrompts : public Prompts {
 public:

@@ -1,44 +1,20 @@
 #include "shell/Despacho.h"
 #include "platform/Form.h"
 #include "shell/frmMenu.h"
-#include <QHash>
-
-// Windows of the other subsystems, one include per entry below.
-#include "catalogs/frmAdm_Parametros.h"
-#include "catalogs/frmCat_AreasCon.h"
-#include "catalogs/frmCat_AuditoresCalidad.h"
-#include "catalogs/frmCat_Gastos.h"
-#include "catalogs/frmCat_OperariosCon.h"
-#include "formulas/frmCat_FormulasCon.h"
-#include "formulas/frmRep_Formulas.h"
-#include "orders/frmMov_OrdenesCon.h"
 
 namespace {
-
-QHash<QString, AbrirOpcion> crearTabla()
+AbridorVentanas& abridor()
 {
-    QHash<QString, AbrirOpcion> t;
-    // Each subsystem adds its options here, e.g.
-    // t.insert(QStringLiteral("PC1"), [] { abrirDesdeMenu(Formulario<frmCat_Gastos>()); });
-    t.insert(QStringLiteral("PC0"), [] { abrirDesdeMenu(Formulario<frmCat_FormulasCon>()); });
-    t.insert(QStringLiteral("PC1"), [] { abrirDesdeMenu(Formulario<frmCat_Gastos>()); });
-    t.insert(QStringLiteral("PC2"), [] { abrirDesdeMenu(Formulario<frmCat_OperariosCon>()); });
-    t.insert(QStringLiteral("PC3"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
-    t.insert(QStringLiteral("PC4"), [] { abrirDesdeMenu(Formulario<frmCat_AuditoresCalidad>()); });
-    t.insert(QStringLiteral("PC5"), [] { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); });
-    t.insert(QStringLiteral("PR0"), [] { abrirDesdeMenu(Formulario<frmRep_Formulas>()); });
-    t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
-    t.insert(QStringLiteral("PM0"), [] { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); });
-    return t;
+    static AbridorVentanas a;
+    return a;
 }
-
 } // namespace
 
-const AbrirOpcion* opcionDelMenu(const QString& codigo)
+void registrarVentanas(AbridorVentanas a) { abridor() = std::move(a); }
+
+bool abrirVentana(const QString& codigo, const QVariant& dato)
 {
-    static const QHash<QString, AbrirOpcion> tabla = crearTabla();
-    auto it = tabla.constFind(codigo);
-    return it == tabla.constEnd() ? nullptr : &it.value();
+    return abridor() && abridor()(codigo, dato);
 }
 
 void abrirDesdeMenu(Form* w)
@@ -54,9 +30,4 @@ void MostrarMenu()
     frmMenu* m = Formulario<frmMenu>();
     mostrar(m);
     habilitarYEnfocar(m);
-}
-
-bool abrirDetalleCostoOrden(qint64)
-{
-    return false;
 }

@@ -1,6 +1,7 @@
 #include "shell/Funciones.h"
 #include "db/DbError.h"
 #include "platform/Combos.h"
+#include "platform/Guard.h"
 #include "platform/core/Numeros.h"
 
 namespace {
@@ -25,6 +26,11 @@ db::Answer ciclo(std::shared_ptr<db::Conexion>& cn, const QString& cadena, const
     cn = abrir(cadena, modo, timeout);
     // Keep our own handle: a routine called while this runs may replace the shared one.
     auto propia = cn;
+    // The statement fails on a connection that did not open; the opening has shown why.
+    if (!propia->abierta()) {
+        cn.reset();
+        throw FalloYaMostrado(QStringLiteral("La operacion no esta permitida si el objeto esta cerrado"));
+    }
     struct Cierre {
         std::shared_ptr<db::Conexion>& global;
         std::shared_ptr<db::Conexion> propia;

@@ -7,7 +7,8 @@
 
 // The shared connection. AbrirConexion makes a new gCn: server cursor for mode "S" (exact), client
 // cursor otherwise; both time-outs set to `timeout` (0 = no limit). A failure to open is shown with
-// MensajeError and AbrirConexion returns normally; the statement that follows then fails with DbError.
+// MensajeError and AbrirConexion returns normally; the statement that follows then fails with DbError
+// (FalloYaMostrado in a statement cycle: the action stops without showing the same failure twice).
 void AbrirConexion(const QString& modo = {}, int timeout = 0);
 void CerrarConexion();
 void AbrirConexionCentral(const QString& modo = {});

@@ -3,6 +3,7 @@
 #include "shell/Globales.h"
 #include "shell/Login.h"
 #include "shell/fLogin.h"
+#include <QApplication>
 
 void Main(const QStringList& argumentos)
 {
@@ -16,5 +17,8 @@ void Main(const QStringList& argumentos)
     gVersion = QStringLiteral("1.0.0.475");
     gFechaVersion = QStringLiteral("28-FEB-2025");
     registrarInstancia();
+    // The program ends only where the windows end it (TerminarPrograma): not when a message box closes
+    // over the login, which is a tool window and does not count as a window for Qt.
+    QApplication::setQuitOnLastWindowClosed(false);
     mostrar(Formulario<fLogin>());
 }

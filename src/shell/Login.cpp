@@ -113,6 +113,18 @@ void registrarInstancia()
         QDir(carpetaInstancias()).filePath(QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".lock")));
     gInstancia->setStaleLockTime(0);
     gInstancia->tryLock(0);
+    static bool liberacion = false;
+    if (!liberacion) {
+        liberacion = true;
+        alTerminarPrograma(liberarInstancia);
+    }
+}
+
+void liberarInstancia()
+{
+    if (gInstancia)
+        gInstancia->unlock();
+    gInstancia.reset();
 }
 
 bool otraCopiaCorriendo()

@@ -20,4 +20,5 @@ void VerificarVersion(const QString& modulo, const QString& version);
 
 // Running copies of the program in this program folder: each run holds a lock of its own.
 void registrarInstancia();
+void liberarInstancia(); // when the program ends
 bool otraCopiaCorriendo();

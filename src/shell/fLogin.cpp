@@ -213,7 +213,15 @@ void fLogin::Login()
     menu->setPanel(2, columna(fila, 0));
     menu->setPanel(3, gVersion);
     mostrar(menu);
+    ingresado_ = true;
     close();
+}
+
+void fLogin::Unload(bool&)
+{
+    // The close box ends the program as "Salir" does.
+    if (!ingresado_)
+        TerminarPrograma(0);
 }
 
 void fLogin::paintEvent(QPaintEvent*)

@@ -28,12 +28,15 @@ public:
 protected:
     void Load() override;
     void Activate() override;
+    void Unload(bool& cancel) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void Ingresar();
     void Login();
     void AutoLogin();
+
+    bool ingresado_ = false; // closed by a successful login, not by its close box
 };
 
 // Title of the login window: module title, 90 blanks, the version and its date.

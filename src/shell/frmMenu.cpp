@@ -134,6 +134,14 @@ frmMenu::frmMenu()
         if (QTreeWidgetItem* it = lvMenu->SelectedItem())
             CargarOpciones(it->text(0));
     });
+    // A group chosen with the keys loads its options too. Only a key makes it so: filling the list or
+    // focusing it makes a row current without choosing it, and a click loads on its release (above).
+    lvMenu->installEventFilter(this);
+    conectar(lvMenu, &QTreeWidget::currentItemChanged, this, [this] {
+        QTreeWidgetItem* it = lvMenu->currentItem();
+        if (teclaGrupos_ && it)
+            CargarOpciones(it->text(0));
+    });
     connect(Consulta, &QLineEdit::returnPressed, this, [this] { accion([this] { BuscarOpciones(); }); });
 }
 
@@ -207,6 +215,12 @@ void frmMenu::BuscarOpciones()
 
 bool frmMenu::eventFilter(QObject* obj, QEvent* e)
 {
+    if (obj == lvMenu) {
+        if (e->type() == QEvent::KeyPress)
+            teclaGrupos_ = true;
+        else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut)
+            teclaGrupos_ = false;
+    }
     if (obj == lvOpciones->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -251,9 +265,7 @@ void frmMenu::abrirOpcion(const QString& codigo)
             CargarCostosExcel();
         } else if (codigo == QLatin1String("PX0")) {
             ConsultarCostoOrden();
-        } else if (const AbrirOpcion* abrir = opcionDelMenu(codigo)) {
-            (*abrir)();
-        } else {
+        } else if (!abrirVentana(codigo)) {
             restaurar();
         }
     } catch (...) {
@@ -414,6 +426,6 @@ void frmMenu::ConsultarCostoOrden()
         restaurar();
         return;
     }
-    if (!abrirDetalleCostoOrden(orden))
+    if (!abrirVentana(QStringLiteral("PX0"), orden))
         restaurar();
 }

@@ -45,7 +45,7 @@ TEST_F(CatalogosTest, CostItemFromTheMenuIsCheckedFormattedSavedAndListed)
 {
     frmMenu* menu = Formulario<frmMenu>();
     menu->hide();
-    (*opcionDelMenu("PC1"))();
+    ASSERT_TRUE(abrirVentana("PC1"));
     auto* lista = esperarActiva<frmCat_Gastos>();
     ASSERT_EQ(lista->lvData->count(), 4);
     EXPECT_EQ(fila(lista->lvData, 1), QStringList({"1", "MANO DE OBRA DIRECTA", "HORA", "25.00", "5101-01"}));
@@ -429,9 +429,7 @@ TEST_F(CatalogosTest, ClosingEachWindowShowsTheMenuAgain)
     for (const char* codigo : {"PC1", "PC2", "PC3", "PC4", "PC5", "PA1"}) {
         SCOPED_TRACE(codigo);
         menu->hide();
-        const AbrirOpcion* op = opcionDelMenu(codigo);
-        ASSERT_NE(op, nullptr);
-        (*op)();
+        ASSERT_TRUE(abrirVentana(codigo));
         Form* w = nullptr;
         for (Form* f : Forms::todas())
             if (f != menu && f->isVisible())
@@ -447,7 +445,7 @@ TEST_F(CatalogosTest, ClosingEachWindowShowsTheMenuAgain)
 TEST_F(CatalogosTest, ParameterOptionsOpenTheSameWindow)
 {
     for (const char* codigo : {"PC3", "PA1"}) {
-        (*opcionDelMenu(codigo))();
+        ASSERT_TRUE(abrirVentana(codigo));
         ASSERT_TRUE(Forms::existe<frmAdm_Parametros>());
         auto* w = Formulario<frmAdm_Parametros>();
         EXPECT_EQ(w->windowTitle(), "Parametros Produccion");

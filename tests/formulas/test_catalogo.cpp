@@ -49,7 +49,7 @@ TEST_F(FormulasTest, ListFromTheMenuSearchesAsTypedAndShowsTheMenuWhenClosed)
     frmMenu* menu = Formulario<frmMenu>();
     menu->hide();
     nuevosEnvios();
-    (*opcionDelMenu("PC0"))();
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PC0")));
     auto* l = esperarActiva<frmCat_FormulasCon>();
     EXPECT_EQ(l->windowTitle(), "Formulas");
     EXPECT_EQ(l->vsData->Rows(), 1) << "nothing is read at open";

@@ -170,7 +170,8 @@ TEST_F(ReporteFormulasTest, F1InTheFirstBoxPicksAFormulaThroughTheLookupAndSalid
     QTest::mouseClick(w->cSalida, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(Forms::existe<frmRep_Formulas>());
-    ASSERT_NE(opcionDelMenu("PR0"), nullptr);
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PR0")));
+    EXPECT_TRUE(Forms::existe<frmRep_Formulas>());
 }
 
 TEST_F(ReporteFormulasTest, ThePrintoutExportsToAPdfThatHoldsItsTexts)

@@ -25,9 +25,7 @@ QStringList fila(const FlexGrid* g, int r)
 TEST_F(OrdenesTest, MenuOptionListsTheSeededOrdersNewestFirstInTheListColumns)
 {
     Formulario<frmMenu>()->hide();
-    const AbrirOpcion* pm0 = opcionDelMenu(QStringLiteral("PM0"));
-    ASSERT_NE(pm0, nullptr);
-    (*pm0)();
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM0")));
     auto* l = esperarActiva<frmMov_OrdenesCon>();
     EXPECT_EQ(l->windowTitle(), "Ordenes de Produccion");
     EXPECT_TRUE(l->windowState() & Qt::WindowMaximized);

@@ -148,6 +148,50 @@ TEST_F(FormTest, OwnMessageBoxClosingDoesNotRunActivate)
     EXPECT_EQ(VentanaA::cuenta.activate, antes + 1);
 }
 
+TEST_F(FormTest, ARealBoxBeforeAChildClosesOrAWindowIsShownStillLetsTheNextWindowActivate)
+{
+    setPrompts(nullptr); // the real dialogs
+    auto responderConEnter = [] {
+        QTimer::singleShot(50, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+
+    // Save, message, close in one step of the child: its opener comes back and reloads.
+    auto* b = Forms::get<VentanaB>();
+    mostrarHijo(b, a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    int antes = VentanaA::cuenta.activate;
+    responderConEnter();
+    QTimer::singleShot(0, b, [b] {
+        prompts().mensaje(QStringLiteral("Registro grabado"), QStringLiteral("Aviso"), Icono::Informacion);
+        b->close();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VentanaA::cuenta.activate == antes + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+
+    // A message, then a window that was hidden is shown again: it is a new activation too.
+    antes = VentanaA::cuenta.activate;
+    a->hide();
+    responderConEnter();
+    prompts().mensaje(QStringLiteral("Error en el numero"), QStringLiteral("Error"), Icono::Informacion);
+    mostrar(a);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VentanaA::cuenta.activate == antes + 1; }, 5000));
+
+    // And the window's own box, closed with the keyboard, is none.
+    QTest::qWait(50);
+    antes = VentanaA::cuenta.activate;
+    responderConEnter();
+    prompts().mensaje(QStringLiteral("Aviso"), QStringLiteral("Aviso"), Icono::Informacion);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    QTest::qWait(50);
+    EXPECT_EQ(VentanaA::cuenta.activate, antes);
+}
+
 TEST_F(FormTest, RegistryKeepsOneLiveWindowPerClass)
 {
     auto* a = Forms::get<VentanaA>();

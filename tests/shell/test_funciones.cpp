@@ -1,5 +1,8 @@
 #include "QxTest.h"
 #include "db/Conexion.h"
+#include "db/DbError.h"
+#include "platform/core/IniFile.h"
+#include <QDir>
 #include "platform/Guard.h"
 #include "shell/Funciones.h"
 
@@ -89,10 +92,10 @@ TEST_F(Funciones, UnreachableHostIsReportedAndTheStatementFailsInsideTheGuard)
     gConexion = db::cadenaConexion(QStringLiteral("servidor-inexistente"));
     const bool ok = accion([] { TienePermiso(QStringLiteral("PM0"), QStringLiteral("admin"), false, {}); });
     EXPECT_FALSE(ok);
-    ASSERT_EQ(prompts.mostrados.size(), 2);
+    // The opening tells why; the statement then fails and stops the action without a second box.
+    ASSERT_EQ(prompts.mostrados.size(), 1);
     EXPECT_TRUE(prompts.mostrados[0].texto.contains(QStringLiteral("servidor-inexistente")));
     EXPECT_EQ(prompts.mostrados[0].titulo, QStringLiteral("Error"));
-    EXPECT_EQ(prompts.mostrados[1].titulo, QStringLiteral("Error"));
 }
 
 TEST_F(Funciones, RefusedWriteIsShownNotTakenForSuccess)
@@ -101,4 +104,22 @@ TEST_F(Funciones, RefusedWriteIsShownNotTakenForSuccess)
     EXPECT_TRUE(SinError(db::Answer({QStringLiteral("Error")}, {{db::Value()}})));
     EXPECT_FALSE(SinError(db::respuestaError(QStringLiteral("No se puede"))));
     EXPECT_EQ(prompts.ultimo(), QStringLiteral("No se puede"));
+}
+
+TEST_F(Funciones, AnUnreachableSqlServerIsReportedWhenTheConnectionOpens)
+{
+    db::setFabricaBackend({}); // the real backends: FreeTDS for a host
+    const QString config = QDir(home()).filePath("QxConfig.Ini");
+    ini::escribir(config, "SQLSERVER", "DRIVER", "FreeTDS");
+    ini::escribir(config, "SQLSERVER", "PWD", "clave-de-prueba");
+    gConexion = db::cadenaConexion("127.0.0.1,1");
+    AbrirConexion(QStringLiteral("S"), 5);
+    ASSERT_EQ(prompts.mostrados.size(), 1) << "the opening itself reports it";
+    EXPECT_EQ(prompts.mostrados[0].titulo, "Error");
+    EXPECT_FALSE(prompts.ultimo().isEmpty());
+    EXPECT_FALSE(prompts.ultimo().contains("clave-de-prueba"));
+    ASSERT_TRUE(gCn);
+    EXPECT_FALSE(gCn->abierta());
+    EXPECT_THROW(gCn->ejecutar(db::NamedQuery{"t", "SELECT 1", {}, {}}), db::DbError);
+    CerrarConexion();
 }

@@ -530,7 +530,7 @@ TEST_F(LoginTest, ASqlServerThatDoesNotAnswerLeavesTheLoginUsable)
     fLogin* w = abrirLogin();
     w->CargarConexiones();
     ingresar(w, "admin", "admin", 0);
-    ASSERT_FALSE(prompts.textos().isEmpty());
+    ASSERT_EQ(prompts.textos().size(), 1) << "told once, by the opening: " << prompts.textos().join('|').toStdString();
     EXPECT_FALSE(prompts.textos().join(' ').contains("clave-de-prueba"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isEnabled());

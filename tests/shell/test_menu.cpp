@@ -91,6 +91,32 @@ TEST_F(MenuTest, GroupsEndWithFavouritesAndOnlyIAGetsThePasswordOption)
     EXPECT_TRUE(enviados().contains("Exec zubGetMenu @Opcion='B', @IdPadre='MO', @IdUsuario='admin', @IdModulo='QX'"));
 }
 
+TEST_F(MenuTest, ArrowKeysOnTheGroupsLoadTheirOptions)
+{
+    frmMenu* m = abrirMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    m->lvMenu->setFocus();
+    EXPECT_EQ(m->lvOpciones->count(), 0) << "the focus alone chooses no group";
+    QTest::keyClick(m->lvMenu, Qt::Key_Down);
+    EXPECT_EQ(ListView::texto(m->lvMenu->SelectedItem()), "MO");
+    EXPECT_EQ(m->lvMenu->selectedItems(), QList<QTreeWidgetItem*>{grupo(m, "MO")}) << "the highlight moves along";
+    EXPECT_TRUE(codigosListados(m).contains("PM0"));
+    QTest::keyClick(m->lvMenu, Qt::Key_Up);
+    EXPECT_EQ(ListView::texto(m->lvMenu->SelectedItem()), "CA");
+    EXPECT_TRUE(codigosListados(m).contains("PC1"));
+    EXPECT_FALSE(codigosListados(m).contains("PM0"));
+
+    // A click loads its group once, and a click on the chosen group loads it again (after a search).
+    grabadora().textos.clear();
+    elegirGrupo(m, "CO");
+    EXPECT_EQ(enviados().size(), 1) << enviados().join('|').toStdString();
+    m->Consulta->setText("zzz");
+    m->BuscarOpciones();
+    EXPECT_EQ(m->lvOpciones->count(), 0);
+    elegirGrupo(m, "CO");
+    EXPECT_TRUE(codigosListados(m).contains("PX0"));
+}
+
 TEST_F(MenuTest, AServerWithoutGroupsStillListsFavourites)
 {
     servidor().query("DELETE FROM Menus");

@@ -11,6 +11,7 @@
 // company database (clock fixed at 2025-03-05 10:30), gConexion on it, statements recorded, the scripted
 // Prompts installed and "end the program" recorded instead of done.
 class QxTest : public ::testing::Test {
+    friend class ProgramaReal; // the same seeded template for the program run whole
 protected:
     void SetUp() override;
     void TearDown() override;

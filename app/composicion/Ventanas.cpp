@@ -1,0 +1,48 @@
+#include "composicion/Ventanas.h"
+#include "platform/Form.h"
+#include "shell/Despacho.h"
+#include <QHash>
+
+// One include and one line per window the menu opens.
+#include "catalogs/frmAdm_Parametros.h"
+#include "catalogs/frmCat_AreasCon.h"
+#include "catalogs/frmCat_AuditoresCalidad.h"
+#include "catalogs/frmCat_Gastos.h"
+#include "catalogs/frmCat_OperariosCon.h"
+#include "formulas/frmCat_FormulasCon.h"
+#include "formulas/frmRep_Formulas.h"
+#include "orders/frmMov_OrdenesCon.h"
+
+namespace {
+
+using Abrir = std::function<void(const QVariant& dato)>;
+
+QHash<QString, Abrir> crearTabla()
+{
+    return {
+        {QStringLiteral("PC0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCat_FormulasCon>()); }},
+        {QStringLiteral("PC1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCat_Gastos>()); }},
+        {QStringLiteral("PC2"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCat_OperariosCon>()); }},
+        {QStringLiteral("PC3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); }},
+        {QStringLiteral("PC4"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCat_AuditoresCalidad>()); }},
+        {QStringLiteral("PC5"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); }},
+        {QStringLiteral("PA1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); }},
+        {QStringLiteral("PR0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmRep_Formulas>()); }},
+        {QStringLiteral("PM0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); }},
+        // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.
+    };
+}
+
+} // namespace
+
+void componerVentanas()
+{
+    static const QHash<QString, Abrir> tabla = crearTabla();
+    registrarVentanas([](const QString& codigo, const QVariant& dato) {
+        auto it = tabla.constFind(codigo);
+        if (it == tabla.constEnd())
+            return false;
+        it.value()(dato);
+        return true;
+    });
+}

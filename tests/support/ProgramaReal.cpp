@@ -1,0 +1,191 @@
+#include "ProgramaReal.h"
+#include "QxTest.h"
+#include "db/Conexion.h"
+#include "platform/Form.h"
+#include "platform/Guard.h"
+#include "platform/Prompts.h"
+#include "shell/General.h"
+#include "shell/Globales.h"
+#include "shell/Login.h"
+#include "shell/zCommon.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <thread>
+
+void Usuario::enviar(std::function<void()> f)
+{
+    auto vivo = vivo_;
+    QMetaObject::invokeMethod(
+        qApp,
+        [vivo, f = std::move(f)] {
+            if (vivo->load())
+                f();
+        },
+        Qt::QueuedConnection);
+}
+
+void Usuario::hacer(std::function<void()> f) { enviar(std::move(f)); }
+
+bool Usuario::esperar(const std::function<bool()>& cond, int ms)
+{
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (vivo()) {
+        if (ver(cond))
+            return true;
+        if (std::chrono::steady_clock::now() > fin)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+void Usuario::clic(std::function<QWidget*()> buscar)
+{
+    hacer([buscar] {
+        if (QWidget* w = buscar())
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    });
+}
+
+void Usuario::escribir(std::function<QWidget*()> buscar, const QString& texto)
+{
+    hacer([buscar, texto] {
+        if (QWidget* w = buscar())
+            QTest::keyClicks(w, texto);
+    });
+}
+
+void Usuario::tecla(std::function<QWidget*()> buscar, Qt::Key k)
+{
+    hacer([buscar, k] {
+        if (QWidget* w = buscar())
+            QTest::keyClick(w, k);
+    });
+}
+
+void Usuario::cerrarVentana(std::function<QWidget*()> buscar)
+{
+    hacer([buscar] {
+        if (QWidget* w = buscar())
+            cerrarConLaCruz(w);
+    });
+}
+
+namespace {
+QMessageBox* cuadroAbierto() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+} // namespace
+
+QString Usuario::esperarCuadro(const QString& contiene, int ms)
+{
+    QString texto;
+    esperar(
+        [&texto, contiene] {
+            QMessageBox* b = cuadroAbierto();
+            if (!b || !b->isVisible() || !b->text().contains(contiene))
+                return false;
+            texto = b->text();
+            return true;
+        },
+        ms);
+    return texto;
+}
+
+bool Usuario::responder(QMessageBox::StandardButton boton)
+{
+    const QPointer<QMessageBox> b = ver([] { return QPointer<QMessageBox>(cuadroAbierto()); });
+    if (!b)
+        return false;
+    hacer([b, boton] {
+        if (b)
+            if (QAbstractButton* x = b->button(boton))
+                QTest::mouseClick(x, Qt::LeftButton, {}, x->rect().center());
+    });
+    return esperar([b] { return !b || !b->isVisible(); });
+}
+
+bool Usuario::sinCuadro()
+{
+    return ver([] { return QApplication::activeModalWidget() == nullptr; });
+}
+
+void cerrarConLaCruz(QWidget* w)
+{
+    if (!w || !w->windowHandle())
+        return;
+    // What the window system sends when the user clicks the close box.
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w->windowHandle(), &e);
+}
+
+void ProgramaReal::prepararCarpeta(const QString& carpeta)
+{
+    const QDir dist(QStringLiteral(QX_SOURCE_DIR "/dist"));
+    const QDir dir(carpeta);
+    for (const char* f : {"mAvo.ini", "QxConfig.Ini"})
+        QFile::copy(dist.filePath(QString::fromLatin1(f)), dir.filePath(QString::fromLatin1(f)));
+    QFile::copy(QxTest::plantilla(), dir.filePath(QStringLiteral("PlantaDemo.db")));
+    const QString sis = QFileInfo(QxTest::plantilla()).dir().filePath(QStringLiteral("Sistema_Zub.db"));
+    if (QFile::exists(sis))
+        QFile::copy(sis, dir.filePath(QStringLiteral("Sistema_Zub.db")));
+}
+
+ProgramaReal::ProgramaReal() : homeAnterior_(qgetenv("QX_HOME"))
+{
+    prepararCarpeta(home_.path());
+    qputenv("QX_HOME", home_.path().toLocal8Bit());
+}
+
+ProgramaReal::~ProgramaReal()
+{
+    if (homeAnterior_.isEmpty())
+        qunsetenv("QX_HOME");
+    else
+        qputenv("QX_HOME", homeAnterior_);
+}
+
+void ProgramaReal::correr(const QStringList& args, const std::function<void(Usuario&)>& guion)
+{
+    setPrompts(nullptr); // the real message boxes
+    db::setFabricaBackend({});
+    terminado = -1;
+    bucleTermino = false;
+    bool porGuion = false;
+    setTerminarHook([this](int codigo) {
+        terminado = codigo;
+        QCoreApplication::exit(codigo);
+    });
+
+    Usuario usuario;
+    Main(args);
+    std::thread hilo([&] {
+        guion(usuario);
+        usuario.enviar([&porGuion] {
+            porGuion = true;
+            QCoreApplication::exit(0);
+        });
+    });
+    QApplication::exec();
+    usuario.vivo_->store(false);
+    hilo.join();
+    bucleTermino = !porGuion && terminado < 0;
+
+    // Closed without their closing steps, as the end of the process would.
+    Forms::descargarTodas();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->hide();
+    descargarZCommon();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setTerminarHook({});
+    liberarInstancia();
+    gCn.reset();
+    gCnCentral.reset();
+    db::vaciarPool();
+    QApplication::setQuitOnLastWindowClosed(true);
+}
