@@ -239,3 +239,32 @@ TEST_F(EtiquetasTest, UnconfiguredSizeIsRefusedAndTheSettingsTabSavesWhatTheNext
     EXPECT_TRUE(correr("pdfinfo", {pdf()}).contains("576 x 288 pts"));
     EXPECT_EQ(w->configuracion().TL, 11);
 }
+
+TEST_F(EtiquetasTest, HiddenTransportTabPrintsItsLinesAndFailsSilently)
+{
+    auto* w = abrirEtiquetas(abrirLista(1001));
+    prompts.impresoraPdf = pdf();
+    w->trPrint->click(); // unconfigured: nothing, and nothing said
+    EXPECT_TRUE(prompts.mostrados.isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    configurar("SETTING_TRANSPORTE", {{"IE", "0"}});
+    w->trLine[0]->setText("DESTINO: BODEGA CENTRAL");
+    w->trLine[5]->setText("FRAGIL");
+    w->trCantidad->setText("0");
+    prompts.impresoraElegida = false;
+    w->trPrint->click();
+    EXPECT_EQ(textosMostrados(), QStringList{"<impresora>"});
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    prompts.impresoraElegida = true;
+    w->trPrint->click();
+    EXPECT_EQ(w->trCantidad->text(), "1");
+    ASSERT_EQ(paginasPdf(pdf()), 1);
+    const QString texto = correr("pdftotext", {pdf(), "-"});
+    EXPECT_TRUE(texto.contains("DESTINO: BODEGA CENTRAL") && texto.contains("FRAGIL") &&
+                texto.contains("CONSERVAR EN UN LUGAR FRESCO Y SECO"))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("PLANTA DEMOSTRACION"));
+    EXPECT_EQ(w->seccion(), "SETTING_SMALL") << "the current size stays";
+}
