@@ -43,4 +43,7 @@ void esquemaDocumentos(Bd& bd);
 void semillaDocumentos(Semilla& s);
 void procedimientosDocumentos(Registro& r);
 
+// Labels: the order label list's feed (the label window reads SYSDATA and the clock directly).
+void procedimientosEtiquetas(Registro& r);
+
 } // namespace standin

@@ -1,4 +1,5 @@
 #include "orders/frmMov_OrdenesCon.h"
+#include "labels/frmMov_OrdenesEtiquetas.h"
 #include "orders/Comun.h"
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/frmMov_OrdenesInicio.h"
@@ -119,6 +120,12 @@ void frmMov_OrdenesCon::pulsar(const QString& clave)
             GetOrdenesProduccion();
         } else if (clave == QLatin1String("XLS")) {
             ExportarExcel();
+        } else if (clave == QLatin1String("ETQ")) {
+            if (ordenes::filaSeleccionada(vsData)) {
+                frmMov_OrdenesEtiquetas* w = Formulario<frmMov_OrdenesEtiquetas>();
+                setTag(w, vsData->TextMatrix(vsData->Row(), ColNumero));
+                mostrarHijo(w, this);
+            }
         } else if (clave == QLatin1String("S")) {
             close();
         }

@@ -1,4 +1,5 @@
 #include "ScriptedPrompts.h"
+#include <QPrinter>
 
 void ScriptedPrompts::registrar(const Mostrado& m)
 {
@@ -27,9 +28,13 @@ QString ScriptedPrompts::abrirArchivo(const QString& titulo, const QString& filt
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
 
-bool ScriptedPrompts::elegirImpresora(QPrinter&)
+bool ScriptedPrompts::elegirImpresora(QPrinter& printer)
 {
     registrar({QStringLiteral("impresora"), {}, {}});
+    if (impresoraElegida && !impresoraPdf.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(impresoraPdf);
+    }
     return impresoraElegida;
 }
 

@@ -20,6 +20,7 @@ public:
     QStringList entradas;          // next answers of input boxes; default ""
     QStringList archivos;          // next answers of open-file dialogs; default ""
     bool impresoraElegida = true;
+    QString impresoraPdf;          // when set, the chosen printer writes this PDF file
     bool procesoArranca = true;
     struct Proceso { QString programa; QStringList argumentos; };
     QList<Proceso> procesos;

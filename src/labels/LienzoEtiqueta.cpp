@@ -1,0 +1,123 @@
+#include "labels/LienzoEtiqueta.h"
+#include "labels/PrinterControl.h"
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <stdexcept>
+
+QString familiaImpresa(const QString& familia)
+{
+    if (familia.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0 ||
+        familia.compare(QLatin1String("Agency FB"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans Narrow");
+    if (familia.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    return familia;
+}
+
+LienzoImpresora::LienzoImpresora(QPrinter& printer) : printer_(printer) {}
+
+LienzoImpresora::~LienzoImpresora()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void LienzoImpresora::prepararPagina(const PaginaEtiqueta& p)
+{
+    const QPageLayout::Orientation o = p.fijaOrientacion
+                                           ? (p.horizontal ? QPageLayout::Landscape : QPageLayout::Portrait)
+                                           : printer_.pageLayout().orientation();
+    const QPageLayout pagina = PrinterControl::FijarLargoPapel(p.largo, o);
+    printer_.setFullPage(true);
+    printer_.setPageLayout(pagina);
+    if (!painter_.isActive()) {
+        if (!painter_.begin(&printer_))
+            throw std::runtime_error(
+                QStringLiteral("No se pudo iniciar la impresion en %1").arg(printer_.printerName()).toStdString());
+        pendiente_ = false;
+    } else {
+        abrirPaginaPendiente();
+    }
+    painter_.setFont(font_);
+    painter_.setPen(Qt::black);
+}
+
+void LienzoImpresora::abrirPaginaPendiente()
+{
+    if (!pendiente_)
+        return;
+    pendiente_ = false;
+    if (!printer_.newPage())
+        throw std::runtime_error("La impresora no acepto una pagina nueva");
+}
+
+void LienzoImpresora::fuente(const QString& familia, double puntos, bool negrita)
+{
+    font_ = QFont(familiaImpresa(familia));
+    font_.setPointSizeF(puntos);
+    font_.setBold(negrita);
+    font_.setItalic(false);
+    if (painter_.isActive())
+        painter_.setFont(font_);
+}
+
+void LienzoImpresora::tamanoLetra(double puntos)
+{
+    font_.setPointSizeF(puntos);
+    if (painter_.isActive())
+        painter_.setFont(font_);
+}
+
+void LienzoImpresora::imprimirEn(double x, double y, const QString& texto)
+{
+    if (!painter_.isActive())
+        throw std::runtime_error("La etiqueta no preparo su pagina");
+    abrirPaginaPendiente();
+    const double ppx = printer_.logicalDpiX() / 2.54, ppy = printer_.logicalDpiY() / 2.54;
+    const QFontMetricsF fm(font_, &printer_);
+    painter_.drawText(QPointF(x * ppx, y * ppy + fm.ascent()), texto);
+}
+
+void LienzoImpresora::nuevaPagina()
+{
+    pendiente_ = true;
+}
+
+void LienzoImpresora::terminarDocumento()
+{
+    pendiente_ = false;
+    if (painter_.isActive())
+        painter_.end();
+}
+
+ImpresoraPdf::ImpresoraPdf(const QString& archivo) : pdf(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(archivo);
+}
+
+void LienzoGrabador::fuente(const QString& familia, double puntos, bool negrita)
+{
+    fuente_ = familia;
+    puntos_ = puntos;
+    negrita_ = negrita;
+}
+
+void LienzoGrabador::imprimirEn(double x, double y, const QString& texto)
+{
+    textos << Texto{pagina, x, y, fuente_, puntos_, negrita_, texto};
+}
+
+void LienzoGrabador::terminarDocumento()
+{
+    ++documentos;
+}
+
+QList<LienzoGrabador::Texto> LienzoGrabador::dePagina(int p) const
+{
+    QList<Texto> out;
+    for (const Texto& t : textos)
+        if (t.pagina == p)
+            out << t;
+    return out;
+}
