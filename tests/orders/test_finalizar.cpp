@@ -116,6 +116,12 @@ TEST_F(FinalizarTest, EditsRoundCostsAndHoursAndARefusedOneKeepsTheOldValue)
     editar(w->vsOpe, 2, 3, "");
     EXPECT_EQ(w->vsOpe->TextMatrix(2, 3), "0.00") << "a cleared cell is 0";
 
+    // Coming back to the window reloads nothing.
+    nuevosEnvios();
+    w->activar();
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(w->vsOpe->TextMatrix(1, 3), "7.50");
+
     // The hidden production hours show rounded and go as typed.
     QAbstractItemModel* m = w->vsOP->model();
     m->setData(m->index(0, 10), QStringLiteral("1.236"));
@@ -259,4 +265,39 @@ TEST_F(FinalizarTest, QuestionsWasteRightAndConfirmationThenTheOrderIsFinishedWi
               "100.0 100.0 B03");
     EXPECT_EQ(existencias(), antes) << "no stock moves at finishing";
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1005), 7), "Finalizada");
+}
+
+TEST_F(FinalizarTest, StandInFinishesOnlyStartedOrdersAndRecordsTheProposalOnlyOnFinishedOnes)
+{
+    auto error = [&](const QString& t) { return servidor().call(standin::parsearExec(t)).value(0, "Error").str(); };
+    const QString fin = QStringLiteral("Exec zubSetOrdenProduccion @Opcion='27', @IdOrdenProduccion=%1, @IdUsuario='admin', "
+                                       "@Fecha='%2', @TieneMermas=0");
+    const QString propuesta = QStringLiteral("Exec zubSetOrdenProduccion @Opcion='31', @IdOrdenProduccion=%1, @IdUsuario='admin'");
+    EXPECT_EQ(error(fin.arg(1004).arg("05-mar-2025 10:00")),
+              "Solo se pueden finalizar ordenes en proceso; la orden 1004 esta Material Entregado");
+    EXPECT_EQ(error(fin.arg(1006).arg("05-mar-2025 10:31")), "Fecha de finalizacion fuera de rango");
+    EXPECT_EQ(error(fin.arg(1006).arg("22-feb-2025 11:59")), "Fecha de finalizacion fuera de rango") << "before its start";
+    EXPECT_EQ(error(propuesta.arg(1006)), "La orden 1006 no esta finalizada; la orden 1006 esta En Proceso");
+    servidor().query("INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote, IdBodega,"
+                     " Cantidad, CantidadKU, Estado) SELECT 1006, IdTabla, 'SAMP', 101, 801, 'B01', 1, 50, 'P'"
+                     " FROM OrdenMateriales WHERE IdOrdenProduccion=1006 AND Clase='MP'");
+    EXPECT_EQ(error(fin.arg(1006).arg("05-mar-2025 10:00")), "La orden 1006 tiene entregas pendientes de generar");
+    servidor().query("DELETE FROM Entregas WHERE IdOrdenProduccion=1006 AND Estado='P'");
+    EXPECT_EQ(error(fin.arg(1006).arg("05-mar-2025 10:00")), "");
+
+    // Without an active finished-product warehouse the proposal is refused and nothing is recorded.
+    servidor().query("UPDATE Bodegas SET Estado='I' WHERE IdBodega='B03'");
+    EXPECT_EQ(error(propuesta.arg(1006)), "No hay bodegas de producto terminado activas");
+    EXPECT_EQ(sql("SELECT IFNULL(CantidadProducida,'Null') FROM OrdenPresentaciones WHERE IdOrdenProduccion=1006"), "Null");
+    servidor().query("UPDATE Bodegas SET Estado='A' WHERE IdBodega='B03'");
+    // A production already recorded is kept.
+    servidor().query("UPDATE OrdenPresentaciones SET CantidadProducida=150, KilosProducidos=150 WHERE IdOrdenProduccion=1006");
+    EXPECT_EQ(error(propuesta.arg(1006)), "");
+    EXPECT_EQ(sql("SELECT CantidadProducida || ' ' || IdBodega FROM OrdenPresentaciones WHERE IdOrdenProduccion=1006"),
+              "150.0 B03");
+    EXPECT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1006"), "");
+    EXPECT_EQ(sql("SELECT FechaCosteo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1006"), "2025-03-05 10:30:00");
+    EXPECT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1005"), "");
+    EXPECT_EQ(sql("SELECT IFNULL(FechaCosteo,'Null') FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005"), "Null")
+        << "an order in process is not costed";
 }
