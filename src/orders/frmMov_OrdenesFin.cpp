@@ -47,7 +47,7 @@ FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos
         g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         g->setColNumeric(c, true);
     }
-    g->setMinimumSize(760, 260);
+    g->setMinimumSize(1000, 300);
     return g;
 }
 

@@ -91,6 +91,15 @@ TEST_F(FinalizarTest, WasteOfProductionIsRedAndZeroOrderedKilosShowZero)
     EXPECT_FALSE(w->fProduccion->isEnabled());
     EXPECT_FALSE(w->fVencimiento->isEnabled());
     EXPECT_FALSE(w->lLote->isHidden());
+
+    // Its lot's dates are neither checked nor sent, whatever they hold; with PO7 the waste asks nothing.
+    w->fProduccion->setText("99999999");
+    nuevosEnvios();
+    prompts.respuestas = {Respuesta::No};
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), QStringList{"Desea Finalizar la Orden: 1006\nAZUCAR FRACCIONADA\n200.00Kg/Uni\n\n"});
+    EXPECT_EQ(nuevosEnvios(), QStringList({"Exec zubSetProduccionValidaI @IdOrdenProduccion=1006",
+                                           "Exec zubPermisos @USUARIO='admin', @IDMENU='PO7', @Especial=''"}));
     QTest::mouseClick(w->btRegresar, Qt::LeftButton);
     QTRY_VERIFY(l->isEnabled());
 
@@ -113,8 +122,12 @@ TEST_F(FinalizarTest, EditsRoundCostsAndHoursAndARefusedOneKeepsTheOldValue)
     editar(w->vsOpe, 1, 3, "7.5");
     EXPECT_EQ(w->vsOpe->TextMatrix(1, 3), "7.50");
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=406, @Cantidad=7.5"});
-    editar(w->vsOpe, 2, 3, "");
+    editar(w->vsOpe, 2, 3, "2x,5-");
+    EXPECT_EQ(w->vsOpe->TextMatrix(2, 3), "25.00") << "only digits and the point get into the cell";
+    nuevosEnvios();
+    w->vsOpe->model()->setData(w->vsOpe->model()->index(1, 3), QString());
     EXPECT_EQ(w->vsOpe->TextMatrix(2, 3), "0.00") << "a cleared cell is 0";
+    EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=407, @Cantidad=0"});
 
     // Coming back to the window reloads nothing.
     nuevosEnvios();
