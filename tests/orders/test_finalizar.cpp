@@ -314,3 +314,34 @@ TEST_F(FinalizarTest, StandInFinishesOnlyStartedOrdersAndRecordsTheProposalOnlyO
     EXPECT_EQ(sql("SELECT IFNULL(FechaCosteo,'Null') FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005"), "Null")
         << "an order in process is not costed";
 }
+
+TEST_F(FinalizarTest, WasteOnlyOnPackingStillNeedsTheRightAndIsSentAsWaste)
+{
+    // 1006 was delivered exactly: no waste anywhere. Ten more bags delivered as additional material are waste.
+    auto* l = abrirLista();
+    auto* w = abrirFin(l, 1006);
+    EXPECT_EQ(w->TieneMermas, 0);
+    QTest::mouseClick(w->btRegresar, Qt::LeftButton);
+    QTRY_VERIFY(l->isEnabled());
+    servidor().query("INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote, IdBodega,"
+                     " Cantidad, CantidadKU, Estado, CostoKU) SELECT 1006, IdTabla, 'SAME', 201, 0, 'B02', 10, 10, 'E', 0.8"
+                     " FROM OrdenMateriales WHERE IdOrdenProduccion=1006 AND Clase='ME'");
+
+    gIdUsuario = QStringLiteral("planif");
+    w = abrirFin(l, 1006);
+    EXPECT_FALSE(w->vsOP->CellForeColor(1, 8).isValid());
+    EXPECT_FALSE(w->vsMP->CellForeColor(1, 9).isValid());
+    EXPECT_EQ(w->vsME->TextMatrix(1, 9), "10.00");
+    EXPECT_EQ(w->vsME->CellForeColor(1, 9), QColor(255, 0, 0));
+    EXPECT_EQ(w->TieneMermas, 1);
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), QStringList{"La orden cuenta con mermas, usted no posee acceso a finalizar ordenes con merma"});
+
+    gIdUsuario = QStringLiteral("admin");
+    nuevosEnvios();
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(nuevosEnvios().contains("Exec zubSetOrdenProduccion @Opcion='27', @IdOrdenProduccion=1006, "
+                                        "@IdUsuario='admin', @Fecha='05-mar-2025 10:30', @TieneMermas=1"));
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFin>());
+    EXPECT_EQ(sql("SELECT Estado || TieneMermas FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1006"), "F1");
+}
