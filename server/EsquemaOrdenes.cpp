@@ -224,6 +224,53 @@ void semillaOrdenes(Semilla& s)
                                " (2002,1004,?,'S1ME',201,0,'B02',100,100,'E',0.8,'bodega',?,?)"),
                 {linea(1003, "MP-001"), cuando, linea(1004, "MP-001"), cuando, cuando, linea(1004, "ME-001"), cuando,
                  cuando});
+
+    // Started orders have their material delivered, so they can be finished: every line gets its
+    // requirement, except 1005's sugar, which took two whole sacks (waste at finishing); 1012's sugar came
+    // from a lot whose stock went negative (the integrity check refuses it).
+    bd.ejecutar(QStringLiteral("INSERT INTO Lotes (IdLote, Numero_Lote, IdArticulo, IdTipoArticulo, Fecha_Produccion,"
+                               " Fecha_Vencimiento, IdUsuarioCrea, FechaCrea) VALUES (809,'L-AZ-2409','MP-001',1,?,?,'bodega',?)"),
+                {s.dia(-165, QTime(0, 0)), s.dia(200, QTime(0, 0)), s.dia(-160)});
+    bd.ejecutar(QStringLiteral("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU) VALUES (101,809,'B01',-50)"));
+    const QDateTime entregado = s.dia(-10, QTime(9, 0));
+    int idEntrega = 2010;
+    for (int orden : {1005, 1006, 1012}) {
+        const db::Answer lineas = bd.consultar(QStringLiteral("SELECT IdTabla, Clase, IdArticulo, IdTipoArticulo, IdPresentacionRef,"
+                                                              " CantidadReq FROM OrdenMateriales WHERE IdOrdenProduccion=?"
+                                                              " ORDER BY IdTabla"),
+                                               {orden});
+        for (int i = 0; i < lineas.rowCount(); ++i) {
+            const bool mp = lineas.value(i, 1).str() == QLatin1String("MP");
+            const QString articulo = lineas.value(i, 2).str();
+            // The stock row it came from: the article's first lot in the plant's warehouses.
+            const db::Answer origen = bd.consultar(
+                QStringLiteral("SELECT x.IdPresentacion, x.IdLote, x.IdBodega, p.Factor, p.Costo/p.Factor FROM Existencias x"
+                               " JOIN Presentaciones p ON p.IdPresentacion=x.IdPresentacion WHERE p.IdArticulo=? AND"
+                               " p.IdTipoArticulo=? AND x.IdBodega IN ('B01','B02') AND x.CantidadKU>0"
+                               " AND (?3 IS NULL OR p.IdPresentacion=?3) ORDER BY x.IdLote, x.IdPresentacion LIMIT 1"),
+                {articulo, lineas.value(i, 3), mp ? db::Value() : lineas.value(i, 4)});
+            if (origen.isEmpty())
+                continue;
+            double ku = lineas.value(i, 5).toDouble();
+            db::Value presentacion = origen.value(0, 0), lote = origen.value(0, 1);
+            double factor = origen.value(0, 3).toDouble();
+            if (mp && articulo == QLatin1String("MP-001")) {
+                presentacion = 101;
+                factor = 50;
+                lote = orden == 1012 ? 809 : 801;
+                if (orden == 1005)
+                    ku = 100; // two whole sacks for 85.86 kg
+            }
+            bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion,"
+                                       " IdLote, IdBodega, Cantidad, CantidadKU, Estado, CostoKU, IdUsuarioCrea, FechaCrea,"
+                                       " FechaEntrega) VALUES (?,?,?,?,?,?,?,ROUND(?,4),ROUND(?,4),'E',ROUND(?,4),'bodega',?,?)"),
+                        {idEntrega++, orden, lineas.value(i, 0), mp ? QStringLiteral("S1MP") : QStringLiteral("S1ME"),
+                         presentacion, lote, origen.value(0, 2), ku / factor, ku, origen.value(0, 4), entregado, entregado});
+        }
+    }
+    // 1006 has its hours typed.
+    bd.ejecutar(QStringLiteral("UPDATE OrdenOperarios SET HorasValidas=8 WHERE IdOrdenProduccion=1006"));
+    bd.ejecutar(QStringLiteral("UPDATE OrdenPresentaciones SET HorasCP=8, HorasMO=16 WHERE IdOrdenProduccion=1006"));
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
 #include <QHash>
+#include <cmath>
 #include <limits>
 
 namespace standin {
@@ -727,6 +728,237 @@ Answer costoConsultable(Contexto& c)
                                   .arg(estadoOrdenE(estado, cerrada)));
 }
 
+// ---- Finishing
+
+// The order a line of `tabla` belongs to; an unknown line is refused.
+Orden ordenDeLinea(Contexto& c, const char* tabla, qint64 linea)
+{
+    const Value orden = c.bd.escalar(QStringLiteral("SELECT IdOrdenProduccion FROM %1 WHERE IdTabla=?").arg(QLatin1String(tabla)),
+                                     {linea});
+    if (orden.isNull())
+        throw Rechazo(QStringLiteral("La linea %1 no existe").arg(linea));
+    return leerOrden(c, orden.toInt());
+}
+
+// Final figures of an order (cost quantities, hours) change while it is in process or finished and not closed.
+void exigirAbierta(const Orden& o)
+{
+    if (!(o.estado == QLatin1String("I") || (o.estado == QLatin1String("F") && !o.cerrada)))
+        throw Rechazo(textoEstado(o, QStringLiteral("La orden %1 no esta en proceso").arg(o.id)));
+}
+
+// Writes one figure of an order line: `columna` of `tabla` from parameter `parametro`.
+Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const char* parametro)
+{
+    const qint64 linea = c.entero(QStringLiteral("IdTabla"));
+    const double valor = c.decimal(QString::fromLatin1(parametro));
+    exigirAbierta(ordenDeLinea(c, tabla, linea));
+    if (valor < 0)
+        throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
+    c.bd.ejecutar(QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
+                  {valor, linea});
+    return db::respuestaError();
+}
+
+Answer cantidadFinalCosto(Contexto& c) { return cifraDeLinea(c, "OrdenCostos", "CantidadFinal", "Cantidad"); }
+Answer horasOperario(Contexto& c) { return cifraDeLinea(c, "OrdenOperarios", "HorasValidas", "Cantidad"); }
+Answer horasCP(Contexto& c) { return cifraDeLinea(c, "OrdenPresentaciones", "HorasCP", "HorasCP"); }
+Answer horasMO(Contexto& c) { return cifraDeLinea(c, "OrdenPresentaciones", "HorasMO", "HorasMO"); }
+
+Answer costosFinales(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT oc.IdTabla, p.CostoProduccion, oc.Cantidad, oc.CantidadFinal FROM OrdenCostos oc"
+                                         " JOIN ProduccionCostos p ON p.IdCostoProduccion=oc.IdCostoProduccion"
+                                         " WHERE oc.IdOrdenProduccion=? ORDER BY oc.IdTabla"),
+                          {c.entero(QStringLiteral("IdOrdenProduccion"))});
+}
+
+Answer horasOperarios(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT oo.IdTabla, o.Operario, oo.HorasValidas FROM OrdenOperarios oo JOIN Operarios o"
+                                         " ON o.IdOperario=oo.IdOperario WHERE oo.IdOrdenProduccion=? ORDER BY oo.IdTabla"),
+                          {c.entero(QStringLiteral("IdOrdenProduccion"))});
+}
+
+// Cierre Get 07: produced and wasted per presentation line; production is the recorded one, else the ordered.
+Answer mermasProduccion(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT op.IdTabla, p.Descripcion, op.Cantidad, op.Kilos,"
+                       " IFNULL(op.CantidadProducida,op.Cantidad) AS CantidadProducida,"
+                       " IFNULL(op.KilosProducidos,op.Kilos) AS KilosProducidos,"
+                       " ROUND(op.Cantidad-IFNULL(op.CantidadProducida,op.Cantidad),4) AS Merma,"
+                       " ROUND(op.Kilos-IFNULL(op.KilosProducidos,op.Kilos),4) AS MermaKilos,"
+                       " CASE WHEN op.Kilos>0.00005 THEN ROUND((op.Kilos-IFNULL(op.KilosProducidos,op.Kilos))/op.Kilos*100,4)"
+                       " ELSE 0 END AS MermaP, op.HorasCP, op.HorasMO"
+                       " FROM OrdenPresentaciones op JOIN Presentaciones p ON p.IdPresentacion=op.IdPresentacion"
+                       " WHERE op.IdOrdenProduccion=? ORDER BY op.IdTabla"),
+        {c.entero(QStringLiteral("IdOrdenProduccion"))});
+}
+
+// Get 17 (MP) / Get 18 (ME): the material lines with what was required, delivered, used, returned and wasted.
+Answer materialesOrden(Contexto& c, const char* clase)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const bool mp = qstrcmp(clase, "MP") == 0;
+    const Answer k = c.bd.consultar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(KilosProducidos,Kilos)),0), IFNULL(SUM(Kilos),0),"
+                                                   " (SELECT IgnoraTipo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?1)"
+                                                   " FROM OrdenPresentaciones WHERE IdOrdenProduccion=?1"),
+                                    {orden});
+    const double ordenados = k.value(0, 1).toDouble();
+    const double proporcion = ordenados > 0.00005 ? k.value(0, 0).toDouble() / ordenados : 1.0;
+    const bool ordenIgnoraTipo = k.value(0, 2).str() == QLatin1String("S");
+    const Answer l = c.bd.consultar(
+        QStringLiteral("SELECT m.IdTabla, m.IdArticulo, IFNULL(a.Descripcion,m.IdArticulo) || ' - ' || IFNULL(t.Descripcion,'')"
+                       " AS Articulo, IFNULL(v.Nombre,'') AS Proveedor, m.CantidadReq, m.IdTipoArticulo, m.IdProveedor,"
+                       " m.IgnoraTipo, m.IgnoraProveedor, m.IdPresentacionRef,"
+                       " IFNULL((SELECT SUM(e.CantidadKU) FROM Entregas e WHERE e.IdOrdenMaterial=m.IdTabla AND e.Estado='E'),0)"
+                       " AS Des, (SELECT SUM(e.CantidadKU*e.CostoKU)/SUM(e.CantidadKU) FROM Entregas e WHERE"
+                       " e.IdOrdenMaterial=m.IdTabla AND e.Estado='E' AND e.CantidadKU>0) AS CostoEntregado,"
+                       " IFNULL((SELECT SUM(IFNULL(op.CantidadProducida,op.Cantidad)*u.Cantidad) FROM OrdenEmpaqueUso u"
+                       " JOIN OrdenPresentaciones op ON op.IdTabla=u.IdOrdenPresentacion WHERE u.IdOrdenMaterial=m.IdTabla),0)"
+                       " AS UsoEmpaque"
+                       " FROM OrdenMateriales m LEFT JOIN Articulos a ON a.IdArticulo=m.IdArticulo AND"
+                       " a.IdTipoArticulo=m.IdTipoArticulo LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=m.IdTipoArticulo"
+                       " LEFT JOIN Proveedores v ON v.IdProveedor=m.IdProveedor"
+                       " WHERE m.IdOrdenProduccion=? AND m.Clase=? ORDER BY m.IdTabla"),
+        {orden, QString::fromLatin1(clase)});
+    Answer out({QStringLiteral("IdTabla"), QStringLiteral("IdArticulo"), QStringLiteral("Articulo"), QStringLiteral("Proveedor"),
+                QStringLiteral("CostoK"), QStringLiteral("CantidadReq"), QStringLiteral("CantidadDes"),
+                QStringLiteral("CantidadProd"), QStringLiteral("CantidadDev"), QStringLiteral("Merma"),
+                QStringLiteral("CostoMerma")});
+    auto r4 = [](double x) { return std::round(x * 10000.0) / 10000.0; };
+    for (int i = 0; i < l.rowCount(); ++i) {
+        const double req = l.value(i, QStringLiteral("CantidadReq")).toDouble();
+        const double des = l.value(i, QStringLiteral("Des")).toDouble();
+        const double prod = mp ? req * proporcion : l.value(i, QStringLiteral("UsoEmpaque")).toDouble();
+        const double dev = 0; // returns are registered at closing
+        const double merma = des - prod - dev;
+        double costo = 0;
+        const Value entregado = l.value(i, QStringLiteral("CostoEntregado"));
+        if (!entregado.isNull()) {
+            costo = entregado.toDouble();
+        } else if (!mp) {
+            costo = c.bd.escalar(QStringLiteral("SELECT IFNULL(Costo/Factor,0) FROM Presentaciones WHERE IdPresentacion=?"),
+                                 {l.value(i, QStringLiteral("IdPresentacionRef"))})
+                        .toDouble();
+        } else {
+            // Component cost per kilo: mean cost per kilo of the active presentations that match the line.
+            const bool ignoraTipo = ordenIgnoraTipo || l.value(i, QStringLiteral("IgnoraTipo")).str() == QLatin1String("S");
+            const Value proveedor = l.value(i, QStringLiteral("IgnoraProveedor")).str() == QLatin1String("S")
+                                        ? Value()
+                                        : l.value(i, QStringLiteral("IdProveedor"));
+            costo = c.bd.escalar(QStringLiteral("SELECT IFNULL(AVG(p.Costo/p.Factor),0) FROM Presentaciones p WHERE p.Estado='A'"
+                                                " AND %1").arg(QLatin1String(kCoincide)),
+                                 {l.value(i, QStringLiteral("IdArticulo")),
+                                  ignoraTipo ? Value() : l.value(i, QStringLiteral("IdTipoArticulo")),
+                                  proveedor.isNull() || proveedor.str().isEmpty() ? Value() : proveedor})
+                        .toDouble();
+        }
+        out.appendRow({l.value(i, 0), l.value(i, 1), l.value(i, 2), l.value(i, 3), Value(r4(costo)), Value(r4(req)),
+                       Value(r4(des)), Value(r4(prod)), Value(r4(dev)), Value(r4(merma)),
+                       Value(r4(std::max(merma, 0.0) * costo))});
+    }
+    return out;
+}
+
+Answer materiaPrima(Contexto& c) { return materialesOrden(c, "MP"); }
+Answer materialEmpaque(Contexto& c) { return materialesOrden(c, "ME"); }
+
+// Lote Set 01: the order's lot; IdLote 0 when the order generated it (its dates may change), the real id otherwise.
+Answer loteDeOrden(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    Answer out({QStringLiteral("NumeroLote"), QStringLiteral("IdLote"), QStringLiteral("fProd"), QStringLiteral("fVenc")});
+    const Answer l = c.bd.consultar(QStringLiteral("SELECT IFNULL(Numero_Lote,''), IdOrdenOrigen, Fecha_Produccion,"
+                                                   " Fecha_Vencimiento FROM Lotes WHERE IdLote=?"),
+                                    {o.lote});
+    if (l.isEmpty())
+        return out;
+    const bool propio = !l.value(0, 1).isNull() && l.value(0, 1).toInt() == o.id;
+    auto fecha = [](const Value& v) { return v.isNull() ? Value(QString()) : v; };
+    out.appendRow({l.value(0, 0), Value(propio ? 0 : o.lote), fecha(l.value(0, 2)), fecha(l.value(0, 3))});
+    return out;
+}
+
+// Lote Set 02: the dates of the lot the order generated.
+Answer grabarFechasLote(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    exigirLoteFechable(c, o);
+    const QDateTime prod = c.fecha(QStringLiteral("fProduccion"));
+    const QDateTime venc = c.fecha(QStringLiteral("fVencimiento"));
+    if (!prod.isValid() || !venc.isValid())
+        throw Rechazo(QStringLiteral("Las fechas del lote son obligatorias"));
+    c.bd.ejecutar(QStringLiteral("UPDATE Lotes SET Fecha_Produccion=?, Fecha_Vencimiento=? WHERE IdLote=?"),
+                  {QDateTime(prod.date(), QTime(0, 0)), QDateTime(venc.date(), QTime(0, 0)), o.lote});
+    return db::respuestaError();
+}
+
+// ValidaI: the stock of every lot delivered to the order must not be negative.
+Answer validarIntegridad(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    if (c.bd.existe(QStringLiteral("SELECT 1 FROM Existencias x JOIN Entregas e ON e.IdPresentacion=x.IdPresentacion AND"
+                                   " e.IdLote=x.IdLote WHERE e.IdOrdenProduccion=? AND e.Estado='E' AND x.CantidadKU<-0.00005"),
+                    {o.id}))
+        return db::respuestaError(QStringLiteral("Existencias negativas en lotes de la orden %1").arg(o.id));
+    return db::respuestaError();
+}
+
+Answer finalizar(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    exigirEstado(o, QStringLiteral("I"), QStringLiteral("Solo se pueden finalizar ordenes en proceso"));
+    if (hayEntregas(c, o.id, "P"))
+        throw Rechazo(QStringLiteral("La orden %1 tiene entregas pendientes de generar").arg(o.id));
+    const QDateTime fin = c.fecha(QStringLiteral("Fecha"));
+    const Value inicio = c.bd.escalar(QStringLiteral("SELECT FechaInicio FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"), {o.id});
+    QDateTime desde;
+    if (!inicio.isNull()) {
+        const QDateTime t = inicio.toDateTime();
+        desde = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    }
+    if (!fin.isValid() || (desde.isValid() && fin < desde) || fin > c.ahora)
+        throw Rechazo(QStringLiteral("Fecha de finalizacion fuera de rango"));
+    const int mermas = c.enteroOpcional(QStringLiteral("TieneMermas")) != 0 ? 1 : 0;
+    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='F', FechaFinaliza=?, TieneMermas=?, IdUsuarioModifica=?,"
+                                 " FechaModifica=? WHERE IDORDENPRODUCCION=?"),
+                  {fechaIso(fin), mermas, usuario(c), c.ahoraIso(), o.id});
+    return db::respuestaError();
+}
+
+// Get 25: costing of a finished order whose product has not entered stock; elsewhere nothing happens.
+Answer costear(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    if (o.estado == QLatin1String("F") &&
+        !c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND EPT=1"), {o.id}))
+        c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"),
+                      {c.ahoraIso(), o.id});
+    return db::respuestaError();
+}
+
+// Set 31: the production proposal. Lines without recorded production take produced = ordered and the first
+// active finished-product warehouse. No stock moves: the product enters stock when it is posted after closing.
+Answer propuestaProduccion(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    if (o.estado != QLatin1String("F"))
+        throw Rechazo(textoEstado(o, QStringLiteral("La orden %1 no esta finalizada").arg(o.id)));
+    const Value bodega = c.bd.escalar(QStringLiteral("SELECT b.IdBodega FROM Bodegas b JOIN BodegasParametro p ON"
+                                                     " p.IdBodega=b.IdBodega AND p.TipoParametro='ProPT' WHERE b.Estado='A'"
+                                                     " ORDER BY b.IdBodega LIMIT 1"));
+    if (bodega.isNull())
+        throw Rechazo(QStringLiteral("No hay bodegas de producto terminado activas"));
+    c.bd.ejecutar(QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=Cantidad, KilosProducidos=Kilos,"
+                                 " IdBodega=IFNULL(IdBodega,?) WHERE IdOrdenProduccion=? AND CantidadProducida IS NULL"),
+                  {bodega, o.id});
+    c.bd.ejecutar(QStringLiteral("UPDATE OrdenPresentaciones SET IdBodega=? WHERE IdOrdenProduccion=? AND IdBodega IS NULL"),
+                  {bodega, o.id});
+    return db::respuestaError();
+}
+
 } // namespace
 
 void procedimientosOrdenes(Registro& r)
@@ -756,6 +988,23 @@ void procedimientosOrdenes(Registro& r)
     r.agregar(set, s("34"), puedeModificar);
     r.agregar(set, s("35"), puedeFinalizar);
     r.agregar(s("zubSetProduccionAnulaOrden"), s("01"), anular);
+
+    // Finishing.
+    r.agregar(get, s("17"), materiaPrima);
+    r.agregar(get, s("18"), materialEmpaque);
+    r.agregar(get, s("19"), costosFinales);
+    r.agregar(get, s("20"), horasOperarios);
+    r.agregar(get, s("25"), costear);
+    r.agregar(set, s("20"), cantidadFinalCosto);
+    r.agregar(set, s("23"), horasOperario);
+    r.agregar(set, s("27"), finalizar);
+    r.agregar(set, s("31"), propuestaProduccion);
+    r.agregar(s("zubGetOrdenProduccionCierre"), s("07"), mermasProduccion);
+    r.agregar(s("zubSetOrdenProduccionCierre"), s("04"), horasCP);
+    r.agregar(s("zubSetOrdenProduccionCierre"), s("05"), horasMO);
+    r.agregar(s("zubSetOrdenProduccionLote"), s("01"), loteDeOrden);
+    r.agregar(s("zubSetOrdenProduccionLote"), s("02"), grabarFechasLote);
+    r.agregar(s("zubSetProduccionValidaI"), QString(), validarIntegridad);
 
     // Formula-side reads order entry needs (version picker, a version's presentations, a new lot's expiry).
     r.agregar(s("zubGetFormulas"), s("L"), versionesElegibles);

@@ -2,6 +2,7 @@
 #include "labels/frmMov_OrdenesEtiquetas.h"
 #include "orders/Comun.h"
 #include "orders/frmMov_OrdenesFechas.h"
+#include "orders/frmMov_OrdenesFin.h"
 #include "orders/frmMov_OrdenesInicio.h"
 #include "orders/frmMov_OrdenesNew.h"
 #include "platform/FlexGrid.h"
@@ -116,6 +117,18 @@ void frmMov_OrdenesCon::pulsar(const QString& clave)
         } else if (clave == QLatin1String("I")) {
             if (TienePermiso(QStringLiteral("PO3")))
                 IniciarOrden();
+        } else if (clave == QLatin1String("F")) {
+            const QString orden = ordenSeleccionada();
+            if (!TienePermiso(QStringLiteral("PO4")) || orden.isEmpty())
+                return;
+            db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
+            c.opcion(QStringLiteral("35")).add(QStringLiteral("IdOrdenProduccion"), ordenes::desnudo(orden));
+            if (!SinError(Ejecutar(c)))
+                return;
+            frmMov_OrdenesFin* w = Formulario<frmMov_OrdenesFin>();
+            w->Articulo->setText(vsData->TextMatrix(vsData->Row(), ColProducto));
+            setTag(w, orden);
+            mostrarHijo(w, this);
         } else if (clave == QLatin1String("Rf")) {
             GetOrdenesProduccion();
         } else if (clave == QLatin1String("XLS")) {

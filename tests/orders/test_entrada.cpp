@@ -255,9 +255,9 @@ TEST_F(EntradaTest, StockCheckColoursTheBottleneckAndDetailsALotWithoutSupplier)
     EXPECT_EQ(v->vsData->TextMatrix(1, 2), "Null");
     EXPECT_EQ(v->vsData->TextMatrix(1, 6), "N/A");
     EXPECT_EQ(v->vsData->TextMatrix(1, 7), "85.00");
-    EXPECT_EQ(v->vsData->TextMatrix(1, 8), "2,575.00");
+    EXPECT_EQ(v->vsData->TextMatrix(1, 8), "2,525.00") << "the lot of 1012's anomaly holds -50";
     EXPECT_EQ(v->vsData->TextMatrix(1, 9), "50.00");
-    EXPECT_EQ(v->vsData->TextMatrix(1, 10), "1,950.00");
+    EXPECT_EQ(v->vsData->TextMatrix(1, 10), "1,900.00");
     EXPECT_EQ(v->vsData->TextMatrix(3, 6), "SABORES Y AROMAS, S.A.");
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(v->vsData->CellForeColor(r, 4) == QColor(0, 0, 255), r == 4) << r;
@@ -272,7 +272,7 @@ TEST_F(EntradaTest, StockCheckColoursTheBottleneckAndDetailsALotWithoutSupplier)
     EXPECT_EQ(d->Proveedor->text(), "N/A");
     EXPECT_EQ(nuevosEnvios().value(0),
               "Exec zubGetOrdenProduccion @Opcion='24', @IdArticulo='MP-001', @IdTipoArticulo=1, @IdProveedor='Null'");
-    ASSERT_EQ(d->vsData->Rows(), 4);
+    ASSERT_EQ(d->vsData->Rows(), 5);
     EXPECT_EQ(d->vsData->TextMatrix(1, 4), "39.00") << "2000 KU less the assigned sack, in sacks of 50";
     QTest::keyClick(d->vsData, Qt::Key_Escape);
     QTRY_VERIFY(!Forms::existe<frmMov_OrdenesDetExis>());
