@@ -11,6 +11,8 @@
 #include "catalogs/frmCat_OperariosCon.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
+#include "planning/frmMov_ExplosionesCon.h"
+#include "planning/frmMov_ReqCon.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ QHash<QString, AbrirOpcion> crearTabla()
     t.insert(QStringLiteral("PC4"), [] { abrirDesdeMenu(Formulario<frmCat_AuditoresCalidad>()); });
     t.insert(QStringLiteral("PC5"), [] { abrirDesdeMenu(Formulario<frmCat_AreasCon>()); });
     t.insert(QStringLiteral("PR0"), [] { abrirDesdeMenu(Formulario<frmRep_Formulas>()); });
+    t.insert(QStringLiteral("PM3"), [] { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); });
+    t.insert(QStringLiteral("PM8"), [] { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); });
     t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
     return t;
 }
