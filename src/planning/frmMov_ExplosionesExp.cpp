@@ -135,6 +135,18 @@ void frmMov_ExplosionesExp::GeneraExplosion()
     const QString paso3 = QStringLiteral("Paso 3 - Explosion de Materiales");
     QString pasoActual;
     int filaActual = 0;
+    // No input reaches the window while the run goes on (its message boxes included).
+    struct SinEntrada {
+        frmMov_ExplosionesExp* w;
+        explicit SinEntrada(frmMov_ExplosionesExp* w) : w(w) { poner(false); }
+        ~SinEntrada() { poner(true); }
+        void poner(bool on)
+        {
+            for (QWidget* c : {static_cast<QWidget*>(w->btActualizar), static_cast<QWidget*>(w->btRegresar),
+                               static_cast<QWidget*>(w->oTipo[0]), static_cast<QWidget*>(w->oTipo[1])})
+                c->setEnabled(on);
+        }
+    } sinEntrada(this);
     try {
         // Step 1: the presentations of the explosion, each checked against the formula preference.
         pasoActual = paso1;

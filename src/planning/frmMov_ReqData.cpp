@@ -67,7 +67,8 @@ void frmMov_ReqData::Load()
 
 void frmMov_ReqData::Activate()
 {
-    if (!cargado_)
+    // Later activations keep the grid, unless an opener has given the window another requisition meanwhile.
+    if (!cargado_ && cargadoDe_ == tag(this))
         return;
     cargado_ = false;
     GetDetalleReq();
@@ -117,6 +118,7 @@ qint64 frmMov_ReqData::requerimiento() const
 void frmMov_ReqData::GetDetalleReq()
 {
     vsData->setRows(1);
+    cargadoDe_ = tag(this);
     db::ServerCall c(QStringLiteral("zubGetProduccionReq"));
     c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdReqProduccion"), requerimiento());
     const db::Answer r = Ejecutar(c);

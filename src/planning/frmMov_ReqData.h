@@ -33,4 +33,5 @@ private:
     void pulsar(const QString& clave);
     qint64 requerimiento() const;
     bool cargado_ = false; // set on load, cleared by the first activation, which loads the lines
+    QString cargadoDe_;    // the requisition whose lines the grid shows
 };
