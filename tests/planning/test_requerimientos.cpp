@@ -248,3 +248,41 @@ TEST_F(RequerimientosTest, RefusedConfirmationNeverShowsAsConfirmed)
     EXPECT_TRUE(nuevosEnvios().isEmpty());
     EXPECT_FALSE(Forms::existe<frmMov_ReqData>());
 }
+
+TEST_F(RequerimientosTest, PickerAndLineKeys)
+{
+    frmMov_ReqCon* lista = abrir<frmMov_ReqCon>();
+    frmMov_ReqData* d = abrirLineas(lista, "1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+
+    // Ins opens the picker after the check.
+    d->vsData->setFocus();
+    QTest::keyClick(d->vsData, Qt::Key_Insert);
+    ASSERT_TRUE(Forms::existe<frmMov_ReqArtNew>());
+    frmMov_ReqArtNew* p = Formulario<frmMov_ReqArtNew>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    p->Consulta->setFocus();
+    QTest::keyClick(p->Consulta, Qt::Key_Down); // no results yet: nothing
+    EXPECT_TRUE(p->Consulta->hasFocus());
+    p->Consulta->setText("");
+    QTest::keyClick(p->Consulta, Qt::Key_Return);
+    EXPECT_TRUE(enviados().last().endsWith("@Opcion='48', @Consulta=''"));
+    ASSERT_GT(p->vsData->Rows(), 1);
+    QTest::keyClick(p->Consulta, Qt::Key_Down);
+    EXPECT_TRUE(p->vsData->hasFocus());
+    EXPECT_EQ(p->vsData->Row(), 1);
+    QTest::keyClick(p->vsData, Qt::Key_Escape);
+    EXPECT_TRUE(p->Consulta->hasFocus());
+    QTest::keyClick(p->Consulta, Qt::Key_Escape);
+    EXPECT_FALSE(Forms::existe<frmMov_ReqArtNew>());
+    EXPECT_TRUE(d->isEnabled());
+
+    // Del asks first; No keeps the line.
+    d->vsData->setFocus();
+    d->vsData->setRow(1);
+    prompts.limpiar();
+    prompts.respuestas << Respuesta::No;
+    QTest::keyClick(d->vsData, Qt::Key_Delete);
+    EXPECT_EQ(prompts.mostrados.last().titulo, "Eliminar?");
+    EXPECT_EQ(d->vsData->Rows(), 3);
+}
