@@ -2,6 +2,8 @@
 // sends them (step 1: 02 and 1,000 x 03; step 2: Get 03; step 3: Get 04 and one 04 per classified line).
 // The bench database adds 1,000 finished-product presentations linked to the seeded formulas F1 to F4
 // (a quarter each, so F3/F4's shared ones classify as several formulas) with the packing of 301.
+// Wall time is dominated by the commit of each call's transaction (about 2,000 commits and their disk
+// syncs); CPU time is what the procedures themselves cost.
 #include "db/StandInBackend.h"
 #include "server/StandIn.h"
 #include <QDir>

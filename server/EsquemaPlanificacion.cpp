@@ -44,6 +44,9 @@ CREATE TABLE ProduccionExplosionMP (
     IdProveedor TEXT COLLATE NOCASE, Cantidad REAL NOT NULL);
 CREATE UNIQUE INDEX ProduccionExplosionMP_Clave
     ON ProduccionExplosionMP (IdExplosion, IdArticulo, IFNULL(IdTipoArticulo, -1), IFNULL(IdProveedor, ''));
+-- The explosion looks formulas up by presentation.
+CREATE INDEX ProduccionExplosion_FormulaPresentacion ON FormulaPresentaciones (IdPresentacion);
+CREATE INDEX ProduccionReq_Explosion ON ProduccionReq (IdExplosion);
 CREATE TABLE ProduccionExplosionME (
     IdExplosion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL, Cantidad REAL NOT NULL,
     PRIMARY KEY (IdExplosion, IdPresentacion));
