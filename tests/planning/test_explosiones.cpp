@@ -92,8 +92,10 @@ TEST_F(ExplosionesTest, NewExplosionTakesTheTickedRequisitions)
     EXPECT_FALSE(d->isEnabled());
     EXPECT_EQ(r->vsData->TextMatrix(0, 1), "|");
     ASSERT_EQ(columna(r->vsData, frmMov_ExplosionesReq::ColNumero), (QStringList{"2", "3"}));
-    r->vsData->setCellChecked(1, 1, true);
-    r->vsData->setCellChecked(2, 1, true);
+    // Ticked the user's way; the other columns take no edit.
+    r->vsData->item(0, frmMov_ExplosionesReq::ColCheck).setCheckState(Qt::Checked);
+    r->vsData->item(1, frmMov_ExplosionesReq::ColCheck).setCheckState(Qt::Checked);
+    EXPECT_FALSE(r->vsData->ColEditable(frmMov_ExplosionesReq::ColNumero));
     r->btActualizar->click();
     EXPECT_EQ(d->Requerimientos->text(), "2,3");
     EXPECT_TRUE(d->isEnabled());
