@@ -120,7 +120,14 @@ void frmMov_ReqCon::ConfirmarRequerimiento()
     c.opcion(QStringLiteral("07"))
         .integer(QStringLiteral("IdReqProduccion"), vsData->TextMatrix(fila, ColNumero).toLongLong())
         .text(QStringLiteral("IdUsuario"), gIdUsuario);
-    // The answer is read and the list reloaded, so a refused confirmation never shows as "C".
+    // The answer is read and the list reloaded, so a refused confirmation never shows as "C"; the
+    // requisition stays selected.
+    const QString numero = vsData->TextMatrix(fila, ColNumero);
     SinError(Ejecutar(c));
     GetReqProd();
+    for (int i = 1; i < vsData->Rows(); ++i)
+        if (vsData->TextMatrix(i, ColNumero) == numero) {
+            vsData->setRow(i);
+            break;
+        }
 }

@@ -237,6 +237,17 @@ TEST_F(RequerimientosTest, RefusedConfirmationNeverShowsAsConfirmed)
     EXPECT_EQ(prompts.textos().last(), "El requerimiento 8 no tiene lineas");
     EXPECT_EQ(lista->vsData->TextMatrix(5, frmMov_ReqCon::ColEstado), "P");
 
+    // Declining the delete sends nothing; accepting it deletes and reloads.
+    nuevosEnvios();
+    prompts.respuestas << Respuesta::No;
+    pulsar(lista->Toolbar1, "E");
+    EXPECT_EQ(prompts.mostrados.last().texto, "Desea eliminar el registro seleccionado?");
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    prompts.respuestas << Respuesta::Si;
+    pulsar(lista->Toolbar1, "E");
+    EXPECT_TRUE(nuevosEnvios().first().endsWith("@Opcion='06', @IdReqProduccion=8"));
+    EXPECT_EQ(columna(lista->vsData, frmMov_ReqCon::ColNumero), (QStringList{"1", "2", "3", "4"}));
+
     // An empty list: every action on a row does nothing.
     servidor().query("DELETE FROM ProduccionReq");
     lista->GetReqProd();
