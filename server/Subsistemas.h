@@ -32,10 +32,13 @@ void esquemaOrdenes(Bd& bd);
 void semillaOrdenes(Semilla& s);
 void procedimientosOrdenes(Registro& r);
 
-// Planning: master plans.
+// Planning: requisitions, explosions and master plans.
 void esquemaPlanificacion(Bd& bd);
 void semillaPlanificacion(Semilla& s);
 void procedimientosPlanificacion(Registro& r);
+// A whole explosion run as the run window drives it (options 02, 03 for each presentation, 04 for each
+// classified one), for the seed and the benchmark. `tipo` is the formula preference (1 or 2).
+void ejecutarExplosion(Bd& bd, qint64 idExplosion, int tipo, const QString& usuario, const QDateTime& ahora);
 
 // Attached documents: document types per owner kind and the documents of lots, articles, suppliers and
 // formula versions.

@@ -12,6 +12,8 @@
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
 #include "orders/frmMov_OrdenesCon.h"
+#include "planning/frmMov_ExplosionesCon.h"
+#include "planning/frmMov_ReqCon.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PA1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); }},
         {QStringLiteral("PR0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmRep_Formulas>()); }},
         {QStringLiteral("PM0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); }},
+        {QStringLiteral("PM3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); }},
+        {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.
     };
 }

@@ -1,0 +1,282 @@
+#include "planning/frmMov_ReqData.h"
+#include "planning/Planificacion.h"
+#include "planning/frmMov_ReqArtNew.h"
+#include "platform/FlexGrid.h"
+#include "db/DbError.h"
+#include "platform/Guard.h"
+#include "platform/Toolbar.h"
+#include "platform/XlsxLector.h"
+#include "platform/core/Format.h"
+#include "platform/core/Numeros.h"
+#include "shell/Funciones.h"
+#include "shell/zCommon.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using namespace planificacion;
+
+namespace {
+
+const QString kDos = QStringLiteral("##,##0.00");
+
+// A typed quantity: a number and nothing else (empty and cancelled answers are not).
+bool leerCantidad(const QString& texto, double& valor)
+{
+    const LecturaNumero n = LeerNumero(texto, TipoNumero::Decimal);
+    if (n.vacio || !n.completo || !n.valido())
+        return false;
+    valor = ValorNumerico(texto);
+    return true;
+}
+
+} // namespace
+
+frmMov_ReqData::frmMov_ReqData()
+{
+    setObjectName(QStringLiteral("frmMov_ReqData"));
+    setWindowFlags(Qt::Window);
+    Toolbar1 = new Toolbar(this,
+                           {{"C", "Cargar", "Cargar Archivo", QStyle::SP_DialogOpenButton},
+                            {"A", "Adicionar", "Adicionar producto al requerimiento [INS]", QStyle::SP_FileIcon},
+                            {"M", "Modificar", "Modificar articulo seleccionado", QStyle::SP_FileDialogDetailedView},
+                            {"E", "Eliminar", "Eliminar articulo seleccionado [DEL]", QStyle::SP_TrashIcon},
+                            {"L", "Log", "Log de trasnacciones", QStyle::SP_FileDialogInfoView},
+                            {"R", "Regresar", "Regresar a pantalla anterior", QStyle::SP_ArrowBack}},
+                           [this](const QString& clave) { pulsar(clave); });
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    vsData = new FlexGrid(this);
+    vsData->setObjectName(QStringLiteral("vsData"));
+    encabezados(vsData, {QString(), QStringLiteral("IdTabla"), QStringLiteral("IdPresentacion"), QStringLiteral("Codigo"),
+                         QStringLiteral("Articulo"), QStringLiteral("Presentacion"), QStringLiteral("Cantidad")});
+    vsData->setColHidden(ColIdTabla, true);
+    vsData->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
+    conectar(vsData, &FlexGrid::dobleClic, this, [this] { ModificarCantidadReq(); });
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(Toolbar1);
+    v->addWidget(vsData, 1);
+    resize(820, 500);
+    centrar(this);
+}
+
+void frmMov_ReqData::Load()
+{
+    cargado_ = true;
+}
+
+void frmMov_ReqData::Activate()
+{
+    // Later activations keep the grid, unless an opener has given the window another requisition meanwhile.
+    if (!cargado_ && cargadoDe_ == tag(this))
+        return;
+    cargado_ = false;
+    GetDetalleReq();
+}
+
+bool frmMov_ReqData::KeyPreview(QWidget* destino, QKeyEvent* e)
+{
+    if (destino != vsData)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accion([this] { ModificarCantidadReq(); });
+        return true;
+    case Qt::Key_Insert:
+        accion([this] { AdicionarArticuloReq(); });
+        return true;
+    case Qt::Key_Delete:
+        accion([this] { EliminarArticuloReq(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMov_ReqData::pulsar(const QString& clave)
+{
+    accion([&] {
+        if (clave == QLatin1String("C"))
+            CargaArchivoReq();
+        else if (clave == QLatin1String("A"))
+            AdicionarArticuloReq();
+        else if (clave == QLatin1String("M"))
+            ModificarCantidadReq();
+        else if (clave == QLatin1String("E"))
+            EliminarArticuloReq();
+        else if (clave == QLatin1String("R"))
+            close();
+    });
+}
+
+qint64 frmMov_ReqData::requerimiento() const
+{
+    return qint64(ValorNumerico(tag(this)));
+}
+
+void frmMov_ReqData::GetDetalleReq()
+{
+    vsData->setRows(1);
+    cargadoDe_ = tag(this);
+    db::ServerCall c(QStringLiteral("zubGetProduccionReq"));
+    c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdReqProduccion"), requerimiento());
+    const db::Answer r = Ejecutar(c);
+    const db::Value na(QStringLiteral("N/A"));
+    for (int i = 0; i < r.rowCount(); ++i)
+        vsData->AddItem({r.value(i, QStringLiteral("IdTabla")).str(), r.value(i, QStringLiteral("IdPresentacion")).str(),
+                         SiNulo(r.value(i, QStringLiteral("IdArticulo")), na).str(),
+                         SiNulo(r.value(i, QStringLiteral("Articulo")), na).str(),
+                         SiNulo(r.value(i, QStringLiteral("Presentacion")), na).str(),
+                         Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), kDos)},
+                        ColIdTabla);
+    vsData->AutoSize(1);
+}
+
+bool frmMov_ReqData::ValidaReqEditable()
+{
+    db::ServerCall c(QStringLiteral("zubGetProduccionReq"));
+    c.opcion(QStringLiteral("03")).integer(QStringLiteral("IdReqProduccion"), requerimiento());
+    const QString error = Ejecutar(c).value(0, QStringLiteral("Error")).str();
+    if (error.isEmpty())
+        return true;
+    MensajeError(error);
+    return false;
+}
+
+void frmMov_ReqData::ModificarCantidadReq()
+{
+    const int fila = filaSeleccionada(vsData);
+    if (fila == 0 || !ValidaReqEditable())
+        return;
+    const QString respuesta =
+        prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), vsData->TextMatrix(fila, ColCantidad));
+    double cantidad = 0;
+    if (!leerCantidad(respuesta, cantidad)) {
+        MensajeError(QStringLiteral("Cantidad Inválida"));
+        return;
+    }
+    db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
+    c.opcion(QStringLiteral("04"))
+        .integer(QStringLiteral("IdTabla"), vsData->TextMatrix(fila, ColIdTabla).toLongLong())
+        .decimal(QStringLiteral("Cantidad"), cantidad)
+        .text(QStringLiteral("IdUsuario"), gIdUsuario);
+    if (!SinError(Ejecutar(c)))
+        return; // refused: the grid keeps the stored quantity
+    vsData->setTextMatrix(fila, ColCantidad, Format(cantidad, kDos));
+}
+
+void frmMov_ReqData::EliminarArticuloReq()
+{
+    const int fila = filaSeleccionada(vsData);
+    if (fila == 0 || !ValidaReqEditable())
+        return;
+    const QString texto = QStringLiteral("Desea eliminar:\n\n") + vsData->TextMatrix(fila, ColCodigo) + QLatin1Char('\n') +
+                          vsData->TextMatrix(fila, ColArticulo) + QLatin1Char('\n') +
+                          vsData->TextMatrix(fila, ColPresentacion) + QLatin1Char('\n') + QStringLiteral("Cantidad: ") +
+                          vsData->TextMatrix(fila, ColCantidad) + QLatin1Char('\n');
+    if (prompts().mensaje(texto, QStringLiteral("Eliminar?"), Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
+        return;
+    db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
+    c.opcion(QStringLiteral("05")).integer(QStringLiteral("IdTabla"), vsData->TextMatrix(fila, ColIdTabla).toLongLong());
+    if (SinError(Ejecutar(c)))
+        vsData->RemoveItem(fila);
+}
+
+void frmMov_ReqData::AdicionarArticuloReq()
+{
+    if (!ValidaReqEditable())
+        return;
+    mostrarHijo(Formulario<frmMov_ReqArtNew>(), this);
+}
+
+void frmMov_ReqData::CargaArchivoReq()
+{
+    if (!ValidaReqEditable())
+        return;
+    prompts().mensaje(QStringLiteral("El archivo de Excel debe contener la informacion en la hoja 1\n"
+                                     "La columna A Sera el ID de la Presentacion, B la Cantidad\n"
+                                     "en cuanto el sistema encuentre una celda en blanco se detendra"),
+                      QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
+    int grabadas = 0;
+    int fila = 0;
+    bool deshabilitada = false;
+    auto restaurar = [&] {
+        if (deshabilitada) {
+            QApplication::restoreOverrideCursor();
+            setEnabled(true);
+        }
+    };
+    try {
+        const QString archivo =
+            zCommon()->abrirArchivoImportar(QStringLiteral("Cargar Archivo"), QStringLiteral("Excel Workbook (*.xlsx)"));
+        if (archivo.isEmpty())
+            throw std::runtime_error("No se eligio ningun archivo");
+        const HojaXlsx hoja = HojaXlsx::abrir(archivo);
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        deshabilitada = true;
+        // A cell read as a number: empty reads 0; text that is no number, or a value that is not finite or
+        // does not fit, ends the import.
+        auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
+            const QVariant v = hoja.celda(fila, col);
+            const QString columna = QStringLiteral("columna %1").arg(QChar('A' + col - 1));
+            LecturaNumero l;
+            if (v.typeId() == QMetaType::Bool)
+                l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
+            else if (v.typeId() == QMetaType::Double)
+                l = LeerNumero(v.toDouble(), tipo);
+            else if (v.isValid()) {
+                l = LeerNumero(v.toString(), tipo);
+                if (l.valido() && !l.vacio && !l.completo)
+                    throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
+                                                 .arg(columna, v.toString())
+                                                 .toStdString());
+                if (l.valido() && l.vacio && !v.toString().trimmed().isEmpty())
+                    throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
+                                                 .arg(columna, v.toString())
+                                                 .toStdString());
+            } else {
+                l = LeerNumero(QString(), tipo);
+            }
+            if (!l.valido())
+                throw std::runtime_error(l.mensaje(QStringLiteral("la ") + columna).toStdString());
+            return l;
+        };
+        for (fila = 2; fila <= 100000; ++fila) {
+            const qint64 presentacion = numero(1, TipoNumero::Entero32).entero;
+            const double cantidad = numero(2, TipoNumero::Decimal).valor;
+            if (presentacion == 0)
+                break;
+            if (!(cantidad > 0))
+                continue;
+            db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
+            c.opcion(QStringLiteral("02"))
+                .integer(QStringLiteral("IdReqProduccion"), requerimiento())
+                .integer(QStringLiteral("IdPresentacion"), presentacion)
+                .decimal(QStringLiteral("Cantidad"), cantidad)
+                .text(QStringLiteral("IdUsuario"), gIdUsuario);
+            const db::Answer r = Ejecutar(c);
+            const QString error = r.isEmpty() || !r.hasColumn(QStringLiteral("Error"))
+                                      ? QString()
+                                      : r.value(0, QStringLiteral("Error")).str();
+            if (!error.isEmpty())
+                throw std::runtime_error(error.toStdString());
+            ++grabadas;
+        }
+    } catch (const std::exception& e) {
+        const QString motivo = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).description()
+                                                                    : QString::fromUtf8(e.what());
+        const QString donde = fila >= 2 && fila <= 100000 ? QStringLiteral("Fila %1: ").arg(fila) : QString();
+        restaurar();
+        prompts().mensaje(donde + motivo + QStringLiteral("\nFilas grabadas: %1").arg(grabadas), QStringLiteral("Error"),
+                          Icono::Critico, Botones::Ok);
+        // Rows stored before the failure stay on the server: show them.
+        if (grabadas > 0)
+            GetDetalleReq();
+        return;
+    }
+    prompts().mensaje(QStringLiteral("Carga finalizada"), QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
+    restaurar();
+    GetDetalleReq();
+}
