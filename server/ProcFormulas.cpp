@@ -541,6 +541,20 @@ Answer buscarEmpaques(Contexto& c)
         {patronBusqueda(c.texto(QStringLiteral("CONSULTA")))});
 }
 
+// True when an order in one of `estados` has a line of the presentation. The order lines belong to the
+// orders subsystem; a database without them has no such order.
+bool presentacionEnOrdenes(Contexto& c, qint64 presentacion, const QString& estados)
+{
+    if (c.bd.escalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('OrdenPresentaciones') WHERE name IN"
+                                    " ('IdPresentacion','IdOrdenProduccion') COLLATE NOCASE"))
+            .toInt() != 2)
+        return false;
+    return c.bd.existe(QStringLiteral("SELECT 1 FROM OrdenPresentaciones l JOIN PRODUCCIONORDENENC o"
+                                      " ON o.IDORDENPRODUCCION=l.IdOrdenProduccion WHERE l.IdPresentacion=? AND"
+                                      " instr(?, o.Estado) > 0"),
+                       {presentacion, estados});
+}
+
 // A presentation linked to some formula.
 void revisarPresentacionDeFormula(Contexto& c, qint64 presentacion)
 {
@@ -572,6 +586,8 @@ Answer presentacionQuitar(Contexto& c)
 {
     const qint64 presentacion = c.entero(QStringLiteral("IdPresentacion"));
     revisarPresentacionDeFormula(c, presentacion);
+    if (presentacionEnOrdenes(c, presentacion, QStringLiteral("PCEIFV")))
+        throw Rechazo(QStringLiteral("La presentacion %1 esta en ordenes de produccion; no se puede quitar").arg(presentacion));
     if (c.bd.escalar(QStringLiteral("SELECT COUNT(*) FROM FormulaPresentaciones WHERE IdPresentacion=?"), {presentacion})
             .toInt() > 1)
         throw Rechazo(QStringLiteral("La presentacion %1 pertenece a varias formulas").arg(presentacion));
@@ -593,11 +609,13 @@ Answer margen(Contexto& c)
     return db::respuestaError();
 }
 
-// The packing of a presentation may change unless an open order uses it; the order lines come with the
-// orders subsystem, so for now only the presentation itself is checked.
+// The packing of a presentation may change unless an open order (P C E I) uses it.
 void revisarEmpaqueModificable(Contexto& c, qint64 presentacion)
 {
     revisarPresentacionDeFormula(c, presentacion);
+    if (presentacionEnOrdenes(c, presentacion, QStringLiteral("PCEI")))
+        throw Rechazo(QStringLiteral("La presentacion %1 tiene ordenes abiertas; no se puede modificar su empaque")
+                          .arg(presentacion));
 }
 
 // zubSetFormulas 12: may the packing of the presentation change?

@@ -326,3 +326,27 @@ TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
     EXPECT_TRUE(nuevosEnvios().isEmpty());
     EXPECT_FALSE(Forms::existe<frmCat_FormulasVer>());
 }
+
+TEST_F(EmpaqueTest, APresentationInAnOpenOrderKeepsItsPacking)
+{
+    // Order 1001 (pending) makes presentation 301; the orders subsystem seeds that line where it exists.
+    if (sql("SELECT COUNT(*) FROM sqlite_master WHERE name='OrdenPresentaciones'") == "0") {
+        servidor().query(QStringLiteral("CREATE TABLE OrdenPresentaciones (IdTabla INTEGER PRIMARY KEY,"
+                                        " IdOrdenProduccion INTEGER, IdPresentacion INTEGER)"));
+        servidor().query(QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion) VALUES (1001, 301)"));
+    }
+    D* e = editor("1", "VERSION MEJORADA");
+    FlexGrid* p = e->vsPresentaciones;
+    p->setRow(filaDe(p, D::PreSku, "301"));
+    e->GetEmpaques();
+    const int antes = e->lvEmpaque->count();
+    ASSERT_GT(antes, 0);
+    clic(e->cEmpMas);
+    clic(e->cEmpMenos);
+    const QString texto = "La presentacion 301 tiene ordenes abiertas; no se puede modificar su empaque";
+    EXPECT_EQ(mensajes(), QStringList({texto, texto}));
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasEmpNew>());
+    EXPECT_EQ(e->lvEmpaque->count(), antes);
+    EXPECT_TRUE(nuevosEnvios().filter("@OPCION='L'").isEmpty());
+}
+
