@@ -403,8 +403,10 @@ void frmCat_FormulasData::GetComponentes()
 
 void frmCat_FormulasData::GetPresentaciones()
 {
-    if (!hayVersion())
+    if (!hayVersion()) {
+        vsPresentaciones->AutoSize(PreSku);
         return;
+    }
     vsPresentaciones->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetFormulas"));
     c.add(QStringLiteral("OPCION"), QStringLiteral("I"))

@@ -10,8 +10,9 @@ class QTabWidget;
 class Toolbar;
 
 // The formula editor "Formulas": one formula (its id in this window's tag), its header, the choice of a
-// version, the version's components; presentations, packing, validation and activation have their places
-// here too. The catalog list opens it and is enabled again when it closes.
+// version, the version's components, validation and activation, and the formula's presentations with their
+// cost build-up, margin, standard cost and packing. The catalog list opens it and is enabled again when it
+// closes.
 class frmCat_FormulasData : public Form {
     Q_OBJECT
 public:
