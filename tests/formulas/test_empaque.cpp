@@ -350,3 +350,15 @@ TEST_F(EmpaqueTest, APresentationInAnOpenOrderKeepsItsPacking)
     EXPECT_TRUE(nuevosEnvios().filter("@OPCION='L'").isEmpty());
 }
 
+
+TEST_F(EmpaqueTest, ABranchSiteKeepsTheComponentButtonsLockedButMayExportAndCost)
+{
+    gIdAgencia = QStringLiteral("02");
+    D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");
+    EXPECT_EQ(e->Validada->text(), "NO");
+    for (QPushButton* b : {e->cComponenteNew, e->cEliminarCom, e->cImpCom, e->cPreMas, e->cPreMenos})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(e->btExportar->isEnabled());
+    e->Toolbar1->boton("K1")->trigger();
+    EXPECT_TRUE(Forms::existe<frmCat_FormulasCos>());
+}
