@@ -682,20 +682,26 @@ Answer costosProduccion(Contexto& c)
 }
 
 // zubSetFormulas 02 / 03: quantity or cost per kilo of a cost line, never negative.
-Answer cifraCosto(Contexto& c, const char* columna, const QString& parametro, const QString& nombre)
+Answer cifraCosto(Contexto& c, const char* columna, const QString& parametro, const QString& negativo)
 {
     const qint64 id = c.entero(QStringLiteral("IdTabla"));
     const double v = c.decimal(parametro);
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaCostos WHERE IdTabla=?"), {id}))
         throw Rechazo(QStringLiteral("La linea de costo %1 no existe").arg(id));
     if (v < 0)
-        throw Rechazo(QStringLiteral("%1 no puede ser negativo").arg(nombre));
+        throw Rechazo(negativo);
     c.bd.ejecutar(QStringLiteral("UPDATE FormulaCostos SET %1=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(columna)),
                   {v, id});
     return db::respuestaError();
 }
-Answer costoCantidad(Contexto& c) { return cifraCosto(c, "Cantidad", QStringLiteral("Cantidad"), QStringLiteral("La cantidad")); }
-Answer costoKilo(Contexto& c) { return cifraCosto(c, "CostoKilo", QStringLiteral("CostoKilo"), QStringLiteral("El costo")); }
+Answer costoCantidad(Contexto& c)
+{
+    return cifraCosto(c, "Cantidad", QStringLiteral("Cantidad"), QStringLiteral("La cantidad no puede ser negativa"));
+}
+Answer costoKilo(Contexto& c)
+{
+    return cifraCosto(c, "CostoKilo", QStringLiteral("CostoKilo"), QStringLiteral("El costo no puede ser negativo"));
+}
 
 // ---- Validation, activation, import, optimum presentation
 
