@@ -212,9 +212,6 @@ Answer materiasPrimas(Contexto& c)
         {patronBusqueda(c.texto(QStringLiteral("Consulta")))});
 }
 
-#undef COSTO_COMPONENTE
-#undef USO_COMPONENTE
-
 // ---- Header writes
 
 void revisarClasificacionYTipo(Contexto& c, qint64 clasificacion, qint64 tipo)
@@ -451,6 +448,401 @@ Answer componenteQuitar(Contexto& c)
     return db::respuestaError();
 }
 
+// ---- Presentations, packing and the cost build-up
+
+// Cost per kilo of product of the version's raw materials: each component's standard use times its optimum
+// cost per kilo when it has one, else the mean cost of its matching presentations.
+double costoMateriaPrimaKilo(Contexto& c, qint64 version)
+{
+    return c.bd
+        .escalar(QStringLiteral("SELECT IFNULL(SUM(" USO_COMPONENTE("c", "v") " * CASE WHEN IFNULL(po.Costo/po.Factor,0) > 0"
+                                " THEN po.Costo/po.Factor ELSE IFNULL(" COSTO_COMPONENTE("c") ",0) END),0)"
+                                " FROM FormulaComponentes c JOIN FormulaVersiones v ON v.IdTabla=c.IdVersionFormula"
+                                " LEFT JOIN Presentaciones po ON po.IdPresentacion=c.IdPresentacionOptima"
+                                " WHERE c.IdVersionFormula=?"),
+                 {version})
+        .toDouble();
+}
+
+double redondo4(double x) { return std::round(x * 10000.0) / 10000.0; }
+
+// zubGetFormulas I: the formula's presentations with the cost build-up of the version (per presentation
+// unit: raw materials, packing, production costs), the margin and the standard cost of the formula type.
+Answer presentacionesCostos(Contexto& c)
+{
+    const qint64 formula = c.entero(QStringLiteral("IDFORMULA"));
+    const qint64 version = c.entero(QStringLiteral("IDTABLA"));
+    const qint64 tipo = c.entero(QStringLiteral("TipoFormula"));
+    const double mp = costoMateriaPrimaKilo(c, version);
+    const double mo = c.bd
+                          .escalar(QStringLiteral("SELECT IFNULL(SUM(CostoKilo),0) FROM FormulaCostos WHERE IdVersionFormula=?"),
+                                   {version})
+                          .toDouble();
+    const Answer p = c.bd.consultar(
+        QStringLiteral("SELECT p.IdPresentacion, p.Descripcion, IFNULL(pr.Nombre,''), p.Factor,"
+                       " IFNULL((SELECT SUM(e.Cantidad * q.Costo/q.Factor) FROM EmpaquesPresentacion e JOIN Presentaciones q"
+                       " ON q.IdPresentacion=e.IdPresentacionEmpaque WHERE e.IdPresentacion=p.IdPresentacion),0),"
+                       " p.Margen, IFNULL((SELECT s.CostoS FROM CostosStandard s WHERE s.IdPresentacion=p.IdPresentacion"
+                       " AND s.TipoFormula=?),0) FROM FormulaPresentaciones f JOIN Presentaciones p"
+                       " ON p.IdPresentacion=f.IdPresentacion LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+                       " WHERE f.IdFormula=? ORDER BY p.IdPresentacion"),
+        {tipo, formula});
+    QVector<QVector<db::Value>> filas;
+    for (int i = 0; i < p.rowCount(); ++i) {
+        const double factor = p.value(i, 3).toDouble();
+        const double costoMp = redondo4(factor * mp), costoEpq = redondo4(p.value(i, 4).toDouble()),
+                     costoMo = redondo4(factor * mo);
+        filas.push_back({p.value(i, 0), p.value(i, 1), p.value(i, 2), costoMp, costoEpq, costoMo,
+                         redondo4(costoMp + costoEpq + costoMo), p.value(i, 5), p.value(i, 6)});
+    }
+    return Answer({QStringLiteral("IDPRESENTACION"), QStringLiteral("DESCRIPCION"), QStringLiteral("PROVEEDOR"),
+                   QStringLiteral("COSTOMP"), QStringLiteral("COSTOEPQ"), QStringLiteral("COSTOMO"),
+                   QStringLiteral("COSTOTOTAL"), QStringLiteral("MARGEN"), QStringLiteral("CCosto")},
+                  filas);
+}
+
+// zubGetFormulas K: the packing lines of a presentation; COSTO is the packing's cost per unit.
+Answer empaquesPresentacion(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT e.IdTabla AS IDTABLA, e.IdPresentacionEmpaque AS IdPresentacion, q.Descripcion AS DESCRIPCION,"
+                       " IFNULL(pr.Nombre,'') AS PROVEEDOR, e.Cantidad AS CANTIDAD, ROUND(q.Costo/q.Factor,4) AS COSTO,"
+                       " ROUND(e.Cantidad * q.Costo/q.Factor,4) AS TOTAL FROM EmpaquesPresentacion e"
+                       " JOIN Presentaciones q ON q.IdPresentacion=e.IdPresentacionEmpaque"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=q.IdProveedor WHERE e.IdPresentacion=? ORDER BY e.IdTabla"),
+        {c.entero(QStringLiteral("IDTABLA"))});
+}
+
+// zubGetFormulas H: the active presentations of the formula's article not yet linked to it.
+Answer presentacionesLibres(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT p.IdPresentacion AS IDPRESENTACION, p.Descripcion AS DESCRIPCION FROM Formulas f"
+                       " JOIN Presentaciones p ON p.IdArticulo=f.IdArticulo AND p.IdTipoArticulo=f.IdTipoArticulo"
+                       " WHERE f.IdFormula=? AND f.IdArticulo<>'' AND p.Estado='A' AND NOT EXISTS (SELECT 1 FROM"
+                       " FormulaPresentaciones x WHERE x.IdFormula=f.IdFormula AND x.IdPresentacion=p.IdPresentacion)"
+                       " ORDER BY p.IdPresentacion"),
+        {c.entero(QStringLiteral("IDFORMULA"))});
+}
+
+// zubGetFormulas J: packing materials by a search text: active ME presentations of the families that use
+// packing (of every ME family when none is marked).
+Answer buscarEmpaques(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT p.IdPresentacion, p.Descripcion, IFNULL(pr.Nombre,'') AS Proveedor,"
+                       " CASE p.Estado WHEN 'A' THEN 'ACTIVO' ELSE 'INACTIVO' END AS Estado, a.IdArticulo,"
+                       " a.Descripcion AS Articulo, p.Descripcion AS Presentacion FROM Presentaciones p"
+                       " JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+                       " LEFT JOIN Familias m ON m.IdFamilia=a.IdFamilia LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+                       " WHERE a.Clase='ME' AND p.Estado='A' AND (IFNULL(m.UsaEmpaque,'N')='S' OR NOT EXISTS (SELECT 1"
+                       " FROM Familias WHERE UsaEmpaque='S')) AND (p.Descripcion LIKE ?1 ESCAPE '\\' OR a.IdArticulo LIKE ?1"
+                       " ESCAPE '\\') ORDER BY p.Descripcion, p.IdPresentacion"),
+        {patronBusqueda(c.texto(QStringLiteral("CONSULTA")))});
+}
+
+// True when an order in one of `estados` has a line of the presentation. The order lines belong to the
+// orders subsystem; a database without them has no such order.
+bool presentacionEnOrdenes(Contexto& c, qint64 presentacion, const QString& estados)
+{
+    if (c.bd.escalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('OrdenPresentaciones') WHERE name IN"
+                                    " ('IdPresentacion','IdOrdenProduccion') COLLATE NOCASE"))
+            .toInt() != 2)
+        return false;
+    return c.bd.existe(QStringLiteral("SELECT 1 FROM OrdenPresentaciones l JOIN PRODUCCIONORDENENC o"
+                                      " ON o.IDORDENPRODUCCION=l.IdOrdenProduccion WHERE l.IdPresentacion=? AND"
+                                      " instr(?, o.Estado) > 0"),
+                       {presentacion, estados});
+}
+
+// A presentation linked to some formula.
+void revisarPresentacionDeFormula(Contexto& c, qint64 presentacion)
+{
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaPresentaciones WHERE IdPresentacion=?"), {presentacion}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no pertenece a ninguna formula").arg(presentacion));
+}
+
+// zubSetFormulas J: links one of the article's active presentations to the formula.
+Answer presentacionAgregar(Contexto& c)
+{
+    const qint64 presentacion = c.entero(QStringLiteral("IDPRESENTACION"));
+    const qint64 formula = c.entero(QStringLiteral("IDFORMULA"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Formulas f JOIN Presentaciones p ON p.IdArticulo=f.IdArticulo AND"
+                                    " p.IdTipoArticulo=f.IdTipoArticulo WHERE f.IdFormula=? AND p.IdPresentacion=? AND"
+                                    " p.Estado='A'"),
+                     {formula, presentacion}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no es una presentacion activa del articulo de la formula")
+                          .arg(presentacion));
+    if (c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaPresentaciones WHERE IdFormula=? AND IdPresentacion=?"),
+                    {formula, presentacion}))
+        throw Rechazo(QStringLiteral("La presentacion %1 ya pertenece a la formula").arg(presentacion));
+    c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion) VALUES (?,?)"),
+                  {formula, presentacion});
+    return db::respuestaError();
+}
+
+// zubSetFormulas Q: unlinks a presentation from its formula; not while it belongs to several formulas.
+Answer presentacionQuitar(Contexto& c)
+{
+    const qint64 presentacion = c.entero(QStringLiteral("IdPresentacion"));
+    revisarPresentacionDeFormula(c, presentacion);
+    if (presentacionEnOrdenes(c, presentacion, QStringLiteral("PCEIFV")))
+        throw Rechazo(QStringLiteral("La presentacion %1 esta en ordenes de produccion; no se puede quitar").arg(presentacion));
+    if (c.bd.escalar(QStringLiteral("SELECT COUNT(*) FROM FormulaPresentaciones WHERE IdPresentacion=?"), {presentacion})
+            .toInt() > 1)
+        throw Rechazo(QStringLiteral("La presentacion %1 pertenece a varias formulas").arg(presentacion));
+    c.bd.ejecutar(QStringLiteral("DELETE FROM FormulaPresentaciones WHERE IdPresentacion=?"), {presentacion});
+    return db::respuestaError();
+}
+
+// zubSetFormulas M: the sale margin of a presentation, in percent; negative margins are refused.
+Answer margen(Contexto& c)
+{
+    const qint64 presentacion = c.entero(QStringLiteral("IDPRESENTACION"));
+    const double m = c.decimal(QStringLiteral("MARGEN"));
+    revisarPresentacionDeFormula(c, presentacion);
+    if (m < 0)
+        throw Rechazo(QStringLiteral("El margen no puede ser negativo"));
+    c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Margen=ROUND(?,4), IdUsuarioModifica=?, FechaModifica=?"
+                                 " WHERE IdPresentacion=?"),
+                  {m, c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), presentacion});
+    return db::respuestaError();
+}
+
+// The packing of a presentation may change unless an open order (P C E I) uses it.
+void revisarEmpaqueModificable(Contexto& c, qint64 presentacion)
+{
+    revisarPresentacionDeFormula(c, presentacion);
+    if (presentacionEnOrdenes(c, presentacion, QStringLiteral("PCEI")))
+        throw Rechazo(QStringLiteral("La presentacion %1 tiene ordenes abiertas; no se puede modificar su empaque")
+                          .arg(presentacion));
+}
+
+// zubSetFormulas 12: may the packing of the presentation change?
+Answer empaqueModificable(Contexto& c)
+{
+    revisarEmpaqueModificable(c, c.entero(QStringLiteral("IdPresentacion")));
+    return db::respuestaError();
+}
+
+// zubSetFormulas K: a packing material with its quantity per presentation unit; an existing line of the same
+// material takes the quantity added.
+Answer empaqueAgregar(Contexto& c)
+{
+    const qint64 presentacion = c.entero(QStringLiteral("IDTABLA"));
+    const qint64 empaque = c.entero(QStringLiteral("IDPRESENTACION"));
+    const double cantidad = c.decimal(QStringLiteral("CANTIDAD"));
+    revisarEmpaqueModificable(c, presentacion);
+    if (cantidad <= 0)
+        throw Rechazo(QStringLiteral("La cantidad debe ser mayor que 0"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Presentaciones p JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND"
+                                    " a.IdTipoArticulo=p.IdTipoArticulo WHERE p.IdPresentacion=? AND a.Clase='ME' AND"
+                                    " p.Estado='A'"),
+                     {empaque}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no es un material de empaque activo").arg(empaque));
+    c.bd.ejecutar(QStringLiteral("INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad)"
+                                 " VALUES (?,?,?) ON CONFLICT (IdPresentacion, IdPresentacionEmpaque)"
+                                 " DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),
+                  {presentacion, empaque, cantidad});
+    return db::respuestaError();
+}
+
+// zubSetFormulas L: removes a packing line.
+Answer empaqueQuitar(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IDTABLA"));
+    const db::Value p = c.bd.escalar(QStringLiteral("SELECT IdPresentacion FROM EmpaquesPresentacion WHERE IdTabla=?"), {id});
+    if (p.isNull())
+        throw Rechazo(QStringLiteral("La linea de empaque %1 no existe").arg(id));
+    revisarEmpaqueModificable(c, p.toInt());
+    c.bd.ejecutar(QStringLiteral("DELETE FROM EmpaquesPresentacion WHERE IdTabla=?"), {id});
+    return db::respuestaError();
+}
+
+// ---- Standard production costs of a version
+
+// zubGetFormulas 02 (@IdFormula carries the version id): one line per catalog cost item, the missing ones
+// added first at 0; Costo is the item's catalog cost.
+Answer costosProduccion(Contexto& c)
+{
+    const qint64 version = c.entero(QStringLiteral("IdFormula"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaVersiones WHERE IdTabla=?"), {version}))
+        return Answer({QStringLiteral("IdTabla"), QStringLiteral("CostoProduccion"), QStringLiteral("TipoMedicion"),
+                       QStringLiteral("Costo"), QStringLiteral("Cantidad"), QStringLiteral("CostoKilo")});
+    c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaCostos (IdVersionFormula, IdProduccionCosto) SELECT ?, IdCostoProduccion"
+                                 " FROM ProduccionCostos p WHERE NOT EXISTS (SELECT 1 FROM FormulaCostos f WHERE"
+                                 " f.IdVersionFormula=? AND f.IdProduccionCosto=p.IdCostoProduccion)"),
+                  {version, version});
+    return c.bd.consultar(
+        QStringLiteral("SELECT f.IdTabla, p.CostoProduccion, IFNULL(t.TipoMedicion,'') AS TipoMedicion, p.Costo, f.Cantidad,"
+                       " f.CostoKilo FROM FormulaCostos f JOIN ProduccionCostos p ON p.IdCostoProduccion=f.IdProduccionCosto"
+                       " LEFT JOIN TiposMedicion t ON t.IdTipoMedicion=p.IdTipoMedicion WHERE f.IdVersionFormula=?"
+                       " ORDER BY p.CostoProduccion, f.IdTabla"),
+        {version});
+}
+
+// zubSetFormulas 02 / 03: quantity or cost per kilo of a cost line, never negative.
+Answer cifraCosto(Contexto& c, const char* columna, const QString& parametro, const QString& negativo)
+{
+    const qint64 id = c.entero(QStringLiteral("IdTabla"));
+    const double v = c.decimal(parametro);
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaCostos WHERE IdTabla=?"), {id}))
+        throw Rechazo(QStringLiteral("La linea de costo %1 no existe").arg(id));
+    if (v < 0)
+        throw Rechazo(negativo);
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaCostos SET %1=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(columna)),
+                  {v, id});
+    return db::respuestaError();
+}
+Answer costoCantidad(Contexto& c)
+{
+    return cifraCosto(c, "Cantidad", QStringLiteral("Cantidad"), QStringLiteral("La cantidad no puede ser negativa"));
+}
+Answer costoKilo(Contexto& c)
+{
+    return cifraCosto(c, "CostoKilo", QStringLiteral("CostoKilo"), QStringLiteral("El costo no puede ser negativo"));
+}
+
+// ---- Validation, activation, import, optimum presentation
+
+// zubGetFormulas 06: validation and activation state of a version. Who and when are '' until set; the
+// activation date is Null until set.
+Answer estadoVersion(Contexto& c)
+{
+    const Answer v = c.bd.consultar(QStringLiteral("SELECT Validada, IFNULL(IdUsuarioValida,''), FechaValida, Estado,"
+                                                   " IFNULL(IdUsuarioActiva,''), FechaActiva FROM FormulaVersiones WHERE IdTabla=?"),
+                                    {c.entero(QStringLiteral("IdTabla"))});
+    QVector<QVector<db::Value>> filas;
+    if (!v.isEmpty())
+        filas.push_back({v.value(0, 0), v.value(0, 1), v.value(0, 2).isNull() ? db::Value(QString()) : v.value(0, 2),
+                         db::Value(v.value(0, 3).str() == QLatin1String("A") ? QStringLiteral("ACTIVA")
+                                                                              : QStringLiteral("INACTIVA")),
+                         v.value(0, 4), v.value(0, 5)});
+    return Answer({QStringLiteral("Validada"), QStringLiteral("IdUsuarioValida"), QStringLiteral("FechaValida"),
+                   QStringLiteral("Estado"), QStringLiteral("IdUsuarioEstado"), QStringLiteral("FechaEstado")},
+                  filas);
+}
+
+// zubSetFormulas 06: validates a version that has components summing to 100 %. Always answers a text.
+Answer validar(Contexto& c)
+{
+    const qint64 version = c.entero(QStringLiteral("IdTabla"));
+    const db::Value validada = c.bd.escalar(QStringLiteral("SELECT Validada FROM FormulaVersiones WHERE IdTabla=?"), {version});
+    if (validada.isNull())
+        throw Rechazo(QStringLiteral("La version %1 no existe").arg(version));
+    if (validada.str() == QLatin1String("SI"))
+        throw Rechazo(QStringLiteral("La version ya esta validada"));
+    const Answer s = c.bd.consultar(
+        QStringLiteral("SELECT COUNT(*), IFNULL(SUM(Porcentaje),0) FROM FormulaComponentes WHERE IdVersionFormula=?"), {version});
+    if (s.value(0, 0).toInt() == 0)
+        throw Rechazo(QStringLiteral("La version no tiene componentes"));
+    const double suma = s.value(0, 1).toDouble();
+    if (std::abs(suma - 100.0) > 0.0001)
+        throw Rechazo(QStringLiteral("Los componentes suman %1%; deben sumar 100%").arg(QString::number(redondo4(suma), 'f', 4)));
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaVersiones SET Validada='SI', IdUsuarioValida=?, FechaValida=? WHERE IdTabla=?"),
+                  {c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso(), version});
+    return db::respuestaError(QStringLiteral("Version validada exitosamente"));
+}
+
+// zubSetFormulas 07: activates (only a validated version; the formula's other versions are deactivated) or
+// deactivates a version. The formula is active while one of its versions is.
+Answer cambiarEstado(Contexto& c)
+{
+    const qint64 version = c.entero(QStringLiteral("IdTabla"));
+    const QString estado = c.texto(QStringLiteral("Estado")).trimmed().toUpper();
+    const QString usuario = c.textoOpcional(QStringLiteral("IdUsuario"));
+    const Answer v = c.bd.consultar(QStringLiteral("SELECT IdFormula, Validada FROM FormulaVersiones WHERE IdTabla=?"), {version});
+    if (v.isEmpty())
+        throw Rechazo(QStringLiteral("La version %1 no existe").arg(version));
+    const qint64 formula = v.value(0, 0).toInt();
+    if (estado == QLatin1String("A")) {
+        if (v.value(0, 1).str() != QLatin1String("SI"))
+            throw Rechazo(QStringLiteral("Solo se pueden activar versiones validadas"));
+        c.bd.ejecutar(QStringLiteral("UPDATE FormulaVersiones SET Estado='D', IdUsuarioActiva=?, FechaActiva=?"
+                                     " WHERE IdFormula=? AND IdTabla<>? AND Estado='A'"),
+                      {usuario, c.ahoraIso(), formula, version});
+    } else if (estado != QLatin1String("D")) {
+        throw Rechazo(QStringLiteral("El estado %1 no es valido").arg(estado));
+    }
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaVersiones SET Estado=?, IdUsuarioActiva=?, FechaActiva=? WHERE IdTabla=?"),
+                  {estado, usuario, c.ahoraIso(), version});
+    c.bd.ejecutar(QStringLiteral("UPDATE Formulas SET Estado=CASE WHEN EXISTS (SELECT 1 FROM FormulaVersiones WHERE"
+                                 " IdFormula=?1 AND Estado='A') THEN 'A' ELSE 'I' END WHERE IdFormula=?1"),
+                  {formula});
+    return db::respuestaError();
+}
+
+// zubGetFormulas 07: the other versions of the version's formula, candidates to import components from.
+Answer versionesOrigen(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT o.IdTabla, o.Descripcion FROM FormulaVersiones v JOIN FormulaVersiones o"
+                                         " ON o.IdFormula=v.IdFormula AND o.IdTabla<>v.IdTabla WHERE v.IdTabla=? ORDER BY o.IdTabla"),
+                          {c.entero(QStringLiteral("IdTabla"))});
+}
+
+// zubSetFormulas 08: replaces the target's components with copies of the source's.
+Answer importarComponentes(Contexto& c)
+{
+    const qint64 destino = c.entero(QStringLiteral("IdTabla"));
+    const qint64 origen = c.entero(QStringLiteral("IdOrigen"));
+    revisarVersionAbierta(c, destino, false);
+    if (origen == destino)
+        throw Rechazo(QStringLiteral("No se pueden importar los componentes de la misma version"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaVersiones WHERE IdTabla=?"), {origen}))
+        throw Rechazo(QStringLiteral("La version %1 no existe").arg(origen));
+    c.bd.ejecutar(QStringLiteral("DELETE FROM FormulaComponentes WHERE IdVersionFormula=?"), {destino});
+    c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaComponentes (IdVersionFormula, Literal, IdArticulo, IdTipoArticulo,"
+                                 " IdProveedor, IgnoraTipo, IgnoraProveedor, Porcentaje, Merma, IdPresentacionOptima,"
+                                 " IdUsuarioCrea, FechaCrea) SELECT ?, Literal, IdArticulo, IdTipoArticulo, IdProveedor,"
+                                 " IgnoraTipo, IgnoraProveedor, Porcentaje, Merma, IdPresentacionOptima, ?, ?"
+                                 " FROM FormulaComponentes WHERE IdVersionFormula=? ORDER BY IdTabla"),
+                  {destino, c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso(), origen});
+    return db::respuestaError();
+}
+
+#define PRESENTACION_DEL_COMPONENTE                                                                                \
+    " FROM FormulaComponentes c JOIN Presentaciones p ON p.Estado='A' AND p.IdArticulo=c.IdArticulo AND"          \
+    " (c.IgnoraTipo='S' OR p.IdTipoArticulo=c.IdTipoArticulo) AND (c.IgnoraProveedor='S' OR"                       \
+    " IFNULL(c.IdProveedor,'')='' OR p.IdProveedor=c.IdProveedor)"
+
+// zubGetFormulasPO 01: the active presentations that match the component, with their cost per kilo.
+Answer presentacionesOptimas(Contexto& c)
+{
+    return c.bd.consultar(QStringLiteral("SELECT p.IdPresentacion, p.Descripcion, IFNULL(p.Marca,'') AS Marca,"
+                                         " IFNULL(pr.Nombre,'') AS Proveedor, p.Costo, p.Costo/p.Factor AS CostoK"
+                                         PRESENTACION_DEL_COMPONENTE
+                                         " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor WHERE c.IdTabla=?"
+                                         " ORDER BY p.IdPresentacion"),
+                          {c.entero(QStringLiteral("IdTabla"))});
+}
+
+// zubGetFormulasPO 02: sets the optimum presentation; only one that matches the component.
+Answer presentacionOptimaFijar(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdTabla"));
+    const qint64 presentacion = c.entero(QStringLiteral("IdPresentacion"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1" PRESENTACION_DEL_COMPONENTE " WHERE c.IdTabla=? AND p.IdPresentacion=?"),
+                     {id, presentacion}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no corresponde al componente").arg(presentacion));
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaComponentes SET IdPresentacionOptima=? WHERE IdTabla=?"), {presentacion, id});
+    return db::respuestaError();
+}
+
+#undef PRESENTACION_DEL_COMPONENTE
+
+// zubGetFormulasPO 03: removes the optimum presentation of a component.
+Answer presentacionOptimaQuitar(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdTabla"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaComponentes WHERE IdTabla=?"), {id}))
+        throw Rechazo(QStringLiteral("El componente %1 no existe").arg(id));
+    c.bd.ejecutar(QStringLiteral("UPDATE FormulaComponentes SET IdPresentacionOptima=NULL WHERE IdTabla=?"), {id});
+    return db::respuestaError();
+}
+
+#undef COSTO_COMPONENTE
+#undef USO_COMPONENTE
+
 } // namespace
 
 void procedimientosFormulas(Registro& r)
@@ -476,6 +868,27 @@ void procedimientosFormulas(Registro& r)
     r.agregar(s("zubSetFormulas"), s("F"), componenteQuitar);
     r.agregar(QStringLiteral("zubSetFormulas"), QStringLiteral("09"), asignarArticulo);
     r.agregar(QStringLiteral("zubSetFormulas"), QStringLiteral("11"), costoEstandar);
+    r.agregar(s("zubGetFormulas"), s("I"), presentacionesCostos);
+    r.agregar(s("zubGetFormulas"), s("K"), empaquesPresentacion);
+    r.agregar(s("zubGetFormulas"), s("H"), presentacionesLibres);
+    r.agregar(s("zubGetFormulas"), s("J"), buscarEmpaques);
+    r.agregar(s("zubGetFormulas"), s("02"), costosProduccion);
+    r.agregar(s("zubGetFormulas"), s("06"), estadoVersion);
+    r.agregar(s("zubGetFormulas"), s("07"), versionesOrigen);
+    r.agregar(s("zubSetFormulas"), s("J"), presentacionAgregar);
+    r.agregar(s("zubSetFormulas"), s("Q"), presentacionQuitar);
+    r.agregar(s("zubSetFormulas"), s("M"), margen);
+    r.agregar(s("zubSetFormulas"), s("12"), empaqueModificable);
+    r.agregar(s("zubSetFormulas"), s("K"), empaqueAgregar);
+    r.agregar(s("zubSetFormulas"), s("L"), empaqueQuitar);
+    r.agregar(s("zubSetFormulas"), s("02"), costoCantidad);
+    r.agregar(s("zubSetFormulas"), s("03"), costoKilo);
+    r.agregar(s("zubSetFormulas"), s("06"), validar);
+    r.agregar(s("zubSetFormulas"), s("07"), cambiarEstado);
+    r.agregar(s("zubSetFormulas"), s("08"), importarComponentes);
+    r.agregar(s("zubGetFormulasPO"), s("01"), presentacionesOptimas);
+    r.agregar(s("zubGetFormulasPO"), s("02"), presentacionOptimaFijar);
+    r.agregar(s("zubGetFormulasPO"), s("03"), presentacionOptimaQuitar);
 }
 
 } // namespace standin

@@ -2,12 +2,19 @@
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
 #include "formulas/frmCat_FormulasComponente.h"
+#include "formulas/frmCat_FormulasCos.h"
+#include "formulas/frmCat_FormulasEmpNew.h"
+#include "formulas/frmCat_FormulasPO.h"
+#include "formulas/frmCat_FormulasPreCon.h"
+#include "formulas/frmCat_FormulasVer.h"
 #include "formulas/frmCat_FormulasIng.h"
 #include "formulas/frmCat_FormulasNew.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
+#include "platform/KeyFilters.h"
+#include "platform/Xlsx.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include "platform/core/Colores.h"
@@ -19,6 +26,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +221,13 @@ frmCat_FormulasData::frmCat_FormulasData()
                                {"SKU", "Descripcion", "Proveedor", "Costo MP", "Costo EPQ", "Costo MO", "Costo Total",
                                 "Margen (%)", "Precio Venta", "Costo P. Std."});
     vsPresentaciones->setColHidden(1, false);
+    // Only the margin and the standard cost are typed in, as decimals.
+    for (int c : {int(PreMargen), int(PreCostoStd)}) {
+        vsPresentaciones->setColEditable(c, true);
+        vsPresentaciones->setColFiltro(c, Filtro::Decimal);
+    }
+    vsPresentaciones->setSeleccionPorFila(false);
+    vsPresentaciones->setAntesDeEditar([this](int f, int c) { return antesDeEditarPresentacion(f, c); });
     cPreMas = boton(tab2, "cPreMas", "+", nullptr);
     cPreMenos = boton(tab2, "cPreMenos", "-", nullptr);
     lvEmpaque = new ListView(tab2);
@@ -252,6 +267,18 @@ frmCat_FormulasData::frmCat_FormulasData()
     conectar(cComponenteNew, &QPushButton::clicked, this, [this] { AgregarComponente(); });
     conectar(cEliminarCom, &QPushButton::clicked, this, [this] { EliminarComponente(); });
     conectar(vsComponentes, &FlexGrid::dobleClic, this, [this] { EditarComponente(); });
+    conectar(cImpCom, &QPushButton::clicked, this, [this] { ImportarComponentes(); });
+    conectar(btExportar, &QPushButton::clicked, this, [this] { Exportar(); });
+    connect(vsPresentaciones, &FlexGrid::despuesDeEditar, this,
+            [this](int f, int c) { accion([this, f, c] { despuesDeEditarPresentacion(f, c); }); });
+    connect(vsPresentaciones, &QAbstractItemView::clicked, this, [this] {
+        if (vsPresentaciones->Rows() > 1)
+            accion([this] { GetEmpaques(); });
+    });
+    conectar(cPreMas, &QPushButton::clicked, this, [this] { AgregarPresentacion(); });
+    conectar(cPreMenos, &QPushButton::clicked, this, [this] { QuitarPresentacion(); });
+    conectar(cEmpMas, &QPushButton::clicked, this, [this] { AgregarEmpaque(); });
+    conectar(cEmpMenos, &QPushButton::clicked, this, [this] { QuitarEmpaque(); });
 
     setFixedSize(sizeHint().expandedTo(QSize(900, 560)));
     if (QScreen* s = QGuiApplication::primaryScreen())
@@ -328,7 +355,7 @@ void frmCat_FormulasData::CambioVersion()
     if (IdVersion->currentIndex() < 0)
         return;   // a refill leaves no version chosen; the grids keep what they show
     setTag(vsComponentes, tag(IdVersion));
-    // The version's validation and activation state comes with the validation work.
+    GetEstadoVersion();
     GetComponentes();
     GetPresentaciones();
 }
@@ -376,11 +403,306 @@ void frmCat_FormulasData::GetComponentes()
 
 void frmCat_FormulasData::GetPresentaciones()
 {
-    // Filled by the presentations work; until then the grid shows its heading only.
+    if (!hayVersion()) {
+        vsPresentaciones->AutoSize(PreSku);
+        return;
+    }
+    vsPresentaciones->setRows(1);
+    db::ServerCall c(QStringLiteral("zubGetFormulas"));
+    c.add(QStringLiteral("OPCION"), QStringLiteral("I"))
+        .add(QStringLiteral("IDFORMULA"), formulas::numeroDe(tag(this)))
+        .add(QStringLiteral("IDVERSIONFORMULA"), formulas::numero(ValorNumerico(tag(IdVersion))))
+        .add(QStringLiteral("IDTABLA"), formulas::numeroDe(tag(vsComponentes)))
+        .add(QStringLiteral("TipoFormula"), formulas::numeroDe(tag(TipoFormula)));
+    const db::Answer r = Ejecutar(c);
+    int recordada = 0;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const auto v = [&](const char* col) { return r.value(i, QString::fromLatin1(col)); };
+        const double total = v("COSTOTOTAL").toDouble();
+        const double margen = v("MARGEN").toDouble();
+        const int f = vsPresentaciones->AddItem(
+            {v("IDPRESENTACION").str(), v("DESCRIPCION").str(), v("PROVEEDOR").str(), Format(v("COSTOMP").toDouble(), kDos),
+             Format(v("COSTOEPQ").toDouble(), kDos), Format(v("COSTOMO").toDouble(), kDos), Format(total, kDos),
+             Format(margen, kDos), Format(total * (margen / 100.0 + 1.0), kDos), Format(v("CCosto").toDouble(), kCuatro)},
+            PreSku);
+        if (!presentacionRecordada.isEmpty() && v("IDPRESENTACION").str() == presentacionRecordada)
+            recordada = f;
+    }
+    if (recordada > 0)
+        vsPresentaciones->Select(recordada, PreSku, recordada, PreCostoStd);
+    vsPresentaciones->AutoSize(PreSku);
+}
+
+bool frmCat_FormulasData::filaPresentacion() const
+{
+    return vsPresentaciones->Rows() > 1 && vsPresentaciones->Row() >= 1 &&
+           vsPresentaciones->Row() < vsPresentaciones->Rows();
 }
 
 void frmCat_FormulasData::GetEmpaques()
 {
+    if (!filaPresentacion())
+        return;
+    lvEmpaque->limpiar();
+    db::ServerCall c(QStringLiteral("zubGetFormulas"));
+    c.add(QStringLiteral("OPCION"), QStringLiteral("K"))
+        .add(QStringLiteral("IDTABLA"), formulas::numeroDe(vsPresentaciones->TextMatrix(vsPresentaciones->Row(), PreSku)));
+    const db::Answer r = Ejecutar(c);
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const auto v = [&](const char* col) { return r.value(i, QString::fromLatin1(col)); };
+        lvEmpaque->agregar(QStringList{v("IDTABLA").str(), v("IdPresentacion").str(), v("DESCRIPCION").str(),
+                                       v("PROVEEDOR").str(), Format(v("CANTIDAD").toDouble(), kDos),
+                                       Format(v("COSTO").toDouble(), kDos), Format(v("TOTAL").toDouble(), kDos)});
+    }
+    AjustarColumnas(lvEmpaque);
+}
+
+bool frmCat_FormulasData::antesDeEditarPresentacion(int fila, int col)
+{
+    if (col == PreCostoStd)
+        costoGuardado_ = ValorNumerico(vsPresentaciones->TextMatrix(fila, col));
+    else if (col == PreMargen) {
+        margenGuardado_ = ValorNumerico(vsPresentaciones->TextMatrix(fila, col));
+        precioGuardado_ = vsPresentaciones->TextMatrix(fila, PrePrecio);
+    } else
+        return false;
+    return true;
+}
+
+namespace {
+bool esNumero(const QString& t)
+{
+    const LecturaNumero l = LeerNumero(t);
+    return !l.vacio && l.completo && l.valido();
+}
+} // namespace
+
+void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
+{
+    FlexGrid* g = vsPresentaciones;
+    const QString id = g->TextMatrix(fila, PreSku);
+    if (col == PreMargen) {
+        const double margen = ValorNumerico(g->TextMatrix(fila, col));
+        if (margen == 0) {
+            // A margin of 0 is not stored, so the stored one and its price stay on screen.
+            g->setTextMatrix(fila, col, Format(margenGuardado_, kDos));
+            g->setTextMatrix(fila, PrePrecio, precioGuardado_);
+            MensajeError(QStringLiteral("El margen debe ser mayor que 0"));
+            return;
+        }
+        g->setTextMatrix(fila, col, Format(margen, kDos));
+        const double total = ValorNumerico(g->TextMatrix(fila, PreCostoTotal));
+        g->setTextMatrix(fila, PrePrecio, Format((margen / 100.0 + 1.0) * total, kDos));
+        db::ServerCall c(QStringLiteral("zubSetFormulas"));
+        c.add(QStringLiteral("OPCION"), QStringLiteral("M"))
+            .add(QStringLiteral("IDPRESENTACION"), formulas::numeroDe(id))
+            .add(QStringLiteral("MARGEN"), formulas::numero(margen))
+            .text(QStringLiteral("IDUSUARIO"), gIdUsuario);
+        if (!SinError(Ejecutar(c)))
+            GetPresentaciones();
+        return;
+    }
+    if (col != PreCostoStd)
+        return;
+    const QString texto = g->TextMatrix(fila, col);
+    if (!esNumero(texto)) {
+        g->setTextMatrix(fila, col, Format(costoGuardado_, kCuatro));
+        return;
+    }
+    const double costo = ValorNumerico(texto);
+    db::ServerCall c(QStringLiteral("zubSetFormulas"));
+    c.opcion(QStringLiteral("11"))
+        .add(QStringLiteral("TipoFormula"), formulas::numeroDe(tag(TipoFormula)))
+        .text(QStringLiteral("IdUsuario"), gIdUsuario)
+        .add(QStringLiteral("IdPresentacion"), formulas::numeroDe(id))
+        .add(QStringLiteral("CostoS"), formulas::numero(costo));
+    if (!SinError(Ejecutar(c))) {
+        GetPresentaciones();
+        return;
+    }
+    g->setTextMatrix(fila, col, Format(costo, kCuatro));
+}
+
+void frmCat_FormulasData::AgregarPresentacion()
+{
+    setEnabled(false);
+    mostrar(Formulario<frmCat_FormulasPreCon>());
+}
+
+void frmCat_FormulasData::QuitarPresentacion()
+{
+    if (!filaPresentacion())
+        return;
+    db::ServerCall c(QStringLiteral("zubSetFormulas"));
+    c.opcion(QStringLiteral("Q")).add(QStringLiteral("IdPresentacion"),
+                                      formulas::numeroDe(vsPresentaciones->TextMatrix(vsPresentaciones->Row(), PreSku)));
+    if (!SinError(Ejecutar(c)))
+        return;
+    GetPresentaciones();
+}
+
+bool frmCat_FormulasData::empaqueModificable()
+{
+    presentacionRecordada = vsPresentaciones->TextMatrix(vsPresentaciones->Row(), PreSku);
+    db::ServerCall c(QStringLiteral("zubSetFormulas"));
+    c.opcion(QStringLiteral("12")).add(QStringLiteral("IdPresentacion"), formulas::numeroDe(presentacionRecordada));
+    return SinError(Ejecutar(c));
+}
+
+void frmCat_FormulasData::AgregarEmpaque()
+{
+    if (!filaPresentacion()) {
+        MensajeError(QStringLiteral("Debe seleccionar una presentacion"));
+        return;
+    }
+    if (!empaqueModificable())
+        return;
+    setEnabled(false);
+    frmCat_FormulasEmpNew* d = Formulario<frmCat_FormulasEmpNew>();
+    setTag(d, presentacionRecordada);
+    mostrar(d);
+}
+
+void frmCat_FormulasData::QuitarEmpaque()
+{
+    if (!filaPresentacion() || !empaqueModificable())
+        return;
+    QTreeWidgetItem* it = lvEmpaque->SelectedItem();
+    if (lvEmpaque->count() == 0 || !it)
+        return;
+    db::ServerCall c(QStringLiteral("zubSetFormulas"));
+    c.add(QStringLiteral("OPCION"), QStringLiteral("L")).add(QStringLiteral("IDTABLA"), formulas::numeroDe(ListView::texto(it)));
+    SinError(Ejecutar(c));
+    GetPresentaciones();
+    GetEmpaques();
+}
+
+void frmCat_FormulasData::GetEstadoVersion()
+{
+    db::ServerCall c(QStringLiteral("zubGetFormulas"));
+    c.opcion(QStringLiteral("06")).add(QStringLiteral("IdTabla"), formulas::numero(ValorNumerico(tag(IdVersion))));
+    const db::Answer r = Ejecutar(c);
+    const auto texto = [&](const char* col) {
+        const db::Value v = r.value(0, QString::fromLatin1(col));
+        return v.kind() == db::Kind::DateTime ? Format(v.toDateTime(), QStringLiteral("dd-MMM-yyyy")) : v.str();
+    };
+    Validada->setText(texto("Validada"));
+    IdUsuarioValida->setText(texto("IdUsuarioValida"));
+    FechaValida->setText(texto("FechaValida"));
+    EstadoVer->setText(texto("Estado"));
+    IdUsuarioEstado->setText(texto("IdUsuarioEstado"));
+    FechaEstado->setText(texto("FechaEstado"));   // Null reads as ""
+    const bool abierta = Validada->text() != QLatin1String("SI") && !formulas::esSucursal();
+    for (QPushButton* b : {cComponenteNew, cEliminarCom, cImpCom})
+        b->setEnabled(abierta);
+}
+
+void frmCat_FormulasData::ValidarVersion()
+{
+    if (!TienePermiso(QStringLiteral("PO0"), gIdUsuario))
+        return;
+    if (Validada->text() == QLatin1String("SI")) {
+        MensajeError(QStringLiteral("No se puede validar una formula ya validada."));
+        return;
+    }
+    if (prompts().mensaje(QStringLiteral("Luego de Validada la formula, esta no podra sufrir ningun cambio en sus componentes."),
+                          QStringLiteral("Desea Validar?"), Icono::Ninguno, Botones::SiNo) != Respuesta::Si)
+        return;
+    db::ServerCall c(QStringLiteral("zubSetFormulas"));
+    c.opcion(QStringLiteral("06"))
+        .add(QStringLiteral("IdTabla"), formulas::numero(ValorNumerico(tag(IdVersion))))
+        .text(QStringLiteral("IdUsuario"), gIdUsuario);
+    const db::Answer r = Ejecutar(c);
+    prompts().mensaje(r.value(0, QStringLiteral("Error")).str(), QStringLiteral("Validacion"), Icono::Informacion);
+    GetEstadoVersion();
+}
+
+void frmCat_FormulasData::CambiarEstadoVersion(const QString& estado)
+{
+    const bool activar = estado == QLatin1String("A");
+    if (activar) {
+        if (Validada->text() != QLatin1String("SI")) {
+            MensajeError(QStringLiteral("Solo se pueden Activar formulas Validadadas"));
+            return;
+        }
+        if (prompts().mensaje(QStringLiteral("Solo puede haber una version activa, desea activar la version actual?"),
+                              QStringLiteral("Activar actual y desactivar las otras?"), Icono::Pregunta,
+                              Botones::SiNo) != Respuesta::Si) {
+            GetEstadoVersion();
+            return;
+        }
+    }
+    db::ServerCall c(QStringLiteral("zubSetFormulas"));
+    c.opcion(QStringLiteral("07"))
+        .add(QStringLiteral("IdTabla"), formulas::numero(ValorNumerico(tag(IdVersion))))
+        .text(QStringLiteral("IdUsuario"), gIdUsuario)
+        .text(QStringLiteral("Estado"), estado);
+    SinError(Ejecutar(c));
+    GetEstadoVersion();
+}
+
+void frmCat_FormulasData::AbrirCostosProduccion()
+{
+    setEnabled(false);
+    frmCat_FormulasCos* d = Formulario<frmCat_FormulasCos>();
+    setTag(d, QString::number(qint64(ValorNumerico(tag(IdVersion)))));
+    mostrar(d);
+}
+
+void frmCat_FormulasData::ImportarComponentes()
+{
+    // After a refill of the version list none is chosen: nothing to import into.
+    if (!exigirVersion())
+        return;
+    setEnabled(false);
+    frmCat_FormulasVer* d = Formulario<frmCat_FormulasVer>();
+    setTag(d, tag(IdVersion));
+    mostrar(d);
+}
+
+void frmCat_FormulasData::Exportar()
+{
+    // From the heading row and the first shown column, so the hidden id stays out.
+    xlsx::ExportarGrid(vsComponentes, 0, ColLiteral);
+}
+
+void frmCat_FormulasData::AbrirPresentacionOptima()
+{
+    filaComponente = vsComponentes->Row();
+    if (!filaDeDatos())
+        return;
+    frmCat_FormulasPO* d = Formulario<frmCat_FormulasPO>();
+    setTag(d, vsComponentes->TextMatrix(vsComponentes->Row(), ColId));
+    setEnabled(false);
+    mostrar(d);
+}
+
+void frmCat_FormulasData::EliminarPresentacionOptima()
+{
+    filaComponente = vsComponentes->Row();
+    if (!filaDeDatos())
+        return;
+    if (prompts().mensaje(QStringLiteral("Desea eliminar la presentacion optima para la linea seleccionada?"),
+                          QStringLiteral("Eliminar?"), Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
+        return;
+    db::ServerCall c(QStringLiteral("zubGetFormulasPO"));
+    c.opcion(QStringLiteral("03"))
+        .add(QStringLiteral("IdTabla"), formulas::numeroDe(vsComponentes->TextMatrix(vsComponentes->Row(), ColId)));
+    SinError(Ejecutar(c));
+    GetComponentes();
+}
+
+bool frmCat_FormulasData::KeyPreview(QWidget* destino, QKeyEvent* e)
+{
+    if ((destino == vsComponentes || destino == vsComponentes->viewport()) &&
+        (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3)) {
+        if (e->key() == Qt::Key_F2)
+            accion([this] { AbrirPresentacionOptima(); });
+        else
+            accion([this] { EliminarPresentacionOptima(); });
+        return true;
+    }
+    return Form::KeyPreview(destino, e);
 }
 
 void frmCat_FormulasData::pulsar(const QString& clave)
@@ -391,9 +713,14 @@ void frmCat_FormulasData::pulsar(const QString& clave)
     }
     if (!exigirVersion())
         return;
-    if (clave == QLatin1String("K3"))
+    if (clave == QLatin1String("K1"))
+        AbrirCostosProduccion();
+    else if (clave == QLatin1String("K3"))
         AbrirDatosVersion();
-    // K1 (standard production costs), V, A, D (validation and activation) come with their own windows;
+    else if (clave == QLatin1String("V"))
+        ValidarVersion();
+    else if (clave == QLatin1String("A") || clave == QLatin1String("D"))
+        CambiarEstadoVersion(clave);
     // K2 and I have no action.
 }
 

@@ -10,8 +10,9 @@ class QTabWidget;
 class Toolbar;
 
 // The formula editor "Formulas": one formula (its id in this window's tag), its header, the choice of a
-// version, the version's components; presentations, packing, validation and activation have their places
-// here too. The catalog list opens it and is enabled again when it closes.
+// version, the version's components, validation and activation, and the formula's presentations with their
+// cost build-up, margin, standard cost and packing. The catalog list opens it and is enabled again when it
+// closes.
 class frmCat_FormulasData : public Form {
     Q_OBJECT
 public:
@@ -21,6 +22,11 @@ public:
     enum {
         ColId = 1, ColLiteral, ColCodigo, ColArticulo, ColTipo, ColProveedor, ColPorcentaje, ColCosto,
         ColPresentacionOptima, ColCostoOptimo
+    };
+    // Presentations grid.
+    enum {
+        PreSku = 1, PreDescripcion, PreProveedor, PreCostoMP, PreCostoEPQ, PreCostoMO, PreCostoTotal, PreMargen,
+        PrePrecio, PreCostoStd
     };
 
     Toolbar* Toolbar1;
@@ -59,6 +65,8 @@ public:
 
     // The grid row F2 or F3 was last pressed on (0 = none); a reload of the components returns to it.
     int filaComponente = 0;
+    // The presentation the packing buttons last worked on; the presentations grid returns to it on reload.
+    QString presentacionRecordada;
 
     // Public reloads, called by the windows this one opens.
     Q_INVOKABLE void GetFormulasVer();
@@ -68,10 +76,13 @@ public:
 
     // A toolbar button by key: K1, K2, K3, V, A, D, I, K4.
     void pulsar(const QString& clave);
+    // Validation and activation state of the chosen version, and the lock of the component buttons.
+    void GetEstadoVersion();
 
 protected:
     void Load() override;
     void Activate() override;
+    bool KeyPreview(QWidget* destino, QKeyEvent* e) override;
 
 private:
     bool hayVersion() const;
@@ -86,6 +97,27 @@ private:
     void AgregarComponente();
     void EditarComponente();
     void EliminarComponente();
+    void AbrirCostosProduccion();
+    void ValidarVersion();
+    void CambiarEstadoVersion(const QString& estado);
+    void ImportarComponentes();
+    void Exportar();
+    void AbrirPresentacionOptima();
+    void EliminarPresentacionOptima();
+    // Presentations and packing.
+    bool filaPresentacion() const;
+    bool antesDeEditarPresentacion(int fila, int col);
+    void despuesDeEditarPresentacion(int fila, int col);
+    void AgregarPresentacion();
+    void QuitarPresentacion();
+    // The server's check that the packing of the current presentation may change; remembers it first.
+    bool empaqueModificable();
+    void AgregarEmpaque();
+    void QuitarEmpaque();
+
+    double costoGuardado_ = 0;
+    double margenGuardado_ = 0;
+    QString precioGuardado_;
 
     bool primeraActivacion_ = false;
 };

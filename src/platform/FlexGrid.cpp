@@ -3,6 +3,7 @@
 #include "platform/core/Numeros.h"
 #include "db/Answer.h"
 #include "db/DbError.h"
+#include "platform/KeyFilters.h"
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -50,6 +51,15 @@ double numeroMostrado(const QString& texto)
 class DelegadoFlex : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(padre, opt, idx);
+        const FiltrosTecla f = static_cast<const FlexGrid*>(parent())->ColFiltro(idx.column());
+        if (editor && f)
+            InstalarFiltro(editor, f);
+        return editor;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& idx) const override
@@ -602,6 +612,17 @@ void FlexGrid::setColEditable(int col, bool editable)
 }
 
 bool FlexGrid::ColEditable(int col) const { return col >= 0 && col < editables_.size() && editables_[col]; }
+
+void FlexGrid::setColFiltro(int col, FiltrosTecla filtros)
+{
+    if (col < 0)
+        return;
+    if (filtros_.size() <= col)
+        filtros_.resize(col + 1);
+    filtros_[col] = filtros;
+}
+
+FiltrosTecla FlexGrid::ColFiltro(int col) const { return col >= 0 && col < filtros_.size() ? filtros_[col] : FiltrosTecla(); }
 
 int FlexGrid::RowHeight(int row) const
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Filtros.h"
 #include <QColor>
 #include <QTableView>
 #include <functional>
@@ -58,6 +59,9 @@ public:
     // Columns the user may edit (see also setAntesDeEditar); none by default.
     void setColEditable(int col, bool editable);
     bool ColEditable(int col) const;
+    // Key filters of the cell editor of a column (typed and pasted text, as in the entry fields).
+    void setColFiltro(int col, FiltrosTecla filtros);
+    FiltrosTecla ColFiltro(int col) const;
     int RowHeight(int row) const;              // twips
     void setRowHeight(int row, int twips);
     bool RowHidden(int row) const;
@@ -175,6 +179,7 @@ private:
     QVector<char> numericas_;
     QStringList formatos_;
     QVector<char> editables_;
+    QVector<FiltrosTecla> filtros_;
     QVector<int> alineaciones_;
     std::function<bool(int, int)> antesDeEditar_;
 };

@@ -104,7 +104,10 @@ TEST_F(EditorTest, HeaderVersionsAndTheRuleThatAVersionComesFirst)
     version(e, "PRUEBA SIN AZUCAR COMPLETA");
     EXPECT_EQ(tag(e->IdVersion), "12");
     EXPECT_EQ(tag(e->vsComponentes), "12");
-    EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubGetFormulas @OPCION='11', @IDTABLA=12"});
+    EXPECT_EQ(nuevosEnvios(), QStringList({"Exec zubGetFormulas @Opcion='06', @IdTabla=12",
+                                           "Exec zubGetFormulas @OPCION='11', @IDTABLA=12",
+                                           "Exec zubGetFormulas @OPCION='I', @IDFORMULA=1, @IDVERSIONFORMULA=12,"
+                                           " @IDTABLA=12, @TipoFormula=1"}));
     ASSERT_EQ(e->vsComponentes->Rows(), 4);
     EXPECT_TRUE(e->vsComponentes->ColHidden(D::ColId));
     EXPECT_EQ(fila(e->vsComponentes, 1),
@@ -372,18 +375,14 @@ TEST_F(EditorTest, StoredFiguresGoBackUnroundedAndAValidatedVersionKeepsItsCompo
     EXPECT_TRUE(ing->isVisible());
     clic(ing->btRegresar);
     e = esperarActiva<D>();
-    e->vsComponentes->setRow(1);
-    prompts.respuestas = {Respuesta::Si};
-    clic(e->cEliminarCom);
-    EXPECT_EQ(mensajes(), QStringList({"Desea eliminar el componente de la formula",
-                                       "La version esta validada, no se pueden modificar sus componentes"}));
+    // The lock of a validated version: its component buttons are disabled.
+    EXPECT_FALSE(e->cEliminarCom->isEnabled());
     EXPECT_EQ(e->vsComponentes->Rows(), 5);
 
     // After a refill no version is chosen: the grid still shows rows, but they cannot be acted on.
     e->GetFormulasVer();
     dobleClic(e->vsComponentes, 1);
-    clic(e->cEliminarCom);
-    EXPECT_EQ(mensajes(), QStringList({"Debe seleccionar primero una Version", "Debe seleccionar primero una Version"}));
+    EXPECT_EQ(mensajes(), QStringList({"Debe seleccionar primero una Version"}));
     EXPECT_FALSE(Forms::existe<frmCat_FormulasIng>());
 }
 

@@ -1,0 +1,364 @@
+#include "FormulasTest.h"
+#include "formulas/frmCat_FormulasCon.h"
+#include "formulas/frmCat_FormulasCos.h"
+#include "formulas/frmCat_FormulasData.h"
+#include "formulas/frmCat_FormulasEmpNew.h"
+#include "formulas/frmCat_FormulasPO.h"
+#include "formulas/frmCat_FormulasPreCon.h"
+#include "formulas/frmCat_FormulasVer.h"
+#include "platform/ListView.h"
+#include "platform/Toolbar.h"
+#include "platform/XlsxLector.h"
+#include "shell/Globales.h"
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using D = frmCat_FormulasData;
+
+// Types `texto` into cell (f, c) as a user would: F2, the text, Enter. False when no edit starts.
+bool teclear(FlexGrid* g, int f, int c, const QString& texto)
+{
+    g->setFocus();
+    g->setRow(f);
+    g->setCol(c);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!ed || ed->parentWidget() != g->viewport())
+        return false;
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClicks(ed, texto);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the view commits the edit through a queued call
+    return true;
+}
+
+int filaDe(const FlexGrid* g, int col, const QString& valor)
+{
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, col) == valor)
+            return r;
+    return -1;
+}
+
+void elegirItem(ListView* l, const QString& id)
+{
+    for (int i = 1; i <= l->count(); ++i)
+        if (ListView::texto(l->ListItem(i)) == id)
+            l->setSelectedItem(l->ListItem(i));
+}
+
+} // namespace
+
+class EmpaqueTest : public FormulasTest {
+protected:
+    D* editor(const QString& formula, const QString& version)
+    {
+        auto* lista = abrir<frmCat_FormulasCon>();
+        QTest::keyClick(lista->Consulta, Qt::Key_Return);
+        lista->vsData->setRow(filaDe(lista->vsData, frmCat_FormulasCon::ColId, formula));
+        clic(lista->cModificar);
+        D* e = esperarActiva<D>();
+        elegir(e->IdVersion, version);
+        mensajes();
+        nuevosEnvios();
+        return e;
+    }
+};
+
+TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
+{
+    D* e = editor("2", "FRACCIONADO ESTANDAR");
+    FlexGrid* p = e->vsPresentaciones;
+    ASSERT_EQ(p->Rows(), 3);
+    EXPECT_EQ(fila(p, 1), QStringList({"304", "AZUCAR FRACCIONADA BOLSA 1 KG", "", "8.00", "0.80", "0.00", "8.80", "20.00",
+                                       "10.56", "9.2500"}));
+
+    // Standard production costs: quantity and cost per kilo typed in; text brings the old figure back.
+    e->Toolbar1->boton("K1")->trigger();
+    auto* cos = esperarActiva<frmCat_FormulasCos>();
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_EQ(tag(cos), "20");
+    FlexGrid* g = cos->vsData;
+    const int mo = filaDe(g, frmCat_FormulasCos::ColDescripcion, "MANO DE OBRA DIRECTA");
+    ASSERT_GT(mo, 0);
+    const QString id = g->TextMatrix(mo, frmCat_FormulasCos::ColId);
+    nuevosEnvios();
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCantidad, "2.5"));
+    EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCantidad), "2.50");
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCostoKilo, "1.2"));
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCostoKilo, "abc"));
+    EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCostoKilo), "1.20");
+    EXPECT_EQ(nuevosEnvios(), QStringList({"Exec zubSetFormulas @Opcion='02', @IdTabla=" + id + ", @Cantidad=2.5",
+                                           "Exec zubSetFormulas @Opcion='03', @IdTabla=" + id + ", @CostoKilo=1.2"}));
+    for (int c : {int(frmCat_FormulasCos::ColDescripcion), int(frmCat_FormulasCos::ColMedicion),
+                  int(frmCat_FormulasCos::ColCosto)})
+        EXPECT_FALSE(teclear(g, mo, c, "1")) << c;
+    cos->close();
+    EXPECT_TRUE(e->isEnabled());
+    esperarActiva<D>();
+    EXPECT_EQ(p->TextMatrix(1, D::PreCostoTotal), "10.00") << "the build-up carries the new cost per kilo";
+
+    // Margin 25 on 10.00; kept after the version is chosen again.
+    ASSERT_TRUE(teclear(p, 1, D::PreMargen, "25"));
+    EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
+    EXPECT_EQ(nuevosEnvios().filter("zubSetFormulas").value(0), "Exec zubSetFormulas @OPCION='M', @IDPRESENTACION=304, @MARGEN=25, @IDUSUARIO='admin'");
+    elegir(e->IdVersion, "FRACCIONADO ESTANDAR");
+    e->GetPresentaciones();
+    EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
+    EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
+    nuevosEnvios();
+
+    // A margin of 0 or emptied is refused; letters never reach the cell.
+    for (const char* t : {"0", ""}) {
+        ASSERT_TRUE(teclear(p, 1, D::PreMargen, t));
+        EXPECT_EQ(mensajes(), QStringList{"El margen debe ser mayor que 0"}) << t;
+        EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
+        EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
+    }
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    ASSERT_TRUE(teclear(p, 1, D::PreCostoStd, "3a.5b"));
+    EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
+    EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetFormulas @Opcion='11', @TipoFormula=2, @IdUsuario='admin',"
+                                          " @IdPresentacion=304, @CostoS=3.5"});
+    ASSERT_TRUE(teclear(p, 1, D::PreCostoStd, ""));
+    EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(sql("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=304 AND TipoFormula=2"), "3.5");
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 9})
+        EXPECT_FALSE(teclear(p, 1, c, "1")) << c;
+}
+
+TEST_F(EmpaqueTest, PresentationsAndPackingAddedAndRemoved)
+{
+    // No presentation row: "+" packing refuses, "-" does nothing.
+    D* e = editor("5", "PRUEBA DE LABORATORIO");
+    clic(e->cEmpMas);
+    clic(e->cEmpMenos);
+    EXPECT_EQ(mensajes(), QStringList{"Debe seleccionar una presentacion"});
+    e->close();
+
+    // A presentation of two formulas cannot be removed; the grid stays.
+    e = editor("4", "FRACCIONADO ALTERNO");
+    ASSERT_EQ(e->vsPresentaciones->Rows(), 2);
+    e->vsPresentaciones->setRow(1);
+    clic(e->cPreMenos);
+    EXPECT_EQ(mensajes(), QStringList{"La presentacion 306 pertenece a varias formulas"});
+    EXPECT_EQ(e->vsPresentaciones->Rows(), 2);
+
+    // "+" offers what can still be added; Enter adds it and closes.
+    clic(e->cPreMas);
+    auto* pre = esperarActiva<frmCat_FormulasPreCon>();
+    EXPECT_FALSE(e->isEnabled());
+    ASSERT_EQ(pre->lvData->count(), 1);
+    EXPECT_EQ(ListView::texto(pre->lvData->ListItem(1), 1), "BICARBONATO FRACCIONADO BOLSA 1 KG");
+    enter(pre->lvData);
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasPreCon>());
+    EXPECT_TRUE(e->isEnabled());
+    ASSERT_EQ(e->vsPresentaciones->Rows(), 3);
+    EXPECT_EQ(e->vsPresentaciones->TextMatrix(2, D::PreSku), "309");
+    e->close();
+
+    // Three packing materials for the second presentation; it stays current with its list.
+    e = editor("2", "FRACCIONADO ESTANDAR");
+    FlexGrid* p = e->vsPresentaciones;
+    p->setRow(2);
+    clic(e->cEmpMas);
+    auto* emp = esperarActiva<frmCat_FormulasEmpNew>();
+    EXPECT_EQ(tag(emp), "305");
+    escribir(emp->Consulta, "bolsa");
+    EXPECT_EQ(emp->Consulta->text(), "BOLSA");
+    enter(emp->Consulta);
+    ASSERT_EQ(emp->lvData->count(), 3);
+    prompts.entradas = {"", "-1", "2.5", "2.5"};
+    for (const char* id : {"201", "201", "201", "202"}) {
+        elegirItem(emp->lvData, id);
+        enter(emp->lvData);
+    }
+    escribir(emp->Consulta, "caja");
+    enter(emp->Consulta);
+    prompts.entradas = {"2.5"};
+    elegirItem(emp->lvData, "204");
+    enter(emp->lvData);
+    EXPECT_EQ(mensajes(), QStringList{"La cantidad debe ser mayor que 0"});
+    const QStringList envios = nuevosEnvios().filter("@OPCION='K'");
+    ASSERT_EQ(envios.size(), 3);
+    EXPECT_EQ(envios[0], "Exec zubSetFormulas @OPCION='K', @IDTABLA=305, @IDPRESENTACION=201, @CANTIDAD=2.5, @IdUsuario='admin'");
+    emp->close();
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_EQ(p->Row(), 2);
+    EXPECT_EQ(p->TextMatrix(p->Row(), D::PreSku), "305");
+    ASSERT_EQ(e->lvEmpaque->count(), 4);
+
+    // "-" removes the selected line.
+    e->lvEmpaque->setSelectedItem(e->lvEmpaque->ListItem(1));
+    clic(e->cEmpMenos);
+    EXPECT_EQ(e->lvEmpaque->count(), 3);
+    EXPECT_EQ(p->Row(), 2);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM EmpaquesPresentacion WHERE IdPresentacion=305"), "3");
+}
+
+TEST_F(EmpaqueTest, ValidationAndActivation)
+{
+    D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");
+    EXPECT_EQ(e->Validada->text(), "NO");
+    EXPECT_EQ(e->EstadoVer->text(), "INACTIVA");
+    EXPECT_EQ(e->FechaEstado->text(), "");
+    EXPECT_TRUE(e->cImpCom->isEnabled());
+
+    // Without the right: the shell's refusal and no question.
+    gIdUsuario = QStringLiteral("bodega");
+    e->Toolbar1->boton("V")->trigger();
+    EXPECT_EQ(prompts.mostrados.size(), 1);
+    EXPECT_TRUE(nuevosEnvios().filter("zubSetFormulas").isEmpty());
+    mensajes();
+    gIdUsuario = QStringLiteral("admin");
+
+    // Components summing 95 %: the server's refusal is shown and the version stays open.
+    prompts.respuestas = {Respuesta::Si};
+    e->Toolbar1->boton("V")->trigger();
+    ASSERT_EQ(prompts.mostrados.size(), 2);
+    EXPECT_EQ(prompts.mostrados[0].titulo, "Desea Validar?");
+    EXPECT_EQ(prompts.mostrados[1].texto, "Los componentes suman 95.0000%; deben sumar 100%");
+    EXPECT_EQ(prompts.mostrados[1].titulo, "Validacion");
+    mensajes();
+    e->Toolbar1->boton("A")->trigger();
+    EXPECT_EQ(mensajes(), QStringList{"Solo se pueden Activar formulas Validadadas"});
+
+    servidor().query(QStringLiteral("UPDATE FormulaComponentes SET Porcentaje=85 WHERE IdTabla=520"));
+    prompts.respuestas = {Respuesta::Si};
+    e->Toolbar1->boton("V")->trigger();
+    EXPECT_EQ(prompts.ultimo(), "Version validada exitosamente");
+    EXPECT_EQ(e->Validada->text(), "SI");
+    EXPECT_EQ(e->IdUsuarioValida->text(), "admin");
+    EXPECT_FALSE(e->FechaValida->text().isEmpty());
+    for (QPushButton* b : {e->cComponenteNew, e->cEliminarCom, e->cImpCom})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    mensajes();
+    e->Toolbar1->boton("V")->trigger();
+    EXPECT_EQ(mensajes(), QStringList{"No se puede validar una formula ya validada."});
+
+    // Activation asks; No sends nothing; Yes leaves this version the formula's only active one.
+    nuevosEnvios();
+    prompts.respuestas = {Respuesta::No};
+    e->Toolbar1->boton("A")->trigger();
+    EXPECT_TRUE(nuevosEnvios().filter("zubSetFormulas").isEmpty());
+    prompts.respuestas = {Respuesta::Si};
+    e->Toolbar1->boton("A")->trigger();
+    EXPECT_EQ(prompts.mostrados.last().titulo, "Activar actual y desactivar las otras?");
+    EXPECT_EQ(nuevosEnvios().filter("zubSetFormulas"),
+              QStringList{"Exec zubSetFormulas @Opcion='07', @IdTabla=12, @IdUsuario='admin', @Estado='A'"});
+    EXPECT_EQ(e->EstadoVer->text(), "ACTIVA");
+    EXPECT_FALSE(e->FechaEstado->text().isEmpty());
+    EXPECT_EQ(sql("SELECT group_concat(IdTabla || Estado) FROM FormulaVersiones WHERE IdFormula=1"), "10D,11D,12A");
+    e->Toolbar1->boton("D")->trigger();
+    EXPECT_EQ(e->EstadoVer->text(), "INACTIVA");
+    EXPECT_EQ(sql("SELECT Estado FROM Formulas WHERE IdFormula=1"), "I");
+}
+
+TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
+{
+    D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");
+    e->SSTab1->setCurrentIndex(D::TabComponentes);
+    ASSERT_EQ(e->vsComponentes->Rows(), 4);
+
+    clic(e->cImpCom);
+    auto* ver = esperarActiva<frmCat_FormulasVer>();
+    EXPECT_FALSE(e->isEnabled());
+    ASSERT_EQ(ver->lvData->count(), 2);
+    elegirItem(ver->lvData, "11");
+    nuevosEnvios();
+    enter(ver->lvData);
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasVer>());
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_EQ(nuevosEnvios().value(0), "Exec zubSetFormulas @Opcion='08', @IdUsuario='admin', @IdTabla=12, @IdOrigen=11");
+    ASSERT_EQ(e->vsComponentes->Rows(), 5);
+    EXPECT_EQ(e->PP->text(), "100.0000 %");
+
+    // F2 on the flavour: its purchase presentations; Enter on the second sets it and the row stays current.
+    FlexGrid* g = e->vsComponentes;
+    g->setFocus();
+    g->setRow(3);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* po = esperarActiva<frmCat_FormulasPO>();
+    ASSERT_EQ(po->vsData->Rows(), 3);
+    EXPECT_EQ(fila(po->vsData, 2), QStringList({"104", "SABORIZANTE NARANJA GALON 4 KG", "", "SABORES Y AROMAS, S.A.",
+                                                 "260.", "65."}));
+    po->vsData->setRow(2);
+    enter(po->vsData);
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasPO>());
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->TextMatrix(3, D::ColPresentacionOptima), "SABORIZANTE NARANJA GALON 4 KG");
+    EXPECT_NE(g->TextMatrix(3, D::ColCostoOptimo), "0.0000");
+
+    g->setFocus();
+    prompts.respuestas = {Respuesta::Si};
+    QTest::keyClick(g, Qt::Key_F3);
+    EXPECT_EQ(mensajes(), QStringList{"Desea eliminar la presentacion optima para la linea seleccionada?"});
+    EXPECT_EQ(g->TextMatrix(3, D::ColPresentacionOptima), "");
+    EXPECT_EQ(g->TextMatrix(3, D::ColCostoOptimo), "0.0000");
+    EXPECT_EQ(g->Row(), 3);
+
+    // Export: headings "Literal" to "Costo Optimo" and one row per component, opened and on the clipboard.
+    clic(e->btExportar);
+    ASSERT_EQ(prompts.documentos.size(), 1);
+    const HojaXlsx hoja = HojaXlsx::abrir(prompts.documentos[0]);
+    EXPECT_EQ(hoja.ultimaFila(), 5);
+    EXPECT_EQ(hoja.celda(1, 1).toString(), "Literal");
+    EXPECT_EQ(hoja.celda(1, 9).toString(), "Costo Optimo");
+    EXPECT_FALSE(hoja.celda(1, 10).isValid());
+    EXPECT_EQ(hoja.celda(2, 2).toString(), "MP-001");
+    const QStringList lineas = QApplication::clipboard()->text().split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 5);
+    EXPECT_TRUE(lineas[0].startsWith("Literal\tCodigo\tArticulo\tTipo\tProveedor\t%\tCosto Maximo"));
+
+    // After a refill of the version list no version is chosen: "Importar" refuses and sends nothing.
+    e->GetFormulasVer();
+    nuevosEnvios();
+    clic(e->cImpCom);
+    EXPECT_EQ(mensajes(), QStringList{"Debe seleccionar primero una Version"});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasVer>());
+}
+
+TEST_F(EmpaqueTest, APresentationInAnOpenOrderKeepsItsPacking)
+{
+    // Order 1001 (pending) makes presentation 301; the orders subsystem seeds that line where it exists.
+    if (sql("SELECT COUNT(*) FROM sqlite_master WHERE name='OrdenPresentaciones'") == "0") {
+        servidor().query(QStringLiteral("CREATE TABLE OrdenPresentaciones (IdTabla INTEGER PRIMARY KEY,"
+                                        " IdOrdenProduccion INTEGER, IdPresentacion INTEGER)"));
+        servidor().query(QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion) VALUES (1001, 301)"));
+    }
+    D* e = editor("1", "VERSION MEJORADA");
+    FlexGrid* p = e->vsPresentaciones;
+    p->setRow(filaDe(p, D::PreSku, "301"));
+    e->GetEmpaques();
+    const int antes = e->lvEmpaque->count();
+    ASSERT_GT(antes, 0);
+    clic(e->cEmpMas);
+    clic(e->cEmpMenos);
+    const QString texto = "La presentacion 301 tiene ordenes abiertas; no se puede modificar su empaque";
+    EXPECT_EQ(mensajes(), QStringList({texto, texto}));
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasEmpNew>());
+    EXPECT_EQ(e->lvEmpaque->count(), antes);
+    EXPECT_TRUE(nuevosEnvios().filter("@OPCION='L'").isEmpty());
+}
+
+
+TEST_F(EmpaqueTest, ABranchSiteKeepsTheComponentButtonsLockedButMayExportAndCost)
+{
+    gIdAgencia = QStringLiteral("02");
+    D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");
+    EXPECT_EQ(e->Validada->text(), "NO");
+    for (QPushButton* b : {e->cComponenteNew, e->cEliminarCom, e->cImpCom, e->cPreMas, e->cPreMenos})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(e->btExportar->isEnabled());
+    e->Toolbar1->boton("K1")->trigger();
+    EXPECT_TRUE(Forms::existe<frmCat_FormulasCos>());
+}

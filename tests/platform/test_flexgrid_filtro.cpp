@@ -1,0 +1,40 @@
+#include "platform/FlexGrid.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The key filters of a column reach its cell editor: typed and pasted text pass through them; a column
+// without filters takes anything.
+TEST(FlexGridFiltroTest, TheCellEditorOfAColumnFiltersItsKeys)
+{
+    const struct {
+        int col;
+        const char* tecleado;
+        const char* pegado;
+        const char* queda;
+    } casos[] = {{2, "1a.5", "x2", "1.52"}, {3, "1a.5", "x2", "1a.5x2"}};
+    for (const auto& k : casos) {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(2);
+        g.setColEditable(2, true);
+        g.setColEditable(3, true);
+        g.setColFiltro(2, Filtro::Decimal);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        g.setFocus();
+        g.setRow(1);
+        g.setCol(k.col);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(ed, nullptr) << k.col;
+        QTest::keyClicks(ed, QString::fromLatin1(k.tecleado));
+        QApplication::clipboard()->setText(QString::fromLatin1(k.pegado));
+        ed->paste();
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.TextMatrix(1, k.col), QString::fromLatin1(k.queda)) << k.col;
+    }
+}
