@@ -14,6 +14,7 @@ const QVector<Subsistema>& subsistemas()
         {"ordenes", esquemaOrdenes, semillaOrdenes, procedimientosOrdenes},
         {"planificacion", esquemaPlanificacion, semillaPlanificacion, procedimientosPlanificacion},
         {"documentos", esquemaDocumentos, semillaDocumentos, procedimientosDocumentos},
+        {"ordenes-reportes", esquemaOrdenesReportes, semillaOrdenesReportes, procedimientosOrdenesReportes},
     };
     return lista;
 }

@@ -43,4 +43,9 @@ void esquemaDocumentos(Bd& bd);
 void semillaDocumentos(Semilla& s);
 void procedimientosDocumentos(Registro& r);
 
+// Order documents, stock in plant and supply requests (tables Surtidos and SurtidoOrdenes).
+void esquemaOrdenesReportes(Bd& bd);
+void semillaOrdenesReportes(Semilla& s);
+void procedimientosOrdenesReportes(Registro& r);
+
 } // namespace standin
