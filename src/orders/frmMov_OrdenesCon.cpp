@@ -1,5 +1,7 @@
 #include "orders/frmMov_OrdenesCon.h"
 #include "orders/Comun.h"
+#include "orders/ImprimirOrden.h"
+#include "orders/frmMov_OrdenesSurtir.h"
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/frmMov_OrdenesInicio.h"
 #include "orders/frmMov_OrdenesNew.h"
@@ -109,6 +111,10 @@ void frmMov_OrdenesCon::pulsar(const QString& clave)
         } else if (clave == QLatin1String("C")) {
             if (TienePermiso(QStringLiteral("PO2")))
                 ConfirmarOrden();
+        } else if (clave == QLatin1String("P")) {
+            const QString orden = ordenSeleccionada();
+            if (!orden.isEmpty())
+                ImprimirOrden(orden);
         } else if (clave == QLatin1String("RF")) {
             FechasLote();
         } else if (clave == QLatin1String("I")) {
@@ -118,6 +124,10 @@ void frmMov_OrdenesCon::pulsar(const QString& clave)
             GetOrdenesProduccion();
         } else if (clave == QLatin1String("XLS")) {
             ExportarExcel();
+        } else if (clave == QLatin1String("SUR")) {
+            // Only without the ERP link; otherwise the click does nothing.
+            if (LeerParametro(QStringLiteral("SAP")).isEmpty())
+                mostrarHijo(Formulario<frmMov_OrdenesSurtir>(), this);
         } else if (clave == QLatin1String("S")) {
             close();
         }

@@ -12,6 +12,7 @@
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
 #include "orders/frmMov_OrdenesCon.h"
+#include "orders/frmCon_ExistenciaPlanta01.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ QHash<QString, AbrirOpcion> crearTabla()
     t.insert(QStringLiteral("PR0"), [] { abrirDesdeMenu(Formulario<frmRep_Formulas>()); });
     t.insert(QStringLiteral("PA1"), [] { abrirDesdeMenu(Formulario<frmAdm_Parametros>()); });
     t.insert(QStringLiteral("PM0"), [] { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); });
+    t.insert(QStringLiteral("PX1"), [] { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); });
     return t;
 }
 
