@@ -44,7 +44,7 @@ arOrdenDocumento::arOrdenDocumento(const Forma& forma, bool tipado)
     setMargenes(360, 360, 360, 360);
     anchoImpresion = 15120;
 
-    const Fuente t = narrow(9, true), f = narrow(9);
+    const Fuente t = narrow(8.5, true), f = narrow(9);
     Seccion& rh = encabezadoReporte;
     rh.rectangulo(QRect(0, 0, 6570, 720), QStringLiteral("MarcoCorp"));
     LogCorp = &rh.imagen(QStringLiteral("LogCorp"), QRect(0, 0, 1530, 720));
@@ -107,14 +107,14 @@ arOrdenDocumento::arOrdenDocumento(const Forma& forma, bool tipado)
         rh.subreporte(QStringLiteral("srOrdenFirma"), QRect(0, 2070, 5760, 270));
         rh.alto = 2340;
     } else {
-        par("lFormulaMaestra", QStringLiteral("NO. de Formula Maestra"), QRect(7740, 1170, 1170, 270), nullptr, nullptr, {});
+        par("lFormulaMaestra", QStringLiteral("NO. de Formula Maestra"), QRect(7740, 1170, 2250, 270), nullptr, nullptr, {});
         par("lNumeroLote", QStringLiteral("No. de Lote:"), QRect(11250, 1440, 900, 270), "fNumeroLote", "NumeroLote",
             QRect(12150, 1440, 2880, 270));
         par("lFormaFisica", QStringLiteral("Forma Física:"), QRect(7740, 1710, 1170, 270), nullptr, nullptr, {});
-        par("lEquipo", QStringLiteral("Equipo a Utilizar"), QRect(11250, 1710, 900, 270), nullptr, nullptr, {});
+        par("lEquipo", QStringLiteral("Equipo a Utilizar"), QRect(11250, 1710, 990, 270), nullptr, nullptr, {});
         // The blank spaces after them are filled in by hand.
         rh.linea(QPoint(8910, 1950), QPoint(11160, 1950));
-        rh.linea(QPoint(12150, 1950), QPoint(15030, 1950));
+        rh.linea(QPoint(12240, 1950), QPoint(15030, 1950));
         rh.subreporte(QStringLiteral("srDetalleOrden"), QRect(7380, 2070, 7650, 270));
         rh.alto = 2880;
     }

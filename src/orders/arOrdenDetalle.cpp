@@ -12,7 +12,7 @@ arOrdenDetalle::arOrdenDetalle()
 
     Seccion& rh = encabezadoReporte;
     rh.alto = 720;
-    rh.etiqueta(QStringLiteral("lTitulo"), QRect(90, 0, 7200, 270), QStringLiteral("DETALLE DE ORDEN"), narrow(9, true));
+    rh.etiqueta(QStringLiteral("lDetalleOrden"), QRect(90, 0, 7200, 270), QStringLiteral("DETALLE DE ORDEN"), narrow(9, true));
     rh.etiqueta(QStringLiteral("lRequerida"), QRect(2970, 270, 1440, 180), QStringLiteral("Cantidad Requerida"), t, Alineacion::Centro);
     rh.etiqueta(QStringLiteral("lProducida"), QRect(4410, 270, 1440, 180), QStringLiteral("Cantidad Producida"), t, Alineacion::Centro);
     rh.etiqueta(QStringLiteral("lRendimiento"), QRect(5850, 270, 1440, 180), QStringLiteral("Rendimiento"), t, Alineacion::Centro);

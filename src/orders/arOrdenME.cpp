@@ -44,7 +44,7 @@ arOrdenME::arOrdenME()
                    {"lhLote", "Lote", 10800, 1440},           {"lhCantidadK", "Cant. Lote", 12240, 720},
                    {"lhFirma", "Firma AC", 12960, 900}};
     for (const auto& h : titulos)
-        rh.etiqueta(QString::fromLatin1(h.nombre), QRect(h.x, 1800, h.ancho, 225), QString::fromLatin1(h.texto), t,
+        rh.etiqueta(QString::fromLatin1(h.nombre), QRect(h.x, 1800, h.ancho, 225), QString::fromLatin1(h.texto), narrow(7, true),
                     Alineacion::Centro);
     rh.linea(QPoint(90, 2040), QPoint(13860, 2040));
 

@@ -25,7 +25,7 @@ arOrdenMP::arOrdenMP()
                    {"lhProveedor", "Proveedor", 9360, 2880}, {"lhVence", "Vencimiento", 12240, 810},
                    {"lhCantidadK", "Cant. Lote", 13050, 720}, {"lhFirma", "Firma AC", 13770, 900}};
     for (const auto& h : titulos)
-        rh.etiqueta(QString::fromLatin1(h.nombre), QRect(h.x, 450, h.ancho, 225), QString::fromLatin1(h.texto), t,
+        rh.etiqueta(QString::fromLatin1(h.nombre), QRect(h.x, 450, h.ancho, 225), QString::fromLatin1(h.texto), narrow(7, true),
                     Alineacion::Centro);
     rh.linea(QPoint(90, 690), QPoint(14670, 690));
 
