@@ -96,13 +96,13 @@ arOrdenDocumento::arOrdenDocumento(const Forma& forma, bool tipado)
         QRect(8910, 1440, 2340, 270));
     par("lFin", QStringLiteral("Fecha y Hora de Finallización:"), QRect(0, 1710, 2250, 270), "fFin", "fFin",
         QRect(2250, 1710, 3510, 270), fechaHora);
+    // Hidden; only the type-0 signature block reads it.
+    rh.campo(QStringLiteral("fAuditor"), QRect(5850, 1710, 1800, 270), QStringLiteral("AuditorCalidad")).visible = false;
     if (!tipado) {
         par("lNumeroLote", QStringLiteral("No. de Lote:"), QRect(7740, 1170, 1170, 270), "fNumeroLote", "NumeroLote",
             QRect(8910, 1170, 2340, 270));
         par("lVersion", QStringLiteral("Versión:"), QRect(11250, 1440, 1170, 270), "fVersion", "Version",
             QRect(12420, 1440, 2610, 270));
-        Control& auditor = rh.campo(QStringLiteral("fAuditor"), QRect(5850, 1710, 1800, 270), QStringLiteral("AuditorCalidad"));
-        auditor.visible = false;
         rh.subreporte(QStringLiteral("srDetalleOrden"), QRect(7380, 1890, 7650, 270));
         rh.subreporte(QStringLiteral("srOrdenFirma"), QRect(0, 2070, 5760, 270));
         rh.alto = 2340;
@@ -111,10 +111,11 @@ arOrdenDocumento::arOrdenDocumento(const Forma& forma, bool tipado)
         par("lNumeroLote", QStringLiteral("No. de Lote:"), QRect(11250, 1440, 900, 270), "fNumeroLote", "NumeroLote",
             QRect(12150, 1440, 2880, 270));
         par("lFormaFisica", QStringLiteral("Forma Física:"), QRect(7740, 1710, 1170, 270), nullptr, nullptr, {});
-        par("lEquipo", QStringLiteral("Equipo a Utilizar"), QRect(11250, 1710, 990, 270), nullptr, nullptr, {});
+        par("lEquipo", QStringLiteral("Equipo a Utilizar"), QRect(11250, 1710, 900, 270), nullptr, nullptr, {});
+        rh.control(QStringLiteral("lEquipo"))->fuente = narrow(7, true);
         // The blank spaces after them are filled in by hand.
         rh.linea(QPoint(8910, 1950), QPoint(11160, 1950));
-        rh.linea(QPoint(12240, 1950), QPoint(15030, 1950));
+        rh.linea(QPoint(12150, 1950), QPoint(15030, 1950));
         rh.subreporte(QStringLiteral("srDetalleOrden"), QRect(7380, 2070, 7650, 270));
         rh.alto = 2880;
     }
