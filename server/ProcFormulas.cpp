@@ -541,14 +541,9 @@ Answer buscarEmpaques(Contexto& c)
         {patronBusqueda(c.texto(QStringLiteral("CONSULTA")))});
 }
 
-// True when an order in one of `estados` has a line of the presentation. The order lines belong to the
-// orders subsystem; a database without them has no such order.
+// True when an order in one of `estados` has a line of the presentation.
 bool presentacionEnOrdenes(Contexto& c, qint64 presentacion, const QString& estados)
 {
-    if (c.bd.escalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('OrdenPresentaciones') WHERE name IN"
-                                    " ('IdPresentacion','IdOrdenProduccion') COLLATE NOCASE"))
-            .toInt() != 2)
-        return false;
     return c.bd.existe(QStringLiteral("SELECT 1 FROM OrdenPresentaciones l JOIN PRODUCCIONORDENENC o"
                                       " ON o.IDORDENPRODUCCION=l.IdOrdenProduccion WHERE l.IdPresentacion=? AND"
                                       " instr(?, o.Estado) > 0"),

@@ -15,6 +15,7 @@ const QVector<Subsistema>& subsistemas()
         {"planificacion", esquemaPlanificacion, semillaPlanificacion, procedimientosPlanificacion},
         {"documentos", esquemaDocumentos, semillaDocumentos, procedimientosDocumentos},
         {"etiquetas", nullptr, nullptr, procedimientosEtiquetas},
+        {"ordenes-reportes", esquemaOrdenesReportes, semillaOrdenesReportes, procedimientosOrdenesReportes},
     };
     return lista;
 }

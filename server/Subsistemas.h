@@ -49,4 +49,9 @@ void procedimientosDocumentos(Registro& r);
 // Labels: the order label list's feed (the label window reads SYSDATA and the clock directly).
 void procedimientosEtiquetas(Registro& r);
 
+// Order documents, stock in plant and supply requests (tables Surtidos and SurtidoOrdenes).
+void esquemaOrdenesReportes(Bd& bd);
+void semillaOrdenesReportes(Semilla& s);
+void procedimientosOrdenesReportes(Registro& r);
+
 } // namespace standin

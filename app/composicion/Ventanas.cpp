@@ -11,6 +11,7 @@
 #include "catalogs/frmCat_OperariosCon.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
+#include "orders/frmCon_ExistenciaPlanta01.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "planning/frmMov_ExplosionesCon.h"
 #include "planning/frmMov_ReqCon.h"
@@ -33,6 +34,7 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PM0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); }},
         {QStringLiteral("PM3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
+        {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.
     };
 }

@@ -31,9 +31,11 @@ Transaccion::~Transaccion()
         gCn.reset();
 }
 
-bool Transaccion::paso(const db::ServerCall& c, const QString& paso)
+bool Transaccion::paso(const db::ServerCall& c, const QString& paso, db::Answer* respuesta)
 {
     const db::Answer r = cn_->ejecutar(c);
+    if (respuesta)
+        *respuesta = r;
     const QString error = r.isEmpty() || !r.hasColumn(QStringLiteral("Error")) ? QString()
                                                                                  : r.value(0, QStringLiteral("Error")).str();
     if (error.isEmpty())

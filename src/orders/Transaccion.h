@@ -1,4 +1,5 @@
 #pragma once
+#include "db/Answer.h"
 #include "db/ServerCall.h"
 #include <memory>
 
@@ -19,8 +20,8 @@ public:
     Transaccion& operator=(const Transaccion&) = delete;
 
     // Sends one step. A non-empty Error rolls back and is shown, prefixed by `paso` when given ("paso: text");
-    // returns false then.
-    bool paso(const db::ServerCall& c, const QString& paso);
+    // returns false then. The step's answer goes to `respuesta` when given.
+    bool paso(const db::ServerCall& c, const QString& paso, db::Answer* respuesta = nullptr);
     void confirmar();
 
 private:

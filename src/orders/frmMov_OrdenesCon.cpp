@@ -1,6 +1,8 @@
 #include "orders/frmMov_OrdenesCon.h"
 #include "labels/frmMov_OrdenesEtiquetas.h"
 #include "orders/Comun.h"
+#include "orders/ImprimirOrden.h"
+#include "orders/frmMov_OrdenesSurtir.h"
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/frmMov_OrdenesFin.h"
 #include "orders/frmMov_OrdenesInicio.h"
@@ -112,6 +114,10 @@ void frmMov_OrdenesCon::pulsar(const QString& clave)
         } else if (clave == QLatin1String("C")) {
             if (TienePermiso(QStringLiteral("PO2")))
                 ConfirmarOrden();
+        } else if (clave == QLatin1String("P")) {
+            const QString orden = ordenSeleccionada();
+            if (!orden.isEmpty())
+                ImprimirOrden(orden);
         } else if (clave == QLatin1String("RF")) {
             FechasLote();
         } else if (clave == QLatin1String("I")) {
@@ -139,11 +145,13 @@ void frmMov_OrdenesCon::pulsar(const QString& clave)
                 setTag(w, vsData->TextMatrix(vsData->Row(), ColNumero));
                 mostrarHijo(w, this);
             }
+        } else if (clave == QLatin1String("SUR")) {
+            // Only without the ERP link; otherwise the click does nothing.
+            if (LeerParametro(QStringLiteral("SAP")).isEmpty())
+                mostrarHijo(Formulario<frmMov_OrdenesSurtir>(), this);
         } else if (clave == QLatin1String("S")) {
             close();
         }
-        // "P" (order document), "F" (finishing), "SUR" (global supply request) and "ETQ" (labels) open
-        // windows this build does not have yet.
     });
 }
 

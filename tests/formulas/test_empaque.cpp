@@ -54,10 +54,26 @@ void elegirItem(ListView* l, const QString& id)
             l->setSelectedItem(l->ListItem(i));
 }
 
+// Packing of a presentation that open orders make cannot change; these cases change the packing of
+// formula 2's presentations, so the seeded orders that make them are cancelled first.
+void cerrarOrdenesDe(standin::Servidor& s, std::initializer_list<int> presentaciones)
+{
+    for (int p : presentaciones)
+        s.query(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='A' WHERE IdOrdenProduccion IN"
+                               " (SELECT IdOrdenProduccion FROM OrdenPresentaciones WHERE IdPresentacion=?)"),
+                {p});
+}
+
 } // namespace
 
 class EmpaqueTest : public FormulasTest {
 protected:
+    void SetUp() override
+    {
+        FormulasTest::SetUp();
+        cerrarOrdenesDe(servidor(), {304, 305});
+    }
+
     D* editor(const QString& formula, const QString& version)
     {
         auto* lista = abrir<frmCat_FormulasCon>();
@@ -329,12 +345,7 @@ TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
 
 TEST_F(EmpaqueTest, APresentationInAnOpenOrderKeepsItsPacking)
 {
-    // Order 1001 (pending) makes presentation 301; the orders subsystem seeds that line where it exists.
-    if (sql("SELECT COUNT(*) FROM sqlite_master WHERE name='OrdenPresentaciones'") == "0") {
-        servidor().query(QStringLiteral("CREATE TABLE OrdenPresentaciones (IdTabla INTEGER PRIMARY KEY,"
-                                        " IdOrdenProduccion INTEGER, IdPresentacion INTEGER)"));
-        servidor().query(QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion) VALUES (1001, 301)"));
-    }
+    // Order 1001 (pending) makes presentation 301.
     D* e = editor("1", "VERSION MEJORADA");
     FlexGrid* p = e->vsPresentaciones;
     p->setRow(filaDe(p, D::PreSku, "301"));

@@ -6,6 +6,13 @@ protected:
     db::Answer llamar(const char* sentencia) { return servidor().call(standin::parsearExec(sentencia)); }
     QString error(const char* sentencia) { return llamar(sentencia).value(0, QStringLiteral("Error")).str(); }
     QString sql(const char* s) { return servidor().query(s).value(0, 0).str(); }
+    // Open orders make 304 and 305; the packing cases below need them free.
+    void SetUp() override
+    {
+        QxTest::SetUp();
+        servidor().query(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='A' WHERE IdOrdenProduccion IN"
+                                        " (SELECT IdOrdenProduccion FROM OrdenPresentaciones WHERE IdPresentacion IN (304, 305))"));
+    }
 };
 
 TEST_F(EmpaqueServidorTest, RefusalsChangeNothing)
