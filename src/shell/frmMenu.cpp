@@ -68,6 +68,7 @@ frmMenu::frmMenu()
     lvOpciones->setColOculta(1, true);
     lvOpciones->setHeaderHidden(true);
     lvOpciones->viewport()->installEventFilter(this);
+    lvOpciones->installEventFilter(this);
 
     pLogo = new QLabel(this);
     pLogo->setObjectName(QStringLiteral("pLogo"));
@@ -220,6 +221,14 @@ bool frmMenu::eventFilter(QObject* obj, QEvent* e)
             teclaGrupos_ = true;
         else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut)
             teclaGrupos_ = false;
+    }
+    // Enter on an option opens it as a click does, so the menu can be used from the keyboard alone.
+    if (obj == lvOpciones && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            QTimer::singleShot(0, this, [this] { accion([this] { clicOpcion(1); }); });
+            return true;
+        }
     }
     if (obj == lvOpciones->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) {

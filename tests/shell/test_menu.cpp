@@ -213,6 +213,15 @@ TEST_F(MenuTest, RightsDecideWhetherAnOptionOpens)
     QTest::mouseClick(Formulario<frmSys_Password>()->btRegresar, Qt::LeftButton);
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(terminado, -1);
+
+    // From the keyboard: Enter on the current option opens it like a click.
+    elegirGrupo(m, "IA");
+    m->lvOpciones->setFocus();
+    m->lvOpciones->setCurrentItem(opcion(m, "ZZZ"));
+    QTest::keyClick(m->lvOpciones, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m->isVisible());
+    ASSERT_TRUE(Forms::existe<frmSys_Password>());
 }
 
 TEST_F(MenuTest, ClosingTheMenuEndsTheProgram)
