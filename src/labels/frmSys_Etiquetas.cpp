@@ -315,8 +315,6 @@ void frmSys_Etiquetas::Imprimir()
     int opcion = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : Option4->isChecked() ? 4 : 0;
     if (!CargarConfiguracion(etiquetas::archivoIni(), seccion_, cfg_))
         return;
-    if (!configuracionImprimible(seccion_))
-        return;
     // One reading of the quantity drives the checks, the count and the last label.
     const LecturaNumero n = LeerNumero(cCantidad->text());
     const double q = n.valor;
@@ -325,6 +323,8 @@ void frmSys_Etiquetas::Imprimir()
         prompts().mensaje(QStringLiteral("INGRESE CANTIDAD DE ETIQUETAS"), QStringLiteral("Atencion"), Icono::Informacion);
         return;
     }
+    if (!configuracionImprimible(seccion_))
+        return;
     QPrinter printer(QPrinter::HighResolution);
     if (!prompts().elegirImpresora(printer))
         return;

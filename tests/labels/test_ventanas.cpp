@@ -211,6 +211,11 @@ TEST_F(EtiquetasTest, UnconfiguredSizeIsRefusedAndTheSettingsTabSavesWhatTheNext
 {
     auto* w = abrirEtiquetas(abrirLista(1001));
     w->Option2->click();
+    // The quantity is checked before the settings are.
+    w->cCantidad->setText("0");
+    w->btImprimir->click();
+    EXPECT_EQ(textosMostrados(), QStringList{"INGRESE CANTIDAD DE ETIQUETAS"});
+    prompts.limpiar();
     w->cCantidad->setText("1");
     w->btImprimir->click();
     EXPECT_EQ(textosMostrados(), QStringList{"La configuracion SETTING_MEDIUM no tiene el tamaño de pagina; revisela en la "
