@@ -663,7 +663,8 @@ void frmCat_FormulasData::ImportarComponentes()
 void frmCat_FormulasData::Exportar()
 {
     // From the heading row and the first shown column, so the hidden id stays out.
-    xlsx::ExportarGrid(vsComponentes, 0, ColLiteral);
+    if (xlsx::ExportarGrid(vsComponentes, 0, ColLiteral).isEmpty())
+        MensajeError(QStringLiteral("No se pudo crear el libro de Excel; el detalle quedo copiado en el portapapeles"));
 }
 
 void frmCat_FormulasData::AbrirPresentacionOptima()

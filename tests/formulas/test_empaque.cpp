@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -333,6 +334,18 @@ TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
     const QStringList lineas = QApplication::clipboard()->text().split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), 5);
     EXPECT_TRUE(lineas[0].startsWith("Literal\tCodigo\tArticulo\tTipo\tProveedor\t%\tCosto Maximo"));
+
+    // A workbook that cannot be written says so; the clipboard still holds the block.
+    QTemporaryFile archivo;   // a file where the temporary folder should be
+    ASSERT_TRUE(archivo.open());
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", archivo.fileName().toLocal8Bit());
+    QApplication::clipboard()->clear();
+    clic(e->btExportar);
+    qputenv("TMPDIR", tmp);
+    EXPECT_EQ(mensajes(), QStringList{"No se pudo crear el libro de Excel; el detalle quedo copiado en el portapapeles"});
+    EXPECT_EQ(prompts.documentos.size(), 1);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Literal\t"));
 
     // After a refill of the version list no version is chosen: "Importar" refuses and sends nothing.
     e->GetFormulasVer();
