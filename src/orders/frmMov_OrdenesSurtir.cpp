@@ -62,7 +62,7 @@ void frmMov_OrdenesSurtir::GetOrdenesSurtir()
     c.opcion(QStringLiteral("34"));
     db::Answer r = Ejecutar(c);
     for (; !r.eof(); r.moveNext()) {
-        const int fila = vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].toText(), r[QStringLiteral("FechaCrea")].toText(),
+        const int fila = vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].toText(), Format(r[QStringLiteral("FechaCrea")].toDateTime()),
                                           r[QStringLiteral("Articulo")].toText(),
                                           Format(r[QStringLiteral("Cantidad")].toDouble(), QStringLiteral("##,##0.00")),
                                           r[QStringLiteral("EstadoE")].toText()},

@@ -1,5 +1,6 @@
 #include "OrdenesTest.h"
 #include "orders/frmMov_OrdenesSurtir.h"
+#include "platform/core/Format.h"
 #include <QPushButton>
 
 // The global supply request from the order list. The demo database offers 1003 (confirmed, in no
@@ -48,6 +49,9 @@ TEST_F(SurtidoTest, TwoTickedOrdersMakeOneRequestWithBothAndTheListComesBack)
     EXPECT_EQ(w->vsData->TextMatrix(0, 1), "#");
     EXPECT_EQ(w->vsData->TextMatrix(1, 2), "1001");
     EXPECT_EQ(w->vsData->TextMatrix(2, 2), "1003");
+    EXPECT_EQ(w->vsData->TextMatrix(2, 3),
+              Format(servidor().query("SELECT FechaCrea FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1003").value(0, 0).toDateTime()))
+        << "the date as the order list shows it, not the stored text";
     EXPECT_EQ(w->vsData->TextMatrix(2, 5), "500.00");
     EXPECT_EQ(w->vsData->TextMatrix(2, 6), "Confirmada");
     EXPECT_TRUE(w->vsData->CellHasCheck(1, 1));
