@@ -390,17 +390,17 @@ qint64 loteDelEncabezado(Contexto& c, const Orden* actual, qint64 orden, qint64 
     if (idLote == 0) {
         if (numero.trimmed().isEmpty())
             throw Rechazo(QStringLiteral("El numero de lote es obligatorio"));
-        const Value existente = c.bd.escalar(QStringLiteral("SELECT IdLote FROM Lotes WHERE Numero_Lote=? AND IdArticulo=?"
-                                                            " AND IdTipoArticulo=?"),
-                                             {numero, art.id, art.tipo});
-        if (!existente.isNull()) {
-            if (propioGenerado && existente.toInt() == propio) {
+        // Any key in the client's lot field resets its id to 0, so a change may send the order's current lot
+        // by its number alone: that lot is kept, and only a lot the order generated takes the new dates.
+        if (propio && c.bd.existe(QStringLiteral("SELECT 1 FROM Lotes WHERE IdLote=? AND Numero_Lote=?"), {propio, numero})) {
+            if (propioGenerado)
                 c.bd.ejecutar(QStringLiteral("UPDATE Lotes SET Fecha_Produccion=?, Fecha_Vencimiento=? WHERE IdLote=?"),
                               {prod, venc, propio});
-                return propio;
-            }
-            throw Rechazo(QStringLiteral("El lote %1 ya existe; seleccionelo en la lista de lotes").arg(numero));
+            return propio;
         }
+        if (c.bd.existe(QStringLiteral("SELECT 1 FROM Lotes WHERE Numero_Lote=? AND IdArticulo=? AND IdTipoArticulo=?"),
+                        {numero, art.id, art.tipo}))
+            throw Rechazo(QStringLiteral("El lote %1 ya existe; seleccionelo en la lista de lotes").arg(numero));
         c.bd.ejecutar(QStringLiteral("INSERT INTO Lotes (Numero_Lote, IdArticulo, IdTipoArticulo, Fecha_Produccion,"
                                      " Fecha_Vencimiento, IdOrdenOrigen, IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,?,?,?)"),
                       {numero, art.id, art.tipo, prod, venc, orden, usuario(c), c.ahoraIso()});

@@ -4,7 +4,6 @@
 #include "lookup/Consulta.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
-#include "platform/KeyFilters.h"
 #include "platform/core/Colores.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,19 +21,6 @@ namespace {
 
 const QString kNumero = QStringLiteral("##,##0.00");
 const QColor kRojo = ColorBgr(0x0000FF);
-
-// Cost quantities and operator hours take digits, the point, Backspace, Enter and Esc only.
-class DelegadoDecimal : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (qobject_cast<QLineEdit*>(w))
-            InstalarFiltro(w, Filtro::Decimal);
-        return w;
-    }
-};
 
 FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos, int primeraNumerica)
 {
@@ -164,12 +149,12 @@ frmMov_OrdenesFin::frmMov_OrdenesFin()
     auto* tab3 = new QWidget;
     vsCostos = rejilla(tab3, "vsCostos", {"IdTabla", "Costo", "Cantidad", "Horas Validas"}, 3);
     vsCostos->setColEditable(4, true);
-    vsCostos->setItemDelegateForColumn(4, new DelegadoDecimal(vsCostos));
+    vsCostos->setColFiltro(4, Filtro::Decimal); // digits, the point, Backspace, Enter and Esc
     (new QVBoxLayout(tab3))->addWidget(vsCostos);
     auto* tab4 = new QWidget;
     vsOpe = rejilla(tab4, "vsOpe", {"IdTabla", "Operario", "Horas Validas"}, 3);
     vsOpe->setColEditable(3, true);
-    vsOpe->setItemDelegateForColumn(3, new DelegadoDecimal(vsOpe));
+    vsOpe->setColFiltro(3, Filtro::Decimal);
     (new QVBoxLayout(tab4))->addWidget(vsOpe);
 
     // Tab 5: the lot.

@@ -125,6 +125,25 @@ TEST_F(OrdenesStandIn, SavedOrderExplodesItsVersionAndAChangeKeepsItsOwnLot)
     EXPECT_EQ(q("SELECT TIPO FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1017"), "3") << "fractioning formula";
 }
 
+TEST_F(OrdenesStandIn, AChangeThatResendsTheChosenLotByItsNumberKeepsIt)
+{
+    // 1001 takes REF-0301 from the lookup; a later change sends it again with id 0 and its number.
+    const QString hdr = "Exec zubSetOrdenProduccion @Opcion='07', @IdOrdenProduccion=1001, @Cantidad=150, @IdLote=%1, "
+                        "@IdAuditorCalidad=2, @NumeroLote='%2', @FProd='20250301', @FVenc='20260301', @IdUsuario='admin', "
+                        "@IgnoraTipo='N', @Observaciones=''";
+    const QString fechas814 = q("SELECT IFNULL(Fecha_Produccion,'-') || ' ' || Fecha_Vencimiento FROM Lotes WHERE IdLote=814");
+    EXPECT_EQ(error(hdr.arg(814).arg("REF-0301")), "");
+    EXPECT_EQ(error(hdr.arg(0).arg("REF-0301")), "");
+    EXPECT_EQ(q("SELECT IdLote FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1001"), "814");
+    EXPECT_EQ(q("SELECT IFNULL(Fecha_Produccion,'-') || ' ' || Fecha_Vencimiento FROM Lotes WHERE IdLote=814"), fechas814)
+        << "a lot the order did not generate keeps its dates";
+    EXPECT_EQ(q("SELECT COUNT(*) FROM Lotes WHERE Numero_Lote='REF-0301'"), "1");
+
+    // Another existing number is still a duplicate.
+    EXPECT_EQ(error(hdr.arg(0).arg("REF-2402")), "El lote REF-2402 ya existe; seleccionelo en la lista de lotes");
+    EXPECT_EQ(q("SELECT IdLote FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1001"), "814");
+}
+
 TEST_F(OrdenesStandIn, ClientTransactionUndoesEverythingOnRollback)
 {
     srv->query("BEGIN TRANSACTION");
