@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -178,7 +179,29 @@ void frmMov_OrdenesCierre::LimpiaPantalla()
     for (int t : {1, 2, 3})
         SSTab1->setTabEnabled(t, false);
     Formula->clear();
-    SSTab1->setCurrentIndex(0);
+    seleccionarTab(0);
+}
+
+void frmMov_OrdenesCierre::seleccionarTab(int indice)
+{
+    // The tab strip does not select a tab whose heading is hidden: its page is brought up directly.
+    auto* paginas = SSTab1->findChild<QStackedWidget*>();
+    if (SSTab1->isTabVisible(indice) && SSTab1->currentIndex() != indice) {
+        SSTab1->setCurrentIndex(indice);
+    } else if (paginas && paginas->currentIndex() != indice) {
+        paginas->setCurrentIndex(indice);
+        alCambiarTab(indice);
+    } else if (SSTab1->currentIndex() == indice) {
+        alCambiarTab(indice);
+    }
+    if (paginas)
+        paginas->setCurrentIndex(indice);
+}
+
+int frmMov_OrdenesCierre::tabActual() const
+{
+    auto* paginas = SSTab1->findChild<QStackedWidget*>();
+    return paginas ? paginas->currentIndex() : SSTab1->currentIndex();
 }
 
 void frmMov_OrdenesCierre::NuevaConsulta()
@@ -271,10 +294,20 @@ void frmMov_OrdenesCierre::GetMaterial(FlexGrid* g, FlexGrid* detalle, const cha
     detalle->AutoSize(1);
     if (isEnabled())
         g->setFocus();
-    if (g->Rows() > 1) {
-        g->setRow(1);
-        g->setCol(1);
-    }
+    if (g->Rows() > 1)
+        seleccionarFila(g, 1);
+}
+
+void frmMov_OrdenesCierre::seleccionarFila(FlexGrid* g, int fila)
+{
+    if (fila < 1 || fila >= g->Rows())
+        return;
+    const bool igual = g->Row() == fila;
+    g->setRow(fila);
+    g->setCol(1);
+    // Selecting a material row loads its delivered lots, also when the row number did not change.
+    if (igual)
+        GetDetalle(g, g == vsMP ? vsMPDetalle : vsMEDetalle);
 }
 
 void frmMov_OrdenesCierre::GetOrdenMP() { GetMaterial(vsMP, vsMPDetalle, "17"); }
@@ -340,7 +373,7 @@ bool frmMov_OrdenesCierre::KeyPreview(QWidget* destino, QKeyEvent* e)
         if (tab < 0)
             return false;
         if (SSTab1->isTabEnabled(tab))
-            SSTab1->setCurrentIndex(tab);
+            accion([&] { seleccionarTab(tab); });
         return true;
     }
     if (destino == vsDetalle && esEnter(e)) {

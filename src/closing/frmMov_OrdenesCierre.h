@@ -41,6 +41,11 @@ public:
     void pulsar(const QString& clave);
     // True (after "Su usuario no puede modificar cierres") when the user may not change closings.
     static bool sinPermisoCambios();
+    // Selects a tab (also the one whose heading is hidden) and loads it; the page shown.
+    void seleccionarTab(int indice);
+    int tabActual() const;
+    // Makes `fila` of vsMP or vsME current in column 1, which loads its delivered lots.
+    void seleccionarFila(FlexGrid* g, int fila);
 
 protected:
     void Load() override;

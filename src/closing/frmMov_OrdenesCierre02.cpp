@@ -181,10 +181,7 @@ void frmMov_OrdenesCierre02::GrabaDevolucion()
         w->GetOrdenME();
     else
         w->GetOrdenMP();
-    if (fila > 0 && fila < g->Rows()) {
-        g->setRow(fila);
-        g->setCol(1);
-    }
+    w->seleccionarFila(g, fila);
     close();
 }
 

@@ -95,9 +95,6 @@ void frmMov_OrdenesCierre03::Unload(bool&)
             w->GetOrdenMP();
         else
             w->GetOrdenME();
-        if (fila > 0 && fila < g->Rows()) {
-            g->setRow(fila);
-            g->setCol(1);
-        }
+        w->seleccionarFila(g, fila);
     });
 }
