@@ -42,6 +42,14 @@ FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos
     return g;
 }
 
+void llenar(FlexGrid* g, const QVector<QStringList>& filas)
+{
+    g->setRows(1);
+    for (const QStringList& f : filas)
+        g->AddItem(f, 1);
+    g->AutoSize(1);
+}
+
 void numericas(FlexGrid* g, int desde, int hasta)
 {
     for (int c = desde; c <= hasta; ++c) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 class FlexGrid;
@@ -17,6 +18,9 @@ inline const QString kCuatro = QStringLiteral("##,##0.0000");
 // A read-only grid: column 0 narrow and fixed, row 0 the headings, whole-row selection, sorting on a
 // heading click, typing searches the current column; column 1 (the server's id) hidden.
 FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos);
+// Empties the grid down to its headings, appends the rows (from column 1) and sizes columns 1 to last.
+// The rows are read whole first, so an answer that fails half-way leaves the grid as it was.
+void llenar(FlexGrid* g, const QVector<QStringList>& filas);
 // Columns from `desde` to `hasta` right-aligned and sorted as numbers.
 void numericas(FlexGrid* g, int desde, int hasta);
 // An action runs only on a data row: current row below the headings and at least one data row.

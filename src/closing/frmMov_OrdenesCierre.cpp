@@ -240,8 +240,8 @@ void frmMov_OrdenesCierre::BuscaOrden()
     c.opcion(QStringLiteral("27")).integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(IdOrdenProduccion->text())));
     const db::Answer r = Ejecutar(c);
     // Both columns are read before anything changes, so an answer without them leaves the window as it was.
-    const QString error = r.value(0, QStringLiteral("Error")).str();
-    const QString formula = r.value(0, QStringLiteral("Formula")).str();
+    const QString error = r.value(0, QStringLiteral("Error")).toText();
+    const QString formula = r.value(0, QStringLiteral("Formula")).toText();
     Formula->setText(formula);
     if (!error.isEmpty()) {
         MensajeError(error);
@@ -258,14 +258,13 @@ void frmMov_OrdenesCierre::GetOrdenDet()
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(IdOrdenProduccion->text())));
     const db::Answer r = Ejecutar(c);
-    vsDetalle->setRows(1);
+    QVector<QStringList> filas;
     for (int i = 0; i < r.rowCount(); ++i)
-        vsDetalle->AddItem({r.value(i, QStringLiteral("IdTabla")).str(), r.value(i, QStringLiteral("Factor")).str(),
-                            r.value(i, QStringLiteral("Descripcion")).str(), dos(r, i, "Cantidad"), dos(r, i, "Kilos"),
+        filas.append({r.value(i, QStringLiteral("IdTabla")).toText(), r.value(i, QStringLiteral("Factor")).toText(),
+                            r.value(i, QStringLiteral("Descripcion")).toText(), dos(r, i, "Cantidad"), dos(r, i, "Kilos"),
                             dos(r, i, "CantidadProducida"), dos(r, i, "KilosProducidos"),
-                            r.value(i, QStringLiteral("IdBodega")).str(), r.value(i, QStringLiteral("Bodega")).str()},
-                           1);
-    vsDetalle->AutoSize(1);
+                            r.value(i, QStringLiteral("IdBodega")).toText(), r.value(i, QStringLiteral("Bodega")).toText()});
+    llenar(vsDetalle, filas);
     if (vsDetalle->Rows() > 1) {
         vsDetalle->setRow(1);
         vsDetalle->setCol(1);
@@ -278,18 +277,20 @@ void frmMov_OrdenesCierre::GetMaterial(FlexGrid* g, FlexGrid* detalle, const cha
     c.opcion(QString::fromLatin1(opcion))
         .integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(IdOrdenProduccion->text())));
     const db::Answer r = Ejecutar(c);
-    g->setRows(1);
+    QVector<QStringList> filas;
+    QVector<bool> verdes;
     for (int i = 0; i < r.rowCount(); ++i) {
-        const int fila = g->AddItem({r.value(i, QStringLiteral("IdTabla")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
-                                     r.value(i, QStringLiteral("Articulo")).str(), r.value(i, QStringLiteral("Proveedor")).str(),
+        filas.append({r.value(i, QStringLiteral("IdTabla")).toText(), r.value(i, QStringLiteral("IdArticulo")).toText(),
+                                     r.value(i, QStringLiteral("Articulo")).toText(), r.value(i, QStringLiteral("Proveedor")).toText(),
                                      dos(r, i, "CantidadReq"), dos(r, i, "CantidadDes"), dos(r, i, "CantidadProd"),
-                                     dos(r, i, "CantidadDev"), dos(r, i, "Merma")},
-                                    1);
-        // A line with returns is written in green.
-        if (r.value(i, QStringLiteral("CantidadDev")).toDouble() > 0)
-            g->setRowForeColor(fila, ColorBgr(0x008000));
+                                     dos(r, i, "CantidadDev"), dos(r, i, "Merma")});
+        verdes.append(r.value(i, QStringLiteral("CantidadDev")).toDouble() > 0);
     }
-    g->AutoSize(1);
+    llenar(g, filas);
+    // A line with returns is written in green.
+    for (int i = 0; i < verdes.size(); ++i)
+        if (verdes[i])
+            g->setRowForeColor(i + 1, ColorBgr(0x008000));
     detalle->setRows(1);
     detalle->AutoSize(1);
     if (isEnabled())
@@ -316,18 +317,17 @@ void frmMov_OrdenesCierre::GetOrdenME() { GetMaterial(vsME, vsMEDetalle, "18"); 
 void frmMov_OrdenesCierre::GetDetalle(FlexGrid* g, FlexGrid* detalle)
 {
     const QString linea = g->TextMatrix(g->Row(), 1);
-    detalle->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("03")).add(QStringLiteral("IdTabla"), ordenes::desnudo(linea));
     const db::Answer r = Ejecutar(c);
+    QVector<QStringList> filas;
     for (int i = 0; i < r.rowCount(); ++i)
-        detalle->AddItem({r.value(i, QStringLiteral("IdTabla")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
-                          r.value(i, QStringLiteral("Articulo")).str(), r.value(i, QStringLiteral("Presentacion")).str(),
-                          r.value(i, QStringLiteral("Lote")).str(), dos(r, i, "Cantidad"), QString(),
-                          r.value(i, QStringLiteral("IdBodega")).str(), r.value(i, QStringLiteral("Bodega")).str(),
-                          r.value(i, QStringLiteral("Factor")).str()},
-                         1);
-    detalle->AutoSize(1);
+        filas.append({r.value(i, QStringLiteral("IdTabla")).toText(), r.value(i, QStringLiteral("IdArticulo")).toText(),
+                          r.value(i, QStringLiteral("Articulo")).toText(), r.value(i, QStringLiteral("Presentacion")).toText(),
+                          r.value(i, QStringLiteral("Lote")).toText(), dos(r, i, "Cantidad"), QString(),
+                          r.value(i, QStringLiteral("IdBodega")).toText(), r.value(i, QStringLiteral("Bodega")).toText(),
+                          r.value(i, QStringLiteral("Factor")).toText()});
+    llenar(detalle, filas);
 }
 
 void frmMov_OrdenesCierre::GetDetalleMP() { GetDetalle(vsMP, vsMPDetalle); }
@@ -338,14 +338,13 @@ void frmMov_OrdenesCierre::GetOrdenEV()
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("08")).integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(IdOrdenProduccion->text())));
     const db::Answer r = Ejecutar(c);
-    vsEV->setRows(1);
+    QVector<QStringList> filas;
     for (int i = 0; i < r.rowCount(); ++i)
-        vsEV->AddItem({r.value(i, QStringLiteral("IdTabla")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
-                       r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Presentacion")).str(),
-                       r.value(i, QStringLiteral("Numero_Lote")).str(), dos(r, i, "Cantidad"),
-                       r.value(i, QStringLiteral("Bodega")).str()},
-                      1);
-    vsEV->AutoSize(1);
+        filas.append({r.value(i, QStringLiteral("IdTabla")).toText(), r.value(i, QStringLiteral("IdArticulo")).toText(),
+                       r.value(i, QStringLiteral("Descripcion")).toText(), r.value(i, QStringLiteral("Presentacion")).toText(),
+                       r.value(i, QStringLiteral("Numero_Lote")).toText(), dos(r, i, "Cantidad"),
+                       r.value(i, QStringLiteral("Bodega")).toText()});
+    llenar(vsEV, filas);
 }
 
 void frmMov_OrdenesCierre::alCambiarTab(int indice)

@@ -33,19 +33,18 @@ frmMov_OrdenesCierre03::frmMov_OrdenesCierre03()
 
 void frmMov_OrdenesCierre03::GetDevoluciones()
 {
-    vsData->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("05"))
         .integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this))))
         .text(QStringLiteral("Tipo"), tag(vsData));
     const db::Answer r = Ejecutar(c);
+    QVector<QStringList> filas;
     for (int i = 0; i < r.rowCount(); ++i) {
-        auto t = [&](const char* col) { return r.value(i, QString::fromLatin1(col)).str(); };
-        vsData->AddItem({t("IdTabla"), t("IdArticulo"), t("Articulo"), t("Presentacion"), t("Proveedor"), t("Lote"), t("Dua"),
-                         t("LineaDua"), Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), kCuatro), t("Bodega")},
-                        1);
+        auto t = [&](const char* col) { return r.value(i, QString::fromLatin1(col)).toText(); };
+        filas.append({t("IdTabla"), t("IdArticulo"), t("Articulo"), t("Presentacion"), t("Proveedor"), t("Lote"), t("Dua"),
+                         t("LineaDua"), Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), kCuatro), t("Bodega")});
     }
-    vsData->AutoSize(1);
+    llenar(vsData, filas);
 }
 
 bool frmMov_OrdenesCierre03::KeyPreview(QWidget* destino, QKeyEvent* e)

@@ -76,7 +76,7 @@ void frmMov_OrdenesCierre04::Grabar()
     c.integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this))))
         .text(QStringLiteral("IdUsuario"), gIdUsuario);
     const db::Answer r = Ejecutar(c);
-    const QString error = r.value(0, QStringLiteral("Error")).str();
+    const QString error = r.value(0, QStringLiteral("Error")).toText();
     if (!error.isEmpty()) {
         MensajeError(error);
         return;

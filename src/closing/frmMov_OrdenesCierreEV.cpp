@@ -38,12 +38,12 @@ void frmMov_OrdenesCierreEV::BuscaArticulos()
     db::ServerCall c(QStringLiteral("zubGetFormulas"));
     c.opcion(QStringLiteral("J")).text(QStringLiteral("Consulta"), Consulta->text());
     const db::Answer r = Ejecutar(c);
-    vsArticulos->setRows(1);
+    QVector<QStringList> filas;
     for (int i = 0; i < r.rowCount(); ++i) {
-        auto t = [&](const char* col) { return r.value(i, QString::fromLatin1(col)).str(); };
-        vsArticulos->AddItem({t("IdPresentacion"), t("IdArticulo"), t("Articulo"), t("Presentacion"), t("Proveedor")}, 1);
+        auto t = [&](const char* col) { return r.value(i, QString::fromLatin1(col)).toText(); };
+        filas.append({t("IdPresentacion"), t("IdArticulo"), t("Articulo"), t("Presentacion"), t("Proveedor")});
     }
-    vsArticulos->AutoSize(1);
+    llenar(vsArticulos, filas);
 }
 
 bool frmMov_OrdenesCierreEV::KeyPreview(QWidget* destino, QKeyEvent* e)
