@@ -102,6 +102,10 @@ bool frmMov_OrdenesCierre01::KeyPreview(QWidget* destino, QKeyEvent* e)
 
 void frmMov_OrdenesCierre01::Grabar()
 {
+    // The box being left is rewritten before the save.
+    for (QLineEdit* e : {CantidadP, KilosP})
+        if (e->hasFocus())
+            e->setText(Format(ValorNumerico(e->text()), kDos));
     if (ValorNumerico(CantidadP->text()) == 0) {
         MensajeError(QStringLiteral("La cantidad producida no puede ser cero"));
         CantidadP->setFocus();

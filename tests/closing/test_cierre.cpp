@@ -6,6 +6,7 @@
 #include "closing/frmMov_OrdenesCierre04.h"
 #include "closing/frmMov_OrdenesCierreEV.h"
 #include "platform/IdCombo.h"
+#include "shell/Despacho.h"
 #include "platform/core/Numeros.h"
 #include <QLabel>
 #include <QPushButton>
@@ -17,8 +18,8 @@ class CierreTest : public OrdenesTest {
 protected:
     frmMov_OrdenesCierre* abrir()
     {
+        EXPECT_TRUE(abrirVentana(QStringLiteral("PM6")));
         auto* w = Formulario<frmMov_OrdenesCierre>();
-        mostrar(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
