@@ -134,7 +134,7 @@ frmMov_OrdenesCierre::frmMov_OrdenesCierre()
     SSTab1->addTab(tab3, QString::fromUtf8("[F9] Envases Vacíos"));
     SSTab1->addTab(tab4, QStringLiteral("[F10] Emp. Secundario"));
     for (FlexGrid* g : {vsDetalle, vsMP, vsMPDetalle, vsME, vsMEDetalle, vsEV, vsES})
-        g->setMinimumSize(900, g == vsMP || g == vsME || g == vsMPDetalle || g == vsMEDetalle ? 160 : 340);
+        g->setMinimumSize(1000, g == vsMP || g == vsME || g == vsMPDetalle || g == vsMEDetalle ? 160 : 340);
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { accion([&] { alCambiarTab(i); }); });
     conectar(vsDetalle, &FlexGrid::dobleClic, this, [this] { EditaProducido(); });
