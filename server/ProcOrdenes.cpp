@@ -817,7 +817,8 @@ Answer materialesOrden(Contexto& c, const char* clase)
                        " e.IdOrdenMaterial=m.IdTabla AND e.Estado='E' AND e.CantidadKU>0) AS CostoEntregado,"
                        " IFNULL((SELECT SUM(IFNULL(op.CantidadProducida,op.Cantidad)*u.Cantidad) FROM OrdenEmpaqueUso u"
                        " JOIN OrdenPresentaciones op ON op.IdTabla=u.IdOrdenPresentacion WHERE u.IdOrdenMaterial=m.IdTabla),0)"
-                       " AS UsoEmpaque"
+                       " AS UsoEmpaque, IFNULL((SELECT SUM(d.CantidadPK) FROM Devoluciones d JOIN Entregas e ON"
+                       " e.IdTabla=d.IdEntrega WHERE e.IdOrdenMaterial=m.IdTabla),0) AS Dev"
                        " FROM OrdenMateriales m LEFT JOIN Articulos a ON a.IdArticulo=m.IdArticulo AND"
                        " a.IdTipoArticulo=m.IdTipoArticulo LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=m.IdTipoArticulo"
                        " LEFT JOIN Proveedores v ON v.IdProveedor=m.IdProveedor"
@@ -832,7 +833,7 @@ Answer materialesOrden(Contexto& c, const char* clase)
         const double req = l.value(i, QStringLiteral("CantidadReq")).toDouble();
         const double des = l.value(i, QStringLiteral("Des")).toDouble();
         const double prod = mp ? req * proporcion : l.value(i, QStringLiteral("UsoEmpaque")).toDouble();
-        const double dev = 0; // returns are registered at closing
+        const double dev = l.value(i, QStringLiteral("Dev")).toDouble(); // returns registered at closing
         const double merma = des - prod - dev;
         double costo = 0;
         const Value entregado = l.value(i, QStringLiteral("CostoEntregado"));

@@ -54,4 +54,9 @@ void esquemaOrdenesReportes(Bd& bd);
 void semillaOrdenesReportes(Semilla& s);
 void procedimientosOrdenesReportes(Registro& r);
 
+// Order closing: produced quantities, returns, empty containers and the final closing.
+void esquemaCierre(Bd& bd);
+void semillaCierre(Semilla& s);
+void procedimientosCierre(Registro& r);
+
 } // namespace standin

@@ -5,6 +5,7 @@
 
 // One include and one line per window the menu opens.
 #include "catalogs/frmAdm_Parametros.h"
+#include "closing/frmMov_OrdenesCierre.h"
 #include "catalogs/frmCat_AreasCon.h"
 #include "catalogs/frmCat_AuditoresCalidad.h"
 #include "catalogs/frmCat_Gastos.h"
@@ -33,6 +34,7 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PR0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmRep_Formulas>()); }},
         {QStringLiteral("PM0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); }},
         {QStringLiteral("PM3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); }},
+        {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.

@@ -1,0 +1,88 @@
+#include "closing/Cierre.h"
+#include "orders/Comun.h"
+#include "platform/FlexGrid.h"
+#include "platform/Guard.h"
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace cierre {
+
+namespace {
+
+class AlSalir : public QObject {
+public:
+    AlSalir(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            accion(f_);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+} // namespace
+
+FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos)
+{
+    auto* g = new FlexGrid(padre);
+    g->setObjectName(QString::fromLatin1(nombre));
+    ordenes::encabezados(g, titulos);
+    g->setColHidden(1, true);
+    g->setSeleccionPorFila(true);
+    g->setOrdenarAlClic(true);
+    g->setBusquedaAlEscribir(true);
+    for (int c = 0; c < g->Cols(); ++c)
+        g->setColEditable(c, false);
+    return g;
+}
+
+void llenar(FlexGrid* g, const QVector<QStringList>& filas)
+{
+    g->setRows(1);
+    for (const QStringList& f : filas)
+        g->AddItem(f, 1);
+    g->AutoSize(1);
+}
+
+void numericas(FlexGrid* g, int desde, int hasta)
+{
+    for (int c = desde; c <= hasta; ++c) {
+        g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        g->setColNumeric(c, true);
+    }
+}
+
+bool hayFila(const FlexGrid* g)
+{
+    return g->Row() > 0 && g->Rows() > 1;
+}
+
+QLabel* rotulo(QWidget* padre, const QString& texto, const char* nombre)
+{
+    auto* l = new QLabel(texto, padre);
+    if (nombre)
+        l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+QLineEdit* caja(QWidget* padre, const char* nombre, int largo)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setAlignment(Qt::AlignRight);
+    e->setMaxLength(largo);
+    return e;
+}
+
+void alSalir(QWidget* w, std::function<void()> f)
+{
+    new AlSalir(w, std::move(f));
+}
+
+} // namespace cierre
