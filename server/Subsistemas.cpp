@@ -16,6 +16,7 @@ const QVector<Subsistema>& subsistemas()
         {"documentos", esquemaDocumentos, semillaDocumentos, procedimientosDocumentos},
         {"etiquetas", nullptr, nullptr, procedimientosEtiquetas},
         {"ordenes-reportes", esquemaOrdenesReportes, semillaOrdenesReportes, procedimientosOrdenesReportes},
+        {"entregas", esquemaEntregas, nullptr, procedimientosEntregas},
     };
     return lista;
 }

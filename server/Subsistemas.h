@@ -54,4 +54,9 @@ void esquemaOrdenesReportes(Bd& bd);
 void semillaOrdenesReportes(Semilla& s);
 void procedimientosOrdenesReportes(Registro& r);
 
+// Material delivery: the delivery list, requirement lines, stock selection, assignment and generation
+// (table Movimientos).
+void esquemaEntregas(Bd& bd);
+void procedimientosEntregas(Registro& r);
+
 } // namespace standin

@@ -1,0 +1,18 @@
+#include "delivery/Entrega.h"
+#include "platform/Prompts.h"
+#include "platform/core/Numeros.h"
+
+namespace entrega {
+
+std::optional<qint64> id(const QString& texto, const QString& que)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (ok)
+        return n;
+    MensajeError(QStringLiteral("%1 no es un numero valido: \"%2\"").arg(que, texto));
+    return std::nullopt;
+}
+
+} // namespace entrega
