@@ -14,4 +14,7 @@ std::optional<qint64> id(const QString& texto, const QString& que);
 // The delivery mode of a `Parametro` label: "AD" exactly, anything else is the normal mode.
 inline bool esAdicional(const QString& parametro) { return parametro == QLatin1String("AD"); }
 
+// Places a window in the middle of the screen.
+void centrar(QWidget* w);
+
 } // namespace entrega

@@ -141,6 +141,7 @@ frmMov_EntregaMPMOArticulos::frmMov_EntregaMPMOArticulos()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(FlexGrid::twipsAPixeles(13440), FlexGrid::twipsAPixeles(6060));
+    entrega::centrar(this);
 }
 
 void frmMov_EntregaMPMOArticulos::Activate()

@@ -39,6 +39,7 @@ frmMov_EntregaMPMOCon::frmMov_EntregaMPMOCon()
     Parametro->hide();
 
     resize(FlexGrid::twipsAPixeles(11595), FlexGrid::twipsAPixeles(6900));
+    entrega::centrar(this);
 }
 
 void frmMov_EntregaMPMOCon::Activate()

@@ -87,6 +87,7 @@ frmMov_EntregaMPMOData::frmMov_EntregaMPMOData()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(FlexGrid::twipsAPixeles(11715), FlexGrid::twipsAPixeles(9990));
+    entrega::centrar(this);
 }
 
 void frmMov_EntregaMPMOData::Load()
