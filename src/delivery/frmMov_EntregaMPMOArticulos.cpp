@@ -36,7 +36,9 @@ QLineEdit* caja(QWidget* padre, const char* nombre, bool soloLectura)
     auto* c = new QLineEdit(padre);
     c->setObjectName(QString::fromLatin1(nombre));
     c->setAlignment(Qt::AlignRight);
-    c->setMaxLength(12);
+    // The limit is for typing; the read-only boxes show what the opener wrote, whole.
+    if (!soloLectura)
+        c->setMaxLength(12);
     c->setReadOnly(soloLectura);
     return c;
 }
@@ -174,6 +176,12 @@ void frmMov_EntregaMPMOArticulos::actualizarConversion()
 
 bool frmMov_EntregaMPMOArticulos::eventFilter(QObject* o, QEvent* e)
 {
+    // Focus that comes and goes with the whole window (another program, a dialog) is no move between boxes.
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            return Form::eventFilter(o, e);
+    }
     if (o == Cantidad && e->type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(Cantidad, &QLineEdit::selectAll, Qt::QueuedConnection);
         CantidadKU->clear();

@@ -235,6 +235,14 @@ TEST_F(EntregasTest, ChangeAndDeleteAnAssignedLot)
     EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotCantidad), "2.5000");
     EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotCantidadKU), "125.0000");
 
+    // A refused change shows the server's text and changes nothing.
+    prompts.entradas = {"100"};
+    QTest::keyClick(d->vsDetalle, Qt::Key_Return);
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Existencia insuficiente: disponible ")) << m[0].toStdString();
+    EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotCantidad), "2.5000");
+
     d->vsDetalle->setFocus();
     d->vsDetalle->setRow(1);
     prompts.respuestas = {Respuesta::No};
