@@ -240,7 +240,7 @@ void frmMov_EntregaMPMOArticulos::GetExistenciasEntrega()
     }
     vsData->AutoSize(1);
     if (vsData->Rows() > 1)
-        vsData->Select(1, 1, 1, 1);
+        vsData->Select(1, 1, 1, vsData->Cols() - 1); // column 1 is hidden: show the row selected
     actualizarConversion();
 }
 

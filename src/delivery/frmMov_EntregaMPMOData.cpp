@@ -170,7 +170,8 @@ void frmMov_EntregaMPMOData::GetMP()
     if (vsMPME->Rows() > 1) {
         // Fewer lines than before: the last one becomes current.
         const int fila = qMin(recordada, vsMPME->Rows() - 1);
-        vsMPME->Select(fila, 1, fila, 1);
+        // Column 1 is hidden: the block runs along the row so the line shows selected.
+        vsMPME->Select(fila, 1, fila, vsMPME->Cols() - 1);
         // Selecting the row that was already current moves nothing; the lots are read all the same.
         GetDetalleEntrega();
     }
