@@ -41,6 +41,13 @@ TEST_F(EntregasTest, RefusedCheckShowsTheServerTextAndOpensNothing)
     EXPECT_TRUE(l->isEnabled());
     EXPECT_TRUE(enviados().contains("Exec zubSetOrdenProduccion @Opcion='15', @Tipo='S1ME', @IdOrdenProduccion=1016"));
 
+    // An order number that is no number is named and nothing is sent.
+    l->vsData->setTextMatrix(l->vsData->Row(), 1, "10l6");
+    auto enviadosAntes = enviados().size();
+    pulsar(l, "MP");
+    EXPECT_EQ(mensajes(), QStringList{"El numero de orden no es un numero valido: \"10l6\""});
+    EXPECT_EQ(enviados().size(), enviadosAntes);
+
     // No current order: nothing is sent.
     l->vsData->Clear();
     const auto antes = enviados().size();
@@ -211,6 +218,9 @@ TEST_F(EntregasTest, RemnantQuestionNoSavesNothingAndSapSendsTheRealLot)
     EXPECT_TRUE(enviados().join('\n').contains("@IdDua=0, @LineaDua=0, @LoteSAP='', @ItemCode='7401001001022'"));
     EXPECT_EQ(sql("SELECT IFNULL(LoteSAP,'NULO') || '|' || ItemCode FROM Entregas WHERE IdOrdenProduccion=1002"),
               "|7401001001022");
+    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_EQ(d->vsDetalle->Rows(), 2);
+    EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotLote), "ERROR");
 }
 
 TEST_F(EntregasTest, ChangeAndDeleteAnAssignedLot)
