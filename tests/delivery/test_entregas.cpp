@@ -328,3 +328,24 @@ TEST_F(EntregasTest, BadFactorAllowsNoConversionAndBadIdsSendNothing)
     EXPECT_EQ(enviados().size(), antes);
     EXPECT_TRUE(Forms::existe<frmMov_EntregaMPMOArticulos>());
 }
+
+TEST_F(EntregasTest, PrintOrderAndTheMasterPlanOpenerGetsTheFocusBack)
+{
+    auto* l = abrirEntregas();
+    l->vsData->setRow(fila(l->vsData, 1, "1015"));
+    const auto reportes = prompts.reportes.size();
+    pulsar(l, "I");
+    EXPECT_EQ(prompts.reportes.size(), reportes + 1);
+
+    // Opened by another window with Retorna "1": that window, not the list, is enabled again.
+    auto* d = abrirOrden(1015);
+    ASSERT_TRUE(d);
+    auto* plan = Formulario<frmMov_OrdenesCon>();
+    mostrar(plan);
+    plan->setEnabled(false);
+    d->Retorna->setText("1");
+    d->setOpener(plan);
+    d->close();
+    QTRY_VERIFY(plan->isEnabled());
+    EXPECT_FALSE(l->isEnabled()) << "the delivery list is left untouched";
+}
