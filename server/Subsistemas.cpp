@@ -17,6 +17,7 @@ const QVector<Subsistema>& subsistemas()
         {"etiquetas", nullptr, nullptr, procedimientosEtiquetas},
         {"ordenes-reportes", esquemaOrdenesReportes, semillaOrdenesReportes, procedimientosOrdenesReportes},
         {"cierre", esquemaCierre, semillaCierre, procedimientosCierre},
+        {"entregas", esquemaEntregas, nullptr, procedimientosEntregas},
     };
     return lista;
 }

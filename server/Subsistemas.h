@@ -59,4 +59,9 @@ void esquemaCierre(Bd& bd);
 void semillaCierre(Semilla& s);
 void procedimientosCierre(Registro& r);
 
+// Material delivery: the delivery list, requirement lines, stock selection, assignment and generation
+// (table Movimientos).
+void esquemaEntregas(Bd& bd);
+void procedimientosEntregas(Registro& r);
+
 } // namespace standin
