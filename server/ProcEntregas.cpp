@@ -288,7 +288,8 @@ Answer asignar(Contexto& c, const char* clase)
     if (lt.isEmpty())
         throw Rechazo(QStringLiteral("El lote %1 no existe").arg(lote));
     const QString numeroLote = lt.value(0, 0).str().isEmpty() ? QString::number(lote) : lt.value(0, 0).str();
-    if (!lt.value(0, 1).isNull() && lt.value(0, 1).toDateTime().date() < c.ahora.date())
+    // Packing lots are offered whatever their expiry, so only raw material is held to it.
+    if (kind == QLatin1String("MP") && !lt.value(0, 1).isNull() && lt.value(0, 1).toDateTime().date() < c.ahora.date())
         throw Rechazo(QStringLiteral("El lote %1 esta vencido").arg(numeroLote));
 
     const double cantidad = c.decimal(QStringLiteral("Cantidad"));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -31,6 +32,14 @@ void colorCaja(QLineEdit* caja, quint32 bgr)
     caja->setPalette(p);
 }
 
+// At most 12 typed characters. A maximum length would also cut the texts the window writes (a
+// formatted "123,456,789.0000" would lose its decimals, and the quantity saved with them).
+class Largo12 : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override { return texto.size() > 12 ? Invalid : Acceptable; }
+};
+
 QLineEdit* caja(QWidget* padre, const char* nombre, bool soloLectura)
 {
     auto* c = new QLineEdit(padre);
@@ -38,7 +47,7 @@ QLineEdit* caja(QWidget* padre, const char* nombre, bool soloLectura)
     c->setAlignment(Qt::AlignRight);
     // The limit is for typing; the read-only boxes show what the opener wrote, whole.
     if (!soloLectura)
-        c->setMaxLength(12);
+        c->setValidator(new Largo12(c));
     c->setReadOnly(soloLectura);
     return c;
 }

@@ -158,6 +158,19 @@ TEST_F(EntregasTest, StockSelectionConvertsRefusesZeroAndSavesTheLot)
     EXPECT_EQ(a->Cantidad->text(), "2.0000");
     EXPECT_EQ(a->CantidadKU->text(), "50.0000");
 
+    // Twelve characters can be typed, no more; the texts the window writes are kept whole, and so is the
+    // quantity it sends.
+    teclear(a->Cantidad, "1234567.89125");
+    EXPECT_EQ(a->Cantidad->text(), "1234567.8912");
+    a->btActualizar->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(a->Cantidad->text(), "1,234,567.8912");
+    EXPECT_EQ(a->CantidadKU->text(), "30,864,197.2800");
+    prompts.respuestas = {Respuesta::No};
+    QTest::mouseClick(a->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(enviados().contains("Exec zubGetProduccionSaldos @IdPresentacion=102, @Cantidad=1234567.8912, @IdBodega='B01'"));
+    mensajes();
+
     // Zero is refused before anything is sent.
     teclear(a->Cantidad, "0");
     const auto antes = enviados().size();

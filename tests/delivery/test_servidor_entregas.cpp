@@ -51,6 +51,12 @@ TEST_F(ServidorEntregasTest, AssignmentRefusals)
     for (const Caso& c : casos)
         EXPECT_EQ(asignar(c.linea, c.presentacion, c.lote, c.bodega, c.cantidad, c.orden), c.error) << c.error.toStdString();
     EXPECT_EQ(uno("SELECT COUNT(*) FROM Entregas WHERE IdOrdenProduccion=1002"), "0");
+
+    // Packing stock is listed whatever its lot's expiry, and what is listed can be assigned.
+    servidor().query("UPDATE Lotes SET Fecha_Vencimiento='2024-01-01' WHERE IdLote=0");
+    const QString bolsa = linea(1002, "ME-001");
+    EXPECT_EQ(exec("Exec zubGetOrdenProduccion @Opcion='15', @IdTabla=" + bolsa).value(0, "IdLote").str(), "0");
+    EXPECT_EQ(asignar(bolsa, 201, 0, "B02", "1", 1002, "10", "S1ME"), "");
 }
 
 TEST_F(ServidorEntregasTest, CoverageReservationAndChangesOfPendingRowsOnly)
