@@ -137,6 +137,12 @@ frmMov_OrdenesCierre::frmMov_OrdenesCierre()
         g->setMinimumSize(1000, g == vsMP || g == vsME || g == vsMPDetalle || g == vsMEDetalle ? 160 : 340);
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { accion([&] { alCambiarTab(i); }); });
+    // While the hidden tab's page is up, the strip still marks the tab it came from: a click on that
+    // heading does not change the strip's index, yet it brings its page back.
+    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int i) {
+        if (i >= 0 && i == SSTab1->currentIndex() && SSTab1->isTabEnabled(i) && tabActual() != i)
+            accion([&] { seleccionarTab(i); });
+    });
     conectar(vsDetalle, &FlexGrid::dobleClic, this, [this] { EditaProducido(); });
     connect(vsMP, &FlexGrid::celdaActual, this, [this](int fila, int) {
         if (fila > 0 && vsMP->Rows() > 1)
