@@ -194,10 +194,10 @@ void frmMov_OrdenesCierre::seleccionarTab(int indice)
     auto* paginas = SSTab1->findChild<QStackedWidget*>();
     if (SSTab1->isTabVisible(indice) && SSTab1->currentIndex() != indice) {
         SSTab1->setCurrentIndex(indice);
-    } else if (paginas && paginas->currentIndex() != indice) {
-        paginas->setCurrentIndex(indice);
-        alCambiarTab(indice);
-    } else if (SSTab1->currentIndex() == indice) {
+    } else {
+        // Selecting the tab that is already up loads it again, the hidden one included.
+        if (paginas)
+            paginas->setCurrentIndex(indice);
         alCambiarTab(indice);
     }
     if (paginas)
