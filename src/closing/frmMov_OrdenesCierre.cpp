@@ -137,6 +137,12 @@ frmMov_OrdenesCierre::frmMov_OrdenesCierre()
         g->setMinimumSize(1000, g == vsMP || g == vsME || g == vsMPDetalle || g == vsMEDetalle ? 160 : 340);
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { accion([&] { alCambiarTab(i); }); });
+    // While the hidden tab's page is up, the strip still marks the tab it came from: a click on that
+    // heading does not change the strip's index, yet it brings its page back.
+    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int i) {
+        if (i >= 0 && i == SSTab1->currentIndex() && SSTab1->isTabEnabled(i) && tabActual() != i)
+            accion([&] { seleccionarTab(i); });
+    });
     conectar(vsDetalle, &FlexGrid::dobleClic, this, [this] { EditaProducido(); });
     connect(vsMP, &FlexGrid::celdaActual, this, [this](int fila, int) {
         if (fila > 0 && vsMP->Rows() > 1)
@@ -188,10 +194,10 @@ void frmMov_OrdenesCierre::seleccionarTab(int indice)
     auto* paginas = SSTab1->findChild<QStackedWidget*>();
     if (SSTab1->isTabVisible(indice) && SSTab1->currentIndex() != indice) {
         SSTab1->setCurrentIndex(indice);
-    } else if (paginas && paginas->currentIndex() != indice) {
-        paginas->setCurrentIndex(indice);
-        alCambiarTab(indice);
-    } else if (SSTab1->currentIndex() == indice) {
+    } else {
+        // Selecting the tab that is already up loads it again, the hidden one included.
+        if (paginas)
+            paginas->setCurrentIndex(indice);
         alCambiarTab(indice);
     }
     if (paginas)

@@ -83,6 +83,14 @@ TEST_F(CierreTest, LookupRefusesWhatCannotBeClosedAndLoadsAFinishedOrder)
     EXPECT_FALSE(w->SSTab1->isTabVisible(3));
     ASSERT_EQ(w->vsEV->Rows(), 2);
     EXPECT_EQ(w->vsEV->TextMatrix(1, 2), "ME-005");
+    // F9 again reloads the hidden tab like any other.
+    servidor().query(QStringLiteral("DELETE FROM EnvasesVacios WHERE IdTabla=3500"), {});
+    tecla(w, Qt::Key_F9);
+    EXPECT_EQ(w->vsEV->Rows(), 1);
+    // The strip still marks tab 1: a click on its heading brings the raw material back.
+    QTest::mouseClick(w->SSTab1->tabBar(), Qt::LeftButton, {}, w->SSTab1->tabBar()->tabRect(1).center());
+    EXPECT_EQ(w->tabActual(), 1);
+    EXPECT_TRUE(w->vsMP->isVisible());
 
     // "N" empties the window; the box takes a new number.
     w->pulsar("N");
