@@ -227,6 +227,13 @@ bool zConsultas::eventFilter(QObject* o, QEvent* e)
     if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
         lvData->count() > 0)
         lvData->setFocus();
+    // A press on the empty part keeps the selection: the first click of a double-click there must not
+    // clear the row that the double-click returns.
+    if (o == lvData->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && !lvData->itemAt(m->position().toPoint()))
+            return true;
+    }
     if (o == lvData->viewport() && e->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         accion([this] { Retorno(); });

@@ -274,7 +274,10 @@ TEST_F(ConsultaTest, TheReturnTakesTheSelectedRowWhereverTheListIsDoubleClicked)
     ASSERT_TRUE(Forms::existe<zConsultas>());
     EXPECT_EQ(abridor->fInicial->text(), "");
 
+    // A real double-click starts with a click, which must not clear the selection.
     QTest::mouseClick(z->lvData->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(z->lvData->viewport(), Qt::LeftButton, {}, vacio);
+    EXPECT_EQ(z->lvData->selectedItems().size(), 1);
     QTest::mouseDClick(z->lvData->viewport(), Qt::LeftButton, {}, vacio);
     EXPECT_EQ(abridor->fInicial->text(), "PT-003");
     esperaCerrada();

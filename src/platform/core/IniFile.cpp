@@ -218,27 +218,36 @@ QString Contenido::leer(const QString& section, const QString& key, const QStrin
     return k == s->cend() ? def : k->left(254);
 }
 
+int Contenido::inicioDe(const QString& section) const
+{
+    if (!iniciosValidos_) {
+        inicios_.clear();
+        // From the end, so a repeated section keeps its first heading.
+        for (int i = int(lines_.size()) - 1; i >= 0; --i) {
+            const QString s = seccionDe(lines_[i]);
+            if (!s.isNull())
+                inicios_.insert(s.toLower(), i);
+        }
+        iniciosValidos_ = true;
+    }
+    return inicios_.value(section.trimmed().toLower(), -1);
+}
+
 void Contenido::escribir(const QString& section, const QString& key, const QString& value)
 {
     QString v = value;
     v.replace('\r', ' ').replace('\n', ' ');
     const QString nueva = key.trimmed() + QLatin1Char('=') + v;
-    int inicio = -1;
-    for (int i = 0; i < lines_.size(); ++i) {
-        const QString s = seccionDe(lines_[i]);
-        if (!s.isNull() && s.compare(section.trimmed(), Qt::CaseInsensitive) == 0) {
-            inicio = i;
-            break;
-        }
-    }
+    const int inicio = inicioDe(section);
     if (inicio < 0) {
         if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
             lines_ << QString();
         lines_ << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << nueva;
+        inicios_.insert(section.trimmed().toLower(), int(lines_.size()) - 2);
         indexado_ = false;
         return;
     }
-    int fin = lines_.size();
+    int fin = int(lines_.size());
     for (int i = inicio + 1; i < lines_.size(); ++i) {
         if (!seccionDe(lines_[i]).isNull()) {
             fin = i;
@@ -255,6 +264,8 @@ void Contenido::escribir(const QString& section, const QString& key, const QStri
     while (pos > inicio + 1 && lines_[pos - 1].trimmed().isEmpty())
         --pos;
     lines_.insert(pos, nueva);
+    if (pos < lines_.size() - 1)
+        iniciosValidos_ = false; // the sections below moved down a line
     indexado_ = false;
 }
 
@@ -271,6 +282,7 @@ void Contenido::borrarSeccion(const QString& section)
     }
     lines_ = out;
     indexado_ = false;
+    iniciosValidos_ = false;
 }
 
 QStringList Contenido::secciones() const

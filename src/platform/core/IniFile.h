@@ -29,6 +29,7 @@ public:
 
 private:
     void indexar() const;
+    int inicioDe(const QString& section) const;
     QString file_;
     QStringList lines_;
     bool existe_ = false;
@@ -40,6 +41,10 @@ private:
     // Built at the first read after a change: lower-case section -> lower-case key -> value.
     mutable QHash<QString, QHash<QString, QString>> valores_;
     mutable bool indexado_ = false;
+    // Line of each section's heading (lower-case name; the first one when repeated), so that writing
+    // many keys costs no scan of the whole file per key.
+    mutable QHash<QString, int> inicios_;
+    mutable bool iniciosValidos_ = false;
 };
 
 QString leer(const QString& file, const QString& section, const QString& key, const QString& def = {});
