@@ -224,6 +224,115 @@ Answer decidir(Contexto& c, const char* estado)
 Answer autorizar(Contexto& c) { return decidir(c, "A"); }
 Answer denegar(Contexto& c) { return decidir(c, "D"); }
 
+// ---- Delivery of authorised additional material (mode AD of the delivery windows)
+
+// Authorised KU of a line: its lines in requests A or E.
+const char* const kAutorizado =
+    "IFNULL((SELECT SUM(d.CantidadKU) FROM SolicitudesAdicionalesLineas d JOIN SolicitudesAdicionales s"
+    " ON s.IdSolicitudAdicional=d.IdSolicitudAdicional WHERE d.IdOrdenMaterial=m.IdTabla AND s.Estado IN ('A','E')),0)";
+
+// Get 26 of the order procedures: orders in process with authorised requests not yet delivered.
+Answer ordenesConAutorizadas(Contexto& c)
+{
+    const Answer r = c.bd.consultar(QStringLiteral(
+        "SELECT o.IDORDENPRODUCCION, o.FechaCrea, IFNULL(a.Descripcion, f.Formula), o.Cantidad, o.Estado, o.Cerrada,"
+        " IFNULL(o.IdUsuarioCrea,'')"
+        " FROM PRODUCCIONORDENENC o JOIN FormulaVersiones v ON v.IdTabla=o.IdVersionFormula"
+        " JOIN Formulas f ON f.IdFormula=v.IdFormula"
+        " LEFT JOIN Articulos a ON a.IdArticulo=f.IdArticulo AND a.IdTipoArticulo=f.IdTipoArticulo"
+        " WHERE o.Estado='I' AND EXISTS (SELECT 1 FROM SolicitudesAdicionales s WHERE s.IdOrdenProduccion=o.IDORDENPRODUCCION"
+        " AND s.Estado='A') ORDER BY o.IDORDENPRODUCCION"));
+    Answer out({QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"), QStringLiteral("Articulo"),
+                QStringLiteral("Cantidad"), QStringLiteral("Estado"), QStringLiteral("IdUsuarioCrea")});
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3),
+                       Value(estadoOrdenE(r.value(i, 4).str(), r.value(i, 5).toInt() != 0)), r.value(i, 6)});
+    return out;
+}
+
+qint64 ordenEnProcesoParaEntregar(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const Answer r = c.bd.consultar(QStringLiteral("SELECT Estado, Cerrada FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"),
+                                    {orden});
+    if (r.isEmpty())
+        throw Rechazo(QStringLiteral("La orden %1 no existe").arg(orden));
+    if (r.value(0, 0).str() != QLatin1String("I"))
+        throw Rechazo(QStringLiteral("Solo se entrega material adicional a ordenes en proceso; la orden %1 esta %2")
+                          .arg(orden)
+                          .arg(estadoOrdenE(r.value(0, 0).str(), r.value(0, 1).toInt() != 0)));
+    return orden;
+}
+
+// Get 06 / 07: the order may receive authorised additional raw / packing material.
+Answer puedeEntregarClase(Contexto& c, const char* clase)
+{
+    const qint64 orden = ordenEnProcesoParaEntregar(c);
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM SolicitudesAdicionalesLineas d JOIN SolicitudesAdicionales s"
+                                    " ON s.IdSolicitudAdicional=d.IdSolicitudAdicional JOIN OrdenMateriales m"
+                                    " ON m.IdTabla=d.IdOrdenMaterial WHERE s.IdOrdenProduccion=? AND s.Estado='A' AND m.Clase=?"),
+                     {orden, QString::fromLatin1(clase)}))
+        throw Rechazo(QStringLiteral("La orden %1 no tiene material adicional autorizado de %2")
+                          .arg(orden)
+                          .arg(QLatin1String(clase) == QLatin1String("MP") ? QStringLiteral("materia prima")
+                                                                            : QStringLiteral("material de empaque")));
+    return db::respuestaError();
+}
+Answer puedeEntregarMP(Contexto& c) { return puedeEntregarClase(c, "MP"); }
+Answer puedeEntregarME(Contexto& c) { return puedeEntregarClase(c, "ME"); }
+
+// Get 08 / 09: the order's lines of the class with authorised KU; Despachada = SA assigned or delivered.
+Answer lineasAutorizadas(Contexto& c, const char* clase)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const bool mp = QLatin1String(clase) == QLatin1String("MP");
+    const Answer r = c.bd.consultar(
+        QStringLiteral("SELECT m.IdTabla, m.IdArticulo,"
+                       " IFNULL((SELECT MIN(a.Descripcion) FROM Articulos a WHERE a.IdArticulo=m.IdArticulo AND"
+                       " (m.IgnoraTipo='S' OR a.IdTipoArticulo=m.IdTipoArticulo)),''),"
+                       " IFNULL(t.Descripcion,''), IFNULL(m.Presentacion,''), IFNULL(pr.Nombre,''), %1,"
+                       " IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g WHERE g.IdOrdenMaterial=m.IdTabla AND"
+                       " substr(g.Tipo,1,2)='SA'),0)"
+                       " FROM OrdenMateriales m LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=m.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=m.IdProveedor"
+                       " WHERE m.IdOrdenProduccion=? AND m.Clase=? AND %1>0.00005 ORDER BY m.IdTabla")
+            .arg(QString::fromLatin1(kAutorizado)),
+        {orden, QString::fromLatin1(clase)});
+    Answer out({QStringLiteral("IdTabla"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
+                mp ? QStringLiteral("Tipo") : QStringLiteral("Presentacion"), QStringLiteral("Proveedor"),
+                QStringLiteral("CantidadReq"), QStringLiteral("CantidadDes")});
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), mp ? r.value(i, 3) : r.value(i, 4), r.value(i, 5),
+                       r.value(i, 6), Value(std::round(r.value(i, 7).toDouble() * 10000.0) / 10000.0)});
+    return out;
+}
+Answer lineasAutorizadasMP(Contexto& c) { return lineasAutorizadas(c, "MP"); }
+Answer lineasAutorizadasME(Contexto& c) { return lineasAutorizadas(c, "ME"); }
+
+// Get 10: the additional rows (assigned and delivered) of one line.
+Answer asignacionesAdicionales(Contexto& c)
+{
+    return c.bd.consultar(
+        QStringLiteral("SELECT g.IdTabla, m.IdArticulo, IFNULL(a.Descripcion,'') AS Articulo, p.Descripcion AS Presentacion,"
+                       " l.Numero_Lote AS Lote, g.Cantidad, g.CantidadKU, g.IdBodega, g.Dua, g.LineaDua"
+                       " FROM Entregas g JOIN OrdenMateriales m ON m.IdTabla=g.IdOrdenMaterial"
+                       " JOIN Presentaciones p ON p.IdPresentacion=g.IdPresentacion"
+                       " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+                       " LEFT JOIN Lotes l ON l.IdLote=g.IdLote"
+                       " WHERE g.IdOrdenMaterial=? AND substr(g.Tipo,1,2)='SA' ORDER BY g.IdTabla"),
+        {c.entero(QStringLiteral("IdTabla"))});
+}
+
+// Get 11: the order has additional material assigned and not yet delivered.
+Answer puedeGenerarAdicional(Contexto& c)
+{
+    const qint64 orden = ordenEnProcesoParaEntregar(c);
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Entregas WHERE IdOrdenProduccion=? AND Estado='P' AND substr(Tipo,1,2)='SA'"),
+                     {orden}))
+        throw Rechazo(QStringLiteral("No hay material adicional asignado pendiente de entregar"));
+    return db::respuestaError();
+}
+
 } // namespace
 
 void procedimientosAdicionales(Registro& r)
@@ -242,6 +351,13 @@ void procedimientosAdicionales(Registro& r)
     r.agregar(set, s("05"), eliminar);
     r.agregar(set, s("06"), autorizar);
     r.agregar(set, s("07"), denegar);
+    r.agregar(get, s("06"), puedeEntregarMP);
+    r.agregar(get, s("07"), puedeEntregarME);
+    r.agregar(get, s("08"), lineasAutorizadasMP);
+    r.agregar(get, s("09"), lineasAutorizadasME);
+    r.agregar(get, s("10"), asignacionesAdicionales);
+    r.agregar(get, s("11"), puedeGenerarAdicional);
+    r.agregar(s("zubGetOrdenProduccion"), s("26"), ordenesConAutorizadas);
 }
 
 } // namespace standin

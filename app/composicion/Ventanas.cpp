@@ -12,6 +12,7 @@
 #include "catalogs/frmCat_OperariosCon.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
+#include <QLabel>
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
 #include "orders/frmCon_ExistenciaPlanta01.h"
@@ -37,6 +38,11 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PM0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); }},
         {QStringLiteral("PM1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_EntregaMPMOCon>()); }},
         {QStringLiteral("PM4"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_SolProdAdicionalCon>()); }},
+        {QStringLiteral("PM5"), [](const QVariant&) {
+             auto* w = Formulario<frmMov_EntregaMPMOCon>();
+             w->Parametro->setText(QStringLiteral("AD"));
+             abrirDesdeMenu(w);
+         }},
         {QStringLiteral("PM3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); }},
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},

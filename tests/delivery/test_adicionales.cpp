@@ -234,3 +234,65 @@ TEST_F(AdicionalesTest, RequestingWithoutQuantitiesIsRefused)
     EXPECT_EQ(mensajes(), QStringList{"La solicitud 7 no tiene cantidades"});
     EXPECT_EQ(estadoSol(s), "P");
 }
+
+TEST_F(AdicionalesTest, AuthorisedMaterialIsDeliveredThroughTheAdditionalMode)
+{
+    const QString linea = sql("SELECT MIN(IdTabla) FROM OrdenMateriales WHERE IdOrdenProduccion=1005 AND Clase='MP'");
+    const QString articulo = sql("SELECT IdArticulo FROM OrdenMateriales WHERE IdTabla=?", {linea.toInt()});
+    const qint64 s = sembrar("A", 5);
+    gIdUsuario = QStringLiteral("admin");
+
+    Formulario<frmMenu>()->hide();
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM5")));
+    auto* l = esperarActiva<frmMov_EntregaMPMOCon>();
+    EXPECT_TRUE(enviados().contains("Exec zubGetOrdenProduccion @Opcion='26'"));
+    ASSERT_EQ(l->vsData->Rows(), 2);
+    EXPECT_EQ(l->vsData->TextMatrix(1, 1), "1005");
+
+    // Packing material: nothing authorised of that kind.
+    l->vsData->setRow(1);
+    EntregasTest::pulsar(l, "ME");
+    EXPECT_EQ(mensajes(), QStringList{"La orden 1005 no tiene material adicional autorizado de material de empaque"});
+
+    EntregasTest::pulsar(l, "MP");
+    auto* d = esperarActiva<frmMov_EntregaMPMOData>();
+    ASSERT_EQ(d->vsMPME->Rows(), 2) << "only the authorised line";
+    EXPECT_EQ(d->vsMPME->TextMatrix(1, frmMov_EntregaMPMOData::LinCodigo), articulo);
+    EXPECT_EQ(d->vsMPME->TextMatrix(1, frmMov_EntregaMPMOData::LinDespachada), "0.0000");
+    auto* a = abrirExistencias(d, articulo);
+    ASSERT_TRUE(a);
+    ASSERT_GE(a->vsData->Rows(), 2);
+    moverA(a->vsData, 1);
+    teclear(a->CantidadKU, "5");
+    a->btActualizar->setFocus();
+    QApplication::processEvents();
+    prompts.respuestas = {Respuesta::Si};
+    QTest::mouseClick(a->btActualizar, Qt::LeftButton);
+    mensajes();
+    EXPECT_TRUE(enviados().join('\n').contains("Exec zubSetOrdenProduccion @Opcion='09', @Tipo='SAMP', @IdOrdenProduccion=1005"));
+    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_EQ(sql("SELECT COUNT(*) FROM Entregas WHERE Tipo='SAMP' AND Estado='P'"), "1");
+    const QString pres = sql("SELECT IdPresentacion FROM Entregas WHERE Tipo='SAMP'");
+    const QString lote = sql("SELECT IdLote FROM Entregas WHERE Tipo='SAMP'");
+    const QString bodega = sql("SELECT IdBodega FROM Entregas WHERE Tipo='SAMP'");
+    const double kuEntrega = sql("SELECT CantidadKU FROM Entregas WHERE Tipo='SAMP'").toDouble();
+    const double antes = ku(pres.toInt(), lote.toInt(), bodega.toLatin1().constData());
+    d->close();
+    QTRY_VERIFY(l->isEnabled());
+
+    const auto reportes = prompts.reportes.size();
+    nuevosEnvios();
+    EntregasTest::pulsar(l, "G");
+    EXPECT_TRUE(mensajes().isEmpty());
+    const QStringList envios = nuevosEnvios();
+    ASSERT_GE(envios.size(), 2);
+    EXPECT_EQ(envios.mid(0, 2), QStringList({"Exec zubGetProduccionAdicionales @Opcion='11', @IdOrdenProduccion=1005",
+                                             "Exec zubSetProduccionGeneraEntrega @Opcion='02', @IdOrdenProduccion=1005, @IdUsuario='admin'"}));
+    EXPECT_FALSE(envios.join('\n').contains("@Opcion='16'"));
+    EXPECT_EQ(prompts.reportes.size(), reportes + 1);
+    EXPECT_DOUBLE_EQ(ku(pres.toInt(), lote.toInt(), bodega.toLatin1().constData()), antes - kuEntrega);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Movimientos WHERE Tipo='SAMP'"), "1");
+    EXPECT_DOUBLE_EQ(kuEntrega, 5);
+    EXPECT_EQ(estadoSol(s), "E") << "the authorised quantity is covered";
+    EXPECT_EQ(l->vsData->Rows(), 1) << "the list is reloaded";
+}
