@@ -12,6 +12,7 @@
 #include "catalogs/frmCat_OperariosCon.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
+#include "delivery/frmMov_Surtidos.h"
 #include <QLabel>
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
@@ -44,6 +45,7 @@ QHash<QString, Abrir> crearTabla()
              abrirDesdeMenu(w);
          }},
         {QStringLiteral("PM3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); }},
+        {QStringLiteral("PM9"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_Surtidos>()); }},
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
