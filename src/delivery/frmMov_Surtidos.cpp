@@ -4,17 +4,10 @@
 #include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
-#include "platform/Xlsx.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
-
-const QString kCantidad = QStringLiteral("##,##0.00");
 
 QString fecha(const db::Value& v, const QString& patron)
 {
@@ -26,13 +19,6 @@ void anchos(FlexGrid* g, std::initializer_list<int> twips)
     int c = 0;
     for (int w : twips)
         g->setColWidth(c++, w);
-}
-
-db::ServerCall surtido(const char* opcion, const QString& tagTexto)
-{
-    db::ServerCall c(QStringLiteral("zubGetProduccionSurtido"));
-    c.opcion(QString::fromLatin1(opcion)).add(QStringLiteral("IdSurtido"), ordenes::desnudo(tagTexto));
-    return c;
 }
 
 } // namespace
