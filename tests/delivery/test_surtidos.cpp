@@ -36,7 +36,10 @@ TEST_F(SurtidosTest, ListShowsTheRequestsAndDoubleClickOpensTheOrders)
     ASSERT_GT(r2, 0);
     EXPECT_EQ(l->vsData->TextMatrix(r2, 2), "04-mar-2025 03:05:09 PM");
 
-    auto* d = abrirDetalle(l, "2");
+    // A double-click on a request opens its detail.
+    const QRect celda = l->vsData->visualRect(l->vsData->model()->index(r2 - 1, 3));
+    QTest::mouseDClick(l->vsData->viewport(), Qt::LeftButton, {}, celda.center());
+    auto* d = esperarActiva<Det>();
     EXPECT_FALSE(l->isEnabled());
     EXPECT_EQ(d->SSTab1->currentIndex(), 0);
     EXPECT_TRUE(enviados().contains("Exec zubGetProduccionSurtido @Opcion='02', @IdSurtido=2"));
