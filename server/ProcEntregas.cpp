@@ -457,6 +457,35 @@ Answer generarEntrega(Contexto& c)
     return db::respuestaError();
 }
 
+// Additional delivery: the pending SA rows of an order in process; then the authorised requests whose lines
+// the additional deliveries now cover, oldest first, become delivered.
+Answer generarEntregaAdicional(Contexto& c)
+{
+    const Orden o = ordenDe(c);
+    exigirEstado(o, QStringLiteral("I"), QStringLiteral("Solo se entrega material adicional a ordenes en proceso"));
+    if (!hayPendientes(c, o.id, "SA"))
+        throw Rechazo(QStringLiteral("No hay material adicional asignado pendiente de entregar"));
+    generar(c, o, "SA");
+    const Answer sols = c.bd.consultar(QStringLiteral("SELECT IdSolicitudAdicional FROM SolicitudesAdicionales"
+                                                      " WHERE IdOrdenProduccion=? AND Estado='A' ORDER BY IdSolicitudAdicional"),
+                                       {o.id});
+    for (int i = 0; i < sols.rowCount(); ++i) {
+        const bool falta = c.bd.existe(
+            QStringLiteral("SELECT 1 FROM SolicitudesAdicionalesLineas d WHERE d.IdSolicitudAdicional=? AND"
+                           " (SELECT SUM(x.CantidadKU) FROM SolicitudesAdicionalesLineas x JOIN SolicitudesAdicionales s"
+                           " ON s.IdSolicitudAdicional=x.IdSolicitudAdicional WHERE x.IdOrdenMaterial=d.IdOrdenMaterial AND"
+                           " (s.Estado='E' OR (s.Estado='A' AND s.IdSolicitudAdicional<=d.IdSolicitudAdicional)))"
+                           " > IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g WHERE g.IdOrdenMaterial=d.IdOrdenMaterial"
+                           " AND g.Estado='E' AND substr(g.Tipo,1,2)='SA'),0)+?"),
+            {sols.value(i, 0), kCero});
+        if (falta)
+            break;
+        c.bd.ejecutar(QStringLiteral("UPDATE SolicitudesAdicionales SET Estado='E' WHERE IdSolicitudAdicional=?"),
+                      {sols.value(i, 0)});
+    }
+    return db::respuestaError();
+}
+
 // C -> E once every line has its requirement delivered by the normal delivery.
 Answer cerrarEntrega(Contexto& c)
 {
@@ -514,6 +543,7 @@ void procedimientosEntregas(Registro& r)
     r.agregar(set, s("11"), puedeGenerar);
     r.agregar(set, s("16"), cerrarEntrega);
     r.agregar(s("zubSetProduccionGeneraEntrega"), s("01"), generarEntrega);
+    r.agregar(s("zubSetProduccionGeneraEntrega"), s("02"), generarEntregaAdicional);
     r.agregar(s("zubGetProduccionSaldos"), QString(), haySaldos);
 }
 

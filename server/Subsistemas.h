@@ -64,4 +64,8 @@ void procedimientosCierre(Registro& r);
 void esquemaEntregas(Bd& bd);
 void procedimientosEntregas(Registro& r);
 
+// Additional material requests (tables SolicitudesAdicionales and their lines).
+void esquemaAdicionales(Bd& bd);
+void procedimientosAdicionales(Registro& r);
+
 } // namespace standin

@@ -11,6 +11,9 @@
 #include "catalogs/frmCat_Gastos.h"
 #include "catalogs/frmCat_OperariosCon.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
+#include "delivery/frmMov_SolProdAdicionalCon.h"
+#include "delivery/frmMov_Surtidos.h"
+#include <QLabel>
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmRep_Formulas.h"
 #include "orders/frmCon_ExistenciaPlanta01.h"
@@ -35,7 +38,14 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PR0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmRep_Formulas>()); }},
         {QStringLiteral("PM0"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCon>()); }},
         {QStringLiteral("PM1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_EntregaMPMOCon>()); }},
+        {QStringLiteral("PM4"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_SolProdAdicionalCon>()); }},
+        {QStringLiteral("PM5"), [](const QVariant&) {
+             auto* w = Formulario<frmMov_EntregaMPMOCon>();
+             w->Parametro->setText(QStringLiteral("AD"));
+             abrirDesdeMenu(w);
+         }},
         {QStringLiteral("PM3"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ReqCon>()); }},
+        {QStringLiteral("PM9"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_Surtidos>()); }},
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},

@@ -199,7 +199,8 @@ TEST_F(MenuTest, RightsDecideWhetherAnOptionOpens)
 
     // An option with a right but no window here: the menu shows itself again.
     prompts.limpiar();
-    clicOpcion(m, "PM9");
+    servidor().query("INSERT INTO Permisos (IdUsuario, CodigoPermiso) VALUES ('bodega', 'PM11')");
+    clicOpcion(m, "PM11");
     EXPECT_TRUE(prompts.textos().isEmpty());
     EXPECT_TRUE(m->isVisible());
 

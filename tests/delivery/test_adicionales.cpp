@@ -1,0 +1,298 @@
+#include "EntregasTest.h"
+#include "delivery/frmMov_SolProdAdicionalCon.h"
+#include "delivery/frmMov_SolProdAdicionalData.h"
+#include "shell/Despacho.h"
+#include "shell/frmMenu.h"
+#include <QPlainTextEdit>
+
+using Con = frmMov_SolProdAdicionalCon;
+using Dat = frmMov_SolProdAdicionalData;
+
+// Additional material requests on the demo database: order 1005 is in process.
+class AdicionalesTest : public EntregasTest {
+protected:
+    void SetUp() override
+    {
+        EntregasTest::SetUp();
+        gIdUsuario = QStringLiteral("bodega");
+    }
+
+    Con* abrirSolicitudes()
+    {
+        auto* l = Formulario<Con>();
+        mostrar(l);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
+        return l;
+    }
+    static void pulsar(Con* l, const char* k) { l->tbProduccion->boton(QString::fromLatin1(k))->trigger(); }
+    static void pulsar(Dat* d, const char* k) { d->tbProduccion->boton(QString::fromLatin1(k))->trigger(); }
+
+    // "Nuevo", the order typed and Enter.
+    Dat* nueva(Con* l, const char* orden)
+    {
+        pulsar(l, "N");
+        auto* d = esperarActiva<Dat>();
+        teclear(d->IdOrdenProduccion, QString::fromLatin1(orden));
+        QTest::keyClick(d->IdOrdenProduccion, Qt::Key_Return);
+        return d;
+    }
+
+    // A saved request of order 1005 with `ku` on its first line, in state `estado`; answers its number.
+    qint64 sembrar(const char* estado, double ku = 5)
+    {
+        servidor().query("INSERT INTO SolicitudesAdicionales (IdSolicitudAdicional, IdOrdenProduccion, Estado, Fecha, IdUsuario,"
+                         " FechaModifica, IdUsuarioModifica, Observaciones) VALUES (7, 1005, ?, '2025-03-04 15:05:09', 'bodega',"
+                         " '2025-03-04 15:05:09', 'bodega', 'nota')",
+                         {QString::fromLatin1(estado)});
+        servidor().query("INSERT INTO SolicitudesAdicionalesLineas SELECT 7, MIN(IdTabla), ? FROM OrdenMateriales"
+                         " WHERE IdOrdenProduccion=1005",
+                         {ku});
+        return 7;
+    }
+    QString estadoSol(qint64 s) { return sql("SELECT Estado FROM SolicitudesAdicionales WHERE IdSolicitudAdicional=?", {s}); }
+};
+
+TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAuthorisation)
+{
+    Formulario<frmMenu>()->hide();
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM4")));
+    auto* l = esperarActiva<Con>();
+    EXPECT_EQ(l->windowTitle(), "Solicitud de MP/ME Adicional");
+    EXPECT_EQ(l->vsData->Rows(), 1);
+    EXPECT_TRUE(enviados().contains("Exec zubGetProduccionAdicionales @Opcion='02'"));
+
+    auto* d = nueva(l, "1005");
+    EXPECT_FALSE(l->isEnabled());
+    EXPECT_TRUE(d->tbProduccion->boton("G")->isVisible());
+    EXPECT_FALSE(d->tbProduccion->boton("A")->isVisible());
+    ASSERT_GE(d->vsData->Rows(), 3);
+    EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "0.00");
+
+    editar(d->vsData, 1, Dat::ColSolicitud, "1,250.5");
+    EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "1,250.50");
+    EXPECT_EQ(d->vsData->CellBackColor(1, 2), QColor(0xFF, 0xFF, 0xC0));
+    editar(d->vsData, 2, Dat::ColSolicitud, "7");
+    editar(d->vsData, 2, Dat::ColSolicitud, "abc");
+    EXPECT_EQ(d->vsData->TextMatrix(2, Dat::ColSolicitud), "0.00");
+    EXPECT_EQ(d->vsData->CellBackColor(2, 2), QColor(Qt::white));
+    // Only the request column takes edits.
+    EXPECT_FALSE(d->vsData->ColEditable(Dat::ColRequerida));
+
+    const QString nota = QString("it's \"urgent\" ") + QString(3990, QChar('x'));
+    d->Observaciones->setPlainText(nota + "overflow");
+    nuevosEnvios();
+    pulsar(d, "S");
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<Dat>());
+    EXPECT_TRUE(l->isEnabled());
+    ASSERT_EQ(l->vsData->Rows(), 2);
+    const QString numero = l->vsData->TextMatrix(1, Con::ColSolicitud);
+    EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColOrden), "1005");
+    EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColEstado), "Solicitada");
+    EXPECT_EQ(sql("SELECT Observaciones FROM SolicitudesAdicionales WHERE IdSolicitudAdicional=?", {numero.toInt()}),
+              nota.left(4000));
+    EXPECT_EQ(sql("SELECT group_concat(CantidadKU) FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=?",
+                  {numero.toInt()}),
+              "1250.5");
+    const QStringList env = nuevosEnvios();
+    EXPECT_TRUE(env.filter("zubSetProduccionAdicionales @Opcion='01'").size() == 1);
+    EXPECT_TRUE(env.contains("Exec zubSetProduccionAdicionales @Opcion='04', @IdSolicitudAdicional=" + numero));
+    pulsar(l, "MP");
+    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+}
+
+TEST_F(AdicionalesTest, SavingWithoutLinesOrWithARefusedOrderSendsNothing)
+{
+    auto* l = abrirSolicitudes();
+    pulsar(l, "N");
+    auto* d = esperarActiva<Dat>();
+    nuevosEnvios();
+    for (const char* k : {"G", "S"}) {
+        pulsar(d, k);
+        EXPECT_EQ(mensajes(), QStringList{d->lInstru->text()});
+    }
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+
+    // An order not in process: the server's text, an empty grid, still nothing to save.
+    teclear(d->IdOrdenProduccion, "1002");
+    QTest::keyClick(d->IdOrdenProduccion, Qt::Key_Return);
+    EXPECT_EQ(mensajes(), QStringList{"Solo se solicita material adicional para ordenes en proceso; la orden 1002 esta Confirmada"});
+    EXPECT_EQ(d->vsData->Rows(), 1);
+    nuevosEnvios();
+    pulsar(d, "G");
+    EXPECT_EQ(mensajes(), QStringList{d->lInstru->text()});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), "0");
+}
+
+TEST_F(AdicionalesTest, ModifyLoadsTheRequestAndALineLoweredToZeroIsRemoved)
+{
+    const qint64 s = sembrar("P");
+    auto* l = abrirSolicitudes();
+    ASSERT_EQ(l->vsData->Rows(), 2);
+    EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColFecha), "04-mar-2025 03:05:09 PM");
+    EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColEstado), "Pendiente");
+    l->vsData->setRow(1);
+    pulsar(l, "M");
+    auto* d = esperarActiva<Dat>();
+    EXPECT_EQ(d->IdOrdenProduccion->text(), "1005");
+    EXPECT_TRUE(d->IdOrdenProduccion->isReadOnly());
+    EXPECT_EQ(d->Observaciones->toPlainText(), "nota");
+    EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "5.00");
+    editar(d->vsData, 1, Dat::ColSolicitud, "0");
+    editar(d->vsData, 2, Dat::ColSolicitud, "2");
+    nuevosEnvios();
+    pulsar(d, "G");
+    QTRY_VERIFY(!Forms::existe<Dat>());
+    const QStringList env = nuevosEnvios();
+    EXPECT_EQ(env.filter("@Opcion='03'").size(), 2);
+    EXPECT_EQ(env.filter("@Cantidad=0").size(), 1);
+    EXPECT_EQ(sql("SELECT group_concat(CantidadKU) FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=?", {s}), "2.0");
+    EXPECT_EQ(sql("SELECT IdUsuarioModifica FROM SolicitudesAdicionales"), "bodega");
+
+    // A requested request can no longer be modified, deleted or requested again.
+    servidor().query("UPDATE SolicitudesAdicionales SET Estado='S'");
+    l->vsData->setRow(1);
+    prompts.respuestas = {Respuesta::Si};
+    for (const char* k : {"M", "E", "S"})
+        pulsar(l, k);
+    const QStringList m = mensajes();
+    EXPECT_EQ(m.count("Solo se pueden modificar solicitudes pendientes"), 3);
+    EXPECT_FALSE(Forms::existe<Dat>());
+}
+
+TEST_F(AdicionalesTest, DeleteAsksFirstAndNoSendsNothing)
+{
+    sembrar("P");
+    auto* l = abrirSolicitudes();
+    l->vsData->setRow(1);
+    prompts.respuestas = {Respuesta::No};
+    nuevosEnvios();
+    pulsar(l, "E");
+    EXPECT_EQ(mensajes(), QStringList{"Desea eliminar la solicitud seleccionada?"});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    prompts.respuestas = {Respuesta::Si};
+    pulsar(l, "E");
+    EXPECT_TRUE(nuevosEnvios().contains("Exec zubSetProduccionAdicionales @Opcion='05', @IdSolicitudAdicional=7, @IdUsuario='bodega'"));
+    EXPECT_EQ(l->vsData->Rows(), 1);
+
+    // An empty list: the actions on a line do nothing.
+    mensajes();
+    for (const char* k : {"M", "E", "S"})
+        pulsar(l, k);
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_TRUE(mensajes().isEmpty());
+}
+
+TEST_F(AdicionalesTest, AuthoriseNeedsTheRightAndReadsTheServersAnswer)
+{
+    const qint64 s = sembrar("S");
+    auto* l = abrirSolicitudes();
+    l->vsData->setRow(1);
+    for (const char* k : {"A", "D"}) {
+        pulsar(l, k);
+        EXPECT_EQ(mensajes(), QStringList{"NO POSEE ACCESO A ESTA OPCION [PO6], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"});
+        EXPECT_FALSE(Forms::existe<Dat>());
+    }
+
+    gIdUsuario = QStringLiteral("admin");
+    pulsar(l, "A");
+    auto* d = esperarActiva<Dat>();
+    EXPECT_FALSE(d->tbProduccion->boton("G")->isVisible());
+    EXPECT_FALSE(d->tbProduccion->boton("S")->isVisible());
+    EXPECT_TRUE(d->tbProduccion->boton("A")->isVisible());
+    EXPECT_TRUE(d->Observaciones->isReadOnly());
+    EXPECT_FALSE(d->vsData->ColEditable(Dat::ColSolicitud));
+    pulsar(d, "A");
+    EXPECT_EQ(mensajes(), QStringList{"Instruccion girada exitosamente"});
+    QTRY_VERIFY(!Forms::existe<Dat>());
+    EXPECT_EQ(estadoSol(s), "A");
+    EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColEstado), "Autorizada");
+
+    // Already authorised: the list's check refuses it, and so does the server if it changed under an open window.
+    l->vsData->setRow(1);
+    pulsar(l, "D");
+    EXPECT_EQ(mensajes(), QStringList{"La solicitud 7 no esta pendiente de autorizacion"});
+    EXPECT_FALSE(Forms::existe<Dat>());
+    servidor().query("UPDATE SolicitudesAdicionales SET Estado='S'");
+    pulsar(l, "D");
+    d = esperarActiva<Dat>();
+    servidor().query("UPDATE SolicitudesAdicionales SET Estado='A'");
+    pulsar(d, "D");
+    EXPECT_EQ(mensajes(), QStringList{"La solicitud 7 no esta pendiente de autorizacion"});
+    EXPECT_TRUE(Forms::existe<Dat>());
+    EXPECT_EQ(estadoSol(s), "A");
+}
+
+TEST_F(AdicionalesTest, RequestingWithoutQuantitiesIsRefused)
+{
+    const qint64 s = sembrar("P", 0);
+    servidor().query("DELETE FROM SolicitudesAdicionalesLineas");
+    auto* l = abrirSolicitudes();
+    l->vsData->setRow(1);
+    pulsar(l, "S");
+    EXPECT_EQ(mensajes(), QStringList{"La solicitud 7 no tiene cantidades"});
+    EXPECT_EQ(estadoSol(s), "P");
+}
+
+TEST_F(AdicionalesTest, AuthorisedMaterialIsDeliveredThroughTheAdditionalMode)
+{
+    const QString linea = sql("SELECT MIN(IdTabla) FROM OrdenMateriales WHERE IdOrdenProduccion=1005 AND Clase='MP'");
+    const QString articulo = sql("SELECT IdArticulo FROM OrdenMateriales WHERE IdTabla=?", {linea.toInt()});
+    const qint64 s = sembrar("A", 5);
+    gIdUsuario = QStringLiteral("admin");
+
+    Formulario<frmMenu>()->hide();
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM5")));
+    auto* l = esperarActiva<frmMov_EntregaMPMOCon>();
+    EXPECT_TRUE(enviados().contains("Exec zubGetOrdenProduccion @Opcion='26'"));
+    ASSERT_EQ(l->vsData->Rows(), 2);
+    EXPECT_EQ(l->vsData->TextMatrix(1, 1), "1005");
+
+    // Packing material: nothing authorised of that kind.
+    l->vsData->setRow(1);
+    EntregasTest::pulsar(l, "ME");
+    EXPECT_EQ(mensajes(), QStringList{"La orden 1005 no tiene material adicional autorizado de material de empaque"});
+
+    EntregasTest::pulsar(l, "MP");
+    auto* d = esperarActiva<frmMov_EntregaMPMOData>();
+    ASSERT_EQ(d->vsMPME->Rows(), 2) << "only the authorised line";
+    EXPECT_EQ(d->vsMPME->TextMatrix(1, frmMov_EntregaMPMOData::LinCodigo), articulo);
+    EXPECT_EQ(d->vsMPME->TextMatrix(1, frmMov_EntregaMPMOData::LinDespachada), "0.0000");
+    auto* a = abrirExistencias(d, articulo);
+    ASSERT_TRUE(a);
+    ASSERT_GE(a->vsData->Rows(), 2);
+    moverA(a->vsData, 1);
+    teclear(a->CantidadKU, "5");
+    a->btActualizar->setFocus();
+    QApplication::processEvents();
+    prompts.respuestas = {Respuesta::Si};
+    QTest::mouseClick(a->btActualizar, Qt::LeftButton);
+    mensajes();
+    EXPECT_TRUE(enviados().join('\n').contains("Exec zubSetOrdenProduccion @Opcion='09', @Tipo='SAMP', @IdOrdenProduccion=1005"));
+    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_EQ(sql("SELECT COUNT(*) FROM Entregas WHERE Tipo='SAMP' AND Estado='P'"), "1");
+    const QString pres = sql("SELECT IdPresentacion FROM Entregas WHERE Tipo='SAMP'");
+    const QString lote = sql("SELECT IdLote FROM Entregas WHERE Tipo='SAMP'");
+    const QString bodega = sql("SELECT IdBodega FROM Entregas WHERE Tipo='SAMP'");
+    const double kuEntrega = sql("SELECT CantidadKU FROM Entregas WHERE Tipo='SAMP'").toDouble();
+    const double antes = ku(pres.toInt(), lote.toInt(), bodega.toLatin1().constData());
+    d->close();
+    QTRY_VERIFY(l->isEnabled());
+
+    const auto reportes = prompts.reportes.size();
+    nuevosEnvios();
+    EntregasTest::pulsar(l, "G");
+    EXPECT_TRUE(mensajes().isEmpty());
+    const QStringList envios = nuevosEnvios();
+    ASSERT_GE(envios.size(), 2);
+    EXPECT_EQ(envios.mid(0, 2), QStringList({"Exec zubGetProduccionAdicionales @Opcion='11', @IdOrdenProduccion=1005",
+                                             "Exec zubSetProduccionGeneraEntrega @Opcion='02', @IdOrdenProduccion=1005, @IdUsuario='admin'"}));
+    EXPECT_FALSE(envios.join('\n').contains("@Opcion='16'"));
+    EXPECT_EQ(prompts.reportes.size(), reportes + 1);
+    EXPECT_DOUBLE_EQ(ku(pres.toInt(), lote.toInt(), bodega.toLatin1().constData()), antes - kuEntrega);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Movimientos WHERE Tipo='SAMP'"), "1");
+    EXPECT_DOUBLE_EQ(kuEntrega, 5);
+    EXPECT_EQ(estadoSol(s), "E") << "the authorised quantity is covered";
+    EXPECT_EQ(l->vsData->Rows(), 1) << "the list is reloaded";
+}
