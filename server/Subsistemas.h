@@ -64,4 +64,8 @@ void procedimientosCierre(Registro& r);
 void esquemaEntregas(Bd& bd);
 void procedimientosEntregas(Registro& r);
 
+// Order costing: the costing of a finished order, its cost lines, final prices and the rejection.
+void esquemaCosteo(Bd& bd);
+void procedimientosCosteo(Registro& r);
+
 } // namespace standin

@@ -1,0 +1,222 @@
+#include "server/Subsistemas.h"
+#include <cmath>
+
+// Order costing: the costing of a finished order (its lines kept in CosteoLineas), the cost lines the
+// accountant reviews, final prices and the rejection back to closing.
+namespace standin {
+
+void esquemaCosteo(Bd& bd)
+{
+    bd.script(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS CosteoLineas (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    CantidadProducida REAL NOT NULL, KilosProducidos REAL NOT NULL, CostoMP REAL NOT NULL, CostoME REAL NOT NULL,
+    CostoMO REAL NOT NULL, CostoSTD REAL NOT NULL, CostoKiloActual REAL NOT NULL, Existencia REAL NOT NULL,
+    CostoActual REAL NOT NULL, Margen REAL NOT NULL, PActual REAL NOT NULL, TipoCambio REAL NOT NULL,
+    IVA REAL NOT NULL, RecargoP90 REAL NOT NULL, Moneda TEXT NOT NULL, Precio REAL);
+CREATE INDEX IF NOT EXISTS CosteoLineas_Orden ON CosteoLineas (IdOrdenProduccion);
+)sql"));
+}
+
+namespace {
+
+using db::Answer;
+using db::Value;
+
+double num(const Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+double div0(double a, double b) { return b == 0 ? 0.0 : a / b; }
+double variacion(double valor, double base) { return base == 0 ? 0.0 : (valor / base - 1.0) * 100.0; }
+
+double parametro(Contexto& c, const char* nombre)
+{
+    const Value v = c.bd.escalar(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro=?"), {QString::fromLatin1(nombre)});
+    bool ok = false;
+    const double d = v.str().toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+struct Linea {
+    qint64 id = 0, presentacion = 0;
+    double q = 0, k = 0, horasCP = 0, horasMO = 0;
+};
+
+// Cost of the material of one class ("MP" or "ME"), or of one packaging line: delivered rows at their cost
+// less every registered return, applied or not.
+double costoEntregado(Contexto& c, qint64 orden, const QString& clase, qint64 lineaMaterial = 0)
+{
+    const double entregado = num(c.bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(e.CantidadKU*e.CostoKU),0) FROM Entregas e WHERE e.IdOrdenProduccion=?"
+                       " AND e.Estado='E' AND substr(e.Tipo,3,2)=? AND (?=0 OR e.IdOrdenMaterial=?)"),
+        {orden, clase, lineaMaterial, lineaMaterial}));
+    const double devuelto = num(c.bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(d.CantidadPK*e.CostoKU),0) FROM Devoluciones d JOIN Entregas e ON e.IdTabla=d.IdEntrega"
+                       " WHERE d.IdOrdenProduccion=? AND d.Tipo=? AND (?=0 OR e.IdOrdenMaterial=?)"),
+        {orden, QStringLiteral("E1") + clase, lineaMaterial, lineaMaterial}));
+    return entregado - devuelto;
+}
+
+// Get 25: costs a finished order whose product has not entered stock; elsewhere nothing happens.
+Answer costear(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const Answer o = c.bd.consultar(QStringLiteral("SELECT Estado, EPT, TIPO FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"),
+                                    {orden});
+    if (o.isEmpty() || o.value(0, 0).str() != QLatin1String("F") || o.value(0, 1).toInt() != 0)
+        return db::respuestaError();
+    const qint64 tipo = o.value(0, 2).isNull() ? 0 : o.value(0, 2).toInt();
+
+    QVector<Linea> lineas;
+    const Answer l = c.bd.consultar(QStringLiteral("SELECT IdTabla, IdPresentacion, IFNULL(CantidadProducida,Cantidad),"
+                                                   " IFNULL(KilosProducidos,Kilos), HorasCP, HorasMO FROM OrdenPresentaciones"
+                                                   " WHERE IdOrdenProduccion=? ORDER BY IdTabla"),
+                                    {orden});
+    double kTotal = 0, cpTotal = 0, moTotal = 0;
+    for (int i = 0; i < l.rowCount(); ++i) {
+        Linea x{l.value(i, 0).toInt(), l.value(i, 1).toInt(), num(l.value(i, 2)), num(l.value(i, 3)), num(l.value(i, 4)),
+                num(l.value(i, 5))};
+        kTotal += x.k;
+        cpTotal += x.horasCP;
+        moTotal += x.horasMO;
+        lineas.push_back(x);
+    }
+    const auto parteK = [&](const Linea& x) { return kTotal == 0 ? 1.0 / lineas.size() : x.k / kTotal; };
+
+    const double cmp = costoEntregado(c, orden, QStringLiteral("MP"));
+    // Packaging: each line's cost split by the standard use of each presentation.
+    QHash<qint64, double> costoME;
+    const Answer me = c.bd.consultar(QStringLiteral("SELECT IdTabla FROM OrdenMateriales WHERE IdOrdenProduccion=? AND Clase='ME'"),
+                                     {orden});
+    for (int j = 0; j < me.rowCount(); ++j) {
+        const qint64 idMat = me.value(j, 0).toInt();
+        const double costo = costoEntregado(c, orden, QStringLiteral("ME"), idMat);
+        const double usoTotal = num(c.bd.escalar(
+            QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM OrdenEmpaqueUso WHERE IdOrdenMaterial=?"), {idMat}));
+        for (const Linea& x : lineas) {
+            const double uso = num(c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM OrdenEmpaqueUso"
+                                                               " WHERE IdOrdenMaterial=? AND IdOrdenPresentacion=?"),
+                                                {idMat, x.id}));
+            costoME[x.id] += usoTotal == 0 ? costo * parteK(x) : costo * uso / usoTotal;
+        }
+    }
+    const double gastos = num(c.bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(CantidadFinal*Costo),0) FROM OrdenCostos WHERE IdOrdenProduccion=?"), {orden}));
+    const double manoObra = num(c.bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios op ON"
+                       " op.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=op.IdCostoProduccion"
+                       " WHERE oo.IdOrdenProduccion=?"),
+        {orden}));
+
+    const double tc = parametro(c, "TipoCambio"), iva = parametro(c, "IVA"), recargo = parametro(c, "RecargoP90");
+    const QString moneda = c.bd.escalar(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro='Moneda'")).str();
+
+    for (const Linea& x : lineas) {
+        const Answer p = c.bd.consultar(QStringLiteral("SELECT Costo, Factor, Margen, PrecioUS FROM Presentaciones WHERE IdPresentacion=?"),
+                                        {x.presentacion});
+        const double costo = p.isEmpty() ? 0 : num(p.value(0, 0)), factor = p.isEmpty() ? 1 : num(p.value(0, 1));
+        const double margen = p.isEmpty() ? 0 : num(p.value(0, 2)), precioUS = p.isEmpty() ? 0 : num(p.value(0, 3));
+        const double costoS = num(c.bd.escalar(QStringLiteral("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=?"
+                                                              " ORDER BY TipoFormula<>? , TipoFormula LIMIT 1"),
+                                               {x.presentacion, tipo}));
+        const double existencia = div0(num(c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias"
+                                                                       " WHERE IdPresentacion=?"),
+                                                        {x.presentacion})),
+                                       factor);
+        const double mo = gastos * (cpTotal == 0 ? parteK(x) : x.horasCP / cpTotal) +
+                          manoObra * (moTotal == 0 ? parteK(x) : x.horasMO / moTotal);
+        // A new costing keeps a final price already given to the line.
+        c.bd.ejecutar(QStringLiteral("INSERT INTO CosteoLineas (IdTabla, IdOrdenProduccion, IdPresentacion, CantidadProducida,"
+                                     " KilosProducidos, CostoMP, CostoME, CostoMO, CostoSTD, CostoKiloActual, Existencia, CostoActual,"
+                                     " Margen, PActual, TipoCambio, IVA, RecargoP90, Moneda)"
+                                     " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (IdTabla) DO UPDATE SET"
+                                     " CantidadProducida=excluded.CantidadProducida, KilosProducidos=excluded.KilosProducidos,"
+                                     " CostoMP=excluded.CostoMP, CostoME=excluded.CostoME, CostoMO=excluded.CostoMO,"
+                                     " CostoSTD=excluded.CostoSTD, CostoKiloActual=excluded.CostoKiloActual,"
+                                     " Existencia=excluded.Existencia, CostoActual=excluded.CostoActual, Margen=excluded.Margen,"
+                                     " PActual=excluded.PActual, TipoCambio=excluded.TipoCambio, IVA=excluded.IVA,"
+                                     " RecargoP90=excluded.RecargoP90, Moneda=excluded.Moneda"),
+                      {x.id, orden, x.presentacion, x.q, x.k, cmp * parteK(x), costoME.value(x.id), mo, costoS * x.q,
+                       div0(costo, factor), existencia, costo, margen, precioUS, tc, iva, recargo, moneda});
+    }
+    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"), {c.ahoraIso(), orden});
+    return db::respuestaError();
+}
+
+// Get 28: the order's last costing, one row per presentation line.
+Answer costosOrden(Contexto& c)
+{
+    const Answer r = c.bd.consultar(
+        QStringLiteral("SELECT k.IdTabla, k.IdPresentacion, p.IdArticulo, p.Descripcion, IFNULL(pr.Nombre,''), k.CantidadProducida,"
+                       " k.KilosProducidos, k.CostoMP, k.CostoME, k.CostoMO, k.CostoSTD, k.CostoKiloActual, k.Existencia,"
+                       " k.CostoActual, k.Margen, k.PActual, k.TipoCambio, k.IVA, k.RecargoP90, k.Moneda, k.Precio"
+                       " FROM CosteoLineas k JOIN Presentaciones p ON p.IdPresentacion=k.IdPresentacion"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor WHERE k.IdOrdenProduccion=? ORDER BY k.IdTabla"),
+        {c.entero(QStringLiteral("IdOrdenProduccion"))});
+    QStringList columnas;
+    for (const char* n : {"IdTabla", "IdPresentacion", "IdArticulo", "Descripcion", "Proveedor", "CantidadProducida",
+                          "KilosProducidos", "CostoMP", "CostoME", "CostoMO", "CostoSTD", "CostoTotal", "CostoKilo",
+                          "CostoKiloActual", "VariacionCosto", "CostoProduccion", "Existencia", "CostoExistencia",
+                          "CostoPromedio", "CostoActual", "Margen", "CostoPromedioUS", "CostoPromedioUSIVA", "Precio90",
+                          "PSugerido", "PActual", "Precio", "VariacionPrecio", "sMoneda"})
+        columnas << QString::fromLatin1(n);
+    Answer out(columnas);
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const double q = num(r.value(i, 5)), k = num(r.value(i, 6));
+        const double total = num(r.value(i, 7)) + num(r.value(i, 8)) + num(r.value(i, 9));
+        const double costoKilo = div0(total, k), kiloActual = num(r.value(i, 11)), existencia = num(r.value(i, 12));
+        const double actual = num(r.value(i, 13)), margen = num(r.value(i, 14)), pActual = num(r.value(i, 15));
+        const double costoExistencia = existencia * actual;
+        const double promedio = div0(costoExistencia + total, existencia + q);
+        const double us = div0(promedio, num(r.value(i, 16)));
+        const double usIva = us * (1 + num(r.value(i, 17)) / 100);
+        const double sugerido = usIva * (1 + margen / 100);
+        const double precio = r.value(i, 20).isNull() ? sugerido : num(r.value(i, 20));
+        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4), Value(q), Value(k),
+                       r.value(i, 7), r.value(i, 8), r.value(i, 9), r.value(i, 10), Value(total), Value(costoKilo),
+                       Value(kiloActual), Value(variacion(costoKilo, kiloActual)), Value(div0(total, q)), Value(existencia),
+                       Value(costoExistencia), Value(promedio), Value(actual), Value(margen), Value(us), Value(usIva),
+                       Value(sugerido * (1 + num(r.value(i, 18)) / 100)), Value(sugerido), Value(pActual), Value(precio),
+                       Value(variacion(precio, pActual)), r.value(i, 19)});
+    }
+    return out;
+}
+
+// Set 29: the final price of one costed line.
+Answer precioFinal(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdTabla"));
+    const double precio = c.decimal(QStringLiteral("Precio"));
+    if (!std::isfinite(precio) || precio < 0)
+        throw Rechazo(QStringLiteral("Precio no valido"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM CosteoLineas WHERE IdTabla=?"), {id}))
+        throw Rechazo(QStringLiteral("La linea %1 no esta costeada").arg(id));
+    c.bd.ejecutar(QStringLiteral("UPDATE CosteoLineas SET Precio=? WHERE IdTabla=?"), {precio, id});
+    return db::respuestaError();
+}
+
+// Set 30: the order goes back to closing; it stays finished, so the cost list still shows it.
+Answer rechazar(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const Answer o = c.bd.consultar(QStringLiteral("SELECT Estado, EPT FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"), {orden});
+    if (o.isEmpty())
+        throw Rechazo(QStringLiteral("La orden %1 no existe").arg(orden));
+    if (o.value(0, 0).str() != QLatin1String("F") || o.value(0, 1).toInt() != 0)
+        throw Rechazo(QStringLiteral("La orden %1 no esta pendiente de costeo").arg(orden));
+    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Cerrada=0, IdUsuarioModifica=?, FechaModifica=?"
+                                 " WHERE IDORDENPRODUCCION=?"),
+                  {c.texto(QStringLiteral("IdUsuario")), c.ahoraIso(), orden});
+    return db::respuestaError();
+}
+
+} // namespace
+
+void procedimientosCosteo(Registro& r)
+{
+    const QString get = QStringLiteral("zubGetOrdenProduccion"), set = QStringLiteral("zubSetOrdenProduccion");
+    r.agregar(get, QStringLiteral("25"), costear);
+    r.agregar(get, QStringLiteral("28"), costosOrden);
+    r.agregar(set, QStringLiteral("29"), precioFinal);
+    r.agregar(set, QStringLiteral("30"), rechazar);
+}
+
+} // namespace standin
