@@ -18,7 +18,7 @@ const QVector<Subsistema>& subsistemas()
         {"ordenes-reportes", esquemaOrdenesReportes, semillaOrdenesReportes, procedimientosOrdenesReportes},
         {"cierre", esquemaCierre, semillaCierre, procedimientosCierre},
         {"entregas", esquemaEntregas, nullptr, procedimientosEntregas},
-        {"costeo", esquemaCosteo, nullptr, procedimientosCosteo},
+        {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
     };
     return lista;
 }

@@ -1,6 +1,7 @@
 #include "closing/frmMov_OrdenContaDet.h"
 #include "closing/Cierre.h"
 #include "closing/frmMov_OrdenConta.h"
+#include "closing/frmMov_OrdenContaDet2.h"
 #include "orders/Comun.h"
 #include "orders/ImprimirOrden.h"
 #include "platform/FlexGrid.h"
@@ -103,6 +104,7 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     v->addWidget(Picture1);
     v->addLayout(notas);
 
+    conectar(btActualizar, &QPushButton::clicked, this, [this] { Validar(); });
     conectar(cImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     conectar(btRechazar, &QPushButton::clicked, this, [this] { Rechazar(); });
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });
@@ -194,6 +196,14 @@ void frmMov_OrdenContaDet::Rechazar()
         return;
     }
     close();
+}
+
+void frmMov_OrdenContaDet::Validar()
+{
+    frmMov_OrdenContaDet2* v = Formulario<frmMov_OrdenContaDet2>();
+    setTag(v, tag(this));
+    v->IdOrdenProduccion->setText(tag(this));
+    mostrarHijo(v, this);
 }
 
 void frmMov_OrdenContaDet::Imprimir()

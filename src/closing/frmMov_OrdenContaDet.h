@@ -30,6 +30,7 @@ public:
     bool soloLectura() const;
     void GetCostosOrden();
     void Rechazar();
+    void Validar();
     void Imprimir();
 
 protected:

@@ -1,6 +1,7 @@
 #include "orders/OrdenesTest.h"
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet.h"
+#include "closing/frmMov_OrdenContaDet2.h"
 #include "closing/frmMov_OrdenContaTemp.h"
 #include "platform/core/Format.h"
 #include "shell/Despacho.h"
@@ -163,4 +164,55 @@ TEST_F(CosteoTest, MenuCostCheckOpensTheDetailReadOnly)
     QTest::keyClick(d->vsData, Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), precio); // no editor, the "$. " stays
+}
+
+TEST_F(CosteoTest, ValidationSummaryRefusalAndSuccess)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* l = abrirLista();
+    // 1009's cost per kilo is far outside the allowed range of its presentation.
+    auto* d = costear(l, 1009);
+    d->btActualizar->click();
+    auto* v = esperarActiva<frmMov_OrdenContaDet2>();
+    EXPECT_EQ(v->IdOrdenProduccion->text(), "1009");
+    EXPECT_FALSE(d->isEnabled());
+    ASSERT_EQ(v->vsData->Rows(), 17);
+    EXPECT_EQ(v->vsData->TextMatrix(1, 1), "Salida Material Empaque Inventario");
+    EXPECT_EQ(v->vsData->TextMatrix(16, 1), "Variacion (%)");
+    for (int r : {6, 12})
+        EXPECT_EQ(v->vsData->TextMatrix(r, 1) + v->vsData->TextMatrix(r, 2), "");
+    nuevosEnvios();
+    v->btActualizar->click();
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Presentacion 301: variacion de costo")) << m[0].toStdString();
+    for (const QString& e : nuevosEnvios())
+        EXPECT_FALSE(e.contains("@Opcion='28'")) << e.toStdString();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(estado(1009), "F");
+
+    // "Salir" gives the detail back.
+    v->btRegresar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isEnabled());
+    d->close();
+    QApplication::processEvents();
+
+    // 1008 has no allowed-variation row: its product enters stock and the order is validated.
+    const QString antes = sql("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias e JOIN OrdenPresentaciones op ON"
+                              " op.IdPresentacion=e.IdPresentacion WHERE op.IdOrdenProduccion=1008");
+    d = costear(l, 1008);
+    d->btActualizar->click();
+    v = esperarActiva<frmMov_OrdenContaDet2>();
+    v->btActualizar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(estado(1008), "V");
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet2>());
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet>());
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_EQ(fila(l, 1008), -1);
+    EXPECT_NE(sql("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias e JOIN OrdenPresentaciones op ON"
+                  " op.IdPresentacion=e.IdPresentacion WHERE op.IdOrdenProduccion=1008"),
+              antes);
 }
