@@ -342,6 +342,69 @@ Answer validar(Contexto& c)
     return db::respuestaError();
 }
 
+// Variaciones Get 01: a presentation's allowed variations (bounds 0 without a row) and its margin.
+Answer variaciones(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdPresentacion"));
+    const Answer r = c.bd.consultar(
+        QStringLiteral("SELECT p.IdArticulo, IFNULL(a.Descripcion,''), p.Descripcion, IFNULL(pr.Nombre,''), IFNULL(v.CostoMaximo,0),"
+                       " IFNULL(v.CostoMinimo,0), IFNULL(v.PrecioMaximo,0), IFNULL(v.PrecioMinimo,0), p.Margen"
+                       " FROM Presentaciones p LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+                       " LEFT JOIN VariacionesPresentacion v ON v.IdPresentacion=p.IdPresentacion WHERE p.IdPresentacion=?"),
+        {id});
+    if (r.isEmpty())
+        throw Rechazo(QStringLiteral("La presentacion %1 no existe").arg(id));
+    Answer out({QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"), QStringLiteral("Presentacion"), QStringLiteral("Proveedor"),
+                QStringLiteral("CostoMaximo"), QStringLiteral("CostoMinimo"), QStringLiteral("PrecioMaximo"),
+                QStringLiteral("PrecioMinimo"), QStringLiteral("Margen")});
+    out.appendRow(r.row(0));
+    return out;
+}
+
+// Variaciones Get 02: the history of the settings, newest first.
+Answer historialVariaciones(Contexto& c)
+{
+    const Answer r = c.bd.consultar(QStringLiteral("SELECT IFNULL(IdUsuario,''), Fecha, CostoMaximo, CostoMinimo, PrecioMaximo, PrecioMinimo,"
+                                                   " Margen FROM VariacionesHistorial WHERE IdPresentacion=? ORDER BY IdTabla DESC"),
+                                    {c.entero(QStringLiteral("IdPresentacion"))});
+    Answer out({QStringLiteral("IdUsuario"), QStringLiteral("Fecha"), QStringLiteral("CostoMaximo"), QStringLiteral("CostoMinimo"),
+                QStringLiteral("PrecioMaximo"), QStringLiteral("PrecioMinimo"), QStringLiteral("Margen")});
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.appendRow(r.row(i));
+    return out;
+}
+
+// Variaciones Set 01: upserts the bounds, writes the presentation's margin and adds a history row.
+Answer grabarVariaciones(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdPresentacion"));
+    const double cMax = c.decimal(QStringLiteral("CostoMaximo")), cMin = c.decimal(QStringLiteral("CostoMinimo"));
+    const double pMax = c.decimal(QStringLiteral("PrecioMaximo")), pMin = c.decimal(QStringLiteral("PrecioMinimo"));
+    const double margen = c.decimal(QStringLiteral("Margen"));
+    for (double v : {cMax, cMin, pMax, pMin, margen})
+        if (!std::isfinite(v))
+            throw Rechazo(QStringLiteral("Valor no valido"));
+    if (pMin > pMax)
+        throw Rechazo(QStringLiteral("La variacion minima en precio no puede ser mayor a la maxima"));
+    if (cMin > cMax)
+        throw Rechazo(QStringLiteral("La variacion minima en costo no puede ser mayor a la maxima"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Presentaciones WHERE IdPresentacion=?"), {id}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no existe").arg(id));
+    const QString usuario = c.texto(QStringLiteral("IdUsuario"));
+    c.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesPresentacion VALUES (?,?,?,?,?,?,?) ON CONFLICT (IdPresentacion) DO UPDATE SET"
+                                 " CostoMinimo=excluded.CostoMinimo, CostoMaximo=excluded.CostoMaximo, PrecioMinimo=excluded.PrecioMinimo,"
+                                 " PrecioMaximo=excluded.PrecioMaximo, IdUsuarioModifica=excluded.IdUsuarioModifica,"
+                                 " FechaModifica=excluded.FechaModifica"),
+                  {id, cMin, cMax, pMin, pMax, usuario, c.ahoraIso()});
+    c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Margen=?, IdUsuarioModifica=?, FechaModifica=? WHERE IdPresentacion=?"),
+                  {margen, usuario, c.ahoraIso(), id});
+    c.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesHistorial (IdPresentacion, CostoMinimo, CostoMaximo, PrecioMinimo, PrecioMaximo,"
+                                 " Margen, IdUsuario, Fecha) VALUES (?,?,?,?,?,?,?,?)"),
+                  {id, cMin, cMax, pMin, pMax, margen, usuario, c.ahoraIso()});
+    return db::respuestaError();
+}
+
 // Set 30: the order goes back to closing; it stays finished, so the cost list still shows it.
 Answer rechazar(Contexto& c)
 {
@@ -369,6 +432,9 @@ void procedimientosCosteo(Registro& r)
     r.agregar(set, QStringLiteral("28"), validar);
     r.agregar(set, QStringLiteral("30"), rechazar);
     r.agregar(QStringLiteral("zubGetProduccionDetalleCostos"), QString(), resumen);
+    r.agregar(QStringLiteral("zubGetProduccionVariaciones"), QStringLiteral("01"), variaciones);
+    r.agregar(QStringLiteral("zubGetProduccionVariaciones"), QStringLiteral("02"), historialVariaciones);
+    r.agregar(QStringLiteral("zubSetProduccionVariaciones"), QStringLiteral("01"), grabarVariaciones);
     r.agregar(QStringLiteral("zubSetOrdenProduccionEPT"), QString(), ingresoProducto);
 }
 

@@ -1,5 +1,6 @@
 #include "closing/frmMov_OrdenContaDet.h"
 #include "closing/Cierre.h"
+#include "closing/frmCat_ArticulosVariaciones.h"
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet2.h"
 #include "orders/Comun.h"
@@ -11,8 +12,10 @@
 #include "platform/core/Numeros.h"
 #include "shell/Despacho.h"
 #include "shell/Funciones.h"
+#include "shell/Globales.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,6 +107,7 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     v->addWidget(Picture1);
     v->addLayout(notas);
 
+    conectar(vsData, &FlexGrid::dobleClic, this, [this] { Variaciones(); });
     conectar(btActualizar, &QPushButton::clicked, this, [this] { Validar(); });
     conectar(cImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     conectar(btRechazar, &QPushButton::clicked, this, [this] { Rechazar(); });
@@ -203,6 +207,16 @@ void frmMov_OrdenContaDet::Validar()
     frmMov_OrdenContaDet2* v = Formulario<frmMov_OrdenContaDet2>();
     setTag(v, tag(this));
     v->IdOrdenProduccion->setText(tag(this));
+    mostrarHijo(v, this);
+}
+
+void frmMov_OrdenContaDet::Variaciones()
+{
+    if (!hayFila(vsData))
+        return;
+    gFormOrigen = this;
+    frmCat_ArticulosVariaciones* v = Formulario<frmCat_ArticulosVariaciones>();
+    v->IdPresentacion->setText(vsData->TextMatrix(vsData->Row(), 2));
     mostrarHijo(v, this);
 }
 

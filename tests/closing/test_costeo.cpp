@@ -1,4 +1,5 @@
 #include "orders/OrdenesTest.h"
+#include "closing/frmCat_ArticulosVariaciones.h"
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet.h"
 #include "closing/frmMov_OrdenContaDet2.h"
@@ -6,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "shell/Despacho.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -215,4 +217,45 @@ TEST_F(CosteoTest, ValidationSummaryRefusalAndSuccess)
     EXPECT_NE(sql("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias e JOIN OrdenPresentaciones op ON"
                   " op.IdPresentacion=e.IdPresentacion WHERE op.IdOrdenProduccion=1008"),
               antes);
+}
+
+TEST_F(CosteoTest, VariationsCheckPriceRangeFirstAndSaveAddsHistory)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* l = abrirLista();
+    auto* d = costear(l, 1009);
+    d->vsData->setRow(1);
+    d->Variaciones();
+    auto* v = esperarActiva<frmCat_ArticulosVariaciones>();
+    EXPECT_EQ(v->IdPresentacion->text(), "301");
+    EXPECT_EQ(mensajes(), QStringList{});
+    EXPECT_EQ(v->CostoMaximo->text(), "10.00");
+    EXPECT_EQ(v->CostoMinimo->text(), "-10.00");
+    ASSERT_EQ(v->vsData->Rows(), 2);
+
+    v->CostoMaximo->setText("1");
+    v->CostoMinimo->setText("5");
+    v->PrecioMaximo->setText("1");
+    v->PrecioMinimo->setText("5");
+    v->btActualizar->click();
+    EXPECT_EQ(mensajes(), QStringList{"La variacion minima en precio no puede ser mayor a la maxima"});
+    v->PrecioMinimo->setText("abc");
+    v->btActualizar->click();
+    EXPECT_EQ(mensajes(), QStringList{"El Precio Minimo debe ser valor numerico"});
+
+    // Equal bounds pass; a thousands comma is dropped.
+    v->CostoMaximo->setText("1,000");
+    v->CostoMinimo->setText("1,000");
+    v->PrecioMinimo->setText("1");
+    v->Margen->setText("30");
+    v->btActualizar->click();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(v->vsData->Rows(), 3);
+    EXPECT_EQ(v->CostoMaximo->text(), "1,000");
+    EXPECT_EQ(sql("SELECT CostoMaximo || '/' || CostoMinimo FROM VariacionesPresentacion WHERE IdPresentacion=301"), "1000.0/1000.0");
+    EXPECT_EQ(sql("SELECT Margen FROM Presentaciones WHERE IdPresentacion=301").toDouble(), 30.0);
+
+    v->btRegresar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isEnabled());
 }
