@@ -405,6 +405,40 @@ Answer grabarVariaciones(Contexto& c)
     return db::respuestaError();
 }
 
+// Get 30: the order's expense items (their snapshot cost) and one labour row per operator (the catalog cost
+// of the operator's item now).
+Answer manoObraOrden(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    return c.bd.consultar(
+        QStringLiteral("SELECT pc.CostoProduccion AS DescripcionCosto, tm.TipoMedicion, oc.Cantidad, oc.Costo, oc.CantidadFinal,"
+                       " oc.CantidadFinal*oc.Costo AS CostoMO, 0 AS k, oc.IdTabla AS i FROM OrdenCostos oc"
+                       " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=oc.IdCostoProduccion"
+                       " JOIN TiposMedicion tm ON tm.IdTipoMedicion=pc.IdTipoMedicion WHERE oc.IdOrdenProduccion=?"
+                       " UNION ALL SELECT pc.CostoProduccion || ' – ' || o.Operario, tm.TipoMedicion, oo.HorasValidas, pc.Costo,"
+                       " oo.HorasValidas, oo.HorasValidas*pc.Costo, 1, oo.IdTabla FROM OrdenOperarios oo"
+                       " JOIN Operarios o ON o.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=o.IdCostoProduccion"
+                       " JOIN TiposMedicion tm ON tm.IdTipoMedicion=pc.IdTipoMedicion WHERE oo.IdOrdenProduccion=?"
+                       " ORDER BY 7, 8"),
+        {orden, orden});
+}
+
+// Get 32: the order's stock movements (deliveries, returns, empty containers, finished product), in KU.
+Answer movimientosOrden(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    return c.bd.consultar(
+        QStringLiteral("SELECT m.Tipo, p.IdArticulo, IFNULL(a.Descripcion,'') AS Articulo, p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
+                       " m.CantidadKU AS Cantidad, m.CostoKU AS Costo, m.CantidadKU*m.CostoKU AS Total FROM"
+                       " (SELECT Tipo, IdPresentacion, CantidadKU, CostoKU, Fecha, 0 AS o, IdMovimiento AS i FROM Movimientos WHERE IdOrdenProduccion=?"
+                       "  UNION ALL SELECT Tipo, IdPresentacion, CantidadKU, CostoKU, Fecha, 1, IdMovimiento FROM MovimientosCierre"
+                       "  WHERE IdOrdenProduccion=?) m"
+                       " JOIN Presentaciones p ON p.IdPresentacion=m.IdPresentacion"
+                       " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor ORDER BY m.Fecha, m.o, m.i"),
+        {orden, orden});
+}
+
 // Set 30: the order goes back to closing; it stays finished, so the cost list still shows it.
 Answer rechazar(Contexto& c)
 {
@@ -429,6 +463,8 @@ void procedimientosCosteo(Registro& r)
     r.agregar(get, QStringLiteral("25"), costear);
     r.agregar(get, QStringLiteral("28"), costosOrden);
     r.agregar(set, QStringLiteral("29"), precioFinal);
+    r.agregar(get, QStringLiteral("30"), manoObraOrden);
+    r.agregar(get, QStringLiteral("32"), movimientosOrden);
     r.agregar(set, QStringLiteral("28"), validar);
     r.agregar(set, QStringLiteral("30"), rechazar);
     r.agregar(QStringLiteral("zubGetProduccionDetalleCostos"), QString(), resumen);

@@ -3,6 +3,7 @@
 #include "closing/frmCat_ArticulosVariaciones.h"
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet2.h"
+#include "closing/frmMov_OrdenProduccionDetalleGastos.h"
 #include "orders/Comun.h"
 #include "orders/ImprimirOrden.h"
 #include "platform/FlexGrid.h"
@@ -108,6 +109,7 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     v->addLayout(notas);
 
     conectar(vsData, &FlexGrid::dobleClic, this, [this] { Variaciones(); });
+    conectar(cDetalle, &QPushButton::clicked, this, [this] { Detalle(); });
     conectar(btActualizar, &QPushButton::clicked, this, [this] { Validar(); });
     conectar(cImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     conectar(btRechazar, &QPushButton::clicked, this, [this] { Rechazar(); });
@@ -218,6 +220,14 @@ void frmMov_OrdenContaDet::Variaciones()
     frmCat_ArticulosVariaciones* v = Formulario<frmCat_ArticulosVariaciones>();
     v->IdPresentacion->setText(vsData->TextMatrix(vsData->Row(), 2));
     mostrarHijo(v, this);
+}
+
+void frmMov_OrdenContaDet::Detalle()
+{
+    gFormOrigen = this;
+    auto* w = Formulario<frmMov_OrdenProduccionDetalleGastos>();
+    setTag(w, tag(this));
+    mostrarHijo(w, this);
 }
 
 void frmMov_OrdenContaDet::Imprimir()

@@ -31,6 +31,7 @@ public:
     void GetCostosOrden();
     void Rechazar();
     void Validar();
+    void Detalle();
     void Variaciones(); // the double-click on a line
     void Imprimir();
 

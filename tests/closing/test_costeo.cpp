@@ -4,6 +4,8 @@
 #include "closing/frmMov_OrdenContaDet.h"
 #include "closing/frmMov_OrdenContaDet2.h"
 #include "closing/frmMov_OrdenContaTemp.h"
+#include "closing/frmMov_OrdenProduccionDetalleGastos.h"
+#include <QTabWidget>
 #include "platform/core/Format.h"
 #include "shell/Despacho.h"
 #include <QLabel>
@@ -256,6 +258,45 @@ TEST_F(CosteoTest, VariationsCheckPriceRangeFirstAndSaveAddsHistory)
     EXPECT_EQ(sql("SELECT Margen FROM Presentaciones WHERE IdPresentacion=301").toDouble(), 30.0);
 
     v->btRegresar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isEnabled());
+}
+
+TEST_F(CosteoTest, BreakdownShowsFiveTabsTotalsAndWaste)
+{
+    // Two lines: 100 kg with 2 kg waste and 300 kg with 6 kg waste, 2 % overall.
+    servidor().query(QStringLiteral("UPDATE OrdenPresentaciones SET Cantidad=100, Kilos=100, CantidadProducida=98, KilosProducidos=98"
+                                    " WHERE IdOrdenProduccion=1007"), {});
+    servidor().query(QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos,"
+                                    " CantidadProducida, KilosProducidos, IdBodega) VALUES (1007,305,300,300,294,294,'B03')"), {});
+    auto* l = abrirLista();
+    auto* d = costear(l, 1007);
+    d->cDetalle->click();
+    auto* w = esperarActiva<frmMov_OrdenProduccionDetalleGastos>();
+    EXPECT_EQ(w->windowTitle(), "Detalle de Costos Ordenes de Produccion");
+    EXPECT_EQ(w->SSTab1->count(), 5);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_FALSE(d->isEnabled());
+
+    const int mo = w->vsDataMO->Rows() - 1;
+    const double gastos = num("SELECT SUM(CantidadFinal*Costo) FROM OrdenCostos WHERE IdOrdenProduccion=1007");
+    const double labor = num("SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios o USING (IdOperario)"
+                             " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=o.IdCostoProduccion WHERE oo.IdOrdenProduccion=1007");
+    EXPECT_EQ(w->vsDataMO->TextMatrix(mo, 6), Format(gastos + labor, QStringLiteral("##,##0.0000")));
+    EXPECT_TRUE(w->vsDataMO->CellFontBold(mo, 6));
+    EXPECT_EQ(w->vsDataMO->TextMatrix(mo - 1, 6), "");
+
+    ASSERT_EQ(w->vsOP->Rows(), 4);
+    EXPECT_EQ(w->vsOP->TextMatrix(3, 9), "2.0000");
+    EXPECT_EQ(w->vsOP->TextMatrix(3, 8), "8.0000");
+    EXPECT_EQ(w->vsOP->CellForeColor(1, 8), QColor(0xFF, 0, 0));
+    EXPECT_EQ(w->vsOP->CellForeColor(3, 9), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(w->vsOP->CellFontBold(3, 9));
+
+    const int mp = w->vsMP->Rows() - 1;
+    EXPECT_TRUE(w->vsMP->CellFontBold(mp, 11));
+
+    w->close();
     QApplication::processEvents();
     EXPECT_TRUE(d->isEnabled());
 }
