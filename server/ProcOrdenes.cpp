@@ -929,17 +929,6 @@ Answer finalizar(Contexto& c)
     return db::respuestaError();
 }
 
-// Get 25: costing of a finished order whose product has not entered stock; elsewhere nothing happens.
-Answer costear(Contexto& c)
-{
-    const Orden o = ordenDe(c);
-    if (o.estado == QLatin1String("F") &&
-        !c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND EPT=1"), {o.id}))
-        c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"),
-                      {c.ahoraIso(), o.id});
-    return db::respuestaError();
-}
-
 // Set 31: the production proposal. Lines without recorded production take produced = ordered and the first
 // active finished-product warehouse. No stock moves: the product enters stock when it is posted after closing.
 Answer propuestaProduccion(Contexto& c)
@@ -995,7 +984,6 @@ void procedimientosOrdenes(Registro& r)
     r.agregar(get, s("18"), materialEmpaque);
     r.agregar(get, s("19"), costosFinales);
     r.agregar(get, s("20"), horasOperarios);
-    r.agregar(get, s("25"), costear);
     r.agregar(set, s("20"), cantidadFinalCosto);
     r.agregar(set, s("23"), horasOperario);
     r.agregar(set, s("27"), finalizar);

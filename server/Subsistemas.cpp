@@ -19,6 +19,7 @@ const QVector<Subsistema>& subsistemas()
         {"cierre", esquemaCierre, semillaCierre, procedimientosCierre},
         {"entregas", esquemaEntregas, nullptr, procedimientosEntregas},
         {"adicionales", esquemaAdicionales, nullptr, procedimientosAdicionales},
+        {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
     };
     return lista;
 }

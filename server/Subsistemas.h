@@ -68,4 +68,9 @@ void procedimientosEntregas(Registro& r);
 void esquemaAdicionales(Bd& bd);
 void procedimientosAdicionales(Registro& r);
 
+// Order costing: the costing of a finished order, its cost lines, final prices and the rejection.
+void esquemaCosteo(Bd& bd);
+void semillaCosteo(Semilla& s);
+void procedimientosCosteo(Registro& r);
+
 } // namespace standin

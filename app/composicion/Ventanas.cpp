@@ -6,6 +6,8 @@
 // One include and one line per window the menu opens.
 #include "catalogs/frmAdm_Parametros.h"
 #include "closing/frmMov_OrdenesCierre.h"
+#include "closing/frmMov_OrdenConta.h"
+#include "closing/frmMov_OrdenContaDet.h"
 #include "catalogs/frmCat_AreasCon.h"
 #include "catalogs/frmCat_AuditoresCalidad.h"
 #include "catalogs/frmCat_Gastos.h"
@@ -49,7 +51,9 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
+        {QStringLiteral("PM2"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenConta>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.
+        {QStringLiteral("PX0"), [](const QVariant& dato) { abrirCostosConsulta(dato.toString()); }},
     };
 }
 

@@ -1,6 +1,8 @@
 #include "QxTest.h"
+#include "closing/frmMov_OrdenContaDet.h"
 #include "platform/ListView.h"
 #include "shell/Funciones.h"
+#include <QLabel>
 #include "shell/frmMenu.h"
 #include "shell/frmSys_Password.h"
 #include <QAction>
@@ -318,8 +320,15 @@ TEST_F(MenuTest, OrderCostLookupReadsTheNumberAndAsksTheServer)
         if (c.enviado)
             EXPECT_TRUE(enviados().last().endsWith(c.enviado)) << enviados().last().toStdString();
         EXPECT_EQ(prompts.textos(), c.mensaje ? QStringList{c.mensaje} : QStringList{}) << c.tecleado;
-        EXPECT_TRUE(m->isVisible()) << c.tecleado;
+        // A found order opens its cost detail read-only and the menu stays hidden until it closes.
+        EXPECT_EQ(m->isVisible(), c.mensaje != nullptr) << c.tecleado;
     }
+    auto* d = Formulario<frmMov_OrdenContaDet>();
+    EXPECT_EQ(tag(d), "1010");
+    EXPECT_EQ(d->Param1->text(), "1");
+    d->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(m->isVisible());
 }
 
 namespace {

@@ -1,0 +1,477 @@
+#include "server/Subsistemas.h"
+#include <cmath>
+
+// Order costing: the costing of a finished order (its lines kept in CosteoLineas), the cost lines the
+// accountant reviews, final prices and the rejection back to closing.
+namespace standin {
+
+void esquemaCosteo(Bd& bd)
+{
+    bd.script(QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS CosteoLineas (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    CantidadProducida REAL NOT NULL, KilosProducidos REAL NOT NULL, CostoMP REAL NOT NULL, CostoME REAL NOT NULL,
+    CostoMO REAL NOT NULL, CostoSTD REAL NOT NULL, CostoKiloActual REAL NOT NULL, Existencia REAL NOT NULL,
+    CostoActual REAL NOT NULL, Margen REAL NOT NULL, PActual REAL NOT NULL, TipoCambio REAL NOT NULL,
+    IVA REAL NOT NULL, RecargoP90 REAL NOT NULL, Moneda TEXT NOT NULL, Precio REAL);
+CREATE INDEX IF NOT EXISTS CosteoLineas_Orden ON CosteoLineas (IdOrdenProduccion);
+CREATE TABLE IF NOT EXISTS VariacionesPresentacion (
+    IdPresentacion INTEGER PRIMARY KEY, CostoMinimo REAL NOT NULL, CostoMaximo REAL NOT NULL,
+    PrecioMinimo REAL NOT NULL, PrecioMaximo REAL NOT NULL, IdUsuarioModifica TEXT, FechaModifica DATETIME);
+CREATE TABLE IF NOT EXISTS VariacionesHistorial (
+    IdTabla INTEGER PRIMARY KEY, IdPresentacion INTEGER NOT NULL, CostoMinimo REAL NOT NULL, CostoMaximo REAL NOT NULL,
+    PrecioMinimo REAL NOT NULL, PrecioMaximo REAL NOT NULL, Margen REAL NOT NULL, IdUsuario TEXT, Fecha DATETIME);
+)sql"));
+}
+
+namespace {
+void costearOrden(Bd& bd, qint64 orden, const QString& ahora);
+}
+
+// The orders the seed shows as costed carry their costing; 301 (sugar in sacks) has tight allowed variations.
+void semillaCosteo(Semilla& s)
+{
+    const db::Answer r = s.bd.consultar(QStringLiteral("SELECT IDORDENPRODUCCION, FechaCosteo FROM PRODUCCIONORDENENC"
+                                                       " WHERE FechaCosteo IS NOT NULL ORDER BY 1"));
+    for (int i = 0; i < r.rowCount(); ++i)
+        costearOrden(s.bd, r.value(i, 0).toInt(), r.value(i, 1).str());
+    s.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesPresentacion VALUES (301,-10,10,-50,50,'costos',?)"), {s.dia(-30)});
+    s.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesHistorial (IdPresentacion, CostoMinimo, CostoMaximo, PrecioMinimo,"
+                                 " PrecioMaximo, Margen, IdUsuario, Fecha) SELECT 301,-10,10,-50,50,Margen,'costos',?"
+                                 " FROM Presentaciones WHERE IdPresentacion=301"),
+                  {s.dia(-30)});
+}
+
+namespace {
+
+using db::Answer;
+using db::Value;
+
+double num(const Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+double div0(double a, double b) { return b == 0 ? 0.0 : a / b; }
+double variacion(double valor, double base) { return base == 0 ? 0.0 : (valor / base - 1.0) * 100.0; }
+
+double parametro(Bd& bd, const char* nombre)
+{
+    const Value v = bd.escalar(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro=?"), {QString::fromLatin1(nombre)});
+    bool ok = false;
+    const double d = v.str().toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+struct Linea {
+    qint64 id = 0, presentacion = 0;
+    double q = 0, k = 0, horasCP = 0, horasMO = 0;
+};
+
+// Cost of the material of one class ("MP" or "ME"), or of one packaging line: delivered rows at their cost
+// less every registered return, applied or not.
+double costoEntregado(Bd& bd, qint64 orden, const QString& clase, qint64 lineaMaterial = 0)
+{
+    const double entregado = num(bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(e.CantidadKU*e.CostoKU),0) FROM Entregas e WHERE e.IdOrdenProduccion=?"
+                       " AND e.Estado='E' AND substr(e.Tipo,3,2)=? AND (?=0 OR e.IdOrdenMaterial=?)"),
+        {orden, clase, lineaMaterial, lineaMaterial}));
+    const double devuelto = num(bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(d.CantidadPK*e.CostoKU),0) FROM Devoluciones d JOIN Entregas e ON e.IdTabla=d.IdEntrega"
+                       " WHERE d.IdOrdenProduccion=? AND d.Tipo=? AND (?=0 OR e.IdOrdenMaterial=?)"),
+        {orden, QStringLiteral("E1") + clase, lineaMaterial, lineaMaterial}));
+    return entregado - devuelto;
+}
+
+// The costing of one order into CosteoLineas, whatever its state.
+void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
+{
+    const Value tipoV = bd.escalar(QStringLiteral("SELECT TIPO FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"), {orden});
+    const qint64 tipo = tipoV.isNull() ? 0 : tipoV.toInt();
+
+    QVector<Linea> lineas;
+    const Answer l = bd.consultar(QStringLiteral("SELECT IdTabla, IdPresentacion, IFNULL(CantidadProducida,Cantidad),"
+                                                   " IFNULL(KilosProducidos,Kilos), HorasCP, HorasMO FROM OrdenPresentaciones"
+                                                   " WHERE IdOrdenProduccion=? ORDER BY IdTabla"),
+                                    {orden});
+    double kTotal = 0, cpTotal = 0, moTotal = 0;
+    for (int i = 0; i < l.rowCount(); ++i) {
+        Linea x{l.value(i, 0).toInt(), l.value(i, 1).toInt(), num(l.value(i, 2)), num(l.value(i, 3)), num(l.value(i, 4)),
+                num(l.value(i, 5))};
+        kTotal += x.k;
+        cpTotal += x.horasCP;
+        moTotal += x.horasMO;
+        lineas.push_back(x);
+    }
+    const auto parteK = [&](const Linea& x) { return kTotal == 0 ? 1.0 / lineas.size() : x.k / kTotal; };
+
+    const double cmp = costoEntregado(bd, orden, QStringLiteral("MP"));
+    // Packaging: each line's cost split by the standard use of each presentation.
+    QHash<qint64, double> costoME;
+    const Answer me = bd.consultar(QStringLiteral("SELECT IdTabla FROM OrdenMateriales WHERE IdOrdenProduccion=? AND Clase='ME'"),
+                                     {orden});
+    for (int j = 0; j < me.rowCount(); ++j) {
+        const qint64 idMat = me.value(j, 0).toInt();
+        const double costo = costoEntregado(bd, orden, QStringLiteral("ME"), idMat);
+        const double usoTotal = num(bd.escalar(
+            QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM OrdenEmpaqueUso WHERE IdOrdenMaterial=?"), {idMat}));
+        for (const Linea& x : lineas) {
+            const double uso = num(bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM OrdenEmpaqueUso"
+                                                               " WHERE IdOrdenMaterial=? AND IdOrdenPresentacion=?"),
+                                                {idMat, x.id}));
+            costoME[x.id] += usoTotal == 0 ? costo * parteK(x) : costo * uso / usoTotal;
+        }
+    }
+    const double gastos = num(bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(CantidadFinal*Costo),0) FROM OrdenCostos WHERE IdOrdenProduccion=?"), {orden}));
+    const double manoObra = num(bd.escalar(
+        QStringLiteral("SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios op ON"
+                       " op.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=op.IdCostoProduccion"
+                       " WHERE oo.IdOrdenProduccion=?"),
+        {orden}));
+
+    const double tc = parametro(bd, "TipoCambio"), iva = parametro(bd, "IVA"), recargo = parametro(bd, "RecargoP90");
+    const QString moneda = bd.escalar(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro='Moneda'")).str();
+
+    for (const Linea& x : lineas) {
+        const Answer p = bd.consultar(QStringLiteral("SELECT Costo, Factor, Margen, PrecioUS FROM Presentaciones WHERE IdPresentacion=?"),
+                                        {x.presentacion});
+        const double costo = p.isEmpty() ? 0 : num(p.value(0, 0)), factor = p.isEmpty() ? 1 : num(p.value(0, 1));
+        const double margen = p.isEmpty() ? 0 : num(p.value(0, 2)), precioUS = p.isEmpty() ? 0 : num(p.value(0, 3));
+        const double costoS = num(bd.escalar(QStringLiteral("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=?"
+                                                              " ORDER BY TipoFormula<>? , TipoFormula LIMIT 1"),
+                                               {x.presentacion, tipo}));
+        const double existencia = div0(num(bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias"
+                                                                       " WHERE IdPresentacion=?"),
+                                                        {x.presentacion})),
+                                       factor);
+        const double mo = gastos * (cpTotal == 0 ? parteK(x) : x.horasCP / cpTotal) +
+                          manoObra * (moTotal == 0 ? parteK(x) : x.horasMO / moTotal);
+        // A new costing keeps a final price already given to the line.
+        bd.ejecutar(QStringLiteral("INSERT INTO CosteoLineas (IdTabla, IdOrdenProduccion, IdPresentacion, CantidadProducida,"
+                                     " KilosProducidos, CostoMP, CostoME, CostoMO, CostoSTD, CostoKiloActual, Existencia, CostoActual,"
+                                     " Margen, PActual, TipoCambio, IVA, RecargoP90, Moneda)"
+                                     " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (IdTabla) DO UPDATE SET"
+                                     " CantidadProducida=excluded.CantidadProducida, KilosProducidos=excluded.KilosProducidos,"
+                                     " CostoMP=excluded.CostoMP, CostoME=excluded.CostoME, CostoMO=excluded.CostoMO,"
+                                     " CostoSTD=excluded.CostoSTD, CostoKiloActual=excluded.CostoKiloActual,"
+                                     " Existencia=excluded.Existencia, CostoActual=excluded.CostoActual, Margen=excluded.Margen,"
+                                     " PActual=excluded.PActual, TipoCambio=excluded.TipoCambio, IVA=excluded.IVA,"
+                                     " RecargoP90=excluded.RecargoP90, Moneda=excluded.Moneda"),
+                      {x.id, orden, x.presentacion, x.q, x.k, cmp * parteK(x), costoME.value(x.id), mo, costoS * x.q,
+                       div0(costo, factor), existencia, costo, margen, precioUS, tc, iva, recargo, moneda});
+    }
+    bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"), {ahora, orden});
+}
+
+// Get 25: costs a finished order whose product has not entered stock; elsewhere nothing happens.
+Answer costear(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    if (c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='F' AND EPT=0"), {orden}))
+        costearOrden(c.bd, orden, c.ahoraIso());
+    return db::respuestaError();
+}
+
+// The order's last costing, one row per presentation line, with the figures derived from it.
+Answer lineasCosto(Bd& bd, qint64 orden)
+{
+    const Answer r = bd.consultar(
+        QStringLiteral("SELECT k.IdTabla, k.IdPresentacion, p.IdArticulo, p.Descripcion, IFNULL(pr.Nombre,''), k.CantidadProducida,"
+                       " k.KilosProducidos, k.CostoMP, k.CostoME, k.CostoMO, k.CostoSTD, k.CostoKiloActual, k.Existencia,"
+                       " k.CostoActual, k.Margen, k.PActual, k.TipoCambio, k.IVA, k.RecargoP90, k.Moneda, k.Precio"
+                       " FROM CosteoLineas k JOIN Presentaciones p ON p.IdPresentacion=k.IdPresentacion"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor WHERE k.IdOrdenProduccion=? ORDER BY k.IdTabla"),
+        {orden});
+    QStringList columnas;
+    for (const char* n : {"IdTabla", "IdPresentacion", "IdArticulo", "Descripcion", "Proveedor", "CantidadProducida",
+                          "KilosProducidos", "CostoMP", "CostoME", "CostoMO", "CostoSTD", "CostoTotal", "CostoKilo",
+                          "CostoKiloActual", "VariacionCosto", "CostoProduccion", "Existencia", "CostoExistencia",
+                          "CostoPromedio", "CostoActual", "Margen", "CostoPromedioUS", "CostoPromedioUSIVA", "Precio90",
+                          "PSugerido", "PActual", "Precio", "VariacionPrecio", "sMoneda"})
+        columnas << QString::fromLatin1(n);
+    Answer out(columnas);
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const double q = num(r.value(i, 5)), k = num(r.value(i, 6));
+        const double total = num(r.value(i, 7)) + num(r.value(i, 8)) + num(r.value(i, 9));
+        const double costoKilo = div0(total, k), kiloActual = num(r.value(i, 11)), existencia = num(r.value(i, 12));
+        const double actual = num(r.value(i, 13)), margen = num(r.value(i, 14)), pActual = num(r.value(i, 15));
+        const double costoExistencia = existencia * actual;
+        const double promedio = div0(costoExistencia + total, existencia + q);
+        const double us = div0(promedio, num(r.value(i, 16)));
+        const double usIva = us * (1 + num(r.value(i, 17)) / 100);
+        const double sugerido = usIva * (1 + margen / 100);
+        const double precio = r.value(i, 20).isNull() ? sugerido : num(r.value(i, 20));
+        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4), Value(q), Value(k),
+                       r.value(i, 7), r.value(i, 8), r.value(i, 9), r.value(i, 10), Value(total), Value(costoKilo),
+                       Value(kiloActual), Value(variacion(costoKilo, kiloActual)), Value(div0(total, q)), Value(existencia),
+                       Value(costoExistencia), Value(promedio), Value(actual), Value(margen), Value(us), Value(usIva),
+                       Value(sugerido * (1 + num(r.value(i, 18)) / 100)), Value(sugerido), Value(pActual), Value(precio),
+                       Value(variacion(precio, pActual)), r.value(i, 19)});
+    }
+    return out;
+}
+
+// Get 28: the order's last costing.
+Answer costosOrden(Contexto& c)
+{
+    return lineasCosto(c.bd, c.entero(QStringLiteral("IdOrdenProduccion")));
+}
+
+// Set 29: the final price of one costed line.
+Answer precioFinal(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdTabla"));
+    const double precio = c.decimal(QStringLiteral("Precio"));
+    const Answer o = c.bd.consultar(QStringLiteral("SELECT o.Estado FROM CosteoLineas k JOIN PRODUCCIONORDENENC o ON"
+                                                   " o.IDORDENPRODUCCION=k.IdOrdenProduccion WHERE k.IdTabla=?"),
+                                    {id});
+    if (o.isEmpty())
+        throw Rechazo(QStringLiteral("La linea %1 no esta costeada").arg(id));
+    if (o.value(0, 0).str() == QLatin1String("V"))
+        throw Rechazo(QStringLiteral("La orden ya fue validada"));
+    if (!std::isfinite(precio) || precio < 0)
+        throw Rechazo(QStringLiteral("Precio invalido"));
+    c.bd.ejecutar(QStringLiteral("UPDATE CosteoLineas SET Precio=? WHERE IdTabla=?"), {precio, id});
+    return db::respuestaError();
+}
+
+// Inventory against production cost of an order, from posted movements only: delivered rows out, applied
+// returns back in. Always one row; the differences are 0 once the order is closed.
+Answer resumen(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const bool cerrada = c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Cerrada=1"), {orden});
+    const auto salida = [&](const char* clase) {
+        return num(c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU*CostoKU),0) FROM Entregas WHERE IdOrdenProduccion=?"
+                                               " AND Estado='E' AND substr(Tipo,3,2)=?"),
+                                {orden, QString::fromLatin1(clase)}));
+    };
+    const auto entrada = [&](const char* clase) {
+        return num(c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU*CostoKU),0) FROM MovimientosCierre"
+                                               " WHERE IdOrdenProduccion=? AND Tipo=?"),
+                                {orden, QStringLiteral("E1") + QString::fromLatin1(clase)}));
+    };
+    const double salMP = salida("MP"), entMP = entrada("MP"), salME = salida("ME"), entME = entrada("ME");
+    const double cmp = costoEntregado(c.bd, orden, QStringLiteral("MP")), cme = costoEntregado(c.bd, orden, QStringLiteral("ME"));
+    const double miMP = salMP - entMP, miME = salME - entME, total = miMP + miME, produccion = cmp + cme;
+    const double k = cerrada ? 0.0 : 1.0;
+    QStringList columnas;
+    for (const char* n : {"SalidaME", "EntradaME", "CostoMIME", "CostoME", "DiferenciaME", "SalidaMP", "EntradaMP", "CostoMIMP",
+                          "CostoMP", "DiferenciaMP", "CostoMITotal", "CostoProduccion", "Diferencia", "Variacion"})
+        columnas << QString::fromLatin1(n);
+    Answer out(columnas);
+    out.appendRow({Value(salME), Value(entME), Value(miME), Value(cme), Value(k * (miME - cme)), Value(salMP), Value(entMP),
+                   Value(miMP), Value(cmp), Value(k * (miMP - cmp)), Value(total), Value(produccion),
+                   Value(k * (total - produccion)), Value(k * div0(total - produccion, total) * 100.0)});
+    return out;
+}
+
+QString pct(double v) { return QString::number(v, 'f', 2); }
+
+// EPT: the checks before validating, then the finished product into stock.
+Answer ingresoProducto(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const Answer o = c.bd.consultar(QStringLiteral("SELECT Estado, Cerrada, EPT, FechaCosteo, FechaCierre, IdLote"
+                                                   " FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"),
+                                    {orden});
+    if (o.isEmpty())
+        throw Rechazo(QStringLiteral("La orden %1 no existe").arg(orden));
+    if (o.value(0, 2).toInt() != 0)
+        return db::respuestaError();
+    if (o.value(0, 0).str() != QLatin1String("F") || o.value(0, 1).toInt() == 0)
+        throw Rechazo(QStringLiteral("La orden %1 no ha sido cerrada").arg(orden));
+    if (o.value(0, 3).isNull() || (!o.value(0, 4).isNull() && o.value(0, 3).toDateTime() < o.value(0, 4).toDateTime()))
+        throw Rechazo(QStringLiteral("La orden %1 no ha sido costeada").arg(orden));
+    const Answer l = lineasCosto(c.bd, orden);
+    for (int i = 0; i < l.rowCount(); ++i) {
+        const Answer v = c.bd.consultar(QStringLiteral("SELECT CostoMinimo, CostoMaximo, PrecioMinimo, PrecioMaximo"
+                                                       " FROM VariacionesPresentacion WHERE IdPresentacion=?"),
+                                        {l.value(i, 1)});
+        if (v.isEmpty())
+            continue;
+        const auto fuera = [&](const char* que, double x, double min, double max) {
+            if (x < min || x > max)
+                throw Rechazo(QStringLiteral("Presentacion %1: variacion de %2 %3% fuera del rango (%4% a %5%)")
+                                  .arg(l.value(i, 1).str(), QString::fromLatin1(que), pct(x), pct(min), pct(max)));
+        };
+        fuera("costo", num(l.value(i, 14)), num(v.value(0, 0)), num(v.value(0, 1)));
+        fuera("precio", num(l.value(i, 27)), num(v.value(0, 2)), num(v.value(0, 3)));
+    }
+    const double variacionInv = num(resumen(c).value(0, 13));
+    const double tolerancia = parametro(c.bd, "TolVariacion");
+    if (std::fabs(variacionInv) > tolerancia)
+        throw Rechazo(QStringLiteral("La diferencia entre inventario y costo (%1%) excede la tolerancia de %2%")
+                          .arg(pct(variacionInv), pct(tolerancia)));
+    // Each line's effective production enters its receiving warehouse (the first finished-product one when
+    // none was recorded) in the order's lot, at its cost per KU.
+    const Answer p = c.bd.consultar(QStringLiteral("SELECT op.IdTabla, op.IdPresentacion, IFNULL(op.CantidadProducida,op.Cantidad),"
+                                                   " IFNULL(op.IdBodega,(SELECT b.IdBodega FROM Bodegas b JOIN BodegasParametro bp ON"
+                                                   " bp.IdBodega=b.IdBodega AND bp.TipoParametro='ProPT' WHERE b.Estado='A'"
+                                                   " ORDER BY b.IdBodega LIMIT 1)),"
+                                                   " p.Factor FROM OrdenPresentaciones op JOIN Presentaciones p ON"
+                                                   " p.IdPresentacion=op.IdPresentacion WHERE op.IdOrdenProduccion=?"),
+                                    {orden});
+    const Value lote = o.value(0, 5);
+    for (int i = 0; i < p.rowCount(); ++i) {
+        const double ku = num(p.value(i, 2)) * num(p.value(i, 4));
+        if (ku == 0 || p.value(i, 3).isNull() || lote.isNull())
+            continue;
+        const double costo = div0(num(c.bd.escalar(QStringLiteral("SELECT CostoMP+CostoME+CostoMO FROM CosteoLineas WHERE IdTabla=?"),
+                                                   {p.value(i, 0)})),
+                                  ku);
+        c.bd.ejecutar(QStringLiteral("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU) VALUES (?,?,?,?)"
+                                     " ON CONFLICT (IdPresentacion, IdLote, IdBodega) DO UPDATE SET CantidadKU=CantidadKU+excluded.CantidadKU"),
+                      {p.value(i, 1), lote, p.value(i, 3), ku});
+        c.bd.ejecutar(QStringLiteral("INSERT INTO Movimientos (Tipo, IdOrdenProduccion, IdPresentacion, IdLote, IdBodega, Cantidad,"
+                                     " CantidadKU, CostoKU, IdUsuario, Fecha) VALUES ('EPT',?,?,?,?,?,?,?,?,?)"),
+                      {orden, p.value(i, 1), lote, p.value(i, 3), p.value(i, 2), ku, costo, c.texto(QStringLiteral("IdUsuario")),
+                       c.ahoraIso()});
+    }
+    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET EPT=1 WHERE IDORDENPRODUCCION=?"), {orden});
+    return db::respuestaError();
+}
+
+// Set 28: validation of an order whose product has entered stock; it leaves the cost list.
+Answer validar(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='F' AND Cerrada=1 AND EPT=1"),
+                     {orden}))
+        throw Rechazo(QStringLiteral("Debe ingresar el producto terminado antes de validar"));
+    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='V', FechaValida=?, IdUsuarioModifica=?, FechaModifica=?"
+                                 " WHERE IDORDENPRODUCCION=?"),
+                  {c.ahoraIso(), c.texto(QStringLiteral("IdUsuario")), c.ahoraIso(), orden});
+    return db::respuestaError();
+}
+
+// Variaciones Get 01: a presentation's allowed variations (bounds 0 without a row) and its margin.
+Answer variaciones(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdPresentacion"));
+    const Answer r = c.bd.consultar(
+        QStringLiteral("SELECT p.IdArticulo, IFNULL(a.Descripcion,''), p.Descripcion, IFNULL(pr.Nombre,''), IFNULL(v.CostoMaximo,0),"
+                       " IFNULL(v.CostoMinimo,0), IFNULL(v.PrecioMaximo,0), IFNULL(v.PrecioMinimo,0), p.Margen"
+                       " FROM Presentaciones p LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+                       " LEFT JOIN VariacionesPresentacion v ON v.IdPresentacion=p.IdPresentacion WHERE p.IdPresentacion=?"),
+        {id});
+    if (r.isEmpty())
+        throw Rechazo(QStringLiteral("La presentacion %1 no existe").arg(id));
+    Answer out({QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"), QStringLiteral("Presentacion"), QStringLiteral("Proveedor"),
+                QStringLiteral("CostoMaximo"), QStringLiteral("CostoMinimo"), QStringLiteral("PrecioMaximo"),
+                QStringLiteral("PrecioMinimo"), QStringLiteral("Margen")});
+    out.appendRow(r.row(0));
+    return out;
+}
+
+// Variaciones Get 02: the history of the settings, newest first.
+Answer historialVariaciones(Contexto& c)
+{
+    const Answer r = c.bd.consultar(QStringLiteral("SELECT IFNULL(IdUsuario,''), Fecha, CostoMaximo, CostoMinimo, PrecioMaximo, PrecioMinimo,"
+                                                   " Margen FROM VariacionesHistorial WHERE IdPresentacion=? ORDER BY IdTabla DESC"),
+                                    {c.entero(QStringLiteral("IdPresentacion"))});
+    Answer out({QStringLiteral("IdUsuario"), QStringLiteral("Fecha"), QStringLiteral("CostoMaximo"), QStringLiteral("CostoMinimo"),
+                QStringLiteral("PrecioMaximo"), QStringLiteral("PrecioMinimo"), QStringLiteral("Margen")});
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.appendRow(r.row(i));
+    return out;
+}
+
+// Variaciones Set 01: upserts the bounds, writes the presentation's margin and adds a history row.
+Answer grabarVariaciones(Contexto& c)
+{
+    const qint64 id = c.entero(QStringLiteral("IdPresentacion"));
+    const double cMax = c.decimal(QStringLiteral("CostoMaximo")), cMin = c.decimal(QStringLiteral("CostoMinimo"));
+    const double pMax = c.decimal(QStringLiteral("PrecioMaximo")), pMin = c.decimal(QStringLiteral("PrecioMinimo"));
+    const double margen = c.decimal(QStringLiteral("Margen"));
+    for (double v : {cMax, cMin, pMax, pMin, margen})
+        if (!std::isfinite(v))
+            throw Rechazo(QStringLiteral("Valor no valido"));
+    if (pMin > pMax)
+        throw Rechazo(QStringLiteral("La variacion minima en precio no puede ser mayor a la maxima"));
+    if (cMin > cMax)
+        throw Rechazo(QStringLiteral("La variacion minima en costo no puede ser mayor a la maxima"));
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Presentaciones WHERE IdPresentacion=?"), {id}))
+        throw Rechazo(QStringLiteral("La presentacion %1 no existe").arg(id));
+    const QString usuario = c.texto(QStringLiteral("IdUsuario"));
+    c.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesPresentacion VALUES (?,?,?,?,?,?,?) ON CONFLICT (IdPresentacion) DO UPDATE SET"
+                                 " CostoMinimo=excluded.CostoMinimo, CostoMaximo=excluded.CostoMaximo, PrecioMinimo=excluded.PrecioMinimo,"
+                                 " PrecioMaximo=excluded.PrecioMaximo, IdUsuarioModifica=excluded.IdUsuarioModifica,"
+                                 " FechaModifica=excluded.FechaModifica"),
+                  {id, cMin, cMax, pMin, pMax, usuario, c.ahoraIso()});
+    c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Margen=?, IdUsuarioModifica=?, FechaModifica=? WHERE IdPresentacion=?"),
+                  {margen, usuario, c.ahoraIso(), id});
+    c.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesHistorial (IdPresentacion, CostoMinimo, CostoMaximo, PrecioMinimo, PrecioMaximo,"
+                                 " Margen, IdUsuario, Fecha) VALUES (?,?,?,?,?,?,?,?)"),
+                  {id, cMin, cMax, pMin, pMax, margen, usuario, c.ahoraIso()});
+    return db::respuestaError();
+}
+
+// Get 30: the order's expense items (their snapshot cost) and one labour row per operator (the catalog cost
+// of the operator's item now).
+Answer manoObraOrden(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    return c.bd.consultar(
+        QStringLiteral("SELECT pc.CostoProduccion AS DescripcionCosto, tm.TipoMedicion, oc.Cantidad, oc.Costo, oc.CantidadFinal,"
+                       " oc.CantidadFinal*oc.Costo AS CostoMO, 0 AS k, oc.IdTabla AS i FROM OrdenCostos oc"
+                       " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=oc.IdCostoProduccion"
+                       " JOIN TiposMedicion tm ON tm.IdTipoMedicion=pc.IdTipoMedicion WHERE oc.IdOrdenProduccion=?"
+                       " UNION ALL SELECT pc.CostoProduccion || ' – ' || o.Operario, tm.TipoMedicion, oo.HorasValidas, pc.Costo,"
+                       " oo.HorasValidas, oo.HorasValidas*pc.Costo, 1, oo.IdTabla FROM OrdenOperarios oo"
+                       " JOIN Operarios o ON o.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=o.IdCostoProduccion"
+                       " JOIN TiposMedicion tm ON tm.IdTipoMedicion=pc.IdTipoMedicion WHERE oo.IdOrdenProduccion=?"
+                       " ORDER BY 7, 8"),
+        {orden, orden});
+}
+
+// Get 32: the order's stock movements (deliveries, returns, empty containers, finished product), in KU.
+Answer movimientosOrden(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    return c.bd.consultar(
+        QStringLiteral("SELECT m.Tipo, p.IdArticulo, IFNULL(a.Descripcion,'') AS Articulo, p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
+                       " m.CantidadKU AS Cantidad, m.CostoKU AS Costo, m.CantidadKU*m.CostoKU AS Total FROM"
+                       " (SELECT Tipo, IdPresentacion, CantidadKU, CostoKU, Fecha, 0 AS o, IdMovimiento AS i FROM Movimientos WHERE IdOrdenProduccion=?"
+                       "  UNION ALL SELECT Tipo, IdPresentacion, CantidadKU, CostoKU, Fecha, 1, IdMovimiento FROM MovimientosCierre"
+                       "  WHERE IdOrdenProduccion=?) m"
+                       " JOIN Presentaciones p ON p.IdPresentacion=m.IdPresentacion"
+                       " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+                       " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor ORDER BY m.Fecha, m.o, m.i"),
+        {orden, orden});
+}
+
+// Set 30: the order goes back to closing; it stays finished, so the cost list still shows it.
+Answer rechazar(Contexto& c)
+{
+    const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    const Answer o = c.bd.consultar(QStringLiteral("SELECT Estado, Cerrada, EPT FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"),
+                                    {orden});
+    if (o.isEmpty() || o.value(0, 0).str() != QLatin1String("F") || o.value(0, 1).toInt() == 0)
+        throw Rechazo(QStringLiteral("Solo se pueden rechazar ordenes cerradas no validadas"));
+    if (o.value(0, 2).toInt() != 0)
+        throw Rechazo(QStringLiteral("El producto terminado ya fue ingresado, no se puede rechazar"));
+    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Cerrada=0, IdUsuarioModifica=?, FechaModifica=?"
+                                 " WHERE IDORDENPRODUCCION=?"),
+                  {c.texto(QStringLiteral("IdUsuario")), c.ahoraIso(), orden});
+    return db::respuestaError();
+}
+
+} // namespace
+
+void procedimientosCosteo(Registro& r)
+{
+    const QString get = QStringLiteral("zubGetOrdenProduccion"), set = QStringLiteral("zubSetOrdenProduccion");
+    r.agregar(get, QStringLiteral("25"), costear);
+    r.agregar(get, QStringLiteral("28"), costosOrden);
+    r.agregar(set, QStringLiteral("29"), precioFinal);
+    r.agregar(get, QStringLiteral("30"), manoObraOrden);
+    r.agregar(get, QStringLiteral("32"), movimientosOrden);
+    r.agregar(set, QStringLiteral("28"), validar);
+    r.agregar(set, QStringLiteral("30"), rechazar);
+    r.agregar(QStringLiteral("zubGetProduccionDetalleCostos"), QString(), resumen);
+    r.agregar(QStringLiteral("zubGetProduccionVariaciones"), QStringLiteral("01"), variaciones);
+    r.agregar(QStringLiteral("zubGetProduccionVariaciones"), QStringLiteral("02"), historialVariaciones);
+    r.agregar(QStringLiteral("zubSetProduccionVariaciones"), QStringLiteral("01"), grabarVariaciones);
+    r.agregar(QStringLiteral("zubSetOrdenProduccionEPT"), QString(), ingresoProducto);
+}
+
+} // namespace standin

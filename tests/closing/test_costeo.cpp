@@ -1,0 +1,302 @@
+#include "orders/OrdenesTest.h"
+#include "closing/frmCat_ArticulosVariaciones.h"
+#include "closing/frmMov_OrdenConta.h"
+#include "closing/frmMov_OrdenContaDet.h"
+#include "closing/frmMov_OrdenContaDet2.h"
+#include "closing/frmMov_OrdenContaTemp.h"
+#include "closing/frmMov_OrdenProduccionDetalleGastos.h"
+#include <QTabWidget>
+#include "platform/core/Format.h"
+#include "shell/Despacho.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class CosteoTest : public OrdenesTest {
+protected:
+    frmMov_OrdenConta* abrirLista()
+    {
+        EXPECT_TRUE(abrirVentana(QStringLiteral("PM2")));
+        return esperarActiva<frmMov_OrdenConta>();
+    }
+    static int fila(frmMov_OrdenConta* l, int orden)
+    {
+        for (int r = 1; r < l->vsData->Rows(); ++r)
+            if (l->vsData->TextMatrix(r, 1) == QString::number(orden))
+                return r;
+        return -1;
+    }
+    // Double-click on the order and wait for its cost detail.
+    frmMov_OrdenContaDet* costear(frmMov_OrdenConta* l, int orden)
+    {
+        const int r = fila(l, orden);
+        EXPECT_GT(r, 0);
+        l->vsData->setRow(r);
+        l->Costear();
+        EXPECT_FALSE(l->isEnabled());
+        auto* t = esperarActiva<frmMov_OrdenContaTemp>();
+        EXPECT_EQ(t->Label1->text(), "Costeando !!!");
+        EXPECT_TRUE(QTest::qWaitFor([] { return Forms::existe<frmMov_OrdenContaDet>(); }, 5000));
+        return esperarActiva<frmMov_OrdenContaDet>();
+    }
+    double num(const QString& s) { return sql(s).toDouble(); }
+};
+
+} // namespace
+
+TEST_F(CosteoTest, ListShowsFinishedOrdersAndTheDetailMatchesTheCostingModel)
+{
+    auto* l = abrirLista();
+    EXPECT_EQ(l->windowTitle(), QString::fromUtf8("Verificación Contable"));
+    // Every finished order, closed or not; nothing validated or in process.
+    QStringList ordenes;
+    for (int r = 1; r < l->vsData->Rows(); ++r)
+        ordenes << l->vsData->TextMatrix(r, 1);
+    EXPECT_EQ(ordenes, (QStringList{"1007", "1008", "1009"}));
+    const QString producto = l->vsData->TextMatrix(fila(l, 1007), 4);
+
+    auto* d = costear(l, 1007);
+    EXPECT_EQ(d->Producto->text(), "  " + producto);
+    EXPECT_TRUE(d->isMaximized());
+    EXPECT_EQ(d->vsData->Cols(), 29);
+    EXPECT_EQ(d->vsData->TextMatrix(0, 27), "Precio Final");
+    ASSERT_EQ(d->vsData->Rows(), 2);
+
+    // Independently from the seed: sugar 150 KU at 8 less the registered 50 KU return; 100 bags at 0.8.
+    const double mp = 150 * 8 - 50 * 8, me = 100 * 0.8;
+    const double gastos = num("SELECT SUM(CantidadFinal*Costo) FROM OrdenCostos WHERE IdOrdenProduccion=1007");
+    const double labor = num("SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios o USING (IdOperario)"
+                             " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=o.IdCostoProduccion WHERE oo.IdOrdenProduccion=1007");
+    const double kilos = num("SELECT IFNULL(KilosProducidos,Kilos) FROM OrdenPresentaciones WHERE IdOrdenProduccion=1007");
+    const double total = mp + me + gastos + labor;
+    const auto local = [](double v) { return "Q. " + Format(v, QStringLiteral("##,##0.0000")); };
+    EXPECT_EQ(d->vsData->TextMatrix(1, 8), local(mp));
+    EXPECT_EQ(d->vsData->TextMatrix(1, 9), local(me));
+    EXPECT_EQ(d->vsData->TextMatrix(1, 10), local(gastos + labor));
+    EXPECT_EQ(d->vsData->TextMatrix(1, 12), local(total));
+    EXPECT_EQ(d->vsData->TextMatrix(1, 13), local(total / kilos));
+    EXPECT_TRUE(d->vsData->TextMatrix(1, 25).startsWith("$. "));
+    EXPECT_EQ(d->vsData->TextMatrix(1, 27), d->vsData->TextMatrix(1, 25)); // no final price yet: the suggested one
+    EXPECT_FALSE(sql("SELECT FechaCosteo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007").isEmpty());
+
+    // Closing the detail reloads and re-enables the list.
+    d->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
+{
+    auto* l = abrirLista();
+    auto* d = costear(l, 1007);
+    // Only the final price opens an editor.
+    editar(d->vsData, 1, 27, "1,234.5");
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.50");
+    EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
+    d->GetCostosOrden();
+    EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
+
+    editar(d->vsData, 1, 27, "abc");
+    EXPECT_EQ(mensajes().size(), 1);
+    EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
+    EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
+
+    const QString costo = d->vsData->TextMatrix(1, 12);
+    d->vsData->setFocus();
+    d->vsData->setRow(1);
+    d->vsData->setCol(12);
+    QTest::keyClick(d->vsData, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(d->vsData->TextMatrix(1, 12), costo);
+}
+
+TEST_F(CosteoTest, RejectionAsksThenSendsTheOrderBackToClosing)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* l = abrirLista();
+    auto* d = costear(l, 1008);
+    prompts.respuestas = {Respuesta::No};
+    d->btRechazar->click();
+    EXPECT_EQ(mensajes(), QStringList{"Rechazar la orden la retornara al proceso de Cierre, DEBE NOTIFICAR AL USUARIO"});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(sql("SELECT Cerrada FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1008"), "1");
+
+    prompts.respuestas = {Respuesta::Si};
+    d->btRechazar->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet>());
+    EXPECT_EQ(sql("SELECT Cerrada FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1008"), "0");
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_GT(fila(l, 1008), 0);
+}
+
+TEST_F(CosteoTest, ClosingTheWaitWindowEarlyGivesTheListBack)
+{
+    auto* l = abrirLista();
+    l->vsData->setRow(fila(l, 1007));
+    l->Costear();
+    auto* t = esperarActiva<frmMov_OrdenContaTemp>();
+    t->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(l->isEnabled());
+    QTest::qWait(1300);
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet>());
+    EXPECT_TRUE(sql("SELECT FechaCosteo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007").isEmpty());
+}
+
+TEST_F(CosteoTest, MenuCostCheckOpensTheDetailReadOnly)
+{
+    servidor().query(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=NULL WHERE IDORDENPRODUCCION=1008"), {});
+    auto* l = abrirLista();
+    costear(l, 1008)->close();
+    l->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PX0"), QStringLiteral("1008")));
+    auto* d = esperarActiva<frmMov_OrdenContaDet>();
+    EXPECT_EQ(d->Producto->text(), "1008");
+    EXPECT_FALSE(d->btActualizar->isVisible());
+    EXPECT_FALSE(d->btRechazar->isVisible());
+    ASSERT_EQ(d->vsData->Rows(), 2);
+    const QString precio = d->vsData->TextMatrix(1, 27);
+    d->vsData->setFocus();
+    d->vsData->setRow(1);
+    d->vsData->setCol(27);
+    QTest::keyClick(d->vsData, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(d->vsData->TextMatrix(1, 27), precio); // no editor, the "$. " stays
+}
+
+TEST_F(CosteoTest, ValidationSummaryRefusalAndSuccess)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* l = abrirLista();
+    // 1009's cost per kilo is far outside the allowed range of its presentation.
+    auto* d = costear(l, 1009);
+    d->btActualizar->click();
+    auto* v = esperarActiva<frmMov_OrdenContaDet2>();
+    EXPECT_EQ(v->IdOrdenProduccion->text(), "1009");
+    EXPECT_FALSE(d->isEnabled());
+    ASSERT_EQ(v->vsData->Rows(), 17);
+    EXPECT_EQ(v->vsData->TextMatrix(1, 1), "Salida Material Empaque Inventario");
+    EXPECT_EQ(v->vsData->TextMatrix(16, 1), "Variacion (%)");
+    for (int r : {6, 12})
+        EXPECT_EQ(v->vsData->TextMatrix(r, 1) + v->vsData->TextMatrix(r, 2), "");
+    nuevosEnvios();
+    v->btActualizar->click();
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Presentacion 301: variacion de costo")) << m[0].toStdString();
+    for (const QString& e : nuevosEnvios())
+        EXPECT_FALSE(e.contains("@Opcion='28'")) << e.toStdString();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(estado(1009), "F");
+
+    // "Salir" gives the detail back.
+    v->btRegresar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isEnabled());
+    d->close();
+    QApplication::processEvents();
+
+    // 1008 has no allowed-variation row: its product enters stock and the order is validated.
+    const QString antes = sql("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias e JOIN OrdenPresentaciones op ON"
+                              " op.IdPresentacion=e.IdPresentacion WHERE op.IdOrdenProduccion=1008");
+    d = costear(l, 1008);
+    d->btActualizar->click();
+    v = esperarActiva<frmMov_OrdenContaDet2>();
+    v->btActualizar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(estado(1008), "V");
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet2>());
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet>());
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_EQ(fila(l, 1008), -1);
+    EXPECT_NE(sql("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias e JOIN OrdenPresentaciones op ON"
+                  " op.IdPresentacion=e.IdPresentacion WHERE op.IdOrdenProduccion=1008"),
+              antes);
+}
+
+TEST_F(CosteoTest, VariationsCheckPriceRangeFirstAndSaveAddsHistory)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* l = abrirLista();
+    auto* d = costear(l, 1009);
+    d->vsData->setRow(1);
+    d->Variaciones();
+    auto* v = esperarActiva<frmCat_ArticulosVariaciones>();
+    EXPECT_EQ(v->IdPresentacion->text(), "301");
+    EXPECT_EQ(mensajes(), QStringList{});
+    EXPECT_EQ(v->CostoMaximo->text(), "10.00");
+    EXPECT_EQ(v->CostoMinimo->text(), "-10.00");
+    ASSERT_EQ(v->vsData->Rows(), 2);
+
+    v->CostoMaximo->setText("1");
+    v->CostoMinimo->setText("5");
+    v->PrecioMaximo->setText("1");
+    v->PrecioMinimo->setText("5");
+    v->btActualizar->click();
+    EXPECT_EQ(mensajes(), QStringList{"La variacion minima en precio no puede ser mayor a la maxima"});
+    v->PrecioMinimo->setText("abc");
+    v->btActualizar->click();
+    EXPECT_EQ(mensajes(), QStringList{"El Precio Minimo debe ser valor numerico"});
+
+    // Equal bounds pass; a thousands comma is dropped.
+    v->CostoMaximo->setText("1,000");
+    v->CostoMinimo->setText("1,000");
+    v->PrecioMinimo->setText("1");
+    v->Margen->setText("30");
+    v->btActualizar->click();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(v->vsData->Rows(), 3);
+    EXPECT_EQ(v->CostoMaximo->text(), "1,000");
+    EXPECT_EQ(sql("SELECT CostoMaximo || '/' || CostoMinimo FROM VariacionesPresentacion WHERE IdPresentacion=301"), "1000.0/1000.0");
+    EXPECT_EQ(sql("SELECT Margen FROM Presentaciones WHERE IdPresentacion=301").toDouble(), 30.0);
+
+    v->btRegresar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isEnabled());
+}
+
+TEST_F(CosteoTest, BreakdownShowsFiveTabsTotalsAndWaste)
+{
+    // Two lines: 100 kg with 2 kg waste and 300 kg with 6 kg waste, 2 % overall.
+    servidor().query(QStringLiteral("UPDATE OrdenPresentaciones SET Cantidad=100, Kilos=100, CantidadProducida=98, KilosProducidos=98"
+                                    " WHERE IdOrdenProduccion=1007"), {});
+    servidor().query(QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos,"
+                                    " CantidadProducida, KilosProducidos, IdBodega) VALUES (1007,305,300,300,294,294,'B03')"), {});
+    auto* l = abrirLista();
+    auto* d = costear(l, 1007);
+    d->cDetalle->click();
+    auto* w = esperarActiva<frmMov_OrdenProduccionDetalleGastos>();
+    EXPECT_EQ(w->windowTitle(), "Detalle de Costos Ordenes de Produccion");
+    EXPECT_EQ(w->SSTab1->count(), 5);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_FALSE(d->isEnabled());
+
+    const int mo = w->vsDataMO->Rows() - 1;
+    const double gastos = num("SELECT SUM(CantidadFinal*Costo) FROM OrdenCostos WHERE IdOrdenProduccion=1007");
+    const double labor = num("SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios o USING (IdOperario)"
+                             " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=o.IdCostoProduccion WHERE oo.IdOrdenProduccion=1007");
+    EXPECT_EQ(w->vsDataMO->TextMatrix(mo, 6), Format(gastos + labor, QStringLiteral("##,##0.0000")));
+    EXPECT_TRUE(w->vsDataMO->CellFontBold(mo, 6));
+    EXPECT_EQ(w->vsDataMO->TextMatrix(mo - 1, 6), "");
+
+    ASSERT_EQ(w->vsOP->Rows(), 4);
+    EXPECT_EQ(w->vsOP->TextMatrix(3, 9), "2.0000");
+    EXPECT_EQ(w->vsOP->TextMatrix(3, 8), "8.0000");
+    EXPECT_EQ(w->vsOP->CellForeColor(1, 8), QColor(0xFF, 0, 0));
+    EXPECT_EQ(w->vsOP->CellForeColor(3, 9), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(w->vsOP->CellFontBold(3, 9));
+
+    const int mp = w->vsMP->Rows() - 1;
+    EXPECT_TRUE(w->vsMP->CellFontBold(mp, 11));
+
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isEnabled());
+}
