@@ -70,6 +70,7 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     for (const Columna& c : kColumnas)
         titulos << QString::fromLatin1(c.titulo);
     vsData = rejilla(this, "vsData", titulos);
+    vsData->setOrdenarAlClic(false);
     numericas(vsData, 6, 28);
     vsData->setColAlignment(15, Qt::AlignCenter);
     vsData->setColAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);

@@ -21,6 +21,7 @@ double num(const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 FlexGrid* grilla(QWidget* padre, const char* nombre, const QStringList& titulos, int numDesde, bool idOculto)
 {
     FlexGrid* g = rejilla(padre, nombre, titulos);
+    g->setOrdenarAlClic(false); // the total rows stay last
     g->setColHidden(1, idOculto);
     numericas(g, numDesde, int(titulos.size()));
     g->setMinimumSize(900, 320);

@@ -245,6 +245,13 @@ TEST_F(CosteoTest, VariationsCheckPriceRangeFirstAndSaveAddsHistory)
     v->btActualizar->click();
     EXPECT_EQ(mensajes(), QStringList{"El Precio Minimo debe ser valor numerico"});
 
+    // Six characters limit the typing only: a figure the window formats shows whole.
+    v->Margen->clear();
+    QTest::keyClicks(v->Margen, "1234567");
+    EXPECT_EQ(v->Margen->text(), "123456");
+    v->Margen->setText("1,000.00");
+    EXPECT_EQ(v->Margen->text(), "1,000.00");
+
     // Equal bounds pass; a thousands comma is dropped.
     v->CostoMaximo->setText("1,000");
     v->CostoMinimo->setText("1,000");
