@@ -2,10 +2,21 @@
 #include "db/DbError.h"
 #include <bit>
 #include <cstring>
+#include <malloc.h>
 
 namespace db {
 
 namespace {
+
+// Lists reload whole answers over and over. Handing each answer's memory back to the system when it is
+// dropped makes the next one fault every page in again (half the time of a 10,000-row answer), so the
+// process keeps up to 64 MB of freed memory and serves blocks below 32 MB from its own heap.
+const bool kAsignador = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
+
 
 using detalle::Columna;
 
