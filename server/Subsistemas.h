@@ -73,4 +73,5 @@ void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
 
+void esquemaSolicitudes(Bd& bd); void semillaSolicitudes(Semilla& s); void procedimientosSolicitudes(Registro& r); // production requests, planning reads, range explosion
 } // namespace standin
