@@ -50,8 +50,7 @@ frmMov_PlaneacionDet::frmMov_PlaneacionDet()
     lvFormula = new ListView(this);
     lvFormula->setObjectName(QStringLiteral("lvFormula"));
     lvFormula->agregarColumna(QStringLiteral("IdArticulo"), 1100);
-    lvFormula->agregarColumna(QStringLiteral("IdTipoArticulo"), 0);
-    lvFormula->setColOculta(ColIdTipoArticulo, true);
+    lvFormula->agregarColumna(QStringLiteral("IdTipoArticulo"), 1100);
     lvFormula->agregarColumna(QStringLiteral("Articulo"), 2800);
     lvFormula->agregarColumna(QStringLiteral("Tipo"), 1500);
     lvFormula->agregarColumna(QStringLiteral("%"), 900, Qt::AlignRight);
