@@ -72,5 +72,6 @@ void procedimientosAdicionales(Registro& r);
 void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
+void esquemaConsultasAnteriores(Bd& bd); void semillaConsultasAnteriores(Semilla& s); void procedimientosConsultasAnteriores(Registro& r); // older lookup, consumption query
 
 } // namespace standin
