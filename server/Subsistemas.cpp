@@ -21,6 +21,7 @@ const QVector<Subsistema>& subsistemas()
         {"adicionales", esquemaAdicionales, nullptr, procedimientosAdicionales},
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
         {"solicitudes", esquemaSolicitudes, semillaSolicitudes, procedimientosSolicitudes},
+        {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
     };
     return lista;
 }
