@@ -73,4 +73,7 @@ void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
 
+// Older shell windows: the module name the older login enters with.
+void semillaShellViejo(Semilla& s);
+
 } // namespace standin
