@@ -87,8 +87,7 @@ frmLogin::frmLogin()
     conectar(cConexiones, &QPushButton::clicked, this, [this] {
         auto* editor = Formulario<frmCat_Conexiones>();
         // The editor reloads only the newer login; this one reloads its own list when the editor closes.
-        connect(editor, &Form::cerrada, this, [this] { accion([this] { CargarConexiones(); }); },
-                Qt::UniqueConnection);
+        connect(editor, &Form::cerrada, this, [this] { accion([this] { CargarConexiones(); }); });
         mostrarHijo(editor, this);
     });
 }

@@ -235,12 +235,14 @@ bool frmMenuOld::eventFilter(QObject* obj, QEvent* e)
     const auto tipo = e->type();
     auto* w = qobject_cast<QWidget*>(obj);
     if (tipo == QEvent::MouseMove && w) {
-        if (lOpcion.contains(static_cast<QLabel*>(w)))
+        // Taken here: a move the label left alone would reach its panel, which restores the pointer.
+        if (lOpcion.contains(static_cast<QLabel*>(w))) {
             CursorIcono();
-        else
-            for (QFrame* p : pMenu)
-                if (w == p)
-                    punteroNormal();
+            return true;
+        }
+        for (QFrame* p : pMenu)
+            if (w == p)
+                punteroNormal();
     }
     if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease)
         return Form::eventFilter(obj, e);
