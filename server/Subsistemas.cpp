@@ -22,6 +22,7 @@ const QVector<Subsistema>& subsistemas()
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
         {"solicitudes", esquemaSolicitudes, semillaSolicitudes, procedimientosSolicitudes},
         {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
+        {"shell-viejo", nullptr, semillaShellViejo, nullptr},
     };
     return lista;
 }

@@ -75,4 +75,7 @@ void procedimientosCosteo(Registro& r);
 void esquemaConsultasAnteriores(Bd& bd); void semillaConsultasAnteriores(Semilla& s); void procedimientosConsultasAnteriores(Registro& r); // older lookup, consumption query
 
 void esquemaSolicitudes(Bd& bd); void semillaSolicitudes(Semilla& s); void procedimientosSolicitudes(Registro& r); // production requests, planning reads, range explosion
+// Older shell windows: the module name the older login enters with.
+void semillaShellViejo(Semilla& s);
+
 } // namespace standin

@@ -57,6 +57,17 @@ QHash<QString, Abrir> crearTabla()
     };
 }
 
+// The older tabbed menu: one line per window it opens, keyed by the window's name.
+QHash<QString, Abrir> crearTablaMenuAnterior()
+{
+    return {
+        {QStringLiteral("frmCat_FormulasCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_FormulasCon>()); }},
+        {QStringLiteral("frmCat_OperariosCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_OperariosCon>()); }},
+        // One line here for each of frmCat_Fraccionamiento, frmMov_SolProdCon, frmMov_Monitoreo, frmMov_Planeacion
+        // and frmCon_ConsultaConsumos; until then their options show the older menu again.
+    };
+}
+
 } // namespace
 
 void componerVentanas()
@@ -65,6 +76,14 @@ void componerVentanas()
     registrarVentanas([](const QString& codigo, const QVariant& dato) {
         auto it = tabla.constFind(codigo);
         if (it == tabla.constEnd())
+            return false;
+        it.value()(dato);
+        return true;
+    });
+    static const QHash<QString, Abrir> tablaMenuAnterior = crearTablaMenuAnterior();
+    registrarVentanasMenuAnterior([](const QString& ventana, const QVariant& dato) {
+        auto it = tablaMenuAnterior.constFind(ventana);
+        if (it == tablaMenuAnterior.constEnd())
             return false;
         it.value()(dato);
         return true;

@@ -1,5 +1,6 @@
 #include "shell/Despacho.h"
 #include "platform/Form.h"
+#include "platform/Guard.h"
 #include "shell/frmMenu.h"
 
 namespace {
@@ -30,4 +31,30 @@ void MostrarMenu()
     frmMenu* m = Formulario<frmMenu>();
     mostrar(m);
     habilitarYEnfocar(m);
+}
+
+namespace {
+AbridorVentanas& abridorMenuAnterior()
+{
+    static AbridorVentanas a;
+    return a;
+}
+} // namespace
+
+void registrarVentanasMenuAnterior(AbridorVentanas a) { abridorMenuAnterior() = std::move(a); }
+
+bool abrirVentanaMenuAnterior(const QString& ventana, const QVariant& dato)
+{
+    return abridorMenuAnterior() && abridorMenuAnterior()(ventana, dato);
+}
+
+void abrirDesdeMenuAnterior(Form* w)
+{
+    QObject::connect(w, &Form::cerrada, [] {
+        accion([] {
+            Formulario<frmMenu>();
+            MostrarMenu();
+        });
+    });
+    mostrar(w);
 }

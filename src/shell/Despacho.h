@@ -17,3 +17,12 @@ bool abrirVentana(const QString& codigo, const QVariant& dato = {});
 void abrirDesdeMenu(Form* w);
 // Shows, enables and focuses the main menu if it exists.
 void MostrarMenu();
+
+// The older tabbed menu opens other windows than the main menu for the same codes (two of its options
+// share one), so its opener is a registry of its own, keyed by the name of the window an option opens.
+void registrarVentanasMenuAnterior(AbridorVentanas abridor);
+// False when that window is not registered in this build.
+bool abrirVentanaMenuAnterior(const QString& ventana, const QVariant& dato = {});
+// Shows a window opened from the older menu; when it closes, the main menu is shown, loaded first if
+// it was not.
+void abrirDesdeMenuAnterior(Form* w);
