@@ -22,6 +22,9 @@
 #include "orders/frmMov_OrdenesCon.h"
 #include "planning/frmMov_ExplosionesCon.h"
 #include "planning/frmMov_ReqCon.h"
+#include "planning/frmMov_SolProdCon.h"
+#include "planning/frmMov_Planeacion.h"
+#include "lookup/frmCon_ConsultaConsumos.h"
 
 namespace {
 
@@ -63,8 +66,9 @@ QHash<QString, Abrir> crearTablaMenuAnterior()
     return {
         {QStringLiteral("frmCat_FormulasCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_FormulasCon>()); }},
         {QStringLiteral("frmCat_OperariosCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_OperariosCon>()); }},
-        // One line here for each of frmCat_Fraccionamiento, frmMov_SolProdCon, frmMov_Monitoreo, frmMov_Planeacion
-        // and frmCon_ConsultaConsumos; until then their options show the older menu again.
+        {QStringLiteral("frmMov_SolProdCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmMov_SolProdCon>()); }},
+        {QStringLiteral("frmMov_Planeacion"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmMov_Planeacion>()); }},
+        {QStringLiteral("frmCon_ConsultaConsumos"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCon_ConsultaConsumos>()); }},
     };
 }
 
