@@ -95,7 +95,7 @@ void arMovOrdenVieja::firmas(Seccion& s, int y)
         s.campo(QString::fromLatin1(c.campo), QRect(c.x, y, 3510, 225), QString::fromLatin1(c.columna), {}, narrow(8),
                 Alineacion::Centro);
         s.linea(QPoint(c.x, y + 255), QPoint(c.x + 3510, y + 255));
-        s.etiqueta(QStringLiteral("l") + QString::fromLatin1(c.campo).mid(1), QRect(c.x, y + 285, 3510, 225),
+        s.etiqueta(QStringLiteral("lFirma") + QString::fromLatin1(c.campo).mid(1), QRect(c.x, y + 285, 3510, 225),
                    QString::fromLatin1(c.texto), narrow(8, true), Alineacion::Centro);
     }
 }
