@@ -70,13 +70,17 @@ frmMov_OrdenesPrint::frmMov_OrdenesPrint()
                     {"Materia Prima", 0xC0FFFF},
                     {"Material de Empaque", 0xC0FFFF},
                     {"Regresar", 0xFFFFFF}};
+    // Four labels of equal height fill the 3255 by 2760 twips window.
     auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
     for (const auto& o : opciones) {
         auto* l = new QLabel(QString::fromLatin1(o.texto), this);
         l->setObjectName(QStringLiteral("lblPrint_%1").arg(lblPrint.size()));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(ordenes::letra("Arial Narrow", 14.25));
         l->setCursor(Qt::PointingHandCursor);
+        l->setFixedSize(3255 / 15, 2760 / 15 / 4 - 2);
         ordenes::fondo(l, o.fondo);
         l->installEventFilter(this);
         v->addWidget(l);
