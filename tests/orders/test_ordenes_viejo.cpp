@@ -185,3 +185,21 @@ TEST_F(OrdenesViejoTest, WarehousePickListsProductionWarehousesAndReloadsOnEachA
     EXPECT_TRUE(nuevosEnvios().isEmpty());
     EXPECT_TRUE(lista->isEnabled());
 }
+
+TEST_F(OrdenesViejoTest, ThePresentationsLayoutTotalsTheKilosOfItsLines)
+{
+    const QStringList columnas = {"TRANSACCION", "CantidadProd", "Presentacion", "Cantidad", "Kilos", "Observaciones", "Usuario"};
+    db::Answer datos(columnas, {{db::Value(QStringLiteral("ORDEN DE PRODUCCION")), db::Value(300.0), db::Value(QStringLiteral("1 KG")),
+                                 db::Value(100.0), db::Value(100.0), db::Value(QStringLiteral("URGENTE")), db::Value(QStringLiteral("planif"))},
+                                {db::Value(QStringLiteral("ORDEN DE PRODUCCION")), db::Value(300.0), db::Value(QStringLiteral("500 G")),
+                                 db::Value(400.0), db::Value(200.0), db::Value(QStringLiteral("URGENTE")), db::Value(QStringLiteral("planif"))}});
+    arMov_OrdenProduccion r;
+    r.setDatos(datos);
+    const Grabacion g = r.ejecutar()->grabar();
+    EXPECT_EQ(g.delControl("lSeccion"), QStringList{"Detalle de Orden"});
+    EXPECT_EQ(g.delControl("fCantidadProd"), QStringList{"300.00"});
+    EXPECT_EQ(g.delControl("fKilos"), QStringList({"100.00", "200.00"}));
+    EXPECT_EQ(g.delControl("fTotalKilos"), QStringList{"300.00"});
+    EXPECT_EQ(g.delControl("fObservaciones"), QStringList{"URGENTE"});
+    EXPECT_EQ(g.delControl("fUsuario"), QStringList{"planif"});
+}
