@@ -23,6 +23,7 @@ const QVector<Subsistema>& subsistemas()
         {"solicitudes", esquemaSolicitudes, semillaSolicitudes, procedimientosSolicitudes},
         {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
         {"shell-viejo", nullptr, semillaShellViejo, nullptr},
+        {"erp", esquemaErp, nullptr, procedimientosErp},
     };
     return lista;
 }

@@ -78,4 +78,5 @@ void esquemaSolicitudes(Bd& bd); void semillaSolicitudes(Semilla& s); void proce
 // Older shell windows: the module name the older login enters with.
 void semillaShellViejo(Semilla& s);
 
+void esquemaErp(Bd& bd); void procedimientosErp(Registro& r); // ERP posting's answers (OrdenesErp) and the older order prints' feeds
 } // namespace standin
