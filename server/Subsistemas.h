@@ -73,4 +73,5 @@ void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
 
+void esquemaAperturas(Bd& bd); void semillaAperturas(Semilla& s); void procedimientosAperturas(Registro& r); // stock watch, box opening
 } // namespace standin
