@@ -21,6 +21,7 @@ const QVector<Subsistema>& subsistemas()
         {"adicionales", esquemaAdicionales, nullptr, procedimientosAdicionales},
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
         {"aperturas", esquemaAperturas, semillaAperturas, procedimientosAperturas},
+        {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
     };
     return lista;
 }

@@ -72,6 +72,7 @@ void procedimientosAdicionales(Registro& r);
 void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
+void esquemaConsultasAnteriores(Bd& bd); void semillaConsultasAnteriores(Semilla& s); void procedimientosConsultasAnteriores(Registro& r); // older lookup, consumption query
 
 void esquemaAperturas(Bd& bd); void semillaAperturas(Semilla& s); void procedimientosAperturas(Registro& r); // stock watch, box opening
 } // namespace standin
