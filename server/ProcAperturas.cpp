@@ -14,14 +14,6 @@ QString s(const char* t) { return QString::fromLatin1(t); }
 
 double redondear(double x) { return std::round(x * 10000.0) / 10000.0; }
 
-// Search text to a LIKE pattern: '%' the wildcard, '_' and '\' literal, empty = all.
-QString patron(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 void exigirBodegaActiva(Contexto& c, const QString& bodega)
 {
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Bodegas WHERE IdBodega=? AND Estado='A'"), {bodega}))
@@ -74,17 +66,10 @@ Answer borrarMonitor(Contexto& c)
     return db::respuestaError();
 }
 
-// zubGetBodegas A: every active warehouse; F: the same, searched on code and name.
+// zubGetBodegas A: every active warehouse.
 Answer bodegasActivas(Contexto& c)
 {
     return c.bd.consultar(QStringLiteral("SELECT IdBodega, Nombre FROM Bodegas WHERE Estado='A' ORDER BY IdBodega"));
-}
-
-Answer bodegasBuscadas(Contexto& c)
-{
-    return c.bd.consultar(QStringLiteral("SELECT IdBodega AS IDBODEGA, Nombre AS NOMBRE FROM Bodegas WHERE Estado='A' AND"
-                                         " (IdBodega LIKE ?1 ESCAPE '\\' OR Nombre LIKE ?1 ESCAPE '\\') ORDER BY IdBodega"),
-                          {patron(c.textoOpcional(s("CONSULTA")))});
 }
 
 // ---- box-opening orders ----
@@ -316,11 +301,8 @@ void procedimientosAperturas(Registro& r)
     r.agregar(s("zubGetMonitorSaldos"), s("A"), monitor);
     r.agregar(s("zubSetMonitorSaldos"), s("A"), grabarMonitor);
     r.agregar(s("zubSetMonitorSaldos"), s("B"), borrarMonitor);
-    // The plain warehouse lists may come with another subsystem's lookups; one answer is enough.
-    if (!r.buscar(s("zubGetBodegas"), s("A")))
-        r.agregar(s("zubGetBodegas"), s("A"), bodegasActivas);
-    if (!r.buscar(s("zubGetBodegas"), s("F")))
-        r.agregar(s("zubGetBodegas"), s("F"), bodegasBuscadas);
+    // The searched list (F) is the older lookup's.
+    r.agregar(s("zubGetBodegas"), s("A"), bodegasActivas);
     r.agregar(s("zubGetLotes"), s("E"), lotesConExistencia);
     const QString get = s("zubGetProdAbrirCajas");
     const QString set = s("zubSetProdAbrirCajas");
