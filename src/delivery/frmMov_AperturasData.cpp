@@ -57,7 +57,7 @@ frmMov_AperturasData::frmMov_AperturasData()
 
     QFrame* leyenda = aperturas::panel(this, kAmarillo);
     auto* l = new QVBoxLayout(leyenda);
-    l->addWidget(new QLabel(QStringLiteral("INSTRUCCIONES: \"[ ]\" SIGNIFICA UNA TECLA DE SU TECLADO"), leyenda));
+    l->addWidget(new QLabel(QStringLiteral("INSTRUCCIONES: \"[]\" SIGNIFICA UNA TECLA DE SU TECLADO"), leyenda));
     for (const char* t : {" [Ins] o [Insert]  Agregar un artículo", " [Del] o [Supr]  Eliminar artículo", " [Esc] o [Escape]  Salir"})
         l->addWidget(aperturas::etiqueta(leyenda, QString::fromUtf8(t), kVerde));
 
