@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace consultaAnterior {
