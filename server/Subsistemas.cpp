@@ -21,6 +21,7 @@ const QVector<Subsistema>& subsistemas()
         {"adicionales", esquemaAdicionales, nullptr, procedimientosAdicionales},
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
         {"solicitudes", esquemaSolicitudes, semillaSolicitudes, procedimientosSolicitudes},
+        {"aperturas", esquemaAperturas, semillaAperturas, procedimientosAperturas},
         {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
         {"shell-viejo", nullptr, semillaShellViejo, nullptr},
         {"erp", esquemaErp, nullptr, procedimientosErp},

@@ -79,4 +79,5 @@ void esquemaSolicitudes(Bd& bd); void semillaSolicitudes(Semilla& s); void proce
 void semillaShellViejo(Semilla& s);
 
 void esquemaErp(Bd& bd); void procedimientosErp(Registro& r); // ERP posting's answers (OrdenesErp) and the older order prints' feeds
+void esquemaAperturas(Bd& bd); void semillaAperturas(Semilla& s); void procedimientosAperturas(Registro& r); // stock watch, box opening
 } // namespace standin
