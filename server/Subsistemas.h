@@ -72,5 +72,6 @@ void procedimientosAdicionales(Registro& r);
 void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
+void esquemaFormulasAnteriores(Bd& bd); void semillaFormulasAnteriores(Semilla& s); void procedimientosFormulasAnteriores(Registro& r); // older formula windows: classifications, fractioning, packaging and measures
 
 } // namespace standin
