@@ -46,27 +46,19 @@ void semillaFormulasAnteriores(Semilla& s)
     bd.script(QStringLiteral(R"sql(
 INSERT OR IGNORE INTO Empaques (IdEmpaque, Descripcion) VALUES (1,'BOLSA'), (2,'CAJA');
 INSERT OR IGNORE INTO Medidas (IdMedida, Descripcion) VALUES (1,'1 KG'), (2,'500 G'), (3,'12 X 1 KG');
-INSERT OR IGNORE INTO Familias (IdFamilia, Descripcion, UsaEmpaque, Estado) VALUES (6,'BEBIDAS','N','A'), (7,'ABARROTES','N','A');
 )sql"));
-    // Every family has one sub-family; the finished products belong to the two families above.
+    // Every family has one sub-family; the finished products belong to the one family that holds no packing.
     const struct {
         int familia;
         const char* codigo;
         int subFamilia;
         const char* nombre;
     } familias[] = {{1, "BOL", 11, "IMPRESAS"}, {2, "CAJ", 21, "CORRUGADAS"}, {3, "ETQ", 31, "ADHESIVAS"},
-                    {4, "ENV", 41, "PLASTICOS"}, {5, "PRO", 51, "EXHIBIDORES"}, {6, "BEB", 61, "POLVOS"},
-                    {7, "ABA", 71, "FRACCIONADOS"}};
+                    {4, "ENV", 41, "PLASTICOS"}, {5, "PRO", 51, "GENERAL"}};
     for (const auto& f : familias)
         bd.ejecutar(QStringLiteral("UPDATE Familias SET FamiliaID=?, IdSubFamilia=?, SubFamilia=? WHERE IdFamilia=?"),
                     {f.codigo, f.subFamilia, f.nombre, f.familia});
-    const struct {
-        const char* articulo;
-        int familia;
-    } articulos[] = {{"PT-001", 6}, {"PT-004", 6}, {"PT-009", 6}, {"PT-002", 7}, {"PT-003", 7}};
-    for (const auto& a : articulos)
-        bd.ejecutar(QStringLiteral("UPDATE Articulos SET IdFamilia=? WHERE IdArticulo=? AND Clase='PT'"),
-                    {a.familia, a.articulo});
+    bd.script(QStringLiteral("UPDATE Articulos SET IdFamilia=5 WHERE Clase='PT'"));
     const struct {
         int presentacion, empaque, medida;
     } presentaciones[] = {{301, 1, 1}, {302, 1, 2}, {303, 2, 3}, {304, 1, 1}, {305, 1, 2},
