@@ -21,6 +21,7 @@ const QVector<Subsistema>& subsistemas()
         {"adicionales", esquemaAdicionales, nullptr, procedimientosAdicionales},
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
         {"formulas-anteriores", esquemaFormulasAnteriores, semillaFormulasAnteriores, procedimientosFormulasAnteriores},
+        {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
     };
     return lista;
 }
