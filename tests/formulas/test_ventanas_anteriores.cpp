@@ -33,11 +33,13 @@ QStringList textos(const ListView* l, int col)
     return t;
 }
 
+// Several double-clicks in a row would read as one long click sequence; the list's own signal is what
+// the windows handle.
 void dobleClic(ListView* l, int i)
 {
     QTreeWidgetItem* it = l->ListItem(i);
     l->setSelectedItem(it);
-    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(it).center());
+    emit l->itemDoubleClicked(it, 0);
 }
 
 void clicItem(ListView* l, int i)
@@ -215,18 +217,24 @@ TEST_F(VentanasAnterioresTest, OlderVersionDialogSavesDescriptionAndCustomerAndS
     QTest::keyClicks(d->Cliente, "x");
     EXPECT_EQ(d->Cliente->text(), "SUPERMERCADOS LA TORRE, S.A.") << "the customer box takes no typing";
 
-    // F1 asks the older lookup for a customer (code 33); its choice arrives through the registered destination.
+    // F1 asks the older lookup for a customer (code 33); its choice comes back through the registered
+    // destination and the lookup gives the dialog back.
     QTest::keyClick(d->Cliente, Qt::Key_F1);
+    auto* z = esperarActiva<frmConsultas>();
     EXPECT_EQ(gTipoConsulta, 33);
     EXPECT_FALSE(d->isEnabled());
-    EXPECT_TRUE(Forms::existe<frmConsultas>());
-    consultaAnterior::Destino destino = consultaAnterior::destino(33);
-    ASSERT_EQ(destino.ventana, d);
-    destino.escribir({"C999", "CLIENTE INEXISTENTE"});
-    Formulario<frmConsultas>()->close();
+    ASSERT_EQ(consultaAnterior::destino(33).ventana, d);
+    buscar(z->Consulta, "sol");
+    ASSERT_EQ(z->lvData->count(), 1);
+    z->lvData->setFocus();
+    QTest::keyClick(z->lvData, Qt::Key_Return);
+    EXPECT_FALSE(Forms::existe<frmConsultas>());
     d = esperarActiva<frmCat_FormulasVerNew>();
     EXPECT_TRUE(d->isEnabled());
-    EXPECT_EQ(d->Cliente->text(), "CLIENTE INEXISTENTE");
+    EXPECT_EQ(tag(d->Cliente), "C002");
+    EXPECT_EQ(d->Cliente->text(), "DISTRIBUIDORA EL SOL");
+    // A customer code the server does not know, as a stale lookup row would give it.
+    consultaAnterior::destino(33).escribir({"C999", "CLIENTE INEXISTENTE"});
 
     // A refusal is shown and the dialog stays with what was typed.
     escribir(d->Descripcion, "version de exportacion");
@@ -248,7 +256,7 @@ TEST_F(VentanasAnterioresTest, OlderVersionDialogSavesDescriptionAndCustomerAndS
     // The instructions go empty; what the dialog does not send keeps its stored value.
     EXPECT_EQ(sql("SELECT Descripcion || '|' || IdCliente || '|' || IFNULL(Instrucciones,'') || '|' || Merma || '|' ||"
                   " vDias || '|' || vMeses FROM FormulaVersiones WHERE IdTabla=11"),
-              "VERSION DE EXPORTACION|C002|||1.0|5|12");
+              "VERSION DE EXPORTACION|C002||1.0|5|12");
     e = esperarActiva<frmCat_FormulasData>();
     EXPECT_TRUE(e->isEnabled());
     EXPECT_GE(e->IdVersion->findText("VERSION DE EXPORTACION"), 0) << "the editor's versions were reloaded";
