@@ -332,7 +332,16 @@ Answer versionModificar(Contexto& c)
     if (v.isEmpty())
         throw Rechazo(QStringLiteral("La version %1 no existe").arg(version));
     const qint64 formula = v.value(0, 0).toInt();
-    const DatosVersion d = datosVersion(c, formula);
+    DatosVersion d = datosVersion(c, formula);
+    // A tail parameter left out (the older version dialog sends none of them) keeps what is stored.
+    const Answer g = c.bd.consultar(QStringLiteral("SELECT Merma, vDias, vMeses, vAnos, IFNULL(PreMaster,0) FROM"
+                                                   " FormulaVersiones WHERE IdTabla=?"), {version});
+    const auto falta = [&c](const char* p) { return !c.llamada.has(QString::fromLatin1(p)); };
+    d.merma = falta("Merma") ? g.value(0, 0).toDouble() : d.merma;
+    d.dias = falta("vDias") ? g.value(0, 1).toInt() : d.dias;
+    d.meses = falta("vMeses") ? g.value(0, 2).toInt() : d.meses;
+    d.anos = falta("vAnos") ? g.value(0, 3).toInt() : d.anos;
+    d.preMaster = falta("PreMaster") ? g.value(0, 4).toInt() : d.preMaster;
     const bool validada = v.value(0, 1).str() == QLatin1String("SI");
     c.bd.ejecutar(QStringLiteral("UPDATE FormulaVersiones SET Descripcion=?, IdCliente=?, Instrucciones=?,"
                                  " Merma=CASE WHEN ? THEN Merma ELSE ? END, vDias=?, vMeses=?, vAnos=?, PreMaster=?,"

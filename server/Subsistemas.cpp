@@ -22,6 +22,7 @@ const QVector<Subsistema>& subsistemas()
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
         {"solicitudes", esquemaSolicitudes, semillaSolicitudes, procedimientosSolicitudes},
         {"aperturas", esquemaAperturas, semillaAperturas, procedimientosAperturas},
+        {"formulas-anteriores", esquemaFormulasAnteriores, semillaFormulasAnteriores, procedimientosFormulasAnteriores},
         {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
         {"shell-viejo", nullptr, semillaShellViejo, nullptr},
         {"erp", esquemaErp, nullptr, procedimientosErp},

@@ -72,6 +72,7 @@ void procedimientosAdicionales(Registro& r);
 void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
+void esquemaFormulasAnteriores(Bd& bd); void semillaFormulasAnteriores(Semilla& s); void procedimientosFormulasAnteriores(Registro& r); // older formula windows: classifications, fractioning, packaging and measures
 void esquemaConsultasAnteriores(Bd& bd); void semillaConsultasAnteriores(Semilla& s); void procedimientosConsultasAnteriores(Registro& r); // older lookup, consumption query
 
 void esquemaSolicitudes(Bd& bd); void semillaSolicitudes(Semilla& s); void procedimientosSolicitudes(Registro& r); // production requests, planning reads, range explosion
