@@ -73,4 +73,6 @@ void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
 
+void procedimientosPlanMaestro(Registro& r); // master plans: list, lines, analysis, generation, confirmation, supply request
+
 } // namespace standin
