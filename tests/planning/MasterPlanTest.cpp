@@ -382,3 +382,22 @@ TEST_F(MasterPlanTest, WorkbookCellShownText)
         EXPECT_EQ(h.texto(1, c), esperado[c - 1]) << c;
     EXPECT_EQ(h.celda(1, 2).toDouble(), 3.0) << "the value itself is unchanged";
 }
+
+// Confirming a plan confirms its pending orders as one unit: one refused order leaves every order and the
+// plan as they were.
+TEST_F(MasterPlanTest, ConfirmationIsAllOrNothing)
+{
+    frmMov_MasterPlan01* p = abrirPlan("3");
+    frmMov_MasterPlan02* g = abrirGeneracion(p, "MENDEZ", "FRACCIONADO");
+    g->cmdGenerar->click();
+    EXPECT_EQ(mensajes(), QStringList{"Ordenes generadas: 2"});
+    p->close();
+    QApplication::processEvents();
+    servidor().query("UPDATE FormulaVersiones SET Estado='D' WHERE IdTabla=30");
+    frmMov_MasterPlanCon* l = Formulario<frmMov_MasterPlanCon>();
+    l->vsData->setRow(3);
+    pulsar(l->Toolbar1, "C");
+    EXPECT_EQ(mensajes(), QStringList{"La version de formula de la orden 1018 ya no esta activa"});
+    EXPECT_EQ(sql("SELECT GROUP_CONCAT(Estado, '') FROM PRODUCCIONORDENENC WHERE IdMasterPlan=3"), "PP");
+    EXPECT_EQ(columna(l->vsData, frmMov_MasterPlanCon::ColEstado)[2], "ORDENES GENERADAS");
+}
