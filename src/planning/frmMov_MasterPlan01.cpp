@@ -32,6 +32,7 @@ constexpr int kLibro = 1004;        // the workbook could not be read
 constexpr int kNoNumero = 13;       // a cell that must hold a number holds text
 constexpr int kDesborde = 6;        // a number that does not fit
 constexpr int kSentencia = -2147217900; // a statement that failed or was refused
+constexpr int kOtro = 5;            // any other failure
 
 // The last data row of a template.
 constexpr int kUltimaFila = 100000;
@@ -140,6 +141,7 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
     if (!ValidaMasterPlan(plan(), 1))
         return;
     int grabadas = 0;
+    FalloCarga fallo{0, {}};
     bool deshabilitada = false;
     auto restaurar = [&] {
         if (deshabilitada) {
@@ -217,16 +219,22 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
         restaurar();
         prompts().mensaje(QStringLiteral("Carga Finalizada"), QString(), Icono::Informacion, Botones::Ok);
         GetDetallePlan();
+        return;
     } catch (const FalloCarga& f) {
-        restaurar();
-        const bool cancelado = f.numero == kCancelado;
-        prompts().mensaje(QStringLiteral("%1 - %2").arg(f.numero).arg(f.descripcion) +
-                              (cancelado ? QString() : QStringLiteral("\n\rFilas grabadas: %1").arg(grabadas)),
-                          QStringLiteral("Error"), Icono::Critico, Botones::Ok);
-        // Rows stored before the failure stay on the server: show them.
-        if (grabadas > 0)
-            GetDetallePlan();
+        fallo = f;
+    } catch (const db::DbError& e) {
+        fallo = FalloCarga{kSentencia, e.description()};
+    } catch (const std::exception& e) {
+        fallo = FalloCarga{kOtro, QString::fromUtf8(e.what())};
     }
+    restaurar();
+    const bool cancelado = fallo.numero == kCancelado;
+    prompts().mensaje(QStringLiteral("%1 - %2").arg(fallo.numero).arg(fallo.descripcion) +
+                          (cancelado ? QString() : QStringLiteral("\n\rFilas grabadas: %1").arg(grabadas)),
+                      QStringLiteral("Error"), Icono::Critico, Botones::Ok);
+    // Rows stored before the failure stay on the server: show them.
+    if (grabadas > 0)
+        GetDetallePlan();
 }
 
 void frmMov_MasterPlan01::AnalizarCarga()

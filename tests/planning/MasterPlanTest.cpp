@@ -401,3 +401,27 @@ TEST_F(MasterPlanTest, ConfirmationIsAllOrNothing)
     EXPECT_EQ(sql("SELECT GROUP_CONCAT(Estado, '') FROM PRODUCCIONORDENENC WHERE IdMasterPlan=3"), "PP");
     EXPECT_EQ(columna(l->vsData, frmMov_MasterPlanCon::ColEstado)[2], "ORDENES GENERADAS");
 }
+
+// Data down to the last template row: rows past 100000 are never read and the end has no title of its own.
+TEST_F(MasterPlanTest, TemplateEndsAtItsLastRow)
+{
+    const QString ruta = QDir(home()).filePath("largo.xlsx");
+    lxw_workbook* wb = workbook_new(ruta.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    for (int r = 1; r < 100000; ++r) { // rows 2 to 100000: quantities of 0, skipped
+        worksheet_write_number(ws, r, 0, 304, nullptr);
+        worksheet_write_number(ws, r, 1, 0, nullptr);
+    }
+    worksheet_write_number(ws, 99999, 1, 6, nullptr); // row 100000 is read
+    worksheet_write_number(ws, 100000, 0, 309, nullptr); // row 100001 is not
+    worksheet_write_number(ws, 100000, 1, 7, nullptr);
+    workbook_close(wb);
+
+    frmMov_MasterPlan01* p = abrirPlan("1");
+    prompts.archivos << ruta;
+    p->cmdCargar->click();
+    EXPECT_EQ(prompts.mostrados.last().texto, "Carga Finalizada");
+    EXPECT_EQ(prompts.mostrados.last().titulo, "");
+    EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColIdPresentacion), QStringList{"304"});
+    EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColCantidad), QStringList{"6"});
+}
