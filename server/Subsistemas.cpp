@@ -26,6 +26,7 @@ const QVector<Subsistema>& subsistemas()
         {"consultas-anteriores", esquemaConsultasAnteriores, semillaConsultasAnteriores, procedimientosConsultasAnteriores},
         {"shell-viejo", nullptr, semillaShellViejo, nullptr},
         {"erp", esquemaErp, nullptr, procedimientosErp},
+        {"plan-maestro", nullptr, nullptr, procedimientosPlanMaestro},
     };
     return lista;
 }

@@ -81,4 +81,6 @@ void semillaShellViejo(Semilla& s);
 
 void esquemaErp(Bd& bd); void procedimientosErp(Registro& r); // ERP posting's answers (OrdenesErp) and the older order prints' feeds
 void esquemaAperturas(Bd& bd); void semillaAperturas(Semilla& s); void procedimientosAperturas(Registro& r); // stock watch, box opening
+void procedimientosPlanMaestro(Registro& r); // master plans: list, lines, analysis, generation, confirmation, supply request
+
 } // namespace standin

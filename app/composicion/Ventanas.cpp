@@ -21,6 +21,7 @@
 #include "orders/frmCon_ExistenciaPlanta01.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "planning/frmMov_ExplosionesCon.h"
+#include "planning/frmMov_MasterPlanCon.h"
 #include "planning/frmMov_ReqCon.h"
 #include "planning/frmMov_SolProdCon.h"
 #include "planning/frmMov_Planeacion.h"
@@ -53,6 +54,7 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PM9"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_Surtidos>()); }},
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
+        {QStringLiteral("PM10"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_MasterPlanCon>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
         {QStringLiteral("PM2"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenConta>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.

@@ -1,4 +1,5 @@
 #include "platform/XlsxLector.h"
+#include "platform/core/Format.h"
 #include <QDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -182,7 +183,7 @@ struct Etiqueta {
     bool fin = false;    // </name>
     bool vacia = false;  // <name ... />
     std::string_view local; // name without its prefix
-    std::string_view r, t;  // the attributes the sheet needs
+    std::string_view r, t, s; // the attributes the sheet needs
 };
 
 class Escaner {
@@ -398,7 +399,7 @@ private:
         const char* s = p_ + 1;
         e.fin = s < fin_ && *s == '/';
         e.vacia = false;
-        e.r = e.t = {};
+        e.r = e.t = e.s = {};
         if (e.fin)
             ++s;
         const char* nombre = s;
@@ -456,6 +457,8 @@ private:
                     e.r = valor;
                 else if (atributo[0] == 't')
                     e.t = valor;
+                else if (atributo[0] == 's')
+                    e.s = valor;
             }
             s = cierre + 1;
         }
@@ -492,7 +495,96 @@ QStringList cadenasCompartidas(const Zip& zip, const QString& parte)
 struct Partes {
     QString hoja = QStringLiteral("xl/worksheets/sheet1.xml");
     QString cadenas = QStringLiteral("xl/sharedStrings.xml");
+    QString estilos = QStringLiteral("xl/styles.xml");
 };
+
+// The built-in number formats a workbook names by id only; dates as a Spanish-speaking desk shows them.
+QString formatoIntegrado(int id)
+{
+    switch (id) {
+    case 1: return QStringLiteral("0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("#,##0");
+    case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
+    case 14: return QStringLiteral("dd/mm/yyyy");
+    case 15: return QStringLiteral("d-mmm-yy");
+    case 16: return QStringLiteral("d-mmm");
+    case 17: return QStringLiteral("mmm-yy");
+    case 18: return QStringLiteral("h:mm AM/PM");
+    case 19: return QStringLiteral("h:mm:ss AM/PM");
+    case 20: return QStringLiteral("h:mm");
+    case 21: return QStringLiteral("h:mm:ss");
+    case 22: return QStringLiteral("dd/mm/yyyy h:mm");
+    case 37: case 38: return QStringLiteral("#,##0 ;(#,##0)");
+    case 39: case 40: return QStringLiteral("#,##0.00;(#,##0.00)");
+    case 45: return QStringLiteral("mm:ss");
+    default: return {}; // General, text (49) and what is not written here show the plain number
+    }
+}
+
+// The number format of each cell style (cellXfs, in order): "" for General.
+QStringList formatosDeEstilos(const Zip& zip, const QString& parte)
+{
+    QHash<int, QString> propios;
+    QStringList out;
+    QXmlStreamReader x(zip.leer(parte));
+    bool enXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+            enXfs = false;
+        if (!x.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = x.attributes();
+        if (x.name() == QLatin1String("numFmt"))
+            propios.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+        else if (x.name() == QLatin1String("cellXfs"))
+            enXfs = true;
+        else if (enXfs && x.name() == QLatin1String("xf")) {
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            QString f = propios.contains(id) ? propios.value(id) : formatoIntegrado(id);
+            if (f.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 || f == QLatin1String("@"))
+                f.clear();
+            out << f;
+        }
+    }
+    return out;
+}
+
+// A workbook's number format as the display formats read it: colours and conditions dropped, a
+// currency tag kept as its symbol, padding (_x) as a blank and fill (*x) left out.
+QString patronDeFormato(const QString& f)
+{
+    QString out;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype fin = f.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype hasta = fin < 0 ? f.size() - 1 : fin;
+            out += f.mid(i, hasta - i + 1);
+            i = hasta;
+        } else if (c == QLatin1Char('\\') && i + 1 < f.size()) {
+            out += f.mid(i, 2);
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype fin = f.indexOf(QLatin1Char(']'), i + 1);
+            const QString dentro = f.mid(i + 1, (fin < 0 ? f.size() : fin) - i - 1);
+            if (dentro.startsWith(QLatin1Char('$')))
+                out += QLatin1Char('"') + dentro.mid(1).section(QLatin1Char('-'), 0, 0) + QLatin1Char('"');
+            i = fin < 0 ? f.size() : fin;
+        } else if (c == QLatin1Char('_') && i + 1 < f.size()) {
+            out += QLatin1Char(' ');
+            ++i;
+        } else if (c == QLatin1Char('*') && i + 1 < f.size()) {
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 QString destino(QString target)
 {
@@ -527,6 +619,8 @@ Partes partes(const Zip& zip)
             out.hoja = destino(a.value(QLatin1String("Target")).toString());
         else if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings")))
             out.cadenas = destino(a.value(QLatin1String("Target")).toString());
+        else if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/styles")))
+            out.estilos = destino(a.value(QLatin1String("Target")).toString());
     }
     return out;
 }
@@ -538,7 +632,8 @@ struct LectorHoja {
     HojaXlsx& h;
     const int compartidas; // the first textos_ are the shared strings
 
-    void agregar(quint64& previa, bool& enOrden, int fila, int col, quint8 tipo, double numero, quint32 texto, bool logico)
+    void agregar(quint64& previa, bool& enOrden, int fila, int col, quint8 tipo, double numero, quint32 texto, bool logico,
+                 int estilo = -1)
     {
         HojaXlsx::Celda c;
         c.fila = quint32(fila);
@@ -553,6 +648,11 @@ struct LectorHoja {
         const quint64 clave = (quint64(fila) << 16) | quint64(col);
         if (clave <= previa && !h.celdas_.empty())
             enOrden = false;
+        // Only numbers with a format of their own are remembered; a later cell at the same place wins.
+        if (estilo >= 0 && estilo < h.formatos_.size() && !h.formatos_[estilo].isEmpty())
+            h.estilos_.insert(clave, quint32(estilo));
+        else if (!h.estilos_.isEmpty())
+            h.estilos_.remove(clave);
         previa = clave;
         h.celdas_.push_back(c);
     }
@@ -624,6 +724,13 @@ struct LectorHoja {
             }
             colSiguiente = col + 1;
             const std::string_view tipo = e.t;
+            int estilo = -1;
+            if (!e.s.empty() && !h.formatos_.isEmpty()) {
+                const std::string_view sv = recortar(e.s);
+                const auto res = std::from_chars(sv.data(), sv.data() + sv.size(), estilo);
+                if (res.ec != std::errc() || res.ptr != sv.data() + sv.size())
+                    estilo = -1;
+            }
             if (e.vacia)
                 continue;
 
@@ -674,14 +781,14 @@ struct LectorHoja {
                 double d = 0;
                 const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
                 if (r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty()) {
-                    agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false);
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false, estilo);
                 } else if (!valor.empty()) {
                     // What from_chars does not take ("+5", out of range) is read as before.
                     const QString s = QString::fromUtf8(valor.data(), qsizetype(valor.size()));
                     bool ok = false;
                     d = s.toDouble(&ok);
                     if (ok)
-                        agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false);
+                        agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false, estilo);
                     else
                         agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, nuevoTexto(valor), false);
                 }
@@ -740,6 +847,7 @@ HojaXlsx HojaXlsx::abrir(const QString& archivo)
 
     HojaXlsx h;
     h.textos_ = cadenasCompartidas(zip, p.cadenas);
+    h.formatos_ = formatosDeEstilos(zip, p.estilos);
     QByteArray hoja = zip.leer(p.hoja);
     comoUtf8(hoja);
     LectorHoja lector{h, int(h.textos_.size())};
@@ -769,5 +877,20 @@ QVariant HojaXlsx::celda(int fila, int columna) const
         return textos_[qsizetype(c->texto)];
     default:
         return c->logico;
+    }
+}
+
+QString HojaXlsx::texto(int fila, int columna) const
+{
+    const QVariant v = celda(fila, columna);
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        const auto it = estilos_.constFind((quint64(fila) << 16) | quint64(columna));
+        return it == estilos_.constEnd() ? Format(v.toDouble()) : Format(v.toDouble(), patronDeFormato(formatos_[it.value()]));
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+    default:
+        return v.toString();
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,6 +22,9 @@ public:
     // Cell value by row and column, both from 1: a double, a QString, a bool, or an invalid QVariant
     // for an empty cell.
     QVariant celda(int fila, int columna) const;
+    // The cell as the workbook shows it: a number in its cell's number format (General: plain, up to 15
+    // significant digits; a date format shows the date), a text as it is, "" for an empty cell.
+    QString texto(int fila, int columna) const;
     int ultimaFila() const { return ultimaFila_; }
 
 private:
@@ -41,6 +45,8 @@ private:
     std::vector<Celda> celdas_;
     std::vector<quint32> inicioFila_; // celdas_ index of row r's first cell, for r = 0..ultimaFila_+1
     QStringList textos_;              // shared strings, then the sheet's own texts
+    QStringList formatos_;            // number format of each cell style ("" = General)
+    QHash<quint64, quint32> estilos_; // style of the numbers that have a format, by (row << 16 | column)
     int ultimaFila_ = 0;
 };
 

@@ -1,0 +1,263 @@
+#include "planning/frmMov_MasterPlan01.h"
+#include "planning/Planificacion.h"
+#include "planning/frmMov_MasterPlan02.h"
+#include "planning/frmMov_MasterPlanCon.h"
+#include "db/DbError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Guard.h"
+#include "platform/XlsxLector.h"
+#include "platform/core/Colores.h"
+#include "platform/core/Numeros.h"
+#include "shell/Funciones.h"
+#include "shell/zCommon.h"
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace planificacion;
+
+namespace {
+
+// A failure of the template load: a number and a description, shown as "number - description".
+struct FalloCarga {
+    int numero;
+    QString descripcion;
+};
+
+// Failure numbers of the template load.
+constexpr int kCancelado = 32755;   // the file dialog was cancelled
+constexpr int kLibro = 1004;        // the workbook could not be read
+constexpr int kNoNumero = 13;       // a cell that must hold a number holds text
+constexpr int kDesborde = 6;        // a number that does not fit
+constexpr int kSentencia = -2147217900; // a statement that failed or was refused
+constexpr int kOtro = 5;            // any other failure
+
+// The last data row of a template.
+constexpr int kUltimaFila = 100000;
+
+QLabel* leyenda(QWidget* padre, const char* nombre, const QString& texto, unsigned color, bool conColor)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    if (conColor)
+        fondo(l, color);
+    return l;
+}
+
+} // namespace
+
+frmMov_MasterPlan01::frmMov_MasterPlan01()
+{
+    setObjectName(QStringLiteral("frmMov_MasterPlan01"));
+    setWindowTitle(QStringLiteral("Administracion de Master Plan"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    cmdCargar = boton(this, "cmdCargar", QStringLiteral("Cargar Plantilla"));
+    cmdAnalizar = boton(this, "cmdAnalizar", QStringLiteral("Analizar Carga"));
+    cmdGenerar = boton(this, "cmdGenerar", QStringLiteral("Generar Ordenes"));
+    Label4 = leyenda(this, "Label4", QStringLiteral(" Presentacion validada para generar orden"), kVerde, true);
+    Label2 = leyenda(this, "Label2", QStringLiteral(" Presentacion no tiene formula de fraccionado"), kRojo, true);
+    Label3 = leyenda(this, "Label3", QStringLiteral(" Presentacion tiene mas de una formula activa"), kAmarillo, true);
+    Label1 = leyenda(this, "Label1", QStringLiteral(" Presentacion sin Analizar"), 0, false);
+    vsData = new FlexGrid(this);
+    vsData->setObjectName(QStringLiteral("vsData"));
+    encabezados(vsData, {QString(), QStringLiteral("IdVersionFormula"), QStringLiteral("IdPresentacion"),
+                         QStringLiteral("Orden #"), QStringLiteral("Codigo"), QStringLiteral("Articulo"),
+                         QStringLiteral("Presentacion"), QStringLiteral("Cantidad"), QStringLiteral("Notas")});
+    vsData->setColHidden(ColIdVersionFormula, true);
+    vsData->setColHidden(ColIdPresentacion, true);
+    vsData->setColFormat(ColOrden, QStringLiteral("#,###"));
+    vsData->setColNumeric(ColOrden, true);
+    vsData->setColFormat(ColCantidad, QStringLiteral("#,###.##"));
+    vsData->setColNumeric(ColCantidad, true);
+    vsData->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
+    vsData->setOrdenarAlClic(true);
+
+    connect(cmdCargar, &QPushButton::clicked, this, [this] { accion([this] { CargaPlantillaPlan(); }); });
+    connect(cmdAnalizar, &QPushButton::clicked, this, [this] { accion([this] { AnalizarCarga(); }); });
+    connect(cmdGenerar, &QPushButton::clicked, this, [this] { accion([this] { GenerarOrdenes(); }); });
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(cmdCargar);
+    botones->addWidget(cmdAnalizar);
+    botones->addWidget(cmdGenerar);
+    auto* leyendas = new QVBoxLayout;
+    leyendas->setSpacing(1);
+    for (QLabel* l : {Label4, Label2, Label3, Label1})
+        leyendas->addWidget(l);
+    botones->addLayout(leyendas, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(botones);
+    v->addWidget(vsData, 1);
+    setFixedSize(900, 520);
+    centrar(this);
+}
+
+qint64 frmMov_MasterPlan01::plan() const
+{
+    return qint64(ValorNumerico(tag(this)));
+}
+
+void frmMov_MasterPlan01::Activate()
+{
+    GetDetallePlan();
+}
+
+void frmMov_MasterPlan01::Unload(bool&)
+{
+    if (Forms::existe<frmMov_MasterPlanCon>())
+        accion([] { Formulario<frmMov_MasterPlanCon>()->GetMasterPlan(); });
+}
+
+void frmMov_MasterPlan01::GetDetallePlan()
+{
+    vsData->setRows(1);
+    db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
+    c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdMasterPlan"), plan());
+    const db::Answer r = Ejecutar(c);
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const db::Value version = r.value(i, QStringLiteral("IdVersionFormula"));
+        const int fila = vsData->AddItem(
+            {version.str(), r.value(i, QStringLiteral("IdPresentacion")).str(),
+             r.value(i, QStringLiteral("IdOrdenProduccion")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
+             r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Presentacion")).str(),
+             r.value(i, QStringLiteral("Cantidad")).str(), r.value(i, QStringLiteral("Notas")).str()},
+            ColIdVersionFormula);
+        const double v = ValorNumerico(version);
+        if (v > 0)
+            vsData->setRowBackColor(fila, ColorBgr(kVerde));
+        else if (v == -1)
+            vsData->setRowBackColor(fila, ColorBgr(kRojo));
+        else if (v == -2)
+            vsData->setRowBackColor(fila, ColorBgr(kAmarillo));
+    }
+    vsData->AutoSize(1);
+}
+
+void frmMov_MasterPlan01::CargaPlantillaPlan()
+{
+    if (!ValidaMasterPlan(plan(), 1))
+        return;
+    int grabadas = 0;
+    FalloCarga fallo{0, {}};
+    bool deshabilitada = false;
+    auto restaurar = [&] {
+        if (deshabilitada) {
+            QApplication::restoreOverrideCursor();
+            setEnabled(true);
+            deshabilitada = false;
+        }
+    };
+    try {
+        prompts().mensaje(QStringLiteral("El archivo de Excel debe cumplir con la plantilla especifica.\r"),
+                          QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
+        const QString archivo =
+            zCommon()->abrirArchivoImportar(QStringLiteral("Cargar Plantilla"), QStringLiteral("Excel Workbook (*.xlsx)"));
+        if (archivo.isEmpty())
+            throw FalloCarga{kCancelado, QStringLiteral("Se cancelo la seleccion del archivo")};
+        HojaXlsx hoja;
+        try {
+            hoja = HojaXlsx::abrir(archivo);
+        } catch (const std::exception& e) {
+            throw FalloCarga{kLibro, QString::fromUtf8(e.what())};
+        }
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        deshabilitada = true;
+        int fila = 0;
+        // A cell read as a number: empty reads 0, text that is not a number stops the load.
+        auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
+            const QVariant v = hoja.celda(fila, col);
+            const QString donde = QStringLiteral("Fila %1, columna %2").arg(fila).arg(QChar('A' + col - 1));
+            LecturaNumero l;
+            if (v.typeId() == QMetaType::Bool) {
+                l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
+            } else if (v.typeId() == QMetaType::Double) {
+                l = LeerNumero(v.toDouble(), tipo);
+            } else if (v.isValid()) {
+                l = LeerNumero(v.toString(), tipo);
+                if (l.valido() && (!l.completo || (l.vacio && !v.toString().trimmed().isEmpty())))
+                    throw FalloCarga{kNoNumero, QStringLiteral("%1: \"%2\" no es un numero").arg(donde, v.toString())};
+            } else {
+                l = LeerNumero(QString(), tipo);
+            }
+            if (!l.valido())
+                throw FalloCarga{kDesborde, l.mensaje(donde)};
+            return l;
+        };
+        for (fila = 2; fila <= kUltimaFila; ++fila) {
+            const qint64 presentacion = numero(1, TipoNumero::Entero32).entero;
+            if (presentacion == 0) {
+                restaurar();
+                prompts().mensaje(QStringLiteral("Carga finalizada"), QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
+                GetDetallePlan();
+                return;
+            }
+            const double cantidad = numero(2, TipoNumero::Decimal).valor;
+            if (!(cantidad > 0))
+                continue;
+            db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
+            c.add(QStringLiteral("OPCION"), QStringLiteral("02"))
+                .integer(QStringLiteral("IdMasterPlan"), plan())
+                .integer(QStringLiteral("IdPresentacion"), presentacion)
+                .decimal(QStringLiteral("Cantidad"), cantidad)
+                .text(QStringLiteral("Notas"), hoja.texto(fila, 3));
+            db::Answer r;
+            try {
+                r = Ejecutar(c);
+            } catch (const db::DbError& e) {
+                throw FalloCarga{kSentencia, QStringLiteral("Fila %1: %2").arg(fila).arg(e.description())};
+            }
+            const QString error =
+                r.isEmpty() || !r.hasColumn(QStringLiteral("Error")) ? QString() : r.value(0, QStringLiteral("Error")).str();
+            if (!error.isEmpty())
+                throw FalloCarga{kSentencia, QStringLiteral("Fila %1: %2").arg(fila).arg(error)};
+            ++grabadas;
+        }
+        restaurar();
+        prompts().mensaje(QStringLiteral("Carga Finalizada"), QString(), Icono::Informacion, Botones::Ok);
+        GetDetallePlan();
+        return;
+    } catch (const FalloCarga& f) {
+        fallo = f;
+    } catch (const db::DbError& e) {
+        fallo = FalloCarga{kSentencia, e.description()};
+    } catch (const std::exception& e) {
+        fallo = FalloCarga{kOtro, QString::fromUtf8(e.what())};
+    }
+    restaurar();
+    const bool cancelado = fallo.numero == kCancelado;
+    prompts().mensaje(QStringLiteral("%1 - %2").arg(fallo.numero).arg(fallo.descripcion) +
+                          (cancelado ? QString() : QStringLiteral("\n\rFilas grabadas: %1").arg(grabadas)),
+                      QStringLiteral("Error"), Icono::Critico, Botones::Ok);
+    // Rows stored before the failure stay on the server: show them.
+    if (grabadas > 0)
+        GetDetallePlan();
+}
+
+void frmMov_MasterPlan01::AnalizarCarga()
+{
+    db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
+    c.opcion(QStringLiteral("03")).integer(QStringLiteral("IdMasterPlan"), plan());
+    SinError(Ejecutar(c));
+    GetDetallePlan();
+}
+
+void frmMov_MasterPlan01::GenerarOrdenes()
+{
+    db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
+    c.opcion(QStringLiteral("04")).integer(QStringLiteral("IdMasterPlan"), plan());
+    const db::Answer r = Ejecutar(c);
+    const QString error = r.value(0, QStringLiteral("Error")).str();
+    const qint64 ordenes = r.value(0, QStringLiteral("Ordenes")).toInt();
+    // Only a text worth reading is shown: an empty box on success would say nothing.
+    if (!error.isEmpty())
+        MensajeError(error);
+    if (ordenes == 0)
+        return;
+    frmMov_MasterPlan02* generacion = Formulario<frmMov_MasterPlan02>();
+    setTag(generacion, tag(this));
+    mostrarHijo(generacion, this);
+}

@@ -1,0 +1,172 @@
+#include "planning/frmMov_MasterPlanCon.h"
+#include "planning/Planificacion.h"
+#include "planning/frmMov_MasterPlan01.h"
+#include "planning/frmMov_MasterPlan03.h"
+#include "platform/FlexGrid.h"
+#include "platform/Guard.h"
+#include "platform/Toolbar.h"
+#include "platform/core/Format.h"
+#include "shell/Funciones.h"
+#include <QVBoxLayout>
+
+using namespace planificacion;
+
+frmMov_MasterPlanCon::frmMov_MasterPlanCon()
+{
+    setObjectName(QStringLiteral("frmMov_MasterPlanCon"));
+    setWindowTitle(QStringLiteral("Master Plan - Fraccionamiento"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    Toolbar1 = new Toolbar(this,
+                           {{"N", "Nueva", "Agregar Registro", QStyle::SP_FileIcon},
+                            {"M", "Modificar", "Modificar Registro", QStyle::SP_FileDialogDetailedView},
+                            {"E", "Eliminar", "Eliminar Registro", QStyle::SP_TrashIcon},
+                            {"C", "Confirmar", "Confirma requerimiento par ser explosionado", QStyle::SP_DialogApplyButton},
+                            {"Su", "Solicitar S.", "Generar Solicitud de Surtido de Ordenes", QStyle::SP_ArrowRight},
+                            {"As", "Auto Surtido", "Autosurtido de Ordenes", QStyle::SP_BrowserReload},
+                            {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton}},
+                           [this](const QString& clave) { pulsar(clave); });
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    vsData = new FlexGrid(this);
+    vsData->setObjectName(QStringLiteral("vsData"));
+    encabezados(vsData, {QString(), QStringLiteral("Numero"), QStringLiteral("Fecha"), QString::fromUtf8("Descripción"),
+                         QStringLiteral("Estado"), QStringLiteral("Usuario")});
+    vsData->setColHidden(ColDescripcion, true);
+    vsData->setColAlignment(ColFecha, Qt::AlignCenter);
+    vsData->setColNumeric(ColNumero, true);
+    vsData->setOrdenarAlClic(true);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(Toolbar1);
+    v->addWidget(vsData, 1);
+    setFixedSize(640, 420);
+    centrar(this);
+}
+
+void frmMov_MasterPlanCon::Load()
+{
+    GetMasterPlan();
+}
+
+void frmMov_MasterPlanCon::pulsar(const QString& clave)
+{
+    accion([&] {
+        if (clave == QLatin1String("N"))
+            NuevoMasterPlan();
+        else if (clave == QLatin1String("M"))
+            ModificarMasterPlan();
+        else if (clave == QLatin1String("C"))
+            ConfirmarMasterPlan();
+        else if (clave == QLatin1String("Su"))
+            SolicitarSurtidoPlan();
+        else if (clave == QLatin1String("As"))
+            AbrirAutoSurtido();
+        else if (clave == QLatin1String("S"))
+            close();
+        // E (Eliminar) does nothing: plans are never deleted.
+    });
+}
+
+void frmMov_MasterPlanCon::GetMasterPlan()
+{
+    vsData->setRows(1);
+    db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
+    c.opcion(QStringLiteral("01"));
+    const db::Answer r = Ejecutar(c);
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const db::Value fecha = r.value(i, QStringLiteral("Fecha"));
+        vsData->AddItem({r.value(i, QStringLiteral("IdMasterPlan")).str(),
+                         fecha.isNull() ? QString() : Format(fecha.toDateTime(), QStringLiteral("Short Date")),
+                         r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Estado")).str(),
+                         r.value(i, QStringLiteral("IdUsuarioCrea")).str()},
+                        ColNumero);
+    }
+    vsData->AutoSize(1);
+}
+
+void frmMov_MasterPlanCon::abrirPlan(const QString& numero)
+{
+    frmMov_MasterPlan01* plan = Formulario<frmMov_MasterPlan01>();
+    setTag(plan, numero);
+    mostrarHijo(plan, this);
+}
+
+void frmMov_MasterPlanCon::NuevoMasterPlan()
+{
+    db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
+    c.opcion(QStringLiteral("01")).text(QStringLiteral("IdUsuario"), gIdUsuario);
+    const db::Answer r = Ejecutar(c);
+    if (!SinError(r))
+        return;
+    nuevo_ = r.value(0, QStringLiteral("IdMasterPlan")).toInt();
+    abrirPlan(QString::number(nuevo_));
+}
+
+void frmMov_MasterPlanCon::ModificarMasterPlan()
+{
+    const int fila = filaSeleccionada(vsData);
+    if (fila == 0)
+        return;
+    abrirPlan(vsData->TextMatrix(fila, ColNumero));
+}
+
+void frmMov_MasterPlanCon::ConfirmarMasterPlan()
+{
+    const int fila = filaSeleccionada(vsData);
+    if (fila == 0)
+        return;
+    db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
+    c.opcion(QStringLiteral("06"))
+        .integer(QStringLiteral("IdMasterPlan"), vsData->TextMatrix(fila, ColNumero).toLongLong())
+        .text(QStringLiteral("IdUsuario"), gIdUsuario);
+    // A refusal is shown; the list is reloaded either way, so it shows the state the server keeps.
+    SinError(Ejecutar(c));
+    GetMasterPlan();
+}
+
+void frmMov_MasterPlanCon::SolicitarSurtidoPlan()
+{
+    const int fila = filaSeleccionada(vsData);
+    if (fila == 0)
+        return;
+    {
+        db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
+        c.opcion(QStringLiteral("07")).integer(QStringLiteral("IdMasterPlan"), vsData->TextMatrix(fila, ColNumero).toLongLong());
+        const QString error = Ejecutar(c).value(0, QStringLiteral("Error")).str();
+        if (!error.isEmpty()) {
+            MensajeError(error);
+            return;
+        }
+    }
+    // A cancelled box gives empty notes and the request is still made.
+    const QString notas = prompts().inputBox(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"));
+    qint64 surtido = 0;
+    {
+        db::ServerCall c(QStringLiteral("zubSetProduccionSurtido"));
+        c.opcion(QStringLiteral("01")).text(QStringLiteral("IdUsuario"), gIdUsuario).text(QStringLiteral("Notas"), notas);
+        const db::Answer r = Ejecutar(c);
+        if (!SinError(r))
+            return;
+        surtido = r.value(0, QStringLiteral("IdSurtido")).toInt();
+    }
+    {
+        // The row selected now (the input box may have let the selection move).
+        const int actual = filaSeleccionada(vsData);
+        db::ServerCall c(QStringLiteral("zubSetProduccionSurtido"));
+        c.opcion(QStringLiteral("03"))
+            .integer(QStringLiteral("IdSurtido"), surtido)
+            .integer(QStringLiteral("IdMasterPlan"), vsData->TextMatrix(actual ? actual : fila, ColNumero).toLongLong());
+        SinError(Ejecutar(c));
+    }
+    GetMasterPlan();
+}
+
+void frmMov_MasterPlanCon::AbrirAutoSurtido()
+{
+    const int fila = filaSeleccionada(vsData);
+    if (fila == 0)
+        return;
+    frmMov_MasterPlan03* surtido = Formulario<frmMov_MasterPlan03>();
+    setTag(surtido, vsData->TextMatrix(fila, ColNumero));
+    mostrarHijo(surtido, this);
+}
