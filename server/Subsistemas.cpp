@@ -20,6 +20,7 @@ const QVector<Subsistema>& subsistemas()
         {"entregas", esquemaEntregas, nullptr, procedimientosEntregas},
         {"adicionales", esquemaAdicionales, nullptr, procedimientosAdicionales},
         {"costeo", esquemaCosteo, semillaCosteo, procedimientosCosteo},
+        {"plan-surtido", nullptr, nullptr, procedimientosPlanSurtido},
     };
     return lista;
 }

@@ -72,5 +72,6 @@ void procedimientosAdicionales(Registro& r);
 void esquemaCosteo(Bd& bd);
 void semillaCosteo(Semilla& s);
 void procedimientosCosteo(Registro& r);
+void procedimientosPlanSurtido(Registro& r); // master plan supply status, auto supply, shop-floor monitor and PIN
 
 } // namespace standin

@@ -21,6 +21,7 @@
 #include "orders/frmCon_ExistenciaPlanta01.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "planning/frmMov_ExplosionesCon.h"
+#include "planning/frmMov_MasterPlanMonitor01.h"
 #include "planning/frmMov_ReqCon.h"
 
 namespace {
@@ -50,6 +51,7 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PM9"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_Surtidos>()); }},
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
+        {QStringLiteral("PM11"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_MasterPlanMonitor01>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
         {QStringLiteral("PM2"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenConta>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.
