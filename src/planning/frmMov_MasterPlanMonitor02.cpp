@@ -52,8 +52,6 @@ frmMov_MasterPlanMonitor02::frmMov_MasterPlanMonitor02()
     Codigo->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Codigo->setAlignment(Qt::AlignCenter);
     Codigo->setFont(letra("Tahoma", 36));
-    // A PIN is never offered to the clipboard.
-    Codigo->setContextMenuPolicy(Qt::NoContextMenu);
     InstalarFiltro(Codigo, Filtro::Enteros);
 
     auto* teclado = new QGridLayout;
