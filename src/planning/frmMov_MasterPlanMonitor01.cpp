@@ -70,8 +70,11 @@ void frmMov_MasterPlanMonitor01::Unload(bool&)
 {
     tOrdenes->stop();
     // The keypad belongs to the monitor: it would otherwise assign from a list nobody sees.
-    if (Forms::existe<frmMov_MasterPlanMonitor02>())
-        Formulario<frmMov_MasterPlanMonitor02>()->close();
+    if (Forms::existe<frmMov_MasterPlanMonitor02>()) {
+        frmMov_MasterPlanMonitor02* teclado = Formulario<frmMov_MasterPlanMonitor02>();
+        teclado->setOpener(nullptr); // nothing to give the focus back to
+        teclado->close();
+    }
 }
 
 void frmMov_MasterPlanMonitor01::tOrdenes_Timer()

@@ -66,9 +66,7 @@ frmMov_MasterPlanMonitor02::frmMov_MasterPlanMonitor02()
         conectar(cmdVal[i], &QPushButton::clicked, this, [this, i] { Pulsar(i); });
     }
     cmdVal[10]->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    cmdVal[10]->setToolTip(QStringLiteral("Borrar"));
     cmdVal[11]->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    cmdVal[11]->setToolTip(QStringLiteral("Aceptar"));
     for (int i : {10, 11})
         cmdVal[i]->setIconSize(QSize(40, 40));
 
