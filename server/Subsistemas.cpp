@@ -27,6 +27,7 @@ const QVector<Subsistema>& subsistemas()
         {"shell-viejo", nullptr, semillaShellViejo, nullptr},
         {"erp", esquemaErp, nullptr, procedimientosErp},
         {"plan-maestro", nullptr, nullptr, procedimientosPlanMaestro},
+        {"plan-surtido", nullptr, nullptr, procedimientosPlanSurtido},
     };
     return lista;
 }

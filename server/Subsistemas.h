@@ -82,5 +82,6 @@ void semillaShellViejo(Semilla& s);
 void esquemaErp(Bd& bd); void procedimientosErp(Registro& r); // ERP posting's answers (OrdenesErp) and the older order prints' feeds
 void esquemaAperturas(Bd& bd); void semillaAperturas(Semilla& s); void procedimientosAperturas(Registro& r); // stock watch, box opening
 void procedimientosPlanMaestro(Registro& r); // master plans: list, lines, analysis, generation, confirmation, supply request
+void procedimientosPlanSurtido(Registro& r); // master plan supply status, auto supply, shop-floor monitor and PIN
 
 } // namespace standin

@@ -22,6 +22,7 @@
 #include "orders/frmMov_OrdenesCon.h"
 #include "planning/frmMov_ExplosionesCon.h"
 #include "planning/frmMov_MasterPlanCon.h"
+#include "planning/frmMov_MasterPlanMonitor01.h"
 #include "planning/frmMov_ReqCon.h"
 #include "planning/frmMov_SolProdCon.h"
 #include "planning/frmMov_Planeacion.h"
@@ -55,6 +56,7 @@ QHash<QString, Abrir> crearTabla()
         {QStringLiteral("PM6"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenesCierre>()); }},
         {QStringLiteral("PM8"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_ExplosionesCon>()); }},
         {QStringLiteral("PM10"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_MasterPlanCon>()); }},
+        {QStringLiteral("PM11"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_MasterPlanMonitor01>()); }},
         {QStringLiteral("PX1"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmCon_ExistenciaPlanta01>()); }},
         {QStringLiteral("PM2"), [](const QVariant&) { abrirDesdeMenu(Formulario<frmMov_OrdenConta>()); }},
         // PX0: the cost detail of the order in `dato`, read-only; the menu has asked for and checked the order.

@@ -191,6 +191,9 @@ TEST_F(MenuTest, FavouritesAreAddedAndRemovedOnlyForTheUser)
 TEST_F(MenuTest, RightsDecideWhetherAnOptionOpens)
 {
     gIdUsuario = "bodega";
+    // A menu option that no window of this build answers to.
+    servidor().query("INSERT INTO Menus (IdTabla, IdModulo, IdPadre, IdMenu, Nombre, Orden) VALUES (999, 'QX', 'MO', 'PZ9',"
+                     " 'OPCION SIN VENTANA', 999)");
     frmMenu* m = abrirMenu();
     m->Consulta->setText("");
     QTest::keyClick(m->Consulta, Qt::Key_Return); // search lists every option, unfiltered
@@ -201,8 +204,8 @@ TEST_F(MenuTest, RightsDecideWhetherAnOptionOpens)
 
     // An option with a right but no window here: the menu shows itself again.
     prompts.limpiar();
-    servidor().query("INSERT INTO Permisos (IdUsuario, CodigoPermiso) VALUES ('bodega', 'PM11')");
-    clicOpcion(m, "PM11");
+    servidor().query("INSERT INTO Permisos (IdUsuario, CodigoPermiso) VALUES ('bodega', 'PZ9')");
+    clicOpcion(m, "PZ9");
     EXPECT_TRUE(prompts.textos().isEmpty());
     EXPECT_TRUE(m->isVisible());
 
