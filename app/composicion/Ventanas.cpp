@@ -25,6 +25,8 @@
 #include "planning/frmMov_MasterPlanMonitor01.h"
 #include "planning/frmMov_ReqCon.h"
 #include "planning/frmMov_SolProdCon.h"
+#include "formulas/frmCat_Fraccionamiento.h"
+#include "delivery/frmMov_Monitoreo.h"
 #include "planning/frmMov_Planeacion.h"
 #include "lookup/frmCon_ConsultaConsumos.h"
 
@@ -70,6 +72,8 @@ QHash<QString, Abrir> crearTablaMenuAnterior()
     return {
         {QStringLiteral("frmCat_FormulasCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_FormulasCon>()); }},
         {QStringLiteral("frmCat_OperariosCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_OperariosCon>()); }},
+        {QStringLiteral("frmCat_Fraccionamiento"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCat_Fraccionamiento>()); }},
+        {QStringLiteral("frmMov_Monitoreo"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmMov_Monitoreo>()); }},
         {QStringLiteral("frmMov_SolProdCon"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmMov_SolProdCon>()); }},
         {QStringLiteral("frmMov_Planeacion"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmMov_Planeacion>()); }},
         {QStringLiteral("frmCon_ConsultaConsumos"), [](const QVariant&) { abrirDesdeMenuAnterior(Formulario<frmCon_ConsultaConsumos>()); }},
