@@ -38,3 +38,23 @@ TEST(FlexGridFiltroTest, TheCellEditorOfAColumnFiltersItsKeys)
         EXPECT_EQ(g.TextMatrix(1, k.col), QString::fromLatin1(k.queda)) << k.col;
     }
 }
+
+// Tab leaves a grid for the next control, so a keyboard user is never kept inside it.
+TEST(FlexGridFiltroTest, TabMovesTheFocusToTheNextControl)
+{
+    QWidget w;
+    auto* g = new FlexGrid(&w);
+    g->setCols(3);
+    g->setRows(3);
+    auto* siguiente = new QLineEdit(&w);
+    siguiente->move(0, 200);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    g->setFocus();
+    g->setRow(1);
+    g->setCol(1);
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), siguiente);
+    EXPECT_EQ(g->Col(), 1);
+}
