@@ -41,7 +41,11 @@ arOrdenDocumento* documentoOrden(int tipo)
 
 void ImprimirOrden(const QString& orden)
 {
-    const int tipo = GetTipoOrden(orden.trimmed().toInt());
+    ImprimirOrdenComo(orden, GetTipoOrden(orden.trimmed().toInt()));
+}
+
+void ImprimirOrdenComo(const QString& orden, int tipo)
+{
     arOrdenDocumento* r = documentoOrden(tipo);
     if (!r)
         return;

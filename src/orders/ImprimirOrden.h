@@ -8,6 +8,8 @@ class arOrdenDocumento;
 // preview that does not block. A type without a document prints nothing and says nothing.
 // Called by the order list, the delivery list and the costing window for an order they show.
 void ImprimirOrden(const QString& orden);
+// The same print with the layout of `tipo`, without asking the order's type.
+void ImprimirOrdenComo(const QString& orden, int tipo);
 
 // The company name printed when the parameter Quorvalend is exactly "S".
 QString nombreCorporativoAlterno();

@@ -3,7 +3,6 @@
 #include "orders/ImprimirOrden.h"
 #include "orders/arMov_OrdenProduccionME.h"
 #include "orders/arMov_OrdenProduccionMP.h"
-#include "orders/arOrden.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
@@ -17,21 +16,7 @@
 
 void ImprimirOrdenDetalle(const QString& orden)
 {
-    // The print of ImprimirOrden with the type-0 layout, without asking the order's type.
-    arOrdenDocumento* r = documentoOrden(0);
-    db::ServerCall encabezado(QStringLiteral("zubRepProduccionOrdenI"));
-    encabezado.opcion(QStringLiteral("01")).add(QStringLiteral("IdOrdenProduccion"), ordenes::desnudo(orden));
-    r->dcRepo(gConexion, encabezado);
-    r->tag = orden;
-    if (LeerParametro(QStringLiteral("Quorvalend")) == QLatin1String("S")) {
-        r->LogCorp->imagen = zCommon()->ImagenesReportes.imagen(1);
-        r->NomCorp->texto = nombreCorporativoAlterno();
-    } else {
-        r->LogCorp->imagen = zCommon()->ListaDeIconos.imagen(gLogoIndex);
-        r->NomCorp->texto = gNomCorp;
-    }
-    r->lUsuario->texto = gIdUsuario;
-    prompts().vistaReporte(r->titulo, r->ejecutar());
+    ImprimirOrdenComo(orden, 0);
 }
 
 arMovOrdenVieja* documentoMaterialesViejo(bool materiaPrima)
