@@ -27,6 +27,7 @@ QPlainTextEdit* caja(const char* nombre, QWidget* padre)
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(true); // Tab leaves the box, so the buttons are reachable from the keyboard
     return t;
 }
 

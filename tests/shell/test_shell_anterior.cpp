@@ -2,7 +2,12 @@
 #include "QxTest.h"
 #include "composicion/Ventanas.h"
 #include "catalogs/frmCat_OperariosCon.h"
+#include "delivery/frmMov_Monitoreo.h"
+#include "formulas/frmCat_Fraccionamiento.h"
 #include "formulas/frmCat_FormulasCon.h"
+#include "lookup/frmCon_ConsultaConsumos.h"
+#include "planning/frmMov_Planeacion.h"
+#include "planning/frmMov_SolProdCon.h"
 #include "platform/core/Colores.h"
 #include "platform/core/IniFile.h"
 #include "shell/Despacho.h"
@@ -147,6 +152,12 @@ TEST_F(LoginAnteriorTest, AutoLoginTheConnectionsEditorAndSalir)
     EXPECT_EQ(Formulario<frmMenu>()->panel(2), "Planta Demo");
 }
 
+template <class T>
+Form* abierta()
+{
+    return Forms::existe<T>() ? Formulario<T>() : nullptr;
+}
+
 class MenuAnteriorTest : public QxTest {
 protected:
     void SetUp() override
@@ -249,17 +260,30 @@ TEST_F(MenuAnteriorTest, OptionsCheckTheRightAndOpenTheirWindowsWhichHandBackToT
 
     gIdUsuario = "admin";
     prompts.limpiar();
-    const struct { const char* texto; std::function<Form*()> ventana; } casos[] = {
-        {"•  Formulas", [] { return Forms::existe<frmCat_FormulasCon>() ? Formulario<frmCat_FormulasCon>() : nullptr; }},
-        {"•  Operarios", [] { return Forms::existe<frmCat_OperariosCon>() ? Formulario<frmCat_OperariosCon>() : nullptr; }},
+    // Every label with a window, through the program's own registry; both PC0 labels open their own.
+    const struct { int tab; const char* texto; std::function<Form*()> ventana; } casos[] = {
+        {0, "•  Formulas", abierta<frmCat_FormulasCon>},
+        {0, "•  Operarios", abierta<frmCat_OperariosCon>},
+        {0, "•  Formulas de Fraccionamiento", abierta<frmCat_Fraccionamiento>},
+        {1, "•  Solicitud de Produccion", abierta<frmMov_SolProdCon>},
+        {1, "•  Monitoreo de Existencias", abierta<frmMov_Monitoreo>},
+        {1, "•  Planeacion de Produccion", abierta<frmMov_Planeacion>},
+        {2, "•  Consulta de Consumos", abierta<frmCon_ConsultaConsumos>},
     };
     for (const auto& c : casos) {
-        m->SeleccionarTab(0);
+        if (Forms::existe<frmMenu>())
+            delete Formulario<frmMenu>(); // each window finds the main menu not loaded
+        m->SeleccionarTab(c.tab);
         clic(m, QString::fromUtf8(c.texto));
         EXPECT_FALSE(m->isVisible()) << c.texto;
         Form* w = c.ventana();
         ASSERT_TRUE(w) << c.texto;
-        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->isVisible()) << c.texto;
+        QStringList vistas;
+        for (Form* f : Forms::todas())
+            if (f->isVisible())
+                vistas << f->objectName();
+        EXPECT_EQ(vistas, QStringList{w->objectName()}) << c.texto; // that window alone
         // Closing it shows the main menu, loaded then if it was not.
         w->close();
         QCoreApplication::processEvents();
