@@ -73,6 +73,13 @@ private:
     explicit Activaciones(QObject* parent) : QObject(parent)
     {
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { cambio(w); });
+        // Disabling a window takes the focus from its control; remember the control to give it back.
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* ahora) {
+            if (!ahora)
+                return;
+            if (auto* f = qobject_cast<Form*>(ahora->window()); f && ahora != f)
+                f->ultimoFoco_ = ahora;
+        });
         qApp->installEventFilter(this);
     }
 
@@ -305,7 +312,12 @@ void habilitarYEnfocar(QWidget* w)
         return;
     w->raise();
     w->activateWindow();
-    w->setFocus(Qt::ActiveWindowFocusReason);
+    auto* f = qobject_cast<Form*>(w);
+    QWidget* control = f ? f->ultimoFoco() : nullptr;
+    if (control && control->window() == w && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        w->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 namespace {

@@ -41,6 +41,9 @@ public:
     // Runs Activate as the window model does (tests and windows that re-activate themselves by code).
     void activar();
 
+    // The control of this window that had the focus last (the one to give it back to after a child closes).
+    QWidget* ultimoFoco() const { return ultimoFoco_; }
+
 signals:
     void cerrada(); // after the close was accepted and the opener was handed the focus back
 
@@ -66,6 +69,7 @@ private:
     bool cerrando_ = false;
     bool navegacion_ = false;
     QPointer<QWidget> opener_;
+    QPointer<QWidget> ultimoFoco_;
 };
 
 // Single-instance registry: one live window per class.
