@@ -51,7 +51,7 @@ void crearSistemaZub(const QString& path)
         " LARGOS REAL NOT NULL, ANCHOS REAL NOT NULL, LARGOM REAL NOT NULL, ANCHOM REAL NOT NULL,"
         " LARGOL REAL NOT NULL, ANCHOL REAL NOT NULL);"));
     // Lengths in inches (paper length), widths = base text height in centimetres.
-    bd.ejecutar(QStringLiteral("INSERT INTO ETQ VALUES (1, ?, 1.5, 0.35, 3.0, 0.5, 6.0, 0.8)"),
+    bd.ejecutar(QStringLiteral("INSERT INTO ETQ VALUES (1, ?, 1.5, 0.2, 2.0, 0.3, 4.5, 0.5)"),
                 {db::Value("ETIQUETAS DE PRODUCCION")});
 }
 

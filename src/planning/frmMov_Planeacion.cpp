@@ -73,6 +73,13 @@ void frmMov_Planeacion::Load()
     vsData->setRows(1);
 }
 
+void frmMov_Planeacion::Activate()
+{
+    // Back from the detail the window itself holds the focus: hand it to the grid.
+    if (focusWidget() == this)
+        vsData->setFocus();
+}
+
 void frmMov_Planeacion::Unload(bool&)
 {
     MostrarMenu();

@@ -27,5 +27,6 @@ public:
 
 protected:
     void Load() override;
+    void Activate() override;
     void Unload(bool& cancel) override;
 };

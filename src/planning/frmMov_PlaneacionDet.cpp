@@ -105,6 +105,9 @@ frmMov_PlaneacionDet::frmMov_PlaneacionDet()
 void frmMov_PlaneacionDet::Activate()
 {
     GetVersionesArticulo();
+    // Back from the stock window the window itself holds the focus: hand it to the components.
+    if (focusWidget() == this)
+        lvFormula->setFocus();
 }
 
 void frmMov_PlaneacionDet::GetVersionesArticulo()

@@ -51,6 +51,7 @@ frmMov_SolProdData::frmMov_SolProdData()
     Observaciones = new QPlainTextEdit(this);
     Observaciones->setObjectName(QStringLiteral("Observaciones"));
     Observaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Observaciones->setTabChangesFocus(true);
     lvData = new ListView(this);
     lvData->setObjectName(QStringLiteral("lvData"));
     lvData->agregarColumna(QStringLiteral("Id"), 700);
@@ -101,6 +102,9 @@ void frmMov_SolProdData::Activate()
         GetEncabezadoSolicitud();
     }
     GetDetalleSolicitud();
+    // Back from the picker the window itself holds the focus: hand it to the lines, where Ins was pressed.
+    if (focusWidget() == this)
+        lvData->setFocus();
 }
 
 void frmMov_SolProdData::Unload(bool&)

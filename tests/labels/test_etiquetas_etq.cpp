@@ -36,14 +36,14 @@ protected:
 TEST_F(EtiquetasEtqTest, ThreeLayoutsTakeTheirSizesFromTableEtq)
 {
     auto* w = ventana("2.4"); // the leading number, rounded: 2 labels
-    // ETQ of the demo system database: LARGOS 1.5, ANCHOS 0.35, LARGOM 3, ANCHOM 0.5.
+    // ETQ of the demo system database: LARGOS 1.5, ANCHOS 0.2, LARGOM 2, ANCHOM 0.3.
     LienzoGrabador s;
     ASSERT_TRUE(etq::ImprimirPequenaTabla(w, &s));
     ASSERT_EQ(s.paginas.size(), 1);
     EXPECT_EQ(s.paginas[0].largo, 1.5);
     EXPECT_FALSE(s.paginas[0].fijaOrientacion);
     EXPECT_EQ(s.documentos, 1);
-    const double a = 0.35;
+    const double a = 0.2;
     const QList<Esperado> pequena{{0, a + 1.1, 10, "05-mar-2025"},
                                   {0, a + 1.5, 10, "Cod: PT-001"},
                                   {2.7, a + 1.5, 10, "Lot: L1001"},
@@ -61,8 +61,8 @@ TEST_F(EtiquetasEtqTest, ThreeLayoutsTakeTheirSizesFromTableEtq)
     w->cCantidad->setText("1");
     LienzoGrabador m;
     ASSERT_TRUE(etq::ImprimirMedianaTabla(w, &m));
-    EXPECT_EQ(m.paginas[0].largo, 3);
-    const double b = 0.5;
+    EXPECT_EQ(m.paginas[0].largo, 2);
+    const double b = 0.3;
     EXPECT_EQ(pagina(m, 1), (QList<Esperado>{{0, b + 1.9, 9, "F/PRODUCCION: 01-mar-2025"},
                                              {0, b + 2.3, 10, "CODIGO: PT-001"},
                                              {0, b + 2.7, 10, "REFRESCO NARANJA"},

@@ -92,6 +92,8 @@ TEST_F(PlaneacionTest, SumsTheProducedLinesOfTheArticle)
         d->cSalida->click();
         QApplication::processEvents();
         EXPECT_TRUE(w->isEnabled());
+        w->activar();
+        EXPECT_EQ(w->focusWidget(), w->vsData);
     }
 
     // Every line of the article marked S: nothing to produce.
@@ -146,6 +148,8 @@ TEST_F(PlaneacionTest, ComponentsTimesPercentAndShortStockInRed)
         s->cSalida->click();
         QApplication::processEvents();
         EXPECT_TRUE(d->isEnabled());
+        d->activar();
+        EXPECT_EQ(d->focusWidget(), d->lvFormula);
     }
     EXPECT_TRUE(enviados().contains("Exec zubGetLotes @Opcion='Q', @IdArticulo='MP-004', @IdTipoArticulo=1"));
 }

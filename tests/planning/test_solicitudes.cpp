@@ -104,6 +104,7 @@ TEST_F(SolicitudesTest, NewRequestNeedsBranchAndDateThenTakesAndLosesLines)
     EXPECT_FALSE(Forms::existe<frmMov_SolProdArt>());
     EXPECT_TRUE(w->isEnabled());
     w->activar();
+    EXPECT_EQ(w->focusWidget(), w->lvData); // back on the lines, ready for the next Ins
     EXPECT_EQ(columnaLista(w->lvData, frmMov_SolProdData::ColCodigo), QStringList{"PT-001"});
     EXPECT_EQ(columnaLista(w->lvData, frmMov_SolProdData::ColCantidad), QStringList{"12.50"});
 
