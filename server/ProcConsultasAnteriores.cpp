@@ -19,8 +19,6 @@ struct Lectura {
     const char* opcion;
     const char* sql;
     std::array<const char*, 2> args;
-    const char* tabla = nullptr;   // a catalog table that may not exist in this database (see leer)
-    const char* vacia = nullptr;   // the answer's columns when it does not
 };
 
 #define BUSCA(c1, c2) "(" c1 " LIKE ?1 ESCAPE '\\' OR " c2 " LIKE ?1 ESCAPE '\\')"
@@ -59,12 +57,10 @@ const Lectura kLecturas[] = {
     {"zubGetFacturas", "B", "SELECT Serie, Descripcion FROM FacturasSeries WHERE Estado='A' ORDER BY Serie", {}},
     {"zubGetMedidas", "A",
      "SELECT IdMedida AS IDMEDIDA, Descripcion AS DESCRIPCION FROM Medidas WHERE "
-     BUSCA("Descripcion", "CAST(IdMedida AS TEXT)") " ORDER BY Descripcion", {"~Consulta"}, "Medidas",
-     "SELECT 0 AS IDMEDIDA, '' AS DESCRIPCION WHERE 0"},
+     BUSCA("Descripcion", "CAST(IdMedida AS TEXT)") " ORDER BY Descripcion", {"~Consulta"}},
     {"zubGetEmpaques", "A",
      "SELECT IdEmpaque AS IDEMPAQUE, Descripcion AS DESCRIPCION FROM Empaques WHERE "
-     BUSCA("Descripcion", "CAST(IdEmpaque AS TEXT)") " ORDER BY Descripcion", {"~Consulta"}, "Empaques",
-     "SELECT 0 AS IDEMPAQUE, '' AS DESCRIPCION WHERE 0"},
+     BUSCA("Descripcion", "CAST(IdEmpaque AS TEXT)") " ORDER BY Descripcion", {"~Consulta"}},
 };
 
 #undef BUSCA
@@ -86,13 +82,6 @@ Answer leer(Contexto& c)
             l = &x;
     if (!l)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.llamada.texto()));
-
-    // The packaging and measure catalogs are the fractioning data's; a database without them answers
-    // no rows rather than failing.
-    if (l->tabla && c.bd.consultar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"),
-                                   {Value(QString::fromLatin1(l->tabla))})
-                        .isEmpty())
-        return c.bd.consultar(QString::fromLatin1(l->vacia));
 
     QVector<Value> args;
     for (const char* a : l->args) {

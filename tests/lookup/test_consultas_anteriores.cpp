@@ -172,6 +172,10 @@ TEST_F(ConsultaAnteriorTest, EachLookupListsItsRowsAndWritesTheChosenOneIntoItsW
          {{"IdPresentacion", "SABORIZANTE NARANJA GALON 4 KG", "104"}}},
         {34, nullptr, "MP-002", "Lotes", "Exec zubGetLotes @OPCION='D', @IDARTICULO='MP-002'",
          {"803|L-AC-2501", "804|"}, 1, {{"idLote", "L-AC-2501", "803"}}},
+        {38, nullptr, nullptr, "Consulta de Empaques", "Exec zubGetEmpaques @OPCION='A', @CONSULTA=''",
+         {"1|BOLSA", "2|CAJA"}, 2, {{"IdEmpaque", "2", nullptr}, {"EmpaqueDescripcion", "CAJA", nullptr}}},
+        {39, "500", nullptr, "Consulta de Medidas", "Exec zubGetMedidas @OPCION='A', @CONSULTA='500'", {"2|500 G"}, 1,
+         {{"IdMedida", "2", nullptr}, {"MedidaDescripcion", "500 G", nullptr}}},
         {46, "lucia", nullptr, "Consulta de Venedores", "Exec zubGetVendedores @OPCION='B', @CONSULTA='LUCIA'",
          {"2|LUCIA HERRERA"}, 1, {{"vFinal", "2", nullptr}}},
     };
@@ -191,8 +195,9 @@ TEST_F(ConsultaAnteriorTest, EachLookupListsItsRowsAndWritesTheChosenOneIntoItsW
         esperaCerrada(receptor);
         for (const Escrito& e : k.escritos) {
             EXPECT_EQ(receptor->texto(e.control), e.texto) << e.control;
-            if (e.tag)
+            if (e.tag) {
                 EXPECT_EQ(receptor->tagDe(e.control), e.tag) << e.control;
+            }
         }
     }
 }
@@ -324,40 +329,6 @@ TEST_F(ConsultaAnteriorTest, ActivationRefillsOnlyTheCodesFilledAtActivation)
     d->activar();
     EXPECT_TRUE(grabadora().textos.isEmpty());
     EXPECT_EQ(d->lvData->count(), 0);
-}
-
-TEST_F(ConsultaAnteriorTest, PackagingAndMeasureCatalogs)
-{
-    // The catalogs belong to the fractioning data; a database that lacks them gets a small one here.
-    const struct {
-        const char* tabla;
-        const char* id;
-        const char* fila;
-    } catalogos[] = {{"Empaques", "IdEmpaque", "CAJA"}, {"Medidas", "IdMedida", "500 G"}};
-    for (const auto& c : catalogos)
-        if (servidor().query("SELECT 1 FROM sqlite_master WHERE name=?1", {QString(c.tabla)}).isEmpty()) {
-            servidor().query(QString("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, Descripcion TEXT)").arg(c.tabla, c.id));
-            servidor().query(QString("INSERT INTO %1 VALUES (7, ?1)").arg(c.tabla), {QString(c.fila)});
-        }
-
-    frmConsultas* d = abrir(38);
-    EXPECT_EQ(grabadora().textos, QStringList{"Exec zubGetEmpaques @OPCION='A', @CONSULTA=''"});
-    buscar(d, "caja");
-    ASSERT_EQ(d->lvData->count(), 1);
-    const QString idEmpaque = d->lvData->ListItem(1)->text(0);
-    elegir(d, 1);
-    esperaCerrada(receptor);
-    EXPECT_EQ(receptor->texto("IdEmpaque"), idEmpaque);
-    EXPECT_EQ(receptor->texto("EmpaqueDescripcion"), "CAJA");
-
-    d = abrir(39);
-    EXPECT_TRUE(grabadora().textos.isEmpty());
-    buscar(d, "500");
-    ASSERT_EQ(d->lvData->count(), 1);
-    elegir(d, 1);
-    esperaCerrada(receptor);
-    EXPECT_FALSE(receptor->texto("IdMedida").isEmpty());
-    EXPECT_EQ(receptor->texto("MedidaDescripcion"), "500 G");
 }
 
 TEST_F(ConsultaAnteriorTest, AccountingSuppliersSayTheSourceIsNotAvailable)
