@@ -197,6 +197,8 @@ bool frmMov_AperturasArtCon::KeyPreview(QWidget* destino, QKeyEvent* e)
             lvLotes->setFocus();
         else if (lvPresentaciones->count() > 0 && lvLotes->count() > 0 && lvPresentaciones2->count() > 0) {
             auto* cantidad = Formulario<frmMov_AperturasArtData>();
+            // Esc in the box count gives the focus back to this list.
+            setFocusProxy(lvPresentaciones2);
             setEnabled(false);
             mostrar(cantidad);
         }

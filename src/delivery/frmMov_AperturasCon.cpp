@@ -54,6 +54,8 @@ frmMov_AperturasCon::frmMov_AperturasCon()
     v->addWidget(lvData);
     v->addWidget(panel);
     ordenes::ventanaFija(this, true);
+    // Given back by a child window, the focus returns to the list so Enter opens an order again.
+    setFocusProxy(lvData);
 
     conectar(cNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
     conectar(cModificar, &QPushButton::clicked, this, [this] { Modificar(); });

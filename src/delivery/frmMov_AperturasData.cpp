@@ -75,6 +75,8 @@ frmMov_AperturasData::frmMov_AperturasData()
     v->addWidget(leyenda);
     v->addWidget(lvData);
     ordenes::ventanaFija(this, true);
+    // Given back by the picker, the focus returns to the lines so Del works at once.
+    setFocusProxy(lvData);
 }
 
 void frmMov_AperturasData::ocultarId()

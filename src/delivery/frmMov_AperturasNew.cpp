@@ -108,6 +108,8 @@ void frmMov_AperturasNew::Load()
 void frmMov_AperturasNew::ConsultarBodega(int tipo)
 {
     gTipoConsulta = tipo;
+    // When the lookup gives this window back, the focus returns to the box it filled.
+    setFocusProxy(tipo == 8 ? BodegaSalida : BodegaEntrada);
     mostrarHijo(Formulario<frmConsultas>(), this);
 }
 

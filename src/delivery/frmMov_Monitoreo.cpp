@@ -48,6 +48,8 @@ frmMov_Monitoreo::frmMov_Monitoreo()
     v->addWidget(vsData);
     v->addWidget(panel);
     ordenes::ventanaFija(this);
+    // Given back by the entry window, the focus returns to the grid.
+    setFocusProxy(vsData);
 
     conectar(cNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
     conectar(cEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });

@@ -62,6 +62,7 @@ protected:
             }
         QTRY_VERIFY(!Forms::existe<frmConsultas>());
         QTRY_VERIFY(n->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([caja] { return QApplication::focusWidget() == caja; })) << "the lookup gives the focus back to its box";
     }
 
     // A new order from B02 to B01 through the whole header window; returns the order window it opens.
@@ -168,6 +169,7 @@ TEST_F(AperturasTest, NewOrderAsksForBothWarehousesInOrderThenOpensTheOrderOnIts
     QTRY_VERIFY(!Forms::existe<Orden>());
     QTRY_VERIFY(l->isEnabled());
     QTRY_COMPARE(l->lvData->count(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == l->lvData; }));
     EXPECT_EQ(fila(l->lvData, 1).mid(0, 6),
               (QStringList{"2", "05-mar-2025", "EMPAQUE", "MATERIA PRIMA", "PENDIENTE", "admin"}));
 }
@@ -252,6 +254,7 @@ TEST_F(AperturasTest, InsSearchAndEnterFillTheListsAndACountOf007SavesSeven)
     QTRY_VERIFY(!Forms::existe<Cajas>());
     QTRY_VERIFY(p->isEnabled());
     EXPECT_EQ(p->lvLotes->count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == p->lvPresentaciones2; }));
     p->lvPresentaciones2->setSelectedItem(p->lvPresentaciones2->ListItem(2));
     p->lvPresentaciones2->setFocus();
     QTest::keyClick(p->lvPresentaciones2, Qt::Key_Return);
@@ -267,6 +270,7 @@ TEST_F(AperturasTest, InsSearchAndEnterFillTheListsAndACountOf007SavesSeven)
     QTRY_VERIFY(!Forms::existe<Picker>());
     QTRY_VERIFY(o->isEnabled());
     QTRY_COMPARE(o->lvData->count(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == o->lvData; }));
     EXPECT_EQ(fila(o->lvData, 2).mid(1), (QStringList{"PT-001", "REFRESCO EN POLVO NARANJA", "REFRESCO NARANJA CAJA 12 X 1 KG",
                                                      "7.00", "REFRESCO NARANJA BOLSA 500 G", "168.00"}));
 

@@ -66,6 +66,7 @@ TEST_F(MonitoreoTest, ThreeTickedWarehousesGiveThreeEntriesUnderOneMergedProduct
                              "Exec zubSetMonitorSaldos @Opcion='A', @IdArticulo='PT-001', @IdTipoArticulo=4, @IdUsuario='admin', @IdBodega='B03', @Minimo=25"}));
     QTRY_VERIFY(!Forms::existe<Entrada>());
     QTRY_VERIFY(l->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == l->vsData; }));
     ASSERT_EQ(l->vsData->Rows(), 4);
     for (int r = 1; r <= 3; ++r) {
         EXPECT_EQ(l->vsData->TextMatrix(r, Lista::ColArticulo), "REFRESCO EN POLVO NARANJA");
