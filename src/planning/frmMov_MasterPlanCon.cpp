@@ -33,6 +33,9 @@ frmMov_MasterPlanCon::frmMov_MasterPlanCon()
                          QStringLiteral("Estado"), QStringLiteral("Usuario")});
     vsData->setColHidden(ColDescripcion, true);
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
+    // The date is kept as its day count and shown as a short date, so a heading click sorts it by date.
+    vsData->setColFormat(ColFecha, QStringLiteral("Short Date"));
+    vsData->setColNumeric(ColFecha, true);
     vsData->setColNumeric(ColNumero, true);
     vsData->setOrdenarAlClic(true);
     auto* v = new QVBoxLayout(this);
@@ -76,7 +79,7 @@ void frmMov_MasterPlanCon::GetMasterPlan()
     for (int i = 0; i < r.rowCount(); ++i) {
         const db::Value fecha = r.value(i, QStringLiteral("Fecha"));
         vsData->AddItem({r.value(i, QStringLiteral("IdMasterPlan")).str(),
-                         fecha.isNull() ? QString() : Format(fecha.toDateTime(), QStringLiteral("Short Date")),
+                         fecha.isNull() ? QString() : QString::number(SerialDeFecha(fecha.toDateTime()), 'f', 6),
                          r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Estado")).str(),
                          r.value(i, QStringLiteral("IdUsuarioCrea")).str()},
                         ColNumero);

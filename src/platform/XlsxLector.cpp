@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -586,6 +587,143 @@ QString patronDeFormato(const QString& f)
     return out;
 }
 
+// The sections of a pattern, split at the ';' outside quotes and escapes (both kept as they are).
+QStringList seccionesDeFormato(const QString& p)
+{
+    QStringList out{QString()};
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype fin = p.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype hasta = fin < 0 ? p.size() - 1 : fin;
+            out.last() += p.mid(i, hasta - i + 1);
+            i = hasta;
+        } else if (c == QLatin1Char('\\') && i + 1 < p.size()) {
+            out.last() += p.mid(i, 2);
+            ++i;
+        } else if (c == QLatin1Char(';')) {
+            out << QString();
+        } else {
+            out.last() += c;
+        }
+    }
+    return out;
+}
+
+// Where `pred` first holds for a character outside quotes and escapes; -1 when nowhere.
+template <class P>
+qsizetype fueraDeComillas(const QString& s, P pred)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('"')) {
+            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
+            if (fin < 0)
+                return -1;
+            i = fin;
+        } else if (s[i] == QLatin1Char('\\')) {
+            ++i;
+        } else if (pred(s, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Literal text of a piece of a pattern: quotes and escapes taken off, placeholders left out.
+QString literal(const QString& s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('"')) {
+            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype hasta = fin < 0 ? s.size() : fin;
+            out += s.mid(i + 1, hasta - i - 1);
+            i = hasta;
+        } else if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+            out += s[++i];
+        } else if (!QStringLiteral("0#?.,").contains(s[i])) {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// A number in scientific notation as section `s` (its "E+"/"E-" at `e`) shows it: the mantissa's
+// decimals and integer digits ("##0" groups the exponent by three), the exponent's sign rule and digits.
+QString cientifico(double v, const QString& s, qsizetype e)
+{
+    auto marcador = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('?'); };
+    int enteros = 0, decimales = 0;
+    bool punto = false, almohadilla = false;
+    qsizetype primero = -1;
+    for (qsizetype i = 0; i < e; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
+            i = fin < 0 || fin > e ? e : fin;
+        } else if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('.')) {
+            punto = true;
+        } else if (marcador(c)) {
+            if (primero < 0)
+                primero = i;
+            (punto ? decimales : enteros) += 1;
+            almohadilla = almohadilla || (!punto && c == QLatin1Char('#'));
+        }
+    }
+    qsizetype j = e + 2;
+    int digitosExp = 0;
+    while (j < s.size() && marcador(s[j])) {
+        ++digitosExp;
+        ++j;
+    }
+    const int grupo = almohadilla && enteros > 1 ? enteros : 1;
+    const int conEntero = std::max(enteros, 1);
+    int exponente = 0;
+    double mantisa = std::abs(v);
+    if (mantisa > 0) {
+        exponente = int(std::floor(std::log10(mantisa)));
+        exponente = grupo > 1 ? int(std::floor(double(exponente) / grupo)) * grupo : exponente - (conEntero - 1);
+        mantisa /= std::pow(10.0, exponente);
+        const double tope = std::pow(10.0, grupo > 1 ? grupo : conEntero);
+        if (std::round(mantisa * std::pow(10.0, decimales)) >= tope * std::pow(10.0, decimales)) {
+            mantisa /= std::pow(10.0, grupo);
+            exponente += grupo;
+        }
+    }
+    QString m = QString::number(mantisa, 'f', decimales);
+    if (punto && decimales == 0)
+        m += QLatin1Char('.');
+    const QString signoExp = exponente < 0 ? QStringLiteral("-") : s[e + 1] == QLatin1Char('+') ? QStringLiteral("+") : QString();
+    return (v < 0 ? QStringLiteral("-") : QString()) + literal(s.left(primero < 0 ? e : primero)) + m + s[e] + signoExp +
+           QString::number(std::abs(exponente)).rightJustified(std::max(digitosExp, 1), QLatin1Char('0')) +
+           literal(s.mid(j));
+}
+
+// A number as a workbook format shows it. The text section ("@") is for texts only; scientific
+// notation is written here, the rest by the display formats.
+QString numeroConFormato(double v, const QString& formato)
+{
+    QStringList s = seccionesDeFormato(patronDeFormato(formato));
+    s.removeIf([](const QString& x) { return fueraDeComillas(x, [](const QString& t, qsizetype i) { return t[i] == QLatin1Char('@'); }) >= 0; });
+    if (s.size() > 3)
+        s = s.mid(0, 3);
+    if (s.isEmpty())
+        return Format(v);
+    const bool negativa = v < 0 && s.size() >= 2;
+    const QString& elegida = negativa ? s[1] : v == 0 && s.size() == 3 ? s[2] : s[0];
+    if (elegida.isEmpty())
+        return {}; // an empty section hides its numbers
+    const qsizetype e = fueraDeComillas(elegida, [](const QString& t, qsizetype i) {
+        return (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e')) && i + 1 < t.size() &&
+               (t[i + 1] == QLatin1Char('+') || t[i + 1] == QLatin1Char('-'));
+    });
+    if (e >= 0)
+        return cientifico(negativa ? -v : v, elegida, e);
+    return Format(v, s.join(QLatin1Char(';')));
+}
+
 QString destino(QString target)
 {
     if (target.startsWith('/'))
@@ -886,7 +1024,7 @@ QString HojaXlsx::texto(int fila, int columna) const
     switch (v.typeId()) {
     case QMetaType::Double: {
         const auto it = estilos_.constFind((quint64(fila) << 16) | quint64(columna));
-        return it == estilos_.constEnd() ? Format(v.toDouble()) : Format(v.toDouble(), patronDeFormato(formatos_[it.value()]));
+        return it == estilos_.constEnd() ? Format(v.toDouble()) : numeroConFormato(v.toDouble(), formatos_[it.value()]);
     }
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");

@@ -23,7 +23,8 @@ public:
     // for an empty cell.
     QVariant celda(int fila, int columna) const;
     // The cell as the workbook shows it: a number in its cell's number format (General: plain, up to 15
-    // significant digits; a date format shows the date), a text as it is, "" for an empty cell.
+    // significant digits; a date format shows the date; scientific notation as written; a text section
+    // ignored), a text as it is, "" for an empty cell.
     QString texto(int fila, int columna) const;
     int ultimaFila() const { return ultimaFila_; }
 

@@ -337,6 +337,13 @@ TEST_F(MasterPlanTest, ListActions)
     QApplication::processEvents();
     EXPECT_TRUE(l->isEnabled());
 
+    // Dates show as short dates and a heading click sorts them as dates, not as their text.
+    servidor().query("UPDATE ProduccionMasterPlan SET Fecha='2025-02-10 07:30:00' WHERE IdMasterPlan=1");
+    l->GetMasterPlan();
+    l->vsData->Sort(frmMov_MasterPlanCon::ColFecha, Qt::DescendingOrder);
+    EXPECT_EQ(columna(l->vsData, frmMov_MasterPlanCon::ColNumero), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(l->vsData->model()->index(2, frmMov_MasterPlanCon::ColFecha).data().toString(), "10/02/2025");
+
     // With no row, Modificar, Confirmar, Solicitar S. and Auto Surtido do nothing.
     l->vsData->setRows(1);
     nuevosEnvios();
@@ -374,10 +381,11 @@ TEST_F(MasterPlanTest, GenerationCheckTexts)
 TEST_F(MasterPlanTest, WorkbookCellShownText)
 {
     const QString ruta = plantilla({{{12.5}, {3.0, "0.00"}, {42, "00000"}, {1234.5, "#,##0.00"}, {0.25, "0%"},
-                                     {45000, "dd/mm/yyyy"}, {7, "\"Lote \"0"}, {"O'HARA \"X\""}, {}, {-3.5, "0.0;(0.0)"}}});
+                                     {45000, "dd/mm/yyyy"}, {7, "\"Lote \"0"}, {"O'HARA \"X\""}, {}, {-3.5, "0.0;(0.0)"},
+                                     {45000, "[$-409]d-mmm-yy;@"}, {12345.678, "0.00E+00"}, {-5000, "0.0E+00;(0.0E+00)"}}});
     const HojaXlsx h = HojaXlsx::abrir(ruta);
     const QStringList esperado{"12.5", "3.00", "00042", "1,234.50", "25%", "15/03/2023", "Lote 7", "O'HARA \"X\"", "",
-                               "(3.5)"};
+                               "(3.5)", "15-mar-23", "1.23E+04", "(5.0E+03)"};
     for (int c = 1; c <= esperado.size(); ++c)
         EXPECT_EQ(h.texto(1, c), esperado[c - 1]) << c;
     EXPECT_EQ(h.celda(1, 2).toDouble(), 3.0) << "the value itself is unchanged";
