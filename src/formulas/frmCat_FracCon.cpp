@@ -92,6 +92,13 @@ void frmCat_FracCon::AbrirDetalle()
     frmCat_FracDet* d = Formulario<frmCat_FracDet>();
     setTag(d, vsData->TextMatrix(f, ColId));
     setEnabled(false);
-    d->meGetFormulaFR();
+    try {
+        d->meGetFormulaFR();
+    } catch (...) {
+        // A detail that could not be read is not shown; its closing gives this list back.
+        d->close();
+        setEnabled(true);
+        throw;
+    }
     mostrar(d);
 }

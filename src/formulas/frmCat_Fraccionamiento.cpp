@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "shell/Despacho.h"
 #include "shell/Funciones.h"
+#include "shell/frmMenu.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -384,9 +385,12 @@ void frmCat_Fraccionamiento::Reiniciar()
 void frmCat_Fraccionamiento::Finalizar()
 {
     // There is no generation of fractioning formulas: say what was staged, and that nothing was generated.
+    constexpr int kNombrados = 10;
     QStringList articulos;
-    for (int i = 1; i <= lvD->count(); ++i)
+    for (int i = 1; i <= lvD->count() && i <= kNombrados; ++i)
         articulos << ListView::texto(lvD->ListItem(i), ArtId);
+    if (lvD->count() > kNombrados)
+        articulos << QStringLiteral("y %1 mas").arg(lvD->count() - kNombrados);
     prompts().mensaje(QStringLiteral("Quedaron preparados %1 articulos (%2) con %3 combinaciones de empaque y medida, "
                                      "bajo la llave %4. No se genero ninguna formula: la generacion de formulas de "
                                      "fraccionamiento no esta disponible.")
@@ -395,4 +399,6 @@ void frmCat_Fraccionamiento::Finalizar()
                           .arg(lvEM->count())
                           .arg(llave_),
                       QStringLiteral("Generar"), Icono::Informacion, Botones::Ok);
+    prompts().mensaje(QStringLiteral("Continuar desarrollo, proceso de generacion de formulas"), tituloAplicacion(),
+                      Icono::Ninguno, Botones::Ok);
 }

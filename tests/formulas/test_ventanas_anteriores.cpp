@@ -415,6 +415,16 @@ TEST_F(VentanasAnterioresTest, FamiliesListOpensTheDetailOfAFamily)
               QStringList({"IdFormulaFR", "IdEmpaque", "Empaque", "IdMedida", "Medida"}));
     Formulario<frmCat_FracDet>()->close();
 
+    // A detail that cannot be read is not shown and leaves the list usable.
+    servidor().query("ALTER TABLE Empaques RENAME TO EmpaquesGuardados");
+    l->vsData->setRow(5);
+    l->vsData->setFocus();
+    QTest::keyClick(l->vsData, Qt::Key_Return);
+    EXPECT_EQ(mensajes().size(), 1);
+    EXPECT_FALSE(Forms::existe<frmCat_FracDet>());
+    EXPECT_TRUE(l->isEnabled());
+    servidor().query("ALTER TABLE EmpaquesGuardados RENAME TO Empaques");
+
     // An empty grid opens nothing either.
     l->vsData->setRows(1);
     l->AbrirDetalle();
@@ -594,11 +604,14 @@ TEST_F(FraccionamientoTest, StepTwoListsCombinationsAddsAndRemovesPackingAndGene
     const QString formulas = sql("SELECT COUNT(*) FROM Formulas");
     mensajes();
     clic(w->cFinalizar);
-    ASSERT_EQ(prompts.mostrados.size(), 1);
+    ASSERT_EQ(prompts.mostrados.size(), 2);
     EXPECT_EQ(prompts.mostrados[0].titulo, "Generar");
+    EXPECT_EQ(prompts.mostrados[0].icono, Icono::Informacion);
     EXPECT_TRUE(prompts.mostrados[0].texto.contains("2 articulos (PT-004, PT-005)"));
     EXPECT_TRUE(prompts.mostrados[0].texto.contains("admin250305103000"));
     EXPECT_TRUE(prompts.mostrados[0].texto.contains("No se genero ninguna formula"));
+    EXPECT_EQ(prompts.mostrados[1].texto, "Continuar desarrollo, proceso de generacion de formulas");
+    EXPECT_EQ(prompts.mostrados[1].icono, Icono::Ninguno);
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Formulas"), formulas);
     mensajes();
 
