@@ -72,6 +72,10 @@ TEST_F(MonitorTest, ListsTheAreasWaitingOrdersAndRefreshesEveryFifteenSeconds)
     EXPECT_EQ(m->vsData->TextMatrix(2, M1::ColCodigo), "PT-002");
     EXPECT_EQ(m->vsData->TextMatrix(2, M1::ColArticulo), "AZUCAR FRACCIONADA");
     EXPECT_TRUE(m->vsData->ordenarAlClic());
+    // Tab leaves the list for the button rather than walking its cells.
+    m->vsData->setFocus();
+    QTest::keyClick(m->vsData, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m->cmdAsignar);
     EXPECT_EQ(m->tOrdenes->interval(), 15000);
     EXPECT_TRUE(m->tOrdenes->isActive());
 
