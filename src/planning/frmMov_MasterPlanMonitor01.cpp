@@ -22,12 +22,22 @@ QFont narrow(double puntos)
     return f;
 }
 
+// The monitor stands on the system's window (text background) colour, not the dialog grey.
+void fondoVentana(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
 } // namespace
 
 frmMov_MasterPlanMonitor01::frmMov_MasterPlanMonitor01()
 {
     setObjectName(QStringLiteral("frmMov_MasterPlanMonitor01"));
     setWindowTitle(QStringLiteral("Monitor de Ordenes - Area []"));
+    fondoVentana(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     cmdAsignar = boton(this, "cmdAsignar", QStringLiteral("Asignar Orden"));
@@ -46,6 +56,8 @@ frmMov_MasterPlanMonitor01::frmMov_MasterPlanMonitor01()
     vsData->setColNumeric(ColNumero, true);
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setOrdenarAlClic(true);
+    // Whole rows are picked: Tab leaves the list for the buttons instead of walking its cells.
+    vsData->setTabKeyNavigation(false);
     tOrdenes = new QTimer(this);
     tOrdenes->setObjectName(QStringLiteral("tOrdenes"));
     tOrdenes->setInterval(15000);
@@ -119,6 +131,18 @@ void frmMov_MasterPlanMonitor01::Asignar()
     w->setOrden(vsData->TextMatrix(fila, ColNumero));
     // The monitor stays enabled and refreshing; the keypad only hands the focus back when it closes.
     w->setOpener(this);
+    // ... to the control the operator was using (the list by default), so the keys work on at once.
+    if (teclado_ != w) {
+        teclado_ = w;
+        connect(w, &Form::cerrada, this, [this] {
+            if (!isVisible())
+                return;
+            QWidget* previo = controlPrevio_ ? controlPrevio_.data() : vsData;
+            previo->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    }
+    if (QWidget* f = focusWidget(); f && f != this)
+        controlPrevio_ = f;
     mostrar(w);
     w->Codigo->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Form.h"
+#include <QPointer>
 
 class FlexGrid;
 class QPushButton;
@@ -27,4 +28,8 @@ public:
 protected:
     void Load() override;
     void Unload(bool& cancel) override;
+
+private:
+    QPointer<Form> teclado_;          // the keypad window whose closing is already watched
+    QPointer<QWidget> controlPrevio_; // where the focus goes back when the keypad closes
 };

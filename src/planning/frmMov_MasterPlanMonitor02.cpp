@@ -35,6 +35,13 @@ frmMov_MasterPlanMonitor02::frmMov_MasterPlanMonitor02()
 {
     setObjectName(QStringLiteral("frmMov_MasterPlanMonitor02"));
     setWindowTitle(QStringLiteral("Asignar Orden"));
+    // The keypad stands on the system's window (text background) colour, as the monitor does.
+    {
+        QPalette fondo = palette();
+        fondo.setColor(QPalette::Window, fondo.color(QPalette::Base));
+        setPalette(fondo);
+        setAutoFillBackground(true);
+    }
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     Label1 = new QLabel(QStringLiteral("PIN de Operario"), this);

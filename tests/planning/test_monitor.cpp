@@ -61,6 +61,7 @@ TEST_F(MonitorTest, ListsTheAreasWaitingOrdersAndRefreshesEveryFifteenSeconds)
     EXPECT_EQ(m->windowTitle(), "Monitor de Ordenes - Area []");
     EXPECT_EQ(m->cmdAsignar->text(), "Asignar Orden");
     EXPECT_EQ(m->cmdAsignar->font().family(), "Arial Narrow");
+    EXPECT_EQ(m->palette().color(QPalette::Window), m->palette().color(QPalette::Base)) << "system window colour";
     EXPECT_DOUBLE_EQ(m->vsData->font().pointSizeF(), 14.25);
     EXPECT_TRUE(enviados().contains("Exec zubGetOrdenProduccion @Opcion='35', @IdArea=1"));
     for (int c = 1; c <= M1::ColArticulo; ++c)
@@ -71,6 +72,10 @@ TEST_F(MonitorTest, ListsTheAreasWaitingOrdersAndRefreshesEveryFifteenSeconds)
     EXPECT_EQ(m->vsData->TextMatrix(2, M1::ColCodigo), "PT-002");
     EXPECT_EQ(m->vsData->TextMatrix(2, M1::ColArticulo), "AZUCAR FRACCIONADA");
     EXPECT_TRUE(m->vsData->ordenarAlClic());
+    // Tab leaves the list for the button rather than walking its cells.
+    m->vsData->setFocus();
+    QTest::keyClick(m->vsData, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m->cmdAsignar);
     EXPECT_EQ(m->tOrdenes->interval(), 15000);
     EXPECT_TRUE(m->tOrdenes->isActive());
 
@@ -112,12 +117,14 @@ TEST_F(MonitorTest, AsignarOnAnEmptyMonitorDoesNothing)
 TEST_F(MonitorTest, KeypadKeepsEightDigitsAndRefusesShortPinsAndLetters)
 {
     M1* m = abrirMonitor();
+    m->vsData->setFocus();
     M2* p = asignar(m, "1015");
     ASSERT_TRUE(p);
     EXPECT_TRUE(QTest::qWaitForWindowActive(p));
     EXPECT_TRUE(m->isEnabled()) << "the monitor stays enabled";
     EXPECT_EQ(p->windowTitle(), "Asignar Orden");
     EXPECT_EQ(p->Label1->text(), "PIN de Operario");
+    EXPECT_EQ(p->palette().color(QPalette::Window), p->palette().color(QPalette::Base)) << "system window colour";
     EXPECT_EQ(tag(p), "1015");
     EXPECT_EQ(p->lblOrden->text(), "Orden 1,015");
     EXPECT_EQ(p->Codigo->echoMode(), QLineEdit::Password);
@@ -157,6 +164,12 @@ TEST_F(MonitorTest, KeypadKeepsEightDigitsAndRefusesShortPinsAndLetters)
     QApplication::clipboard()->setText("98x7-6");
     p->Codigo->paste();
     EXPECT_EQ(p->Codigo->text(), "9876");
+
+    // Its close box hands the keys back to the control the operator used in the monitor.
+    p->close();
+    QTRY_VERIFY(!Forms::existe<M2>());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m));
+    EXPECT_EQ(QApplication::focusWidget(), m->vsData);
 }
 
 TEST_F(MonitorTest, WrongPinShowsTheServersTextAndTheRightOneTakesTheOrder)
@@ -194,6 +207,7 @@ TEST_F(MonitorTest, WrongPinShowsTheServersTextAndTheRightOneTakesTheOrder)
     EXPECT_EQ(responsable(1016), "JUAN PEREZ");
     EXPECT_EQ(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1015"}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(m));
+    EXPECT_TRUE(m->isAncestorOf(QApplication::focusWidget()));
     EXPECT_FALSE(enviados().join('\n').contains("1234"));
 
     // A keypad opened after an assignment starts empty; an order taken meanwhile is refused by the server.
