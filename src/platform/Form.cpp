@@ -66,7 +66,18 @@ protected:
         auto* f = qobject_cast<Form*>(w->window());
         if (!f || !f->isEnabled())
             return false;
-        return f->KeyPreview(w, static_cast<QKeyEvent*>(e));
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (f->KeyPreview(w, k))
+            return true;
+        // Enter on a focused button presses it, as Space does.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat() &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (auto* b = qobject_cast<QPushButton*>(w); b && b->hasFocus() && !b->autoDefault() && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
@@ -314,7 +325,8 @@ void habilitarYEnfocar(QWidget* w)
     w->activateWindow();
     auto* f = qobject_cast<Form*>(w);
     QWidget* control = f ? f->ultimoFoco() : nullptr;
-    if (control && control->window() == w && control->isVisible() && control->isEnabled())
+    // A window that names its own focus control (a focus proxy) keeps that choice.
+    if (control && !w->focusProxy() && control->window() == w && control->isVisible() && control->isEnabled())
         control->setFocus(Qt::ActiveWindowFocusReason);
     else
         w->setFocus(Qt::ActiveWindowFocusReason);

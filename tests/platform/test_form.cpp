@@ -244,6 +244,43 @@ TEST_F(FormTest, ClosingAChildEnablesAndFocusesItsOpener)
     EXPECT_TRUE(b2->close());
 }
 
+// The opener gets the focus back on the control the user left, so the keyboard goes on where it was.
+TEST_F(FormTest, ClosingAChildGivesTheFocusBackToTheControlTheUserLeft)
+{
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    a->e2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), a->e2);
+    auto* b = Forms::get<VentanaB>();
+    mostrarHijo(b, a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    b->close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == a->e2; }));
+}
+
+// Enter on a focused button presses it, once, with or without the Enter/Esc navigation.
+TEST_F(FormTest, EnterPressesTheFocusedButton)
+{
+    auto* a = Forms::get<VentanaA>();
+    auto* boton = new QPushButton(QStringLiteral("Aceptar"), a);
+    a->layout()->addWidget(boton);
+    int clics = 0;
+    QObject::connect(boton, &QPushButton::clicked, [&] { ++clics; });
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Return);
+    QTest::keyClick(boton, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clics, 2);
+    QTest::keyClick(boton, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clics, 2);
+    a->setNavegacionEnterEsc(true);
+    QTest::keyClick(boton, Qt::Key_Return);
+    EXPECT_EQ(clics, 3);
+}
+
 TEST_F(FormTest, EnterAndEscMoveBetweenFieldsWhereTurnedOn)
 {
     auto* a = Forms::get<VentanaA>();
