@@ -2,6 +2,7 @@
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
 #include "formulas/frmCat_Fraccionamiento.h"
+#include "lookup/TeclasConsulta.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -83,32 +84,23 @@ void frmCat_FraccionamientoData::Unload(bool&)
 
 bool frmCat_FraccionamientoData::KeyPreview(QWidget* destino, QKeyEvent* e)
 {
+    if (teclasConsulta::enterEsc(this, destino, e, Consulta, lvData, [this] { GetPresentacionesEmpaque(); },
+                                 [this] { Cantidad->setFocus(); }))
+        return true;
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool esc = e->key() == Qt::Key_Escape;
-    if (!enter && !esc)
+    if (destino != Cantidad || (!enter && !esc))
         return false;
-    if (destino == Consulta) {
-        if (enter)
-            accion([this] { GetPresentacionesEmpaque(); });
-        else
-            close();
-    } else if (destino == lvData || destino == lvData->viewport()) {
-        (enter ? static_cast<QWidget*>(Cantidad) : Consulta)->setFocus();
-    } else if (destino == Cantidad) {
-        if (enter)
-            accion([this] { Agregar(); });
-        else
-            (lvData->count() > 0 ? static_cast<QWidget*>(lvData) : Consulta)->setFocus();
-    } else {
-        return false;
-    }
+    if (enter)
+        accion([this] { Agregar(); });
+    else
+        (lvData->count() > 0 ? static_cast<QWidget*>(lvData) : Consulta)->setFocus();
     return true;
 }
 
 bool frmCat_FraccionamientoData::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
-        lvData->count() > 0)
+    if (teclasConsulta::abajoEnCaja(o, e, Consulta) && lvData->count() > 0)
         lvData->setFocus();
     return Form::eventFilter(o, e);
 }

@@ -1,6 +1,7 @@
 #include "lookup/frmConsultas.h"
 #include "db/DbError.h"
 #include "lookup/Consulta.h"
+#include "lookup/TeclasConsulta.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -363,34 +364,18 @@ void frmConsultas::Unload(bool&)
 
 bool frmConsultas::KeyPreview(QWidget* destino, QKeyEvent* e)
 {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool esc = e->key() == Qt::Key_Escape;
-    if (!enter && !esc)
-        return false;
-    if (destino == Consulta) {
-        if (enter)
-            accion([this] { Buscar(); });
-        else
-            close();
-        return true;
-    }
-    if (destino == lvData || destino == lvData->viewport()) {
-        if (enter)
-            accion([this] { Elegir(); });
-        else if (Consulta->isVisible())
+    return teclasConsulta::enterEsc(this, destino, e, Consulta, lvData, [this] { Buscar(); }, [this] { Elegir(); }, [this] {
+        if (Consulta->isVisible())
             Consulta->setFocus();
         else
             close();
-        return true;
-    }
-    return false;
+    });
 }
 
 bool frmConsultas::eventFilter(QObject* o, QEvent* e)
 {
     // Down arrow, on release, moves into a list that has rows.
-    if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
-        lvData->count() > 0)
+    if (teclasConsulta::abajoEnCaja(o, e, Consulta) && lvData->count() > 0)
         lvData->setFocus();
     return Form::eventFilter(o, e);
 }

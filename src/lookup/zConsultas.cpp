@@ -1,6 +1,7 @@
 #include "lookup/zConsultas.h"
 #include "db/DbError.h"
 #include "lookup/Consulta.h"
+#include "lookup/TeclasConsulta.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -200,32 +201,13 @@ void zConsultas::Load()
 
 bool zConsultas::KeyPreview(QWidget* destino, QKeyEvent* e)
 {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool esc = e->key() == Qt::Key_Escape;
-    if (!enter && !esc)
-        return false;
-    if (destino == Consulta) {
-        if (enter)
-            accion([this] { CargarLista(); });
-        else
-            close();
-        return true;
-    }
-    if (destino == lvData || destino == lvData->viewport()) {
-        if (enter)
-            accion([this] { Retorno(); });
-        else
-            Consulta->setFocus();
-        return true;
-    }
-    return false;
+    return teclasConsulta::enterEsc(this, destino, e, Consulta, lvData, [this] { CargarLista(); }, [this] { Retorno(); });
 }
 
 bool zConsultas::eventFilter(QObject* o, QEvent* e)
 {
     // Down arrow, on release, moves into a list that has rows.
-    if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
-        lvData->count() > 0)
+    if (teclasConsulta::abajoEnCaja(o, e, Consulta) && lvData->count() > 0)
         lvData->setFocus();
     // A press on the empty part keeps the selection: the first click of a double-click there must not
     // clear the row that the double-click returns.
