@@ -1,13 +1,12 @@
 #include "formulas/frmCat_FormulasComponente.h"
 #include "db/Answer.h"
 #include "formulas/frmCat_FormulasIng.h"
+#include "lookup/TeclasConsulta.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
-#include "platform/Guard.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -61,29 +60,12 @@ void frmCat_FormulasComponente::Load()
 
 bool frmCat_FormulasComponente::KeyPreview(QWidget* destino, QKeyEvent* e)
 {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool esc = e->key() == Qt::Key_Escape;
-    if (destino == Consulta) {
-        if (enter)
-            accion([this] { GetMateriasPrimas(); });
-        else if (esc)
-            close();
-        return enter || esc;
-    }
-    if (destino == vsData || destino == vsData->viewport()) {
-        if (enter)
-            accion([this] { Elegir(); });
-        else if (esc)
-            Consulta->setFocus();
-        return enter || esc;
-    }
-    return false;
+    return teclasConsulta::enterEsc(this, destino, e, Consulta, vsData, [this] { GetMateriasPrimas(); }, [this] { Elegir(); });
 }
 
 bool frmCat_FormulasComponente::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
-        vsData->Rows() > 1) {
+    if (teclasConsulta::abajoEnCaja(o, e, Consulta) && vsData->Rows() > 1) {
         vsData->setFocus();
         vsData->setRow(1);
     }
@@ -110,15 +92,7 @@ void frmCat_FormulasComponente::Elegir()
     const int f = vsData->Row();
     if (vsData->Rows() <= 1 || f < 1 || f >= vsData->Rows())
         return;
-    gBandera = true;
-    gFormOrigen = this;
-    frmCat_FormulasIng* d = Formulario<frmCat_FormulasIng>();
-    d->IdArticulo->setText(vsData->TextMatrix(f, ColCodigo));
-    d->Articulo->setText(vsData->TextMatrix(f, ColArticulo));
-    setTag(d->IdTipoArticulo, vsData->TextMatrix(f, ColTipoId));
-    d->IdTipoArticulo->setText(vsData->TextMatrix(f, ColTipo));
-    setTag(d->IdProveedor, vsData->TextMatrix(f, ColProveedorId));
-    d->IdProveedor->setText(vsData->TextMatrix(f, ColProveedor));
-    setEnabled(false);
-    mostrar(d);
+    frmCat_FormulasIng::abrirNuevo(this, vsData->TextMatrix(f, ColCodigo), vsData->TextMatrix(f, ColArticulo),
+                                   vsData->TextMatrix(f, ColTipoId), vsData->TextMatrix(f, ColTipo),
+                                   vsData->TextMatrix(f, ColProveedorId), vsData->TextMatrix(f, ColProveedor));
 }

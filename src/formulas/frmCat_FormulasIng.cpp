@@ -207,3 +207,19 @@ void frmCat_FormulasIng::GrabaComponente()
         e->GetComponentes();
     close();
 }
+
+void frmCat_FormulasIng::abrirNuevo(QWidget* origen, const QString& codigo, const QString& articulo, const QString& idTipo,
+                                    const QString& tipo, const QString& idProveedor, const QString& proveedor)
+{
+    gBandera = true;
+    gFormOrigen = origen;
+    frmCat_FormulasIng* d = Formulario<frmCat_FormulasIng>();
+    d->IdArticulo->setText(codigo);
+    d->Articulo->setText(articulo);
+    setTag(d->IdTipoArticulo, idTipo);
+    d->IdTipoArticulo->setText(tipo);
+    setTag(d->IdProveedor, idProveedor);
+    d->IdProveedor->setText(proveedor);
+    origen->setEnabled(false);
+    mostrar(d);
+}

@@ -26,6 +26,11 @@ public:
 
     void GrabaComponente();
 
+    // Opens the dialog for a new component with the article, type and supplier chosen in `origen`, which
+    // stays disabled until the dialog closes.
+    static void abrirNuevo(QWidget* origen, const QString& codigo, const QString& articulo, const QString& idTipo,
+                           const QString& tipo, const QString& idProveedor, const QString& proveedor);
+
 protected:
     void Load() override;
     void Activate() override;

@@ -3,39 +3,15 @@
 #include "formulas/frmCat_FormulasData.h"
 #include "formulas/frmCat_FormulasIng.h"
 #include "platform/Combos.h"
-#include "platform/Guard.h"
-#include "platform/KeyFilters.h"
 #include "platform/ListView.h"
 #include "platform/core/Format.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Numeros.h"
-#include "platform/core/ProgramFolder.h"
 #include "shell/Funciones.h"
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int kAnchoPorDefecto = 1440;
-}
 
 frmCon_ArticulosTipoProveedor::frmCon_ArticulosTipoProveedor()
+    : ConsultaArticulos(QStringLiteral("frmCon_ArticulosTipoProveedor"),
+                        QStringLiteral("Consulta de Articulos, Tipo y Proveedor"), QStringLiteral("CAT2"), 760)
 {
-    setObjectName(QStringLiteral("frmCon_ArticulosTipoProveedor"));
-    setWindowTitle(QStringLiteral("Consulta de Articulos, Tipo y Proveedor"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    Consulta = new QLineEdit(this);
-    Consulta->setObjectName(QStringLiteral("Consulta"));
-    Consulta->setMaxLength(100);
-    InstalarFiltro(Consulta, Filtro::Mayusculas);
-    SeleccionarAlEntrar(Consulta);
-    Consulta->installEventFilter(this);
-
-    lvData = new ListView(this);
-    lvData->setObjectName(QStringLiteral("lvData"));
     lvData->agregarColumna(QStringLiteral("Id"), kAnchoPorDefecto, Qt::AlignLeft, QStringLiteral("C1"));
     lvData->agregarColumna(QStringLiteral("Codigo"), kAnchoPorDefecto, Qt::AlignLeft, QStringLiteral("C2"));
     lvData->agregarColumna(QStringLiteral("Articulo"), kAnchoPorDefecto, Qt::AlignLeft, QStringLiteral("C3"));
@@ -45,39 +21,11 @@ frmCon_ArticulosTipoProveedor::frmCon_ArticulosTipoProveedor()
     // The supplier id has no tag, so no key of its own in the settings file: it is never stored and
     // stays hidden.
     lvData->agregarColumna(QStringLiteral("IDProveedor"), 0);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(Consulta);
-    v->addWidget(lvData, 1);
-    resize(760, 420);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 }
 
-QString frmCon_ArticulosTipoProveedor::archivoIni() const { return rutaPrograma(QStringLiteral("QxConfig.Ini")); }
-
-QString frmCon_ArticulosTipoProveedor::seccion() const { return gIdUsuario + QStringLiteral("-CAT2"); }
-
-void frmCon_ArticulosTipoProveedor::Load()
+void frmCon_ArticulosTipoProveedor::Unload(bool& cancel)
 {
-    for (int c = ColTipoId; c < ColProveedorId; ++c) {
-        // A stored 0 keeps a column the user closed; only a missing or unreadable width takes the default.
-        const QString leido = LeerIni(archivoIni(), seccion(), lvData->colTag(c), QString::number(kAnchoPorDefecto));
-        const double ancho = ValorNumerico(leido);
-        const bool numero = !leido.trimmed().isEmpty() && (ancho != 0 || leido.trimmed().startsWith(QLatin1Char('0')));
-        lvData->setColAncho(c, !numero || ancho >= 1e6 ? kAnchoPorDefecto : qMax(0, int(ancho)));
-    }
-    for (int c : {int(ColTipoId), int(ColProveedorId)}) {
-        lvData->setColAncho(c, 0);
-        lvData->setColOculta(c, true);
-    }
-    Consulta->setFocus();
-}
-
-void frmCon_ArticulosTipoProveedor::Unload(bool&)
-{
-    for (int c = ColTipoId; c < ColProveedorId; ++c)
-        EscribirIni(archivoIni(), seccion(), lvData->colTag(c), QString::number(c == ColTipoId ? 0 : lvData->colAncho(c)));
+    ConsultaArticulos::Unload(cancel);
     if (Forms::existe<frmCat_FormulasData>())
         habilitarYEnfocar(Formulario<frmCat_FormulasData>());
 }
@@ -100,49 +48,13 @@ void frmCon_ArticulosTipoProveedor::BuscarArticulos()
     lvData->setColAncho(ColProveedorId, 0);
 }
 
-bool frmCon_ArticulosTipoProveedor::KeyPreview(QWidget* destino, QKeyEvent* e)
-{
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool esc = e->key() == Qt::Key_Escape;
-    if (destino == Consulta) {
-        if (enter)
-            accion([this] { BuscarArticulos(); });
-        else if (esc)
-            close();
-        return enter || esc;
-    }
-    if (destino == lvData || destino == lvData->viewport()) {
-        if (enter)
-            accion([this] { Elegir(); });
-        else if (esc)
-            Consulta->setFocus();
-        return enter || esc;
-    }
-    return false;
-}
-
-bool frmCon_ArticulosTipoProveedor::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Consulta && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down)
-        lvData->setFocus();
-    return Form::eventFilter(o, e);
-}
-
 void frmCon_ArticulosTipoProveedor::Elegir()
 {
     QTreeWidgetItem* it = lvData->count() > 0 ? lvData->SelectedItem() : nullptr;
     if (!it)
         return;
     // A new component of the editor's version with this article, type and supplier.
-    gBandera = true;
-    gFormOrigen = this;
-    frmCat_FormulasIng* d = Formulario<frmCat_FormulasIng>();
-    d->IdArticulo->setText(ListView::texto(it, ColCodigo));
-    d->Articulo->setText(ListView::texto(it, ColArticulo));
-    setTag(d->IdTipoArticulo, ListView::texto(it, ColTipoId));
-    d->IdTipoArticulo->setText(ListView::texto(it, ColTipo));
-    setTag(d->IdProveedor, ListView::texto(it, ColProveedorId));
-    d->IdProveedor->setText(ListView::texto(it, ColProveedor));
-    setEnabled(false);
-    mostrar(d);
+    frmCat_FormulasIng::abrirNuevo(this, ListView::texto(it, ColCodigo), ListView::texto(it, ColArticulo),
+                                   ListView::texto(it, ColTipoId), ListView::texto(it, ColTipo),
+                                   ListView::texto(it, ColProveedorId), ListView::texto(it, ColProveedor));
 }
