@@ -1,6 +1,7 @@
 #include "formulas/Formulas.h"
 #include "platform/core/Numeros.h"
 #include "shell/Globales.h"
+#include <QPushButton>
 #include <cmath>
 
 QPointer<QWidget> gFormOrigenFormula;
@@ -22,6 +23,15 @@ db::Value numeroDe(const QString& texto)
 bool esSucursal()
 {
     return gIdAgencia != gIdCentral;
+}
+
+QPushButton* botonCatalogo(QWidget* ventana, const char* nombre, const char* texto, QStyle::StandardPixmap icono)
+{
+    auto* b = new QPushButton(ventana->style()->standardIcon(icono), QString::fromUtf8(texto), ventana);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(40);
+    return b;
 }
 
 } // namespace formulas

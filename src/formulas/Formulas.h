@@ -1,8 +1,10 @@
 #pragma once
 #include "db/Value.h"
 #include <QPointer>
+#include <QStyle>
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 // The window that opened the formula header and version dialog (the catalog list or the formula editor);
@@ -17,5 +19,7 @@ db::Value numero(double n);
 db::Value numeroDe(const QString& texto);
 // True when the text of a branch site differs from the central one: the site may not change formulas.
 bool esSucursal();
+// A tall button of a list window's button row, with a standard icon; Enter never presses it by default.
+QPushButton* botonCatalogo(QWidget* ventana, const char* nombre, const char* texto, QStyle::StandardPixmap icono);
 
 } // namespace formulas

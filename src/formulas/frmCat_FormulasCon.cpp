@@ -27,20 +27,13 @@ frmCat_FormulasCon::frmCat_FormulasCon()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
 
-    auto boton = [this](const char* nombre, const char* texto, QStyle::StandardPixmap icono) {
-        auto* b = new QPushButton(style()->standardIcon(icono), QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(40);
-        return b;
-    };
-    cNuevo = boton("cNuevo", "Nuevo", QStyle::SP_FileIcon);
+    cNuevo = formulas::botonCatalogo(this, "cNuevo", "Nuevo", QStyle::SP_FileIcon);
     cNuevo->setToolTip(QStringLiteral("Nuevo Ingreso"));
-    cModificar = boton("cModificar", "Modificar", QStyle::SP_FileDialogDetailedView);
-    cEliminar = boton("cEliminar", "Eliminar", QStyle::SP_TrashIcon);
-    cAsignar = boton("cAsignar", "Asignar", QStyle::SP_ArrowRight);
+    cModificar = formulas::botonCatalogo(this, "cModificar", "Modificar", QStyle::SP_FileDialogDetailedView);
+    cEliminar = formulas::botonCatalogo(this, "cEliminar", "Eliminar", QStyle::SP_TrashIcon);
+    cAsignar = formulas::botonCatalogo(this, "cAsignar", "Asignar", QStyle::SP_ArrowRight);
     cAsignar->setToolTip(QStringLiteral("Asignar codigo a preformula"));
-    cSalida = boton("cSalida", "Salida", QStyle::SP_DialogCloseButton);
+    cSalida = formulas::botonCatalogo(this, "cSalida", "Salida", QStyle::SP_DialogCloseButton);
 
     Consulta = new QLineEdit(this);
     Consulta->setObjectName(QStringLiteral("Consulta"));

@@ -31,17 +31,10 @@ frmCat_FormulasTiposCon::frmCat_FormulasTiposCon()
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lCatalogos->setFont(f);
 
-    auto boton = [this](const char* nombre, const char* texto, QStyle::StandardPixmap icono) {
-        auto* b = new QPushButton(style()->standardIcon(icono), QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(40);
-        return b;
-    };
-    cNuevo = boton("cNuevo", "Nuevo", QStyle::SP_FileIcon);
+    cNuevo = formulas::botonCatalogo(this, "cNuevo", "Nuevo", QStyle::SP_FileIcon);
     cNuevo->setToolTip(QStringLiteral("Nuevo Ingreso"));
-    cModificar = boton("cModificar", "Modificar", QStyle::SP_FileDialogDetailedView);
-    cSalida = boton("cSalida", "Salida", QStyle::SP_DialogCloseButton);
+    cModificar = formulas::botonCatalogo(this, "cModificar", "Modificar", QStyle::SP_FileDialogDetailedView);
+    cSalida = formulas::botonCatalogo(this, "cSalida", "Salida", QStyle::SP_DialogCloseButton);
 
     Consulta = new QLineEdit(this);
     Consulta->setObjectName(QStringLiteral("Consulta"));
