@@ -1,4 +1,5 @@
 #include "formulas/Formulas.h"
+#include "formulas/frmCat_FormulasData.h"
 #include "platform/core/Numeros.h"
 #include "shell/Globales.h"
 #include <QPushButton>
@@ -23,6 +24,11 @@ db::Value numeroDe(const QString& texto)
 bool esSucursal()
 {
     return gIdAgencia != gIdCentral;
+}
+
+frmCat_FormulasData* editorAbierto()
+{
+    return Forms::existe<frmCat_FormulasData>() ? Formulario<frmCat_FormulasData>() : nullptr;
 }
 
 QPushButton* botonCatalogo(QWidget* ventana, const char* nombre, const char* texto, QStyle::StandardPixmap icono)

@@ -41,11 +41,6 @@ void blanca(QLineEdit* e, bool ignorada)
     e->setPalette(p);
 }
 
-frmCat_FormulasData* editor()
-{
-    return Forms::existe<frmCat_FormulasData>() ? Formulario<frmCat_FormulasData>() : nullptr;
-}
-
 } // namespace
 
 frmCat_FormulasIng::frmCat_FormulasIng()
@@ -176,7 +171,7 @@ void frmCat_FormulasIng::GrabaComponente()
         Merma->setFocus();
         return;
     }
-    frmCat_FormulasData* e = editor();
+    frmCat_FormulasData* e = formulas::editorAbierto();
     const db::Value version = formulas::numeroDe(e ? tag(e->vsComponentes) : QString());
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
     if (gBandera) {

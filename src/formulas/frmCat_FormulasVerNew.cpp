@@ -20,11 +20,6 @@
 namespace {
 // The older lookup's code for a version's customer.
 constexpr int kConsultaCliente = 33;
-
-frmCat_FormulasData* editor()
-{
-    return Forms::existe<frmCat_FormulasData>() ? Formulario<frmCat_FormulasData>() : nullptr;
-}
 } // namespace
 
 frmCat_FormulasVerNew::frmCat_FormulasVerNew()
@@ -95,7 +90,7 @@ void frmCat_FormulasVerNew::Activate()
 void frmCat_FormulasVerNew::Unload(bool&)
 {
     consultaAnterior::quitarDestinos(this);
-    if (frmCat_FormulasData* e = editor())
+    if (frmCat_FormulasData* e = formulas::editorAbierto())
         habilitarYEnfocar(e);
 }
 
@@ -123,7 +118,7 @@ void frmCat_FormulasVerNew::Grabar()
                           Botones::Ok);
         return;
     }
-    frmCat_FormulasData* e = editor();
+    frmCat_FormulasData* e = formulas::editorAbierto();
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
     if (gBandera)
         c.add(QStringLiteral("OPCION"), QStringLiteral("D"));
