@@ -19,10 +19,7 @@ protected:
 
     Con* abrirSolicitudes()
     {
-        auto* l = Formulario<Con>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<Con>();
     }
     static void pulsar(Con* l, const char* k) { l->tbProduccion->boton(QString::fromLatin1(k))->trigger(); }
     static void pulsar(Dat* d, const char* k) { d->tbProduccion->boton(QString::fromLatin1(k))->trigger(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "AbrirVentana.h"
 #include "EdicionGrid.h"
 #include "QxTest.h"
 #include "lookup/Consulta.h"
@@ -29,20 +30,9 @@ protected:
         QxTest::TearDown();
     }
 
-    template <class T> T* esperarActiva()
-    {
-        EXPECT_TRUE(Forms::existe<T>());
-        T* w = Formulario<T>();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-
     frmMov_OrdenesCon* abrirLista()
     {
-        auto* l = Formulario<frmMov_OrdenesCon>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<frmMov_OrdenesCon>();
     }
 
     // Makes the order the list's current row.
