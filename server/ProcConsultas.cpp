@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Busqueda.h"
 #include "db/DbError.h"
 #include <array>
 
@@ -22,8 +23,6 @@ struct Lectura {
     const char* sql;
     std::array<const char*, 3> args;
 };
-
-#define BUSCA(c1, c2) "(" c1 " LIKE ?1 ESCAPE '\\' OR " c2 " LIKE ?1 ESCAPE '\\')"
 
 const Lectura kLecturas[] = {
     // countries; ports, airports and borders
@@ -146,14 +145,6 @@ const Lectura kLecturas[] = {
 
 #undef BUSCA
 
-// Search text to a LIKE pattern: surrounding blanks dropped, '%' kept as the wildcard, '_' and '\' literal.
-QString patron(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 const Lectura& lecturaDe(const db::ServerCall& llamada)
 {
     const QString opcion = llamada.opcionCode();
@@ -176,7 +167,7 @@ Answer leer(Contexto& c)
         if (arg == QLatin1String("hoy")) {
             args << Value(c.hoyIso());
         } else if (arg.startsWith(QLatin1Char('~'))) {
-            args << Value(patron(c.texto(arg.mid(1))));
+            args << Value(patronBusqueda(c.texto(arg.mid(1))));
         } else if (arg.startsWith(QLatin1Char('#'))) {
             args << Value(c.entero(arg.mid(1)));
         } else {
@@ -191,7 +182,7 @@ Answer leer(Contexto& c)
 // administrators every one, other users those assigned to them in BodegasUsuario.
 Answer bodegasUsuario(Contexto& c)
 {
-    const QString busca = patron(c.texto(QStringLiteral("Consulta")));
+    const QString busca = patronBusqueda(c.texto(QStringLiteral("Consulta")));
     const QString usuario = c.textoOpcional(QStringLiteral("IdUsuario")).trimmed();
     return c.bd.consultar(QStringLiteral("SELECT b.IdBodega, b.Nombre FROM Bodegas b WHERE b.Estado='A' AND"
                                          " (b.IdBodega LIKE ?1 ESCAPE '\\' OR b.Nombre LIKE ?1 ESCAPE '\\') AND"

@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Busqueda.h"
 #include "db/DbError.h"
 #include <array>
 
@@ -20,8 +21,6 @@ struct Lectura {
     const char* sql;
     std::array<const char*, 2> args;
 };
-
-#define BUSCA(c1, c2) "(" c1 " LIKE ?1 ESCAPE '\\' OR " c2 " LIKE ?1 ESCAPE '\\')"
 
 const Lectura kLecturas[] = {
     {"zubGetProveedores", "B",
@@ -65,13 +64,6 @@ const Lectura kLecturas[] = {
 
 #undef BUSCA
 
-QString patron(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 Answer leer(Contexto& c)
 {
     const QString opcion = c.llamada.opcionCode();
@@ -89,7 +81,7 @@ Answer leer(Contexto& c)
             break;
         const QString arg = QString::fromLatin1(a);
         if (arg.startsWith(QLatin1Char('~')))
-            args << Value(patron(c.textoOpcional(arg.mid(1))));
+            args << Value(patronBusqueda(c.textoOpcional(arg.mid(1))));
         else
             args << Value(c.texto(arg.mid(1)).trimmed());
     }

@@ -1,4 +1,6 @@
 #include "server/Subsistemas.h"
+#include "server/Busqueda.h"
+#include "server/CostosFormula.h"
 #include <cmath>
 
 namespace standin {
@@ -61,24 +63,6 @@ Answer costoEstandar(Contexto& c)
 
 
 // ---- Reads
-
-// Search text to a LIKE pattern: blanks around it dropped, '%' the wildcard, '_' and '\' literal.
-QString patronBusqueda(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-// The mean cost per kilo (or unit) of the active presentations that match component `c`: the same article
-// code, the same grade unless the type is ignored, the same supplier unless it is ignored or none is named.
-#define COSTO_COMPONENTE(c)                                                                                        \
-    "(SELECT AVG(p.Costo/p.Factor) FROM Presentaciones p WHERE p.Estado='A' AND p.IdArticulo=" c ".IdArticulo"   \
-    " AND (" c ".IgnoraTipo='S' OR p.IdTipoArticulo=" c ".IdTipoArticulo) AND (" c ".IgnoraProveedor='S' OR"      \
-    " IFNULL(" c ".IdProveedor,'')='' OR p.IdProveedor=" c ".IdProveedor))"
-
-// Standard use of a component per kilo of product: its share, grossed up by its own and the version's shrink.
-#define USO_COMPONENTE(c, v) "(" c ".Porcentaje/100.0/(1-" c ".Merma/100.0)/(1-" v ".Merma/100.0))"
 
 // zubGetFormulas 05: the catalog list. Every formula, pre-formulas ('' as code and type) and inactive ones
 // included; the search is a substring of the article code or the formula name.
@@ -459,20 +443,6 @@ Answer componenteQuitar(Contexto& c)
 
 // ---- Presentations, packing and the cost build-up
 
-// Cost per kilo of product of the version's raw materials: each component's standard use times its optimum
-// cost per kilo when it has one, else the mean cost of its matching presentations.
-double costoMateriaPrimaKilo(Contexto& c, qint64 version)
-{
-    return c.bd
-        .escalar(QStringLiteral("SELECT IFNULL(SUM(" USO_COMPONENTE("c", "v") " * CASE WHEN IFNULL(po.Costo/po.Factor,0) > 0"
-                                " THEN po.Costo/po.Factor ELSE IFNULL(" COSTO_COMPONENTE("c") ",0) END),0)"
-                                " FROM FormulaComponentes c JOIN FormulaVersiones v ON v.IdTabla=c.IdVersionFormula"
-                                " LEFT JOIN Presentaciones po ON po.IdPresentacion=c.IdPresentacionOptima"
-                                " WHERE c.IdVersionFormula=?"),
-                 {version})
-        .toDouble();
-}
-
 double redondo4(double x) { return std::round(x * 10000.0) / 10000.0; }
 
 // zubGetFormulas I: the formula's presentations with the cost build-up of the version (per presentation
@@ -843,9 +813,6 @@ Answer presentacionOptimaQuitar(Contexto& c)
     c.bd.ejecutar(QStringLiteral("UPDATE FormulaComponentes SET IdPresentacionOptima=NULL WHERE IdTabla=?"), {id});
     return db::respuestaError();
 }
-
-#undef COSTO_COMPONENTE
-#undef USO_COMPONENTE
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/CostosFormula.h"
 #include <algorithm>
 #include <cmath>
 
@@ -8,14 +9,6 @@ namespace {
 
 using db::Answer;
 using db::Value;
-
-// Standard use of a component per kilo of product and the mean cost per kilo of its matching presentations,
-// as the formulas answer them.
-#define USO(c, v) "(" c ".Porcentaje/100.0/(1-" c ".Merma/100.0)/(1-" v ".Merma/100.0))"
-#define COSTO(c)                                                                                                   \
-    "(SELECT AVG(p.Costo/p.Factor) FROM Presentaciones p WHERE p.Estado='A' AND p.IdArticulo=" c ".IdArticulo"     \
-    " AND (" c ".IgnoraTipo='S' OR p.IdTipoArticulo=" c ".IdTipoArticulo) AND (" c ".IgnoraProveedor='S' OR"        \
-    " IFNULL(" c ".IdProveedor,'')='' OR p.IdProveedor=" c ".IdProveedor))"
 
 bool positiva(double x) { return x > 0.00005; }
 double redondo4(double x) { return std::round(x * 10000.0) / 10000.0; }
@@ -194,14 +187,7 @@ Answer costoKiloVersion(Contexto& c)
     const qint64 version = c.entero(QStringLiteral("IdTabla"));
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaVersiones WHERE IdTabla=?"), {version}))
         return Answer({QStringLiteral("Costo")});
-    const double mp =
-        c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(" USO("c", "v") " * CASE WHEN IFNULL(po.Costo/po.Factor,0) > 0"
-                                    " THEN po.Costo/po.Factor ELSE IFNULL(" COSTO("c") ",0) END),0)"
-                                    " FROM FormulaComponentes c JOIN FormulaVersiones v ON v.IdTabla=c.IdVersionFormula"
-                                    " LEFT JOIN Presentaciones po ON po.IdPresentacion=c.IdPresentacionOptima"
-                                    " WHERE c.IdVersionFormula=?"),
-                     {version})
-            .toDouble();
+    const double mp = costoMateriaPrimaKilo(c, version);
     const double mo =
         c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CostoKilo),0) FROM FormulaCostos WHERE IdVersionFormula=?"), {version})
             .toDouble();
@@ -234,7 +220,7 @@ Answer rangoMateriaPrima(Contexto& c)
                        " FROM (SELECT c.IdArticulo AS IdArticulo,"
                        " CASE WHEN c.IgnoraTipo='S' THEN NULL ELSE c.IdTipoArticulo END AS Tipo,"
                        " CASE WHEN c.IgnoraProveedor='S' OR IFNULL(c.IdProveedor,'')='' THEN NULL ELSE c.IdProveedor END AS Prov,"
-                       " SUM(e.Kilos * " USO("c", "v") ") AS Cantidad FROM ExplosionRango e"
+                       " SUM(e.Kilos * " USO_COMPONENTE("c", "v") ") AS Cantidad FROM ExplosionRango e"
                        " JOIN FormulaVersiones v ON v.IdTabla=e.IdVersionFormula"
                        " JOIN FormulaComponentes c ON c.IdVersionFormula=v.IdTabla WHERE e.IdExplosion=?"
                        " GROUP BY 1, 2, 3) m"

@@ -78,6 +78,44 @@ qint64 agregar(erp::Pasarela& p, const erp::Documento& d, QString& fallo)
     return ok ? clave : 0;
 }
 
+// A document of the order dated today, in the given series.
+erp::Documento documento(erp::TipoDocumento tipo, int serie, const QString& orden, const QString& comentarios)
+{
+    erp::Documento d;
+    d.tipo = tipo;
+    d.fecha = d.fechaContable = HoyCliente();
+    d.serie = serie;
+    d.referencia = orden;
+    d.comentarios = comentarios;
+    return d;
+}
+
+// Checks the order (option `validar`), adds the document and records its key (option `registrar`); false, after
+// saying why, when any step stopped the posting.
+bool operar(Sesion& s, erp::Pasarela& p, const QString& orden, const erp::Documento& d, int validar, int registrar,
+            const QString& alOperar, const QString& sinClave)
+{
+    const QString error = Ejecutar(sap(validar, orden)).value(0, QStringLiteral("Error")).str();
+    if (!error.isEmpty()) {
+        s.desconectar();
+        MensajeError(error);
+        return false;
+    }
+    QString fallo;
+    const qint64 clave = agregar(p, d, fallo);
+    if (!fallo.isEmpty()) {
+        MensajeError(alOperar + fallo);
+        return false;
+    }
+    if (clave == 0) {
+        MensajeError(sinClave);
+        return false;
+    }
+    db::ServerCall registro = sap(registrar, orden);
+    registro.integer(QStringLiteral("IdSAP"), clave);
+    return SinError(Ejecutar(registro));
+}
+
 void terminar(frmMov_OrdenContaDet* w)
 {
     if (Forms::existe<frmMov_OrdenConta>())
@@ -105,12 +143,8 @@ bool EnviaOrdenSAP(frmMov_OrdenContaDet* w, erp::Pasarela& p)
             const auto n = serie("SapSalidas");
             if (!n)
                 return;
-            erp::Documento d;
-            d.tipo = erp::TipoDocumento::Salida;
-            d.fecha = d.fechaContable = HoyCliente();
-            d.serie = *n;
-            d.referencia = orden;
-            d.comentarios = QStringLiteral("MATERIA PRIMA Y MATERIAL DE EMPAQUE, ORDEN DE PRODUCCION NO. ") + orden;
+            erp::Documento d = documento(erp::TipoDocumento::Salida, *n, orden,
+                                         QStringLiteral("MATERIA PRIMA Y MATERIAL DE EMPAQUE, ORDEN DE PRODUCCION NO. ") + orden);
             const db::Answer r = Ejecutar(sap(2, orden));
             for (int i = 0; i < r.rowCount(); ++i) {
                 erp::Linea l;
@@ -122,78 +156,36 @@ bool EnviaOrdenSAP(frmMov_OrdenContaDet* w, erp::Pasarela& p)
                 l.lote.cantidad = l.cantidad;
                 d.lineas << l;
             }
-            const QString error = Ejecutar(sap(7, orden)).value(0, QStringLiteral("Error")).str();
-            if (!error.isEmpty()) {
-                s.desconectar();
-                MensajeError(error);
-                return;
-            }
-            QString fallo;
-            const qint64 clave = agregar(p, d, fallo);
-            if (!fallo.isEmpty()) {
-                MensajeError(QStringLiteral("Al Operar la salida de mp/pe: ") + fallo);
-                return;
-            }
-            if (clave == 0) {
-                MensajeError(QStringLiteral("Ha ocurrido un error al operar la salida en SAP"));
-                return;
-            }
-            db::ServerCall registro = sap(4, orden);
-            registro.integer(QStringLiteral("IdSAP"), clave);
-            if (!SinError(Ejecutar(registro)))
+            if (!operar(s, p, orden, d, 7, 4, QStringLiteral("Al Operar la salida de mp/pe: "),
+                        QStringLiteral("Ha ocurrido un error al operar la salida en SAP")))
                 return;
         }
 
-        if (entradas != 1) {
-            s.desconectar();
-            terminar(w);
-            completo = true;
-            return;
+        if (entradas == 1) {
+            const auto n = serie("SapEntradas");
+            if (!n)
+                return;
+            erp::Documento d = documento(erp::TipoDocumento::Entrada, *n, orden,
+                                         QStringLiteral("PRODUCTO TERMINADO, ORDEN DE PRODUCCION NO. ") + orden);
+            const db::Answer r = Ejecutar(sap(5, orden));
+            for (int i = 0; i < r.rowCount(); ++i) {
+                erp::Linea l;
+                l.articulo = r.value(i, QStringLiteral("ItemCode")).str();
+                l.bodega = r.value(i, QStringLiteral("IdBodega")).str();
+                l.cantidad = r.value(i, QStringLiteral("CantidadProducida")).toDouble();
+                l.precio = r.value(i, QStringLiteral("CostoProduccion")).toDouble();
+                l.cuenta = kCuenta;
+                l.lote.numero = r.value(i, QStringLiteral("Lote")).str();
+                l.lote.vence = fecha(r.value(i, QStringLiteral("FVenc")));
+                l.lote.produccion = fecha(r.value(i, QStringLiteral("FProd")));
+                l.lote.cantidad = l.cantidad;
+                d.lineas << l;
+            }
+            if (!operar(s, p, orden, d, 8, 6, QStringLiteral("Al Operar la entrada de producto terminado: "),
+                        QStringLiteral("Ha ocurrido un error al operar la orden en SAP")))
+                return;
         }
 
-        const auto n = serie("SapEntradas");
-        if (!n)
-            return;
-        erp::Documento d;
-        d.tipo = erp::TipoDocumento::Entrada;
-        d.fecha = d.fechaContable = HoyCliente();
-        d.serie = *n;
-        d.referencia = orden;
-        d.comentarios = QStringLiteral("PRODUCTO TERMINADO, ORDEN DE PRODUCCION NO. ") + orden;
-        const db::Answer r = Ejecutar(sap(5, orden));
-        for (int i = 0; i < r.rowCount(); ++i) {
-            erp::Linea l;
-            l.articulo = r.value(i, QStringLiteral("ItemCode")).str();
-            l.bodega = r.value(i, QStringLiteral("IdBodega")).str();
-            l.cantidad = r.value(i, QStringLiteral("CantidadProducida")).toDouble();
-            l.precio = r.value(i, QStringLiteral("CostoProduccion")).toDouble();
-            l.cuenta = kCuenta;
-            l.lote.numero = r.value(i, QStringLiteral("Lote")).str();
-            l.lote.vence = fecha(r.value(i, QStringLiteral("FVenc")));
-            l.lote.produccion = fecha(r.value(i, QStringLiteral("FProd")));
-            l.lote.cantidad = l.cantidad;
-            d.lineas << l;
-        }
-        const QString error = Ejecutar(sap(8, orden)).value(0, QStringLiteral("Error")).str();
-        if (!error.isEmpty()) {
-            s.desconectar();
-            MensajeError(error);
-            return;
-        }
-        QString fallo;
-        const qint64 clave = agregar(p, d, fallo);
-        if (!fallo.isEmpty()) {
-            MensajeError(QStringLiteral("Al Operar la entrada de producto terminado: ") + fallo);
-            return;
-        }
-        if (clave == 0) {
-            MensajeError(QStringLiteral("Ha ocurrido un error al operar la orden en SAP"));
-            return;
-        }
-        db::ServerCall registro = sap(6, orden);
-        registro.integer(QStringLiteral("IdSAP"), clave);
-        if (!SinError(Ejecutar(registro)))
-            return;
         s.desconectar();
         terminar(w);
         completo = true;

@@ -24,6 +24,17 @@ QString fecha(const db::Value& v)
     return v.isNull() ? QString() : Format(v.toDateTime(), QStringLiteral("dd-MMM-yyyy"));
 }
 
+// Option `opcion` of the order numbered `numero`; nothing (after saying why) when that is no order number.
+std::optional<db::Answer> leerOrden(const QString& numero, const QString& opcion)
+{
+    const auto n = aperturas::numero(numero, QStringLiteral("El numero de orden"));
+    if (!n)
+        return std::nullopt;
+    db::ServerCall c(QStringLiteral("zubGetProdAbrirCajas"));
+    c.add(QStringLiteral("OPCION"), opcion).integer(QStringLiteral("NUMERO"), *n);
+    return Ejecutar(c);
+}
+
 } // namespace
 
 frmMov_AperturasData::frmMov_AperturasData()
@@ -93,12 +104,10 @@ void frmMov_AperturasData::Load()
 
 void frmMov_AperturasData::Activate()
 {
-    const auto numero = aperturas::numero(Numero->text(), QStringLiteral("El numero de orden"));
-    if (!numero)
+    const std::optional<db::Answer> a = leerOrden(Numero->text(), QStringLiteral("C"));
+    if (!a)
         return;
-    db::ServerCall c(QStringLiteral("zubGetProdAbrirCajas"));
-    c.add(QStringLiteral("OPCION"), QStringLiteral("C")).integer(QStringLiteral("NUMERO"), *numero);
-    const db::Answer r = Ejecutar(c);
+    const db::Answer& r = *a;
     // An order the server does not know shows an empty header and no lines.
     const bool hay = r.rowCount() > 0;
     Fecha->setText(hay ? fecha(r.value(0, QStringLiteral("FECHA"))) : QString());
@@ -110,12 +119,10 @@ void frmMov_AperturasData::Activate()
 
 void frmMov_AperturasData::GetDetalleApertura()
 {
-    const auto numero = aperturas::numero(Numero->text(), QStringLiteral("El numero de orden"));
-    if (!numero)
+    std::optional<db::Answer> a = leerOrden(Numero->text(), QStringLiteral("F"));
+    if (!a)
         return;
-    db::ServerCall c(QStringLiteral("zubGetProdAbrirCajas"));
-    c.add(QStringLiteral("OPCION"), QStringLiteral("F")).integer(QStringLiteral("NUMERO"), *numero);
-    db::Answer r = Ejecutar(c);
+    db::Answer& r = *a;
     lvData->limpiar();
     const QString patron = QStringLiteral("##,##0.00");
     for (; !r.eof(); r.moveNext())

@@ -4,7 +4,9 @@
 #include "lookup/Consulta.h"
 #include <QGuiApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 
 namespace ordenes {
@@ -15,6 +17,19 @@ void fondo(QWidget* w, quint32 bgr)
     p.setColor(QPalette::Window, ColorBgr(bgr));
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+QHBoxLayout* barraBotones(QWidget* panel, const QString& texto, QPushButton*& actualizar, QPushButton*& regresar)
+{
+    fondo(panel, 0x808080);
+    actualizar = new QPushButton(texto, panel);
+    actualizar->setObjectName(QStringLiteral("btActualizar"));
+    regresar = new QPushButton(QStringLiteral("Salir"), panel);
+    regresar->setObjectName(QStringLiteral("btRegresar"));
+    auto* b = new QHBoxLayout(panel);
+    b->addWidget(actualizar);
+    b->addWidget(regresar);
+    return b;
 }
 
 QFont letra(const char* familia, double puntos)

@@ -7,6 +7,8 @@
 class QWidget;
 class FlexGrid;
 class QLabel;
+class QHBoxLayout;
+class QPushButton;
 
 // Small pieces the order windows share.
 namespace ordenes {
@@ -19,6 +21,9 @@ QFont letra(const char* familia, double puntos);
 void ventanaFija(QWidget* w, bool minimizar = false);
 // A label with a frame, as the windows show values.
 QLabel* etiquetaConBorde(QWidget* padre, const QString& nombre, const QString& texto = {});
+// The grey bar of the small order dialogs: `actualizar` captioned `texto` and `regresar` ("Salir") side by side in
+// `panel`; the bar's layout.
+QHBoxLayout* barraBotones(QWidget* panel, const QString& texto, QPushButton*& actualizar, QPushButton*& regresar);
 // Headings of a grid whose column 0 is the narrow fixed column.
 void encabezados(FlexGrid* g, const QStringList& titulos);
 

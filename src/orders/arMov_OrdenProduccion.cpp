@@ -81,6 +81,32 @@ void arMovOrdenVieja::encabezados(const QVector<QPair<QString, QRect>>& titulos)
                                   Alineacion::Centro);
 }
 
+void arMovOrdenVieja::materiales(QVector<QPair<QString, QRect>> primeros, Seccion& gh)
+{
+    const Fuente f = narrow(8);
+    const QString n2 = QStringLiteral("#,##0.00");
+    const struct {
+        const char* titulo;
+        const char* columna;
+        int x;
+    } cifras[] = {{"Requerida", "CantidadReq", 6930}, {"Entregada", "CantidadDes", 7965}, {"Devuelta", "CantidadDev", 9000},
+                  {"Merma", "Merma", 10035}};
+    primeros += {QStringLiteral("Lote"), QRect(4770, 0, 1170, 255)};
+    primeros += {QStringLiteral("Vence"), QRect(5940, 0, 990, 255)};
+    for (const auto& c : cifras)
+        primeros += {QString::fromLatin1(c.titulo), QRect(c.x, 0, 1035, 255)};
+    encabezados(primeros);
+    for (const auto& c : cifras)
+        gh.campo(QStringLiteral("f") + QString::fromLatin1(c.columna), QRect(c.x, 0, 1035, 255), QString::fromLatin1(c.columna), n2, f,
+                 Alineacion::Derecha);
+
+    detalle.alto = 240;
+    detalle.campo(QStringLiteral("fLote"), QRect(4770, 0, 1170, 225), QStringLiteral("Lote"), {}, f);
+    detalle.campo(QStringLiteral("fLoteVence"), QRect(5940, 0, 990, 225), QStringLiteral("LoteVence"), QStringLiteral("dd-mmm-yyyy"),
+                  f, Alineacion::Centro);
+    detalle.campo(QStringLiteral("fCantK"), QRect(7965, 0, 1035, 225), QStringLiteral("CantK"), n2, f, Alineacion::Derecha);
+}
+
 void arMovOrdenVieja::firmas(Seccion& s, int y)
 {
     const struct {

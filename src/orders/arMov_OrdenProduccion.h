@@ -24,6 +24,9 @@ protected:
     // Column headings of the lines, at the foot of the page header.
     void encabezados(const QVector<QPair<QString, QRect>>& titulos);
     static constexpr int kTitulos = 3420; // top of the column headings in the page header
+    // The material sheets' lines: headings `primeros` then Lote to Merma, each material's figures at the end of its
+    // group header `gh`, and one detail line per lot.
+    void materiales(QVector<QPair<QString, QRect>> primeros, reportes::Seccion& gh);
 
     void alIniciar() override;
 };

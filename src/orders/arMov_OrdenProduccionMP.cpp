@@ -9,34 +9,17 @@ arMov_OrdenProduccionMP::arMov_OrdenProduccionMP()
                       QStringLiteral("Cantidad de Materia Prima en Kilos"))
 {
     const Fuente f = narrow(8), t = narrow(9, true);
-    const QString n2 = QStringLiteral("#,##0.00");
-    encabezados({{QStringLiteral("Codigo"), QRect(0, 0, 900, 255)},
-                 {QStringLiteral("Materia Prima"), QRect(900, 0, 3150, 255)},
-                 {QStringLiteral("%"), QRect(4050, 0, 720, 255)},
-                 {QStringLiteral("Lote"), QRect(4770, 0, 1170, 255)},
-                 {QStringLiteral("Vence"), QRect(5940, 0, 990, 255)},
-                 {QStringLiteral("Requerida"), QRect(6930, 0, 1035, 255)},
-                 {QStringLiteral("Entregada"), QRect(7965, 0, 1035, 255)},
-                 {QStringLiteral("Devuelta"), QRect(9000, 0, 1035, 255)},
-                 {QStringLiteral("Merma"), QRect(10035, 0, 1035, 255)}});
-
     Grupo& g = agregarGrupo(QStringLiteral("ghMP"), QStringLiteral("IdRef"), 255, 60, QStringLiteral("gfMP"));
     Seccion& gh = g.encabezado;
     gh.campo(QStringLiteral("fCodigo"), QRect(0, 0, 900, 255), QStringLiteral("Codigo"), {}, f);
     gh.campo(QStringLiteral("fArticulo"), QRect(900, 0, 3150, 255), QStringLiteral("Articulo"), {}, f);
     gh.campo(QStringLiteral("fPorcentaje"), QRect(4050, 0, 720, 255), QStringLiteral("Porcentaje"), QStringLiteral("0.0000%"), f,
              Alineacion::Derecha);
-    gh.campo(QStringLiteral("fCantidadReq"), QRect(6930, 0, 1035, 255), QStringLiteral("CantidadReq"), n2, f, Alineacion::Derecha);
-    gh.campo(QStringLiteral("fCantidadDes"), QRect(7965, 0, 1035, 255), QStringLiteral("CantidadDes"), n2, f, Alineacion::Derecha);
-    gh.campo(QStringLiteral("fCantidadDev"), QRect(9000, 0, 1035, 255), QStringLiteral("CantidadDev"), n2, f, Alineacion::Derecha);
-    gh.campo(QStringLiteral("fMerma"), QRect(10035, 0, 1035, 255), QStringLiteral("Merma"), n2, f, Alineacion::Derecha);
+    materiales({{QStringLiteral("Codigo"), QRect(0, 0, 900, 255)},
+                {QStringLiteral("Materia Prima"), QRect(900, 0, 3150, 255)},
+                {QStringLiteral("%"), QRect(4050, 0, 720, 255)}},
+               gh);
     g.pie.linea(QPoint(0, 30), QPoint(kAncho, 30));
-
-    detalle.alto = 240;
-    detalle.campo(QStringLiteral("fLote"), QRect(4770, 0, 1170, 225), QStringLiteral("Lote"), {}, f);
-    detalle.campo(QStringLiteral("fLoteVence"), QRect(5940, 0, 990, 225), QStringLiteral("LoteVence"), QStringLiteral("dd-mmm-yyyy"),
-                  f, Alineacion::Centro);
-    detalle.campo(QStringLiteral("fCantK"), QRect(7965, 0, 1035, 225), QStringLiteral("CantK"), n2, f, Alineacion::Derecha);
 
     // The signatures on every page, above the date line.
     Seccion& pf = piePagina;

@@ -4,7 +4,6 @@
 #include "platform/Guard.h"
 #include "platform/ListView.h"
 #include "shell/Funciones.h"
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,15 +19,7 @@ frmMov_CierreProduccion::frmMov_CierreProduccion()
     lvData->setMinimumSize(7200 / 15, 2400 / 15);
     panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture1"));
-    ordenes::fondo(panel, 0x808080);
-    btActualizar = new QPushButton(QStringLiteral("Grabar"), panel);
-    btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    btRegresar = new QPushButton(QStringLiteral("Salir"), panel);
-    btRegresar->setObjectName(QStringLiteral("btRegresar"));
-    auto* b = new QHBoxLayout(panel);
-    b->addWidget(btActualizar);
-    b->addWidget(btRegresar);
-    b->addStretch();
+    ordenes::barraBotones(panel, QStringLiteral("Grabar"), btActualizar, btRegresar)->addStretch();
     auto* v = new QVBoxLayout(this);
     v->addWidget(lvData, 1);
     v->addWidget(panel);

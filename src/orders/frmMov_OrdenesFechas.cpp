@@ -4,7 +4,6 @@
 #include "shell/Funciones.h"
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,14 +45,7 @@ frmMov_OrdenesFechas::frmMov_OrdenesFechas()
     f->addRow(QString::fromUtf8("Fecha de Producción:"), fProduccion);
     f->addRow(QStringLiteral("Fecha de Vencimiento:"), fVencimiento);
     auto* panel = new QWidget(this);
-    ordenes::fondo(panel, 0x808080);
-    btActualizar = new QPushButton(QStringLiteral("Grabar"), panel);
-    btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    btRegresar = new QPushButton(QStringLiteral("Salir"), panel);
-    btRegresar->setObjectName(QStringLiteral("btRegresar"));
-    auto* b = new QHBoxLayout(panel);
-    b->addWidget(btActualizar);
-    b->addWidget(btRegresar);
+    ordenes::barraBotones(panel, QStringLiteral("Grabar"), btActualizar, btRegresar);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
     v->addWidget(panel);

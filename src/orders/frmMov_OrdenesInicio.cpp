@@ -30,14 +30,7 @@ frmMov_OrdenesInicio::frmMov_OrdenesInicio()
     f->addRow(QStringLiteral("Fecha de Inicio:"), Fecha);
     f->addRow(QStringLiteral("Hora de Inicio:"), hora);
     auto* panel = new QWidget(this);
-    ordenes::fondo(panel, 0x808080);
-    btActualizar = new QPushButton(QStringLiteral("Iniciar"), panel);
-    btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    btRegresar = new QPushButton(QStringLiteral("Salir"), panel);
-    btRegresar->setObjectName(QStringLiteral("btRegresar"));
-    auto* b = new QHBoxLayout(panel);
-    b->addWidget(btActualizar);
-    b->addWidget(btRegresar);
+    ordenes::barraBotones(panel, QStringLiteral("Iniciar"), btActualizar, btRegresar);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
     v->addWidget(panel);

@@ -1,6 +1,7 @@
 #include "planning/Planificacion.h"
 #include "platform/FlexGrid.h"
 #include "platform/core/Colores.h"
+#include "platform/core/Numeros.h"
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -44,6 +45,15 @@ void encabezados(FlexGrid* g, const QStringList& titulos)
         g->setTextMatrix(0, c, titulos[c]);
     g->setColWidth(0, 105);
     g->setSeleccionPorFila(true);
+}
+
+bool leerCantidad(const QString& texto, double& valor)
+{
+    const LecturaNumero n = LeerNumero(texto, TipoNumero::Decimal);
+    if (n.vacio || !n.completo || !n.valido())
+        return false;
+    valor = n.valor;
+    return true;
 }
 
 } // namespace planificacion

@@ -18,5 +18,8 @@ int filaSeleccionada(const FlexGrid* g);
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto);
 // Sets the heading row of a grid from column 0 on.
 void encabezados(FlexGrid* g, const QStringList& titulos);
+// A typed quantity: a finite number and nothing else (thousands separators allowed); false for anything
+// else, empty text included.
+bool leerCantidad(const QString& texto, double& valor);
 
 } // namespace planificacion

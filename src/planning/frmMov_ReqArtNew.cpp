@@ -95,12 +95,11 @@ void frmMov_ReqArtNew::AgregarArticuloReq()
     if (fila == 0)
         return;
     const QString respuesta = prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), QString());
-    const LecturaNumero n = LeerNumero(respuesta, TipoNumero::Decimal);
-    if (n.vacio || !n.completo || !n.valido()) {
+    double cantidad = 0;
+    if (!leerCantidad(respuesta, cantidad)) {
         MensajeError(QStringLiteral("Cantidad Inválida"));
         return;
     }
-    const double cantidad = ValorNumerico(respuesta);
     frmMov_ReqData* lineas = Formulario<frmMov_ReqData>();
     db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
     c.opcion(QStringLiteral("03"))

@@ -20,16 +20,6 @@ namespace {
 
 const QString kDos = QStringLiteral("##,##0.00");
 
-// A typed quantity: a number and nothing else (empty and cancelled answers are not).
-bool leerCantidad(const QString& texto, double& valor)
-{
-    const LecturaNumero n = LeerNumero(texto, TipoNumero::Decimal);
-    if (n.vacio || !n.completo || !n.valido())
-        return false;
-    valor = ValorNumerico(texto);
-    return true;
-}
-
 } // namespace
 
 frmMov_ReqData::frmMov_ReqData()

@@ -18,16 +18,6 @@ namespace {
 
 const QString kDos = QStringLiteral("##,##0.00");
 
-// A typed quantity: a finite number and nothing else (thousands separators allowed).
-bool leerCantidad(const QString& texto, double& valor)
-{
-    const LecturaNumero n = LeerNumero(texto, TipoNumero::Decimal);
-    if (n.vacio || !n.completo || !n.valido())
-        return false;
-    valor = n.valor;
-    return true;
-}
-
 } // namespace
 
 frmRep_Explosion::frmRep_Explosion()

@@ -3,10 +3,12 @@
 #include "platform/Guard.h"
 #include "platform/core/ProgramFolder.h"
 #include "shell/Funciones.h"
+#include "shell/frmMenu.h"
 #include "shell/zCommon.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QPointer>
 #include <QTimer>
 
 QString gArgUsuario;
@@ -32,6 +34,53 @@ void CargarDatosSistema()
     gConexionCentral = db::cadenaConexion(r.value(0, QStringLiteral("ConCentral")).str());
     Ejecutar(db::NamedQuery{QStringLiteral("LastLogin"), QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario=?"), {},
                             {db::Value(gIdUsuario)}});
+}
+
+db::Answer ValidarUsuario(const QString& usuario, const QString& clave, const QString& modulo, const QString& modo, int timeout)
+{
+    // The boxes go to the server as they stand, empty ones too: its answer decides. The password is a
+    // bound value, masked wherever a statement is shown.
+    db::ServerCall c(QStringLiteral("zubGetUsuarios"));
+    c.opcion(QStringLiteral("03"))
+        .text(QStringLiteral("IdUsuario"), usuario)
+        .text(QStringLiteral("Contrasena"), clave)
+        .text(QStringLiteral("Modulo"), modulo);
+    const db::Answer r = Ejecutar(c, modo, timeout);
+    if (r.isEmpty())
+        throw db::DbError(QStringLiteral("El servidor no respondio a la validacion del usuario"));
+    const QString error = r.value(0, QStringLiteral("Error")).str();
+    if (!error.isEmpty()) {
+        MensajeError(error);
+        return {};
+    }
+    return r;
+}
+
+frmMenu* AbrirMenu(const db::Answer& r, const QString& usuario, const QString& clave, int fila, const QString& nombre,
+                   const QString& servidor)
+{
+    gNombreUsuario = r.value(0, QStringLiteral("Usuario")).str();
+    frmMenu* menu = Formulario<frmMenu>();
+    QPointer<frmMenu> guardia(menu);
+    try {
+        menu->setPanel(1, gNombreUsuario);
+        gIdUsuario = usuario;
+        menu->setPanel(2, nombre);
+        gServidor = servidor;
+        gNombreConexion = nombre;
+        if (ValorNumerico(r.value(0, QStringLiteral("ResetPassword"))) == 1)
+            gCambiarClave = true;
+        CargarDatosSistema();
+        RevisarVersion(usuario, clave, fila);
+    } catch (...) {
+        // The login stays on screen; the menu it had started is dropped without its closing steps.
+        if (guardia)
+            delete guardia.data();
+        throw;
+    }
+    menu->setPanel(1, gNombreUsuario);
+    menu->setPanel(2, nombre);
+    return menu;
 }
 
 void RevisarVersion(const QString& usuario, const QString& clave, int posicion)

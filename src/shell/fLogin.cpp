@@ -175,42 +175,10 @@ void fLogin::Login()
 {
     const int fila = IdConexion->currentIndex();
     gConexion = db::cadenaConexion(columna(fila, 1));
-    db::ServerCall c(QStringLiteral("zubGetUsuarios"));
-    c.opcion(QStringLiteral("03"))
-        .text(QStringLiteral("IdUsuario"), tUsuario->text())
-        .text(QStringLiteral("Contrasena"), tClave->text())
-        .text(QStringLiteral("Modulo"), gModulo);
-    const db::Answer r = Ejecutar(c, QStringLiteral("S"), 10);
+    const db::Answer r = ValidarUsuario(tUsuario->text(), tClave->text(), gModulo, QStringLiteral("S"), 10);
     if (r.isEmpty())
-        throw db::DbError(QStringLiteral("El servidor no respondio a la validacion del usuario"));
-    const QString error = r.value(0, QStringLiteral("Error")).str();
-    if (!error.isEmpty()) {
-        MensajeError(error);
         return;
-    }
-
-    gNombreUsuario = r.value(0, QStringLiteral("Usuario")).str();
-    frmMenu* menu = Formulario<frmMenu>();
-    QPointer<frmMenu> guardia(menu);
-    try {
-        menu->setPanel(1, gNombreUsuario);
-        gIdUsuario = tUsuario->text();
-        menu->setPanel(2, columna(fila, 0));
-        gServidor = columna(fila, 1);
-        gNombreConexion = columna(fila, 0);
-        if (ValorNumerico(r.value(0, QStringLiteral("ResetPassword"))) == 1)
-            gCambiarClave = true;
-
-        CargarDatosSistema();
-        RevisarVersion(tUsuario->text(), tClave->text(), fila);
-    } catch (...) {
-        // The login stays on screen; the menu it had started is dropped without its closing steps.
-        if (guardia)
-            delete guardia.data();
-        throw;
-    }
-    menu->setPanel(1, gNombreUsuario);
-    menu->setPanel(2, columna(fila, 0));
+    frmMenu* menu = AbrirMenu(r, tUsuario->text(), tClave->text(), fila, columna(fila, 0), columna(fila, 1));
     menu->setPanel(3, gVersion);
     mostrar(menu);
     ingresado_ = true;

@@ -147,44 +147,10 @@ void frmLogin::Ingresar()
         return;
     }
     gConexion = db::cadenaConexion(Servidores.value(fila), BasesDatos.value(fila));
-    // The boxes go to the server as they stand, empty ones too: its answer decides. The password is a
-    // bound value, masked wherever a statement is shown.
-    db::ServerCall c(QStringLiteral("zubGetUsuarios"));
-    c.opcion(QStringLiteral("03"))
-        .text(QStringLiteral("IdUsuario"), tUsuario->text())
-        .text(QStringLiteral("Contrasena"), tClave->text())
-        .text(QStringLiteral("Modulo"), QStringLiteral("Principal"));
-    const db::Answer r = Ejecutar(c, QStringLiteral("C"), 5000);
+    const db::Answer r = ValidarUsuario(tUsuario->text(), tClave->text(), QStringLiteral("Principal"), QStringLiteral("C"), 5000);
     if (r.isEmpty())
-        throw db::DbError(QStringLiteral("El servidor no respondio a la validacion del usuario"));
-    const QString error = r.value(0, QStringLiteral("Error")).str();
-    if (!error.isEmpty()) {
-        MensajeError(error);
         return;
-    }
-
-    gNombreUsuario = r.value(0, QStringLiteral("Usuario")).str();
-    frmMenu* menu = Formulario<frmMenu>();
-    QPointer<frmMenu> guardia(menu);
-    const QString nombre = tConexion->currentText();
-    try {
-        menu->setPanel(1, gNombreUsuario);
-        gIdUsuario = tUsuario->text();
-        menu->setPanel(2, nombre);
-        gServidor = Servidores.value(fila);
-        gNombreConexion = nombre;
-        if (ValorNumerico(r.value(0, QStringLiteral("ResetPassword"))) == 1)
-            gCambiarClave = true;
-        CargarDatosSistema();
-        RevisarVersion(tUsuario->text(), tClave->text(), fila);
-    } catch (...) {
-        // The login stays on screen; the menu it had started is dropped without its closing steps.
-        if (guardia)
-            delete guardia.data();
-        throw;
-    }
-    menu->setPanel(1, gNombreUsuario);
-    menu->setPanel(2, nombre);
+    frmMenu* menu = AbrirMenu(r, tUsuario->text(), tClave->text(), fila, tConexion->currentText(), Servidores.value(fila));
     mostrar(menu);
     ingresado_ = true;
     close();

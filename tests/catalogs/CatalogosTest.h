@@ -1,4 +1,5 @@
 #pragma once
+#include "AbrirVentana.h"
 #include "QxTest.h"
 #include "platform/Form.h"
 #include "shell/Globales.h"
@@ -13,23 +14,6 @@ protected:
         gCambiarClave = false;
         gArchivoIni.clear();
         gFormOrigen = nullptr;
-    }
-
-    // Opens a window as the menu does (without the menu) and waits until it is the active one.
-    template <class T> T* abrir()
-    {
-        T* w = Formulario<T>();
-        mostrar(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-
-    template <class T> T* esperarActiva()
-    {
-        EXPECT_TRUE(Forms::existe<T>());
-        T* w = Formulario<T>();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
     }
 
     static void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }

@@ -106,7 +106,7 @@ TEST_F(CatalogosTest, CostItemFromTheMenuIsCheckedFormattedSavedAndListed)
 // was typed. A cost that is not finite or an id past 64 bits is refused with a message, nothing sent.
 TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotFit)
 {
-    auto* lista = abrir<frmCat_Gastos>();
+    auto* lista = abrirActiva<frmCat_Gastos>();
     clic(lista->cNuevo);
     auto* d = esperarActiva<frmCat_GastosData>();
     d->CostoProduccion->setText("GAS NATURAL");
@@ -160,7 +160,7 @@ TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotF
 
 TEST_F(CatalogosTest, ExistingCostItemLoadsAtEveryActivationAndKeepsItsAccount)
 {
-    auto* lista = abrir<frmCat_Gastos>();
+    auto* lista = abrirActiva<frmCat_Gastos>();
     lista->lvData->setSelectedItem(lista->lvData->ListItem(1));
     clic(lista->cModificar);
     auto* d = esperarActiva<frmCat_GastosData>();
@@ -198,7 +198,7 @@ TEST_F(CatalogosTest, ExistingCostItemLoadsAtEveryActivationAndKeepsItsAccount)
 
 TEST_F(CatalogosTest, OperatorPinIsMaskedDigitsOnlyAndCheckedBeforeAndByTheServer)
 {
-    auto* lista = abrir<frmCat_OperariosCon>();
+    auto* lista = abrirActiva<frmCat_OperariosCon>();
     EXPECT_EQ(lista->lvData->count(), 4);
     clic(lista->cNuevo);
     auto* d = esperarActiva<frmCat_OperariosData>();
@@ -267,7 +267,7 @@ TEST_F(CatalogosTest, OperatorPinIsMaskedDigitsOnlyAndCheckedBeforeAndByTheServe
 
 TEST_F(CatalogosTest, OperatorStateDecidesWhoseDuplicatePinCounts)
 {
-    auto* lista = abrir<frmCat_OperariosCon>();
+    auto* lista = abrirActiva<frmCat_OperariosCon>();
     auto modificar = [&](int fila) {
         // The user's double-click makes the list the active window first.
         lista->activateWindow();
@@ -379,20 +379,20 @@ void CatalogoSimpleTest::ciclo(Lista* lista, const QString& mensajeVacio, const 
 
 TEST_F(CatalogoSimpleTest, AuditorsCreateModifyAndDeactivate)
 {
-    ciclo<frmCat_AuditoresCalidad, frmCat_AuditoresCalidadData>(abrir<frmCat_AuditoresCalidad>(),
+    ciclo<frmCat_AuditoresCalidad, frmCat_AuditoresCalidadData>(abrirActiva<frmCat_AuditoresCalidad>(),
                                                                 "Debe Proporcionar un nombre al Auditor.",
                                                                 "AuditoresCalidad", "IdAuditorCalidad");
 }
 
 TEST_F(CatalogoSimpleTest, AreasCreateModifyAndDeactivate)
 {
-    ciclo<frmCat_AreasCon, frmCat_AreasData>(abrir<frmCat_AreasCon>(), "Debe Proporcionar una descripcion del Area.",
+    ciclo<frmCat_AreasCon, frmCat_AreasData>(abrirActiva<frmCat_AreasCon>(), "Debe Proporcionar una descripcion del Area.",
                                              "ProduccionAreas", "IdArea");
 }
 
 TEST_F(CatalogosTest, AreaWithOpenOrdersCannotBeDeactivatedAndTheDetailKeepsItsValues)
 {
-    auto* lista = abrir<frmCat_AreasCon>();
+    auto* lista = abrirActiva<frmCat_AreasCon>();
     lista->vsData->setRow(1);
     lista->ModificarArea();
     auto* d = esperarActiva<frmCat_AreasData>();
@@ -412,7 +412,7 @@ TEST_F(CatalogosTest, AreaWithOpenOrdersCannotBeDeactivatedAndTheDetailKeepsItsV
 
 TEST_F(CatalogosTest, AuditorDetailMovesWithEnterAndEsc)
 {
-    auto* lista = abrir<frmCat_AuditoresCalidad>();
+    auto* lista = abrirActiva<frmCat_AuditoresCalidad>();
     lista->GetAuditoresCC();
     lista->Toolbar1->findChild<QAction*>("N")->trigger();
     auto* d = esperarActiva<frmCat_AuditoresCalidadData>();

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(ParametrosTest, FamiliesAndTheBalanceRulePersistAcrossAReopen)
 {
-    auto* w = abrir<frmAdm_Parametros>();
+    auto* w = abrirActiva<frmAdm_Parametros>();
     EXPECT_EQ(ids(w->lvData), QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(marcadas(w->lvData), QStringList({"1", "2", "3", "4"}));
     EXPECT_TRUE(w->chkSaldos->isChecked()) << "PRDSaldos is S in the demo plant";
@@ -74,7 +74,7 @@ TEST_F(ParametrosTest, FamiliesAndTheBalanceRulePersistAcrossAReopen)
                            " @Unico='S', @IdUsuario='admin'"}));
 
     // Family 2 was unticked, but nothing un-marks a family.
-    w = abrir<frmAdm_Parametros>();
+    w = abrirActiva<frmAdm_Parametros>();
     EXPECT_EQ(marcadas(w->lvData), QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_FALSE(w->chkSaldos->isChecked());
 
@@ -87,7 +87,7 @@ TEST_F(ParametrosTest, FamiliesAndTheBalanceRulePersistAcrossAReopen)
 
     // A value other than "S" loads unticked; ticking writes "S".
     servidor().query("INSERT INTO Parametros (Parametro, Valor) VALUES ('PRDSaldos', 's')");
-    w = abrir<frmAdm_Parametros>();
+    w = abrirActiva<frmAdm_Parametros>();
     EXPECT_FALSE(w->chkSaldos->isChecked());
     w->chkSaldos->setChecked(true);
     clic(w->btActualizar);
@@ -96,7 +96,7 @@ TEST_F(ParametrosTest, FamiliesAndTheBalanceRulePersistAcrossAReopen)
 
 TEST_F(ParametrosTest, ARefusedWriteIsShownAndTheWindowStaysOpen)
 {
-    auto* w = abrir<frmAdm_Parametros>();
+    auto* w = abrirActiva<frmAdm_Parametros>();
     servidor().query("DELETE FROM Familias WHERE IdFamilia=5");
     tildar(w->lvData, "5", true);
     w->chkSaldos->setChecked(false);
@@ -114,7 +114,7 @@ TEST_F(ParametrosTest, ARefusedWriteIsShownAndTheWindowStaysOpen)
 
 TEST_F(ParametrosTest, EachWarehouseButtonOpensTheListOfItsKindWithoutWriting)
 {
-    auto* p = abrir<frmAdm_Parametros>();
+    auto* p = abrirActiva<frmAdm_Parametros>();
     const struct {
         QPushButton* boton;
         const char* tipo;
@@ -144,7 +144,7 @@ TEST_F(ParametrosTest, EachWarehouseButtonOpensTheListOfItsKindWithoutWriting)
 
 TEST_F(ParametrosTest, ATickIsSavedAtOnceWithTheStatementOfItsKind)
 {
-    auto* p = abrir<frmAdm_Parametros>();
+    auto* p = abrirActiva<frmAdm_Parametros>();
     frmSys_Bodegas* b = abrirBodegas(p, p->cBodegasPT);
     nuevosEnvios();
     tildar(b->lvData, "B05", true);
@@ -174,7 +174,7 @@ TEST_F(ParametrosTest, ATickIsSavedAtOnceWithTheStatementOfItsKind)
 
 TEST_F(ParametrosTest, ListChoiceIsKeptPerUserAndTheMarkButtonsTouchOnlyListedRows)
 {
-    auto* p = abrir<frmAdm_Parametros>();
+    auto* p = abrirActiva<frmAdm_Parametros>();
     frmSys_Bodegas* b = abrirBodegas(p, p->cBodegasMP);
     EXPECT_TRUE(b->opTodas->isChecked()) << "no key yet: all warehouses";
     EXPECT_EQ(ini::leer(ini(), "admin", "ListarBodegas"), "0");
@@ -202,7 +202,7 @@ TEST_F(ParametrosTest, ListChoiceIsKeptPerUserAndTheMarkButtonsTouchOnlyListedRo
     // A restart: the choice comes back from mAvo.ini.
     Forms::descargarTodas();
     gArchivoIni.clear();
-    p = abrir<frmAdm_Parametros>();
+    p = abrirActiva<frmAdm_Parametros>();
     b = abrirBodegas(p, p->cBodegasMP);
     EXPECT_TRUE(b->opActivas->isChecked());
     EXPECT_EQ(b->lvData->count(), 5);
@@ -227,7 +227,7 @@ TEST_F(ParametrosTest, ListChoiceIsKeptPerUserAndTheMarkButtonsTouchOnlyListedRo
 // the server holds, as for a refusal; a mark button stops at the first such row and says so.
 TEST_F(ParametrosTest, AFailedTickGoesBackAndTheMarkButtonsSayWhereTheyStopped)
 {
-    auto* p = abrir<frmAdm_Parametros>();
+    auto* p = abrirActiva<frmAdm_Parametros>();
     frmSys_Bodegas* b = abrirBodegas(p, p->cBodegasMP);
     ASSERT_EQ(ids(b->lvData), QStringList({"B01", "B02", "B03", "B04", "B05", "B06"}));
     const QStringList antes = marcadas(b->lvData);

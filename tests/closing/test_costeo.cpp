@@ -93,14 +93,14 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
     auto* l = abrirLista();
     auto* d = costear(l, 1007);
     // Only the final price opens an editor.
-    editar(d->vsData, 1, 27, "1,234.5");
+    editarCelda(d->vsData, 1, 27, "1,234.5");
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.50");
     EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
     d->GetCostosOrden();
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
 
-    editar(d->vsData, 1, 27, "abc");
+    editarCelda(d->vsData, 1, 27, "abc");
     EXPECT_EQ(mensajes().size(), 1);
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
     EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");

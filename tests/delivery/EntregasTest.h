@@ -12,10 +12,7 @@ class EntregasTest : public OrdenesTest {
 protected:
     frmMov_EntregaMPMOCon* abrirEntregas()
     {
-        auto* l = Formulario<frmMov_EntregaMPMOCon>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<frmMov_EntregaMPMOCon>();
     }
 
     static int fila(const FlexGrid* g, int col, const QString& texto)

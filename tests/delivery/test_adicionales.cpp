@@ -19,10 +19,7 @@ protected:
 
     Con* abrirSolicitudes()
     {
-        auto* l = Formulario<Con>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<Con>();
     }
     static void pulsar(Con* l, const char* k) { l->tbProduccion->boton(QString::fromLatin1(k))->trigger(); }
     static void pulsar(Dat* d, const char* k) { d->tbProduccion->boton(QString::fromLatin1(k))->trigger(); }
@@ -68,11 +65,11 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
     ASSERT_GE(d->vsData->Rows(), 3);
     EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "0.00");
 
-    editar(d->vsData, 1, Dat::ColSolicitud, "1,250.5");
+    editarCelda(d->vsData, 1, Dat::ColSolicitud, "1,250.5");
     EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "1,250.50");
     EXPECT_EQ(d->vsData->CellBackColor(1, 2), QColor(0xFF, 0xFF, 0xC0));
-    editar(d->vsData, 2, Dat::ColSolicitud, "7");
-    editar(d->vsData, 2, Dat::ColSolicitud, "abc");
+    editarCelda(d->vsData, 2, Dat::ColSolicitud, "7");
+    editarCelda(d->vsData, 2, Dat::ColSolicitud, "abc");
     EXPECT_EQ(d->vsData->TextMatrix(2, Dat::ColSolicitud), "0.00");
     EXPECT_EQ(d->vsData->CellBackColor(2, 2), QColor(Qt::white));
     // Only the request column takes edits.
@@ -139,8 +136,8 @@ TEST_F(AdicionalesTest, ModifyLoadsTheRequestAndALineLoweredToZeroIsRemoved)
     EXPECT_TRUE(d->IdOrdenProduccion->isReadOnly());
     EXPECT_EQ(d->Observaciones->toPlainText(), "nota");
     EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "5.00");
-    editar(d->vsData, 1, Dat::ColSolicitud, "0");
-    editar(d->vsData, 2, Dat::ColSolicitud, "2");
+    editarCelda(d->vsData, 1, Dat::ColSolicitud, "0");
+    editarCelda(d->vsData, 2, Dat::ColSolicitud, "2");
     nuevosEnvios();
     pulsar(d, "G");
     QTRY_VERIFY(!Forms::existe<Dat>());

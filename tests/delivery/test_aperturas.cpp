@@ -23,10 +23,7 @@ protected:
 
     Con* abrirLista()
     {
-        auto* l = Formulario<Con>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<Con>();
     }
 
     static QStringList fila(const ListView* lv, int i)

@@ -13,10 +13,7 @@ protected:
 
     Lista* abrirMonitor()
     {
-        auto* l = Formulario<Lista>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<Lista>();
     }
 
     Entrada* abrirEntrada(Lista* l)

@@ -14,32 +14,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-template <class T>
-T* viva()
-{
-    return Forms::existe<T>() ? Formulario<T>() : nullptr;
-}
-
-template <class T>
-bool activa()
-{
-    T* w = viva<T>();
-    return w && w->isVisible() && w->isEnabled() && QApplication::activeWindow() == w;
-}
-
-QTreeWidgetItem* opcion(const QString& codigo)
-{
-    ListView* l = viva<frmMenu>()->lvOpciones;
-    for (int i = 1; i <= l->count(); ++i)
-        if (l->ListItem(i)->text(1) == codigo)
-            return l->ListItem(i);
-    return nullptr;
-}
-
-} // namespace
-
 TEST(ProgramaMasterPlan, NewPlanFromTheMenuAndBackToTheList)
 {
     ProgramaReal p;
@@ -47,11 +21,8 @@ TEST(ProgramaMasterPlan, NewPlanFromTheMenuAndBackToTheList)
         ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
         u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
         u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
-        ASSERT_TRUE(u.esperar([] { return opcion("PM10") != nullptr; }));
-        u.hacer([] {
-            ListView* l = viva<frmMenu>()->lvOpciones;
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(opcion("PM10")).center());
-        });
+        ASSERT_TRUE(u.esperar([] { return opcionDelMenu("PM10") != nullptr; }));
+        u.hacer([] { clicEnOpcion("PM10"); });
         ASSERT_TRUE(u.esperar(activa<frmMov_MasterPlanCon>)) << u.esperarCuadro({}, 10).toStdString();
         EXPECT_EQ(u.ver([] { return viva<frmMov_MasterPlanCon>()->vsData->Rows(); }), 4);
 

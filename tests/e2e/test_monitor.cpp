@@ -15,28 +15,6 @@
 
 namespace {
 
-template <class T>
-T* viva()
-{
-    return Forms::existe<T>() ? Formulario<T>() : nullptr;
-}
-
-template <class T>
-bool activa()
-{
-    T* w = viva<T>();
-    return w && w->isVisible() && w->isEnabled() && QApplication::activeWindow() == w;
-}
-
-QTreeWidgetItem* opcion(const char* codigo)
-{
-    ListView* l = viva<frmMenu>()->lvOpciones;
-    for (int i = 1; i <= l->count(); ++i)
-        if (l->ListItem(i)->text(1) == QLatin1String(codigo))
-            return l->ListItem(i);
-    return nullptr;
-}
-
 QStringList ordenes()
 {
     QStringList r;
@@ -54,15 +32,12 @@ TEST(ProgramaMonitor, AnOperatorTakesAnOrderWithThePinKeypad)
     p.correr({"-u", "planif", "-p", "planif", "-c", "0"}, [](Usuario& u) {
         ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
         u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
-        for (int i = 0; i < 5 && !u.ver([] { return opcion("PM11") != nullptr; }); ++i) {
+        for (int i = 0; i < 5 && !u.ver([] { return opcionDelMenu("PM11") != nullptr; }); ++i) {
             u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
-            u.esperar([] { return opcion("PM11") != nullptr; }, 2000);
+            u.esperar([] { return opcionDelMenu("PM11") != nullptr; }, 2000);
         }
-        ASSERT_TRUE(u.ver([] { return opcion("PM11") != nullptr; }));
-        u.hacer([] {
-            ListView* l = viva<frmMenu>()->lvOpciones;
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(opcion("PM11")).center());
-        });
+        ASSERT_TRUE(u.ver([] { return opcionDelMenu("PM11") != nullptr; }));
+        u.hacer([] { clicEnOpcion("PM11"); });
         ASSERT_TRUE(u.esperar(activa<frmMov_MasterPlanMonitor01>));
         EXPECT_FALSE(u.ver([] { return viva<frmMenu>()->isVisible(); }));
         EXPECT_EQ(u.ver(ordenes), (QStringList{"1003", "1015", "1016"}));

@@ -30,20 +30,6 @@
 
 namespace {
 
-// The live window of a class, nullptr when there is none (never creates one). Window thread only.
-template <class T>
-T* viva()
-{
-    return Forms::existe<T>() ? Formulario<T>() : nullptr;
-}
-
-template <class T>
-bool activa()
-{
-    T* w = viva<T>();
-    return w && w->isVisible() && w->isEnabled() && QApplication::activeWindow() == w;
-}
-
 QWidget* botonDe(Toolbar* t, const char* clave)
 {
     return t ? t->widgetForAction(t->boton(QString::fromLatin1(clave))) : nullptr;
@@ -216,18 +202,8 @@ TEST(Programa, TheMenuShownAgainAfterABoxReloads)
         u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
         for (int i = 0; i < 2; ++i)
             u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
-        auto px0 = []() -> QTreeWidgetItem* {
-            ListView* l = viva<frmMenu>()->lvOpciones;
-            for (int i = 1; i <= l->count(); ++i)
-                if (l->ListItem(i)->text(1) == "PX0")
-                    return l->ListItem(i);
-            return nullptr;
-        };
-        ASSERT_TRUE(u.esperar([&] { return px0() != nullptr; }));
-        u.hacer([&] {
-            ListView* l = viva<frmMenu>()->lvOpciones;
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(px0()).center());
-        });
+        ASSERT_TRUE(u.esperar([] { return opcionDelMenu("PX0") != nullptr; }));
+        u.hacer([] { clicEnOpcion("PX0"); });
         // The order number box: letters are no order number.
         ASSERT_TRUE(u.esperar([] { return qobject_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr; }));
         EXPECT_FALSE(u.ver([] { return viva<frmMenu>()->isVisible(); }));

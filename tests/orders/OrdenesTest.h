@@ -1,4 +1,6 @@
 #pragma once
+#include "AbrirVentana.h"
+#include "EdicionGrid.h"
 #include "QxTest.h"
 #include "lookup/Consulta.h"
 #include "orders/frmMov_OrdenesCon.h"
@@ -28,20 +30,9 @@ protected:
         QxTest::TearDown();
     }
 
-    template <class T> T* esperarActiva()
-    {
-        EXPECT_TRUE(Forms::existe<T>());
-        T* w = Formulario<T>();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-
     frmMov_OrdenesCon* abrirLista()
     {
-        auto* l = Formulario<frmMov_OrdenesCon>();
-        mostrar(l);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
-        return l;
+        return abrirActiva<frmMov_OrdenesCon>();
     }
 
     // Makes the order the list's current row.
@@ -63,30 +54,6 @@ protected:
             if (l->vsData->TextMatrix(r, 1) == QString::number(orden))
                 return r;
         return -1;
-    }
-
-    // Types `texto` into a grid cell as a user does, and ends the edit with Enter.
-    static void editar(FlexGrid* g, int fila, int col, const QString& texto)
-    {
-        // The grid's tab comes to the front first, as a user would click it.
-        for (QWidget* p = g->parentWidget(); p; p = p->parentWidget())
-            if (auto* tw = qobject_cast<QTabWidget*>(p))
-                for (int i = 0; i < tw->count(); ++i)
-                    if (tw->widget(i) == g || tw->widget(i)->isAncestorOf(g))
-                        tw->setCurrentIndex(i);
-        g->setFocus();
-        g->setRow(fila);
-        g->setCol(col);
-        QTest::keyClick(g, Qt::Key_F2);
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                ed = e;
-        ASSERT_TRUE(ed) << "no editor opened";
-        ed->selectAll();
-        QTest::keyClicks(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
     }
 
     QString sql(const QString& s, const QVector<db::Value>& args = {})

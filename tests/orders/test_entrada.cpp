@@ -64,9 +64,9 @@ TEST_F(EntradaTest, NewOrderFromTheVersionPickerIsCheckedGeneratedAndSaved)
     // Checks in their order, each with its message; nothing is sent.
     clic(w->btActualizar);
     EXPECT_EQ(mensajes(), QStringList{"La cantidad a producir no puede ser CERO"});
-    editar(w->vsData, 2, 5, "10");
+    editarCelda(w->vsData, 2, 5, "10");
     EXPECT_EQ(w->vsData->TextMatrix(2, 6), "25.00");
-    editar(w->vsData, 1, 5, "1.5.0");
+    editarCelda(w->vsData, 1, 5, "1.5.0");
     EXPECT_EQ(w->vsData->TextMatrix(1, 5), "1.50") << "a second point is refused";
     EXPECT_EQ(w->Cantidad->text(), "26.50");
     QTest::mouseDClick(w->CantidadPro, Qt::LeftButton);
@@ -77,11 +77,11 @@ TEST_F(EntradaTest, NewOrderFromTheVersionPickerIsCheckedGeneratedAndSaved)
     EXPECT_EQ(tag(w->IdAuditorCalidad), "2");
     clic(w->btActualizar);
     EXPECT_EQ(mensajes(), QStringList{"No hay operarios seleccionados"});
-    editar(w->vsOperarios, 1, 3, "r");
-    editar(w->vsOperarios, 2, 3, "R");
+    editarCelda(w->vsOperarios, 1, 3, "r");
+    editarCelda(w->vsOperarios, 2, 3, "R");
     EXPECT_EQ(mensajes(), QStringList{"Solo puede haber un responsable"});
     EXPECT_EQ(w->vsOperarios->TextMatrix(2, 3), "M");
-    editar(w->vsOperarios, 3, 3, "XX");
+    editarCelda(w->vsOperarios, 3, 3, "XX");
     EXPECT_EQ(w->vsOperarios->TextMatrix(3, 3), "");
     EXPECT_EQ(w->vsOperarios->TextMatrix(1, 3), "R");
     clic(w->btActualizar);
@@ -128,11 +128,11 @@ TEST_F(EntradaTest, ARefusedLineKeepsNothingAndTheWindowKeepsWhatWasTyped)
 {
     auto* l = abrirLista();
     auto* w = nuevaConV11(l);
-    editar(w->vsData, 1, 5, "10");
-    editar(w->vsData, 2, 5, "20");
+    editarCelda(w->vsData, 1, 5, "10");
+    editarCelda(w->vsData, 2, 5, "20");
     w->CantidadPro->setText("20");
     w->IdAuditorCalidad->setCurrentIndex(0);
-    editar(w->vsOperarios, 1, 3, "R");
+    editarCelda(w->vsOperarios, 1, 3, "R");
     clic(w->cLoteAutomatico);
     // The second presentation leaves the formula behind the window's back.
     servidor().query("DELETE FROM FormulaPresentaciones WHERE IdFormula=1 AND IdPresentacion=302");

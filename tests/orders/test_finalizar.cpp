@@ -115,14 +115,14 @@ TEST_F(FinalizarTest, EditsRoundCostsAndHoursAndARefusedOneKeepsTheOldValue)
     auto* l = abrirLista();
     auto* w = abrirFin(l, 1005);
     nuevosEnvios();
-    editar(w->vsCostos, 1, 4, "1.236");
+    editarCelda(w->vsCostos, 1, 4, "1.236");
     EXPECT_EQ(w->vsCostos->TextMatrix(1, 4), "1.24");
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=308, @Cantidad=1.24"});
     EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=308"), "1.24");
-    editar(w->vsOpe, 1, 3, "7.5");
+    editarCelda(w->vsOpe, 1, 3, "7.5");
     EXPECT_EQ(w->vsOpe->TextMatrix(1, 3), "7.50");
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=406, @Cantidad=7.5"});
-    editar(w->vsOpe, 2, 3, "2x,5-");
+    editarCelda(w->vsOpe, 2, 3, "2x,5-");
     EXPECT_EQ(w->vsOpe->TextMatrix(2, 3), "25.00") << "only digits and the point get into the cell";
     nuevosEnvios();
     w->vsOpe->model()->setData(w->vsOpe->model()->index(1, 3), QString());
@@ -157,7 +157,7 @@ TEST_F(FinalizarTest, EditsRoundCostsAndHoursAndARefusedOneKeepsTheOldValue)
 
     // Once the order is closed the server refuses: its text shows and the cell gets its value back.
     servidor().query("UPDATE PRODUCCIONORDENENC SET Estado='F', Cerrada=1 WHERE IDORDENPRODUCCION=1005");
-    editar(w->vsCostos, 2, 4, "12");
+    editarCelda(w->vsCostos, 2, 4, "12");
     EXPECT_EQ(mensajes(), QStringList{"La orden 1005 no esta en proceso; la orden 1005 esta Cerrada"});
     EXPECT_EQ(w->vsCostos->TextMatrix(2, 4), "40.00");
     EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=309"), "40");
@@ -232,7 +232,7 @@ TEST_F(FinalizarTest, QuestionsWasteRightAndConfirmationThenTheOrderIsFinishedWi
     prompts.limpiar();
 
     // Hours typed now count; the sugar's waste needs PO7, asked silently.
-    editar(w->vsOpe, 1, 3, "8");
+    editarCelda(w->vsOpe, 1, 3, "8");
     prompts.respuestas = {Respuesta::Si};
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     EXPECT_EQ(mensajes(), (QStringList{"Se detecto que no hay costos de produccion, desea continuar?",

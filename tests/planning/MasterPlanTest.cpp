@@ -1,3 +1,4 @@
+#include "EdicionGrid.h"
 #include "PlanningTest.h"
 #include "planning/frmMov_MasterPlan01.h"
 #include "planning/frmMov_MasterPlan02.h"
@@ -52,23 +53,6 @@ protected:
         const QStringList t = prompts.textos();
         prompts.limpiar();
         return t;
-    }
-
-    static void editar(FlexGrid* g, int fila, int col, const QString& texto)
-    {
-        g->setFocus();
-        g->setRow(fila);
-        g->setCol(col);
-        QTest::keyClick(g, Qt::Key_F2);
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                ed = e;
-        ASSERT_TRUE(ed) << "no editor opened";
-        ed->selectAll();
-        QTest::keyClicks(ed, texto);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
     }
 
     // The list, with the plan of number `numero` selected.
@@ -203,8 +187,8 @@ TEST_F(MasterPlanTest, NewPlanFromTemplateToOrdersConfirmationAndSupplyRequest)
 
     // Cost quantities: text becomes 0 and is not sent.
     g->IdArea->setCurrentIndex(g->IdArea->findText("FRACCIONADO"));
-    editar(g->vsGastos, 1, frmMov_MasterPlan02::ColCantidad, "2.5");
-    editar(g->vsGastos, 2, frmMov_MasterPlan02::ColCantidad, "abc");
+    editarCelda(g->vsGastos, 1, frmMov_MasterPlan02::ColCantidad, "2.5");
+    editarCelda(g->vsGastos, 2, frmMov_MasterPlan02::ColCantidad, "abc");
     EXPECT_EQ(g->vsGastos->TextMatrix(2, frmMov_MasterPlan02::ColCantidad), "0");
     g->cmdGenerar->click();
     EXPECT_EQ(mensajes(), QStringList{"Ordenes generadas: 2"});

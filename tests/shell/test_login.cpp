@@ -1,4 +1,4 @@
-#include "QxTest.h"
+#include "LoginBase.h"
 #include "db/Conexion.h"
 #include "platform/FlexGrid.h"
 #include "platform/core/IniFile.h"
@@ -53,32 +53,16 @@ TEST(Version, PublishedVersionIsComparedAsPlainText)
     EXPECT_FALSE(versionPublicadaEsMayor(QString(), propia));
 }
 
-class LoginTest : public QxTest {
+class LoginTest : public LoginBase {
 protected:
     void SetUp() override
     {
-        QxTest::SetUp();
-        gArgUsuario.clear();
-        gArgClave.clear();
-        gArgConexion.clear();
-        gAutoLogin = 0;
-        gCambiarClave = false;
+        LoginBase::SetUp();
         escribirConexiones({{"Planta Demo", "file:PlantaDemo.db", "VelmorantixOne", "", "", "0"},
                             {"Segunda Planta", "file:PlantaDemo.db", "OtroCatalogo", "ws1", "ws2", ""},
                             {"Planta Web", "servidor-web", "VelmorantixOne", "", "", "1"}});
     }
 
-    void escribirConexiones(const QVector<QStringList>& filas)
-    {
-        const QString f = rutaIni();
-        QFile::remove(f);
-        ini::escribir(f, "GENERAL", "CONEXIONES", QString::number(filas.size()));
-        const char* claves[] = {"NOMBRE", "SERVER", "DATABASE", "WS1", "WS2", "WEBSERVICE"};
-        for (int i = 0; i < filas.size(); ++i)
-            for (int k = 0; k < 6; ++k)
-                ini::escribir(f, QStringLiteral("CONEXION%1").arg(i + 1), claves[k], filas[i][k]);
-    }
-    QString rutaIni() const { return QDir(home()).filePath("mAvo.ini"); }
 
     fLogin* abrirLogin()
     {

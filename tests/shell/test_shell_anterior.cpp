@@ -1,5 +1,5 @@
 // The older login and the older tabbed menu.
-#include "QxTest.h"
+#include "LoginBase.h"
 #include "composicion/Ventanas.h"
 #include "catalogs/frmCat_OperariosCon.h"
 #include "delivery/frmMov_Monitoreo.h"
@@ -33,27 +33,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class LoginAnteriorTest : public QxTest {
+class LoginAnteriorTest : public LoginBase {
 protected:
     void SetUp() override
     {
-        QxTest::SetUp();
-        gArgUsuario.clear();
-        gArgClave.clear();
-        gArgConexion.clear();
-        gAutoLogin = 0;
-        gCambiarClave = false;
-        const QString f = QDir(home()).filePath("mAvo.ini");
-        const QStringList filas[] = {{"Planta Demo", "file:PlantaDemo.db", "VelmorantixOne", "0"},
-                                     {"Planta Web", "file:PlantaDemo.db", "OtroCatalogo", "1"}};
-        ini::escribir(f, "GENERAL", "CONEXIONES", "2");
-        for (int i = 0; i < 2; ++i) {
-            const QString s = QStringLiteral("CONEXION%1").arg(i + 1);
-            ini::escribir(f, s, "NOMBRE", filas[i][0]);
-            ini::escribir(f, s, "SERVER", filas[i][1]);
-            ini::escribir(f, s, "DATABASE", filas[i][2]);
-            ini::escribir(f, s, "WEBSERVICE", filas[i][3]);
-        }
+        LoginBase::SetUp();
+        escribirConexiones({{"Planta Demo", "file:PlantaDemo.db", "VelmorantixOne", "", "", "0"},
+                            {"Planta Web", "file:PlantaDemo.db", "OtroCatalogo", "", "", "1"}});
     }
 
     frmLogin* abrir()
@@ -130,7 +116,7 @@ TEST_F(LoginAnteriorTest, AutoLoginTheConnectionsEditorAndSalir)
     EXPECT_FALSE(w->isEnabled());
     auto* editor = Formulario<frmCat_Conexiones>();
     EXPECT_TRUE(editor->isVisible());
-    ini::escribir(QDir(home()).filePath("mAvo.ini"), "GENERAL", "CONEXIONES", "1");
+    ini::escribir(rutaIni(), "GENERAL", "CONEXIONES", "1");
     editor->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->isEnabled());

@@ -3,10 +3,12 @@
 #include "db/Conexion.h"
 #include "platform/Form.h"
 #include "platform/Guard.h"
+#include "platform/ListView.h"
 #include "platform/Prompts.h"
 #include "shell/General.h"
 #include "shell/Globales.h"
 #include "shell/Login.h"
+#include "shell/frmMenu.h"
 #include "shell/zCommon.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -188,4 +190,19 @@ void ProgramaReal::correr(const QStringList& args, const std::function<void(Usua
     gCnCentral.reset();
     db::vaciarPool();
     QApplication::setQuitOnLastWindowClosed(true);
+}
+
+QTreeWidgetItem* opcionDelMenu(const QString& codigo)
+{
+    ListView* l = viva<frmMenu>()->lvOpciones;
+    for (int i = 1; i <= l->count(); ++i)
+        if (l->ListItem(i)->text(1) == codigo)
+            return l->ListItem(i);
+    return nullptr;
+}
+
+void clicEnOpcion(const QString& codigo)
+{
+    ListView* l = viva<frmMenu>()->lvOpciones;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(opcionDelMenu(codigo)).center());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Form.h"
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -11,7 +13,26 @@
 #include <memory>
 #include <type_traits>
 
+class QTreeWidgetItem;
 class QWidget;
+
+// The live window of a class, nullptr when there is none (never creates one). Window thread only.
+template <class T>
+T* viva()
+{
+    return Forms::existe<T>() ? Formulario<T>() : nullptr;
+}
+
+template <class T>
+bool activa()
+{
+    T* w = viva<T>();
+    return w && w->isVisible() && w->isEnabled() && QApplication::activeWindow() == w;
+}
+
+// The menu's shown option of code `codigo`, nullptr when it is not shown; a mouse click on it. Window thread only.
+QTreeWidgetItem* opcionDelMenu(const QString& codigo);
+void clicEnOpcion(const QString& codigo);
 
 // A user in front of the running program. The script that uses it runs on a thread of its own while
 // the window thread runs the program's event loop: every look at a window and every key or mouse event
