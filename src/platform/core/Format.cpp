@@ -1,6 +1,8 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
+#include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -247,9 +249,22 @@ QString agrupar(const QString& digitos)
     return out;
 }
 
+// Sections parsed once: the same few patterns are drawn for every row of a list or report (one thread).
+const std::vector<Elemento>& elementosDe(const QString& seccion)
+{
+    static QHash<QString, std::vector<Elemento>> cache;
+    auto it = cache.constFind(seccion);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 512)
+            cache.clear();
+        it = cache.insert(seccion, analizarNumero(seccion));
+    }
+    return *it;
+}
+
 QString formatoSeccion(Decimal v, const QString& seccion, bool conSigno)
 {
-    const std::vector<Elemento> el = analizarNumero(seccion);
+    const std::vector<Elemento>& el = elementosDe(seccion);
     const int n = int(el.size());
     int punto = n;
     for (int i = 0; i < n; ++i) {
@@ -289,7 +304,10 @@ QString formatoSeccion(Decimal v, const QString& seccion, bool conSigno)
 
     QString entero, fraccion;
     fijar(v, maxDec, entero, fraccion);
-    const bool cero = entero.isEmpty() && !fraccion.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A plain scan: this runs for every number a report or list draws.
+    const bool cero = entero.isEmpty() && std::none_of(fraccion.cbegin(), fraccion.cend(), [](QChar c) {
+                          return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+                      });
     while (fraccion.size() > minDec && fraccion.endsWith(QLatin1Char('0')))
         fraccion.chop(1);
     if (entero.size() < minEntero)
@@ -344,7 +362,14 @@ QString generalNumero(double v)
 
 QString formatoNumero(const Decimal& v, const QString& patron)
 {
-    const QStringList s = secciones(patron);
+    static QHash<QString, QStringList> cache;
+    auto it = cache.constFind(patron);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 512)
+            cache.clear();
+        it = cache.insert(patron, secciones(patron));
+    }
+    const QStringList s = *it;
     if (v.esCero() && s.size() >= 3 && !s[2].isEmpty())
         return formatoSeccion(v, s[2], false);
     if (v.negativo && s.size() >= 2 && !s[1].isEmpty())
