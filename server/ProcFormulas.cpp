@@ -333,9 +333,10 @@ Answer versionModificar(Contexto& c)
                   {d.descripcion, textoONulo(d.cliente), d.instrucciones, validada ? 1 : 0, d.merma, d.dias, d.meses,
                    d.anos, d.preMaster == 0 ? db::Value() : db::Value(d.preMaster),
                    c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), version});
-    // The rest is saved; the dialog tells the user the typed shrink was not taken.
+    // The rest is saved; the dialog tells the user the typed shrink was not taken (`Grabado` 1: not a refusal).
     if (validada && !falta("Merma") && std::fabs(d.merma - g.value(0, 0).toDouble()) > 0.00005)
-        return db::respuestaError(QStringLiteral("La version esta validada; su merma no se modifico"));
+        return Answer({QStringLiteral("Error"), QStringLiteral("Grabado")},
+                      {{db::Value(QStringLiteral("La version esta validada; su merma no se modifico")), db::Value(1)}});
     return db::respuestaError();
 }
 

@@ -174,7 +174,11 @@ TEST_F(ReglasStandIn, FormulaWritesRefuseWhatWouldLoseData)
                                     " @vMeses=12, @vAnos=0, @PreMaster=0")
                          .arg(QLatin1String(merma)));
     };
-    EXPECT_EQ(setI("5"), "La version esta validada; su merma no se modifico");
+    const db::Answer nota = llamar(QStringLiteral("Exec zubSetFormulas @OPCION='I', @IDTABLA=11, @IDFORMULA=1,"
+                                                  " @DESCRIPCION='V11 REVISADA', @IDUSUARIO='admin', @IDCLIENTE='C001',"
+                                                  " @INSTRUCCIONES='', @Merma=5, @vDias=0, @vMeses=12, @vAnos=0, @PreMaster=0"));
+    EXPECT_EQ(nota.value(0, "Error").str(), "La version esta validada; su merma no se modifico");
+    EXPECT_EQ(nota.value(0, "Grabado").toInt(), 1);
     EXPECT_EQ(q("SELECT printf('%g', Merma) || '|' || Descripcion FROM FormulaVersiones WHERE IdTabla=11"), "1|V11 REVISADA");
     EXPECT_EQ(setI("1"), "") << "the stored shrink sent back is no change";
 }
