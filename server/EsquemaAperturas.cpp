@@ -9,7 +9,7 @@ void esquemaAperturas(Bd& bd)
     // A line opens Cantidad_O boxes of one presentation of an article into another of the same article.
     bd.script(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS MonitorSaldos (
-    IdTabla INTEGER PRIMARY KEY, IdUsuario TEXT NOT NULL COLLATE NOCASE, IdArticulo TEXT NOT NULL COLLATE NOCASE,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdUsuario TEXT NOT NULL COLLATE NOCASE, IdArticulo TEXT NOT NULL COLLATE NOCASE,
     IdTipoArticulo INTEGER NOT NULL, IdBodega TEXT NOT NULL COLLATE NOCASE, Minimo REAL NOT NULL,
     FechaModifica DATETIME,
     UNIQUE (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega));
@@ -19,7 +19,7 @@ CREATE TABLE IF NOT EXISTS AperturasCajas (
     Estado TEXT NOT NULL DEFAULT 'PENDIENTE' CHECK (Estado IN ('PENDIENTE','APLICADA')),
     IdUsuario TEXT NOT NULL COLLATE NOCASE, Notas TEXT NOT NULL DEFAULT '', IdUsuarioAplica TEXT, FechaAplica DATETIME);
 CREATE TABLE IF NOT EXISTS AperturasCajasLineas (
-    IdTabla INTEGER PRIMARY KEY, Numero INTEGER NOT NULL, IdArticulo TEXT NOT NULL COLLATE NOCASE,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, Numero INTEGER NOT NULL, IdArticulo TEXT NOT NULL COLLATE NOCASE,
     IdPresentacion_O INTEGER NOT NULL, IdPresentacion_D INTEGER NOT NULL, Cantidad_O REAL NOT NULL CHECK (Cantidad_O > 0),
     IdLote INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS AperturasCajasLineas_Numero ON AperturasCajasLineas (Numero);

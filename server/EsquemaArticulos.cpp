@@ -35,10 +35,10 @@ CREATE TABLE CostosStandard (
     IdPresentacion INTEGER NOT NULL, TipoFormula INTEGER NOT NULL CHECK (TipoFormula IN (1,2)), CostoS REAL NOT NULL,
     IdUsuarioModifica TEXT, FechaModifica DATETIME, PRIMARY KEY (IdPresentacion, TipoFormula));
 CREATE TABLE EmpaquesPresentacion (
-    IdTabla INTEGER PRIMARY KEY, IdPresentacion INTEGER NOT NULL, IdPresentacionEmpaque INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdPresentacion INTEGER NOT NULL, IdPresentacionEmpaque INTEGER NOT NULL,
     Cantidad REAL NOT NULL CHECK (Cantidad > 0), UNIQUE (IdPresentacion, IdPresentacionEmpaque));
 CREATE TABLE Lotes (
-    IdLote INTEGER PRIMARY KEY, Numero_Lote TEXT, IdArticulo TEXT COLLATE NOCASE, IdTipoArticulo INTEGER,
+    IdLote INTEGER PRIMARY KEY AUTOINCREMENT, Numero_Lote TEXT, IdArticulo TEXT COLLATE NOCASE, IdTipoArticulo INTEGER,
     Fecha_Produccion DATETIME, Fecha_Vencimiento DATETIME, IdOrdenOrigen INTEGER,
     IdUsuarioCrea TEXT, FechaCrea DATETIME);
 CREATE INDEX Lotes_Articulo ON Lotes (IdArticulo, IdTipoArticulo);
@@ -58,7 +58,7 @@ CREATE TABLE GastosCompra (IdGasto INTEGER PRIMARY KEY, Descripcion TEXT NOT NUL
 CREATE TABLE GestoresAduanales (IdGestorAduanal INTEGER PRIMARY KEY, GestorAduanal TEXT NOT NULL);
 CREATE TABLE Duas (IdDua INTEGER PRIMARY KEY, DUA TEXT NOT NULL, TipoDua TEXT, Fecha DATETIME, Vence DATETIME);
 CREATE TABLE CxCTransacciones (Cxc_Transaccion TEXT PRIMARY KEY COLLATE NOCASE, Descripcion TEXT NOT NULL);
-CREATE TABLE BancosCuentas (IdTabla INTEGER PRIMARY KEY, Banco TEXT NOT NULL, Cuenta TEXT NOT NULL, Estado TEXT NOT NULL DEFAULT 'A');
+CREATE TABLE BancosCuentas (IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, Banco TEXT NOT NULL, Cuenta TEXT NOT NULL, Estado TEXT NOT NULL DEFAULT 'A');
 CREATE TABLE Rutas (IdRuta INTEGER PRIMARY KEY, Ruta TEXT NOT NULL, Detalle TEXT);
 CREATE TABLE Aranceles (IdArancel INTEGER PRIMARY KEY, Partida TEXT NOT NULL, Descripcion TEXT NOT NULL);
 CREATE TABLE Pilotos (IdPiloto INTEGER PRIMARY KEY, Nombre TEXT NOT NULL, Estado TEXT NOT NULL DEFAULT 'A');

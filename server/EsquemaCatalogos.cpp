@@ -9,22 +9,22 @@ void esquemaCatalogos(Bd& bd)
 CREATE TABLE TiposMedicion (
     IdTipoMedicion INTEGER PRIMARY KEY, TipoMedicion TEXT NOT NULL COLLATE NOCASE);
 CREATE TABLE ProduccionCostos (
-    IdCostoProduccion INTEGER PRIMARY KEY, CostoProduccion TEXT NOT NULL COLLATE NOCASE,
+    IdCostoProduccion INTEGER PRIMARY KEY AUTOINCREMENT, CostoProduccion TEXT NOT NULL COLLATE NOCASE,
     IdTipoMedicion INTEGER NOT NULL REFERENCES TiposMedicion (IdTipoMedicion),
     Costo REAL NOT NULL DEFAULT 0 CHECK (Costo >= 0), CuentaContable TEXT,
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE Operarios (
-    IdOperario INTEGER PRIMARY KEY, Operario TEXT NOT NULL,
+    IdOperario INTEGER PRIMARY KEY AUTOINCREMENT, Operario TEXT NOT NULL,
     IdCostoProduccion INTEGER NOT NULL REFERENCES ProduccionCostos (IdCostoProduccion),
     Pin TEXT NOT NULL, Estado TEXT NOT NULL DEFAULT 'A' CHECK (Estado IN ('A','I')),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE INDEX Operarios_Pin ON Operarios (Pin, Estado);
 CREATE TABLE AuditoresCalidad (
-    IdAuditorCalidad INTEGER PRIMARY KEY, AuditorCalidad TEXT NOT NULL COLLATE NOCASE,
+    IdAuditorCalidad INTEGER PRIMARY KEY AUTOINCREMENT, AuditorCalidad TEXT NOT NULL COLLATE NOCASE,
     Estado TEXT NOT NULL DEFAULT 'A' CHECK (Estado IN ('A','I')),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE ProduccionAreas (
-    IdArea INTEGER PRIMARY KEY, AreaProduccion TEXT NOT NULL COLLATE NOCASE,
+    IdArea INTEGER PRIMARY KEY AUTOINCREMENT, AreaProduccion TEXT NOT NULL COLLATE NOCASE,
     Estado TEXT NOT NULL DEFAULT 'A' CHECK (Estado IN ('A','I')),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE Familias (

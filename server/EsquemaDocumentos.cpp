@@ -12,12 +12,12 @@ void esquemaDocumentos(Bd& bd)
 {
     bd.script(QStringLiteral(R"sql(
 CREATE TABLE TiposDocumento (
-    IdTipoDocumento INTEGER PRIMARY KEY, TipoDocumento TEXT NOT NULL,
+    IdTipoDocumento INTEGER PRIMARY KEY AUTOINCREMENT, TipoDocumento TEXT NOT NULL,
     IdOpcionDoc INTEGER NOT NULL CHECK (IdOpcionDoc BETWEEN 1 AND 4),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE UNIQUE INDEX TiposDocumento_Nombre ON TiposDocumento (IdOpcionDoc, TipoDocumento COLLATE NOCASE);
 CREATE TABLE Documentos (
-    IdDocumento INTEGER PRIMARY KEY, IdOpcionDoc INTEGER NOT NULL CHECK (IdOpcionDoc BETWEEN 1 AND 4),
+    IdDocumento INTEGER PRIMARY KEY AUTOINCREMENT, IdOpcionDoc INTEGER NOT NULL CHECK (IdOpcionDoc BETWEEN 1 AND 4),
     IdLote INTEGER NOT NULL DEFAULT 0, IdArticulo TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     IdProveedor TEXT NOT NULL DEFAULT '' COLLATE NOCASE, IdVersionFormula INTEGER NOT NULL DEFAULT 0,
     IdTipoDocumento INTEGER NOT NULL, IdTipoArticulo INTEGER NOT NULL DEFAULT 0,

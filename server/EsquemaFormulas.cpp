@@ -9,16 +9,16 @@ void esquemaFormulas(Bd& bd)
 {
     bd.script(QStringLiteral(R"sql(
 CREATE TABLE FormulaClasificaciones (
-    IdFormulaCla INTEGER PRIMARY KEY, Clasificacion TEXT NOT NULL UNIQUE COLLATE NOCASE);
+    IdFormulaCla INTEGER PRIMARY KEY AUTOINCREMENT, Clasificacion TEXT NOT NULL UNIQUE COLLATE NOCASE);
 CREATE TABLE Formulas (
-    IdFormula INTEGER PRIMARY KEY, IdArticulo TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    IdFormula INTEGER PRIMARY KEY AUTOINCREMENT, IdArticulo TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     IdTipoArticulo INTEGER NOT NULL DEFAULT 0, Formula TEXT NOT NULL, IdFormulaCla INTEGER,
     TipoFormula INTEGER NOT NULL CHECK (TipoFormula IN (1,2)),
     Estado TEXT NOT NULL DEFAULT 'I' CHECK (Estado IN ('A','I')),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE INDEX Formulas_Articulo ON Formulas (IdArticulo, IdTipoArticulo);
 CREATE TABLE FormulaVersiones (
-    IdTabla INTEGER PRIMARY KEY, IdFormula INTEGER NOT NULL, Descripcion TEXT NOT NULL, IdCliente TEXT COLLATE NOCASE,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdFormula INTEGER NOT NULL, Descripcion TEXT NOT NULL, IdCliente TEXT COLLATE NOCASE,
     Instrucciones TEXT, Merma REAL NOT NULL DEFAULT 0 CHECK (Merma >= 0 AND Merma < 100),
     vDias INTEGER NOT NULL DEFAULT 0, vMeses INTEGER NOT NULL DEFAULT 0, vAnos INTEGER NOT NULL DEFAULT 0,
     PreMaster INTEGER, Validada TEXT NOT NULL DEFAULT 'NO' CHECK (Validada IN ('SI','NO')),
@@ -27,7 +27,7 @@ CREATE TABLE FormulaVersiones (
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE INDEX FormulaVersiones_Formula ON FormulaVersiones (IdFormula);
 CREATE TABLE FormulaComponentes (
-    IdTabla INTEGER PRIMARY KEY, IdVersionFormula INTEGER NOT NULL, Literal TEXT,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdVersionFormula INTEGER NOT NULL, Literal TEXT,
     IdArticulo TEXT NOT NULL COLLATE NOCASE, IdTipoArticulo INTEGER NOT NULL, IdProveedor TEXT COLLATE NOCASE,
     IgnoraTipo TEXT NOT NULL DEFAULT 'N' CHECK (IgnoraTipo IN ('S','N')),
     IgnoraProveedor TEXT NOT NULL DEFAULT 'N' CHECK (IgnoraProveedor IN ('S','N')),
@@ -38,7 +38,7 @@ CREATE INDEX FormulaComponentes_Version ON FormulaComponentes (IdVersionFormula)
 CREATE TABLE FormulaPresentaciones (
     IdFormula INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL, PRIMARY KEY (IdFormula, IdPresentacion));
 CREATE TABLE FormulaCostos (
-    IdTabla INTEGER PRIMARY KEY, IdVersionFormula INTEGER NOT NULL, IdProduccionCosto INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdVersionFormula INTEGER NOT NULL, IdProduccionCosto INTEGER NOT NULL,
     Cantidad REAL NOT NULL DEFAULT 0, CostoKilo REAL NOT NULL DEFAULT 0, UNIQUE (IdVersionFormula, IdProduccionCosto));
 )sql"));
 }
@@ -153,6 +153,13 @@ void semillaFormulas(Semilla& s)
     for (const auto& p : presentaciones)
         bd.ejecutar(QStringLiteral("INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion) VALUES (?,?)"),
                     {p.formula, p.presentacion});
+
+    // Every version proposes the cost lines the seeded orders carry (8 hours of labour, 40 kWh), one line per
+    // catalog item; no cost per kilo is set, so the build-up holds material and packing only.
+    bd.ejecutar(QStringLiteral("INSERT INTO FormulaCostos (IdTabla, IdVersionFormula, IdProduccionCosto, Cantidad, CostoKilo)"
+                               " SELECT 700 + ROW_NUMBER() OVER (ORDER BY v.IdTabla, p.IdCostoProduccion) - 1, v.IdTabla,"
+                               " p.IdCostoProduccion, CASE p.IdCostoProduccion WHEN 1 THEN 8 WHEN 2 THEN 40 ELSE 0 END, 0"
+                               " FROM FormulaVersiones v CROSS JOIN ProduccionCostos p"));
 }
 
 } // namespace standin

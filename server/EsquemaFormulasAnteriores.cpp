@@ -29,7 +29,7 @@ CREATE TABLE FraccionamientoArticulos (
     IdLlave TEXT NOT NULL, IdArticulo TEXT NOT NULL COLLATE NOCASE, IdTipoArticulo INTEGER NOT NULL,
     IdUsuarioCrea TEXT, FechaCrea DATETIME, PRIMARY KEY (IdLlave, IdArticulo, IdTipoArticulo));
 CREATE TABLE FraccionamientoEmpaques (
-    IdTabla INTEGER PRIMARY KEY, IdLlave TEXT NOT NULL, IdEmpaque INTEGER NOT NULL, IdMedida INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdLlave TEXT NOT NULL, IdEmpaque INTEGER NOT NULL, IdMedida INTEGER NOT NULL,
     IdPresentacion INTEGER NOT NULL, Cantidad REAL NOT NULL CHECK (Cantidad > 0),
     UNIQUE (IdLlave, IdEmpaque, IdMedida, IdPresentacion));
 )sql"));

@@ -1,5 +1,6 @@
 #include "server/Ordenes.h"
 #include "server/Subsistemas.h"
+#include <cmath>
 
 namespace standin {
 
@@ -34,20 +35,20 @@ CREATE TABLE PRODUCCIONORDENENC (
 CREATE INDEX PRODUCCIONORDENENC_Estado ON PRODUCCIONORDENENC (Estado);
 CREATE INDEX PRODUCCIONORDENENC_MasterPlan ON PRODUCCIONORDENENC (IdMasterPlan);
 CREATE TABLE OrdenPresentaciones (
-    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, Kilos REAL NOT NULL, CantidadProducida REAL, KilosProducidos REAL, IdBodega TEXT COLLATE NOCASE,
     HorasCP REAL NOT NULL DEFAULT 0, HorasMO REAL NOT NULL DEFAULT 0);
 CREATE INDEX OrdenPresentaciones_Orden ON OrdenPresentaciones (IdOrdenProduccion);
 CREATE TABLE OrdenCostos (
-    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdCostoProduccion INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdCostoProduccion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, CantidadFinal REAL NOT NULL, Costo REAL NOT NULL DEFAULT 0);
 CREATE INDEX OrdenCostos_Orden ON OrdenCostos (IdOrdenProduccion);
 CREATE TABLE OrdenOperarios (
-    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdOperario INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdOperario INTEGER NOT NULL,
     Participacion TEXT NOT NULL CHECK (Participacion IN ('R','M')), HorasValidas REAL NOT NULL DEFAULT 0);
 CREATE INDEX OrdenOperarios_Orden ON OrdenOperarios (IdOrdenProduccion);
 CREATE TABLE OrdenMateriales (
-    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, Clase TEXT NOT NULL CHECK (Clase IN ('MP','ME')),
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, Clase TEXT NOT NULL CHECK (Clase IN ('MP','ME')),
     IdArticulo TEXT NOT NULL COLLATE NOCASE, IdTipoArticulo INTEGER NOT NULL, IdProveedor TEXT COLLATE NOCASE,
     IgnoraTipo TEXT NOT NULL DEFAULT 'N', IgnoraProveedor TEXT NOT NULL DEFAULT 'N', Literal TEXT, u REAL,
     IdPresentacionRef INTEGER, Presentacion TEXT, CantidadReq REAL NOT NULL);
@@ -56,7 +57,7 @@ CREATE TABLE OrdenEmpaqueUso (
     IdOrdenPresentacion INTEGER NOT NULL, IdOrdenMaterial INTEGER NOT NULL, Cantidad REAL NOT NULL,
     PRIMARY KEY (IdOrdenPresentacion, IdOrdenMaterial));
 CREATE TABLE Entregas (
-    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdOrdenMaterial INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdOrdenMaterial INTEGER NOT NULL,
     Tipo TEXT NOT NULL CHECK (Tipo IN ('S1MP','S1ME','SAMP','SAME')), IdPresentacion INTEGER NOT NULL,
     IdLote INTEGER NOT NULL, IdBodega TEXT NOT NULL COLLATE NOCASE, Cantidad REAL NOT NULL, CantidadKU REAL NOT NULL,
     IdDua INTEGER NOT NULL DEFAULT 0, Dua TEXT NOT NULL DEFAULT '', LineaDua INTEGER NOT NULL DEFAULT 0,
@@ -225,16 +226,18 @@ void semillaOrdenes(Semilla& s)
                 {linea(1003, "MP-001"), cuando, linea(1004, "MP-001"), cuando, cuando, linea(1004, "ME-001"), cuando,
                  cuando});
 
-    // Started orders have their material delivered, so they can be finished: every line gets its
-    // requirement, except 1005's sugar, which took two whole sacks (waste at finishing); 1012's sugar came
-    // from a lot whose stock went negative (the integrity check refuses it).
+    // Started and finished orders have their material delivered (between confirmation and start): every line
+    // gets its requirement, except 1005's sugar, which took two whole sacks (waste at finishing), and 1009,
+    // which took whole presentations of every raw material (part-used sacks: its cost per kilo is far above
+    // its presentation's); 1012's sugar came from a lot whose stock went negative (the integrity check
+    // refuses it).
     bd.ejecutar(QStringLiteral("INSERT INTO Lotes (IdLote, Numero_Lote, IdArticulo, IdTipoArticulo, Fecha_Produccion,"
                                " Fecha_Vencimiento, IdUsuarioCrea, FechaCrea) VALUES (809,'L-AZ-2409','MP-001',1,?,?,'bodega',?)"),
                 {s.dia(-165, QTime(0, 0)), s.dia(200, QTime(0, 0)), s.dia(-160)});
     bd.ejecutar(QStringLiteral("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU) VALUES (101,809,'B01',-50)"));
-    const QDateTime entregado = s.dia(-10, QTime(9, 0));
     int idEntrega = 2010;
-    for (int orden : {1005, 1006, 1012}) {
+    for (int orden : {1005, 1006, 1008, 1009, 1010, 1012, 1013}) {
+        const QDateTime entregado = s.dia(-(1017 - orden), QTime(10, 0));
         const db::Answer lineas = bd.consultar(QStringLiteral("SELECT IdTabla, Clase, IdArticulo, IdTipoArticulo, IdPresentacionRef,"
                                                               " CantidadReq FROM OrdenMateriales WHERE IdOrdenProduccion=?"
                                                               " ORDER BY IdTabla"),
@@ -261,6 +264,8 @@ void semillaOrdenes(Semilla& s)
                 if (orden == 1005)
                     ku = 100; // two whole sacks for 85.86 kg
             }
+            if (mp && orden == 1009)
+                ku = std::ceil(ku / factor - 1e-9) * factor;
             bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion,"
                                        " IdLote, IdBodega, Cantidad, CantidadKU, Estado, CostoKU, IdUsuarioCrea, FechaCrea,"
                                        " FechaEntrega) VALUES (?,?,?,?,?,?,?,ROUND(?,4),ROUND(?,4),'E',ROUND(?,4),'bodega',?,?)"),
@@ -268,6 +273,10 @@ void semillaOrdenes(Semilla& s)
                          presentacion, lote, origen.value(0, 2), ku / factor, ku, origen.value(0, 4), entregado, entregado});
         }
     }
+    // The closed and validated orders have their production recorded in the finished-product warehouse.
+    bd.ejecutar(QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=Cantidad, KilosProducidos=Kilos, IdBodega='B03'"
+                               " WHERE IdOrdenProduccion IN (1008,1009,1010,1013)"));
+    bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET TieneMermas=1 WHERE IDORDENPRODUCCION=1009"));
     // 1006 has its hours typed.
     bd.ejecutar(QStringLiteral("UPDATE OrdenOperarios SET HorasValidas=8 WHERE IdOrdenProduccion=1006"));
     bd.ejecutar(QStringLiteral("UPDATE OrdenPresentaciones SET HorasCP=8, HorasMO=16 WHERE IdOrdenProduccion=1006"));

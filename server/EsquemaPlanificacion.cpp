@@ -12,7 +12,7 @@ CREATE TABLE ProduccionMasterPlan (
     Estado TEXT NOT NULL CHECK (Estado IN ('PENDIENTE','ANALIZADO','ORDENES GENERADAS','CONFIRMADO')),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE ProduccionMasterPlanDetalle (
-    IdTabla INTEGER PRIMARY KEY, IdMasterPlan INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdMasterPlan INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, Notas TEXT, IdVersionFormula INTEGER NOT NULL DEFAULT 0, IdOrdenProduccion INTEGER);
 CREATE INDEX ProduccionMasterPlanDetalle_Plan ON ProduccionMasterPlanDetalle (IdMasterPlan);
 )sql"));
@@ -29,7 +29,7 @@ CREATE TABLE ProduccionReq (
     Estado TEXT NOT NULL DEFAULT 'P' CHECK (Estado IN ('P','C','X')), IdExplosion INTEGER,
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE ProduccionReqDetalle (
-    IdTabla INTEGER PRIMARY KEY, IdReqProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdReqProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME,
     UNIQUE (IdReqProduccion, IdPresentacion));
 CREATE TABLE ProduccionExplosion (

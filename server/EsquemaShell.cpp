@@ -25,12 +25,12 @@ CREATE TABLE Menus (
     IdTabla INTEGER PRIMARY KEY, IdModulo TEXT NOT NULL COLLATE NOCASE, IdPadre TEXT NOT NULL COLLATE NOCASE,
     IdMenu TEXT NOT NULL COLLATE NOCASE, Nombre TEXT NOT NULL, Orden INTEGER NOT NULL);
 CREATE TABLE Favoritos (
-    IdFavorito INTEGER PRIMARY KEY CHECK (IdFavorito >= 100001), IdUsuario TEXT NOT NULL COLLATE NOCASE,
+    IdFavorito INTEGER PRIMARY KEY AUTOINCREMENT CHECK (IdFavorito >= 100001), IdUsuario TEXT NOT NULL COLLATE NOCASE,
     IdTabla INTEGER NOT NULL, FechaCrea DATETIME, UNIQUE (IdUsuario, IdTabla));
 CREATE TABLE VersionesModulo (
     IdModulo TEXT PRIMARY KEY COLLATE NOCASE, Timer INTEGER NOT NULL, Mensaje TEXT, Bloqueadas TEXT);
 CREATE TABLE VersionesModuloLog (
-    IdLog INTEGER PRIMARY KEY, IdModulo TEXT NOT NULL, Version TEXT NOT NULL, Fecha DATETIME NOT NULL, Error TEXT);
+    IdLog INTEGER PRIMARY KEY AUTOINCREMENT, IdModulo TEXT NOT NULL, Version TEXT NOT NULL, Fecha DATETIME NOT NULL, Error TEXT);
 CREATE TABLE Parametros (
     Parametro TEXT PRIMARY KEY COLLATE NOCASE, Valor TEXT, ValorA TEXT, Unico TEXT,
     IdUsuarioModifica TEXT, FechaModifica DATETIME);
@@ -167,7 +167,7 @@ void semillaShell(Semilla& s)
         int siguiente;
     } correlativos[] = {
         {"OrdenProduccion", 1017}, {"Requerimiento", 5}, {"Explosion", 2}, {"MasterPlan", 4}, {"Surtido", 3},
-        {"SolAdicional", 5}, {"AbrirCajas", 2}, {"DocLo", 5}, {"PrdEx", 1},
+        {"SolAdicional", 6}, {"AbrirCajas", 2}, {"DocLo", 5}, {"PrdEx", 1},
     };
     for (const auto& c : correlativos)
         bd.ejecutar(QStringLiteral("INSERT INTO Correlativos (Tipo, Siguiente) VALUES (?, ?)"), {c.tipo, c.siguiente});

@@ -14,10 +14,10 @@ CREATE TABLE SolicitudesProduccion (
     FEntrega DATETIME NOT NULL, Observaciones TEXT NOT NULL DEFAULT '',
     IdUsuarioCrea TEXT, FechaCrea DATETIME);
 CREATE TABLE SolicitudesProduccionDetalle (
-    IdTabla INTEGER PRIMARY KEY, IdReqProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdReqProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, UNIQUE (IdReqProduccion, IdPresentacion));
 CREATE TABLE ExplosionRango (
-    IdTabla INTEGER PRIMARY KEY, IdExplosion INTEGER NOT NULL, IdVersionFormula INTEGER NOT NULL, Kilos REAL NOT NULL);
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdExplosion INTEGER NOT NULL, IdVersionFormula INTEGER NOT NULL, Kilos REAL NOT NULL);
 CREATE INDEX ExplosionRango_Explosion ON ExplosionRango (IdExplosion);
 )sql"));
 }

@@ -19,6 +19,53 @@ CREATE TABLE IF NOT EXISTS SolicitudesAdicionalesLineas (
 )sql"));
 }
 
+// Requests of the orders in process: 1005 has SA1 authorised (citric acid), SA2 requested (sugar) and SA5
+// delivered (one bag of colorant, its SAMP row delivered); 1006 has SA3 saved (unit bags) and SA4 denied
+// (sugar). The next number is 6.
+void semillaAdicionales(Semilla& s)
+{
+    Bd& bd = s.bd;
+    const auto linea = [&](int orden, const char* articulo) {
+        return bd.escalar(QStringLiteral("SELECT IdTabla FROM OrdenMateriales WHERE IdOrdenProduccion=? AND IdArticulo=?"),
+                          {orden, QString::fromLatin1(articulo)});
+    };
+    struct Sol {
+        int id, orden;
+        const char* estado;
+        const char* articulo;
+        double ku;
+        int dia;
+        const char* notas;
+    };
+    const Sol sols[] = {
+        {1, 1005, "A", "MP-002", 5, -8, "ACIDO PARA AJUSTE DE SABOR"},
+        {2, 1005, "S", "MP-001", 10, -7, "AZUCAR POR DERRAME"},
+        {3, 1006, "P", "ME-001", 20, -6, "BOLSAS DANADAS"},
+        {4, 1006, "D", "MP-001", 5, -6, "AZUCAR ADICIONAL"},
+        {5, 1005, "E", "MP-004", 1, -9, "COLORANTE ADICIONAL"},
+    };
+    for (const Sol& x : sols) {
+        const QDateTime crea = s.dia(x.dia, QTime(11, 0));
+        const bool cambiada = QLatin1String(x.estado) != QLatin1String("P");
+        bd.ejecutar(QStringLiteral("INSERT INTO SolicitudesAdicionales (IdSolicitudAdicional, IdOrdenProduccion, Estado, Fecha,"
+                                   " IdUsuario, FechaModifica, IdUsuarioModifica, Observaciones) VALUES (?,?,?,?,'planif',?,?,?)"),
+                    {x.id, x.orden, x.estado, crea, cambiada ? crea.addSecs(3600) : crea,
+                     QLatin1String(x.estado) == QLatin1String("P") || QLatin1String(x.estado) == QLatin1String("S") ? QStringLiteral("planif") : QStringLiteral("costos"), x.notas});
+        bd.ejecutar(QStringLiteral("INSERT INTO SolicitudesAdicionalesLineas (IdSolicitudAdicional, IdOrdenMaterial, CantidadKU)"
+                                   " VALUES (?,?,?)"),
+                    {x.id, linea(x.orden, x.articulo), x.ku});
+    }
+    // SA5's bag of colorant left the raw-material warehouse at its cost.
+    const db::Answer origen = bd.consultar(QStringLiteral("SELECT e.IdLote, p.Costo/p.Factor FROM Existencias e JOIN Presentaciones p"
+                                                          " ON p.IdPresentacion=e.IdPresentacion WHERE e.IdPresentacion=105"
+                                                          " AND e.IdBodega='B01' ORDER BY e.IdLote LIMIT 1"));
+    const QDateTime entregado = s.dia(-9, QTime(14, 0));
+    bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote,"
+                               " IdBodega, Cantidad, CantidadKU, Estado, CostoKU, IdUsuarioCrea, FechaCrea, FechaEntrega)"
+                               " VALUES (2200,1005,?,'SAMP',105,?,'B01',1,1,'E',ROUND(?,4),'bodega',?,?)"),
+                {linea(1005, "MP-004"), origen.value(0, 0), origen.value(0, 1), entregado, entregado});
+}
+
 namespace {
 
 using db::Answer;

@@ -50,7 +50,8 @@ Answer grabarMonitor(Contexto& c)
     if (!(minimo > kCero))
         throw Rechazo(s("El minimo debe ser mayor a cero"));
     c.bd.ejecutar(QStringLiteral("INSERT INTO MonitorSaldos (IdTabla, IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo,"
-                                 " FechaModifica) VALUES ((SELECT IFNULL(MAX(IdTabla), 7000) + 1 FROM MonitorSaldos),?,?,?,?,?,?)"
+                                 " FechaModifica) VALUES ((SELECT MAX(IFNULL(MAX(IdTabla),0), 7000, IFNULL((SELECT seq FROM sqlite_sequence"
+                                 " WHERE name='MonitorSaldos'),0)) + 1 FROM MonitorSaldos),?,?,?,?,?,?)"
                                  " ON CONFLICT (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega) DO UPDATE SET"
                                  " Minimo=excluded.Minimo, FechaModifica=excluded.FechaModifica"),
                   {usuario, articulo, tipo, bodega, redondear(minimo), c.ahoraIso()});
@@ -222,7 +223,8 @@ Answer agregarLinea(Contexto& c)
     if (!(cajas > kCero))
         throw Rechazo(s("La cantidad debe ser mayor a cero"));
     c.bd.ejecutar(QStringLiteral("INSERT INTO AperturasCajasLineas (IdTabla, Numero, IdArticulo, IdPresentacion_O, IdPresentacion_D,"
-                                 " Cantidad_O, IdLote) VALUES ((SELECT IFNULL(MAX(IdTabla), 5099) + 1 FROM AperturasCajasLineas),"
+                                 " Cantidad_O, IdLote) VALUES ((SELECT MAX(IFNULL(MAX(IdTabla),0), 5099, IFNULL((SELECT seq FROM"
+                                 " sqlite_sequence WHERE name='AperturasCajasLineas'),0)) + 1 FROM AperturasCajasLineas),"
                                  "?,?,?,?,?,?)"),
                   {numero, articulo, origen, destino, redondear(cajas), lote});
     return db::respuestaError();
@@ -265,12 +267,16 @@ Answer aplicar(Contexto& c)
         throw rechazo(QStringLiteral("La orden de apertura %1 no tiene lineas").arg(numero));
     for (int i = 0; i < l.rowCount(); ++i) {
         const double ku = redondear(l.value(i, 3).toDouble());
-        // Several lines may draw on one stock row: what the earlier ones took is already subtracted.
-        const double existencia = c.bd
-                                      .escalar(QStringLiteral("SELECT CantidadKU FROM Existencias WHERE IdPresentacion=? AND"
-                                                              " IdLote=? AND IdBodega=?"),
-                                               {l.value(i, 0), l.value(i, 2), a.salida})
-                                      .toDouble();
+        // Only what is available may leave: stock less its pending assignments to orders. Several lines may
+        // draw on one stock row: what the earlier ones took is already subtracted.
+        const double existencia =
+            c.bd
+                .escalar(QStringLiteral("SELECT e.CantidadKU - IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g WHERE"
+                                        " g.Estado='P' AND g.IdPresentacion=e.IdPresentacion AND g.IdLote=e.IdLote AND"
+                                        " g.IdBodega=e.IdBodega),0) FROM Existencias e WHERE e.IdPresentacion=? AND"
+                                        " e.IdLote=? AND e.IdBodega=?"),
+                         {l.value(i, 0), l.value(i, 2), a.salida})
+                .toDouble();
         if (existencia < ku - kCero)
             throw rechazo(QStringLiteral("Existencia insuficiente de %1 lote %2 en bodega %3")
                               .arg(l.value(i, 4).str(), l.value(i, 5).str(), a.salida));

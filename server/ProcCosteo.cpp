@@ -9,7 +9,7 @@ void esquemaCosteo(Bd& bd)
 {
     bd.script(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS CosteoLineas (
-    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     CantidadProducida REAL NOT NULL, KilosProducidos REAL NOT NULL, CostoMP REAL NOT NULL, CostoME REAL NOT NULL,
     CostoMO REAL NOT NULL, CostoSTD REAL NOT NULL, CostoKiloActual REAL NOT NULL, Existencia REAL NOT NULL,
     CostoActual REAL NOT NULL, Margen REAL NOT NULL, PActual REAL NOT NULL, TipoCambio REAL NOT NULL,
@@ -19,7 +19,7 @@ CREATE TABLE IF NOT EXISTS VariacionesPresentacion (
     IdPresentacion INTEGER PRIMARY KEY, CostoMinimo REAL NOT NULL, CostoMaximo REAL NOT NULL,
     PrecioMinimo REAL NOT NULL, PrecioMaximo REAL NOT NULL, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE IF NOT EXISTS VariacionesHistorial (
-    IdTabla INTEGER PRIMARY KEY, IdPresentacion INTEGER NOT NULL, CostoMinimo REAL NOT NULL, CostoMaximo REAL NOT NULL,
+    IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdPresentacion INTEGER NOT NULL, CostoMinimo REAL NOT NULL, CostoMaximo REAL NOT NULL,
     PrecioMinimo REAL NOT NULL, PrecioMaximo REAL NOT NULL, Margen REAL NOT NULL, IdUsuario TEXT, Fecha DATETIME);
 )sql"));
 }
@@ -35,6 +35,15 @@ void semillaCosteo(Semilla& s)
                                                        " WHERE FechaCosteo IS NOT NULL ORDER BY 1"));
     for (int i = 0; i < r.rowCount(); ++i)
         costearOrden(s.bd, r.value(i, 0).toInt(), r.value(i, 1).str());
+    // The validated orders' product entered stock (the seeded finished-product lots) at its production cost.
+    s.bd.ejecutar(QStringLiteral("INSERT INTO Movimientos (Tipo, IdOrdenProduccion, IdPresentacion, IdLote, IdBodega, Cantidad,"
+                                 " CantidadKU, CostoKU, IdUsuario, Fecha) SELECT 'EPT', o.IDORDENPRODUCCION, op.IdPresentacion,"
+                                 " o.IdLote, op.IdBodega, op.CantidadProducida, ROUND(op.CantidadProducida*p.Factor,4),"
+                                 " ROUND((k.CostoMP+k.CostoME+k.CostoMO)/(op.CantidadProducida*p.Factor),4), 'costos', o.FechaValida"
+                                 " FROM PRODUCCIONORDENENC o JOIN OrdenPresentaciones op ON op.IdOrdenProduccion=o.IDORDENPRODUCCION"
+                                 " JOIN Presentaciones p ON p.IdPresentacion=op.IdPresentacion JOIN CosteoLineas k ON"
+                                 " k.IdTabla=op.IdTabla WHERE o.EPT=1 AND op.CantidadProducida>0 AND op.IdBodega IS NOT NULL"
+                                 " ORDER BY o.IDORDENPRODUCCION, op.IdTabla"));
     s.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesPresentacion VALUES (301,-10,10,-50,50,'costos',?)"), {s.dia(-30)});
     s.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesHistorial (IdPresentacion, CostoMinimo, CostoMaximo, PrecioMinimo,"
                                  " PrecioMaximo, Margen, IdUsuario, Fecha) SELECT 301,-10,10,-50,50,Margen,'costos',?"
@@ -325,6 +334,12 @@ Answer ingresoProducto(Contexto& c)
                       {orden, p.value(i, 1), lote, p.value(i, 3), p.value(i, 2), ku, costo, c.texto(QStringLiteral("IdUsuario")),
                        c.ahoraIso()});
     }
+    // The product entered at its average cost: that average becomes the presentation's cost. A line with no
+    // stock and no production has no average and leaves the cost alone.
+    for (int i = 0; i < l.rowCount(); ++i)
+        if (num(l.value(i, 16)) + num(l.value(i, 5)) > 0)
+            c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Costo=ROUND(?,4) WHERE IdPresentacion=?"),
+                          {num(l.value(i, 18)), l.value(i, 1)});
     c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET EPT=1 WHERE IDORDENPRODUCCION=?"), {orden});
     return db::respuestaError();
 }

@@ -1,6 +1,7 @@
 #include "server/Ordenes.h"
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
+#include <algorithm>
 #include <cmath>
 
 // Material delivery to production orders: the list of orders to serve, their requirement lines, the stock
@@ -13,11 +14,22 @@ void esquemaEntregas(Bd& bd)
     // One row per stock movement. Other subsystems (closing returns, finished product) write here too.
     bd.script(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS Movimientos (
-    IdMovimiento INTEGER PRIMARY KEY, Tipo TEXT NOT NULL, IdOrdenProduccion INTEGER, IdOrdenMaterial INTEGER,
+    IdMovimiento INTEGER PRIMARY KEY AUTOINCREMENT, Tipo TEXT NOT NULL, IdOrdenProduccion INTEGER, IdOrdenMaterial INTEGER,
     IdEntrega INTEGER, IdPresentacion INTEGER NOT NULL, IdLote INTEGER NOT NULL, IdBodega TEXT NOT NULL COLLATE NOCASE,
     Cantidad REAL NOT NULL, CantidadKU REAL NOT NULL, CostoKU REAL NOT NULL DEFAULT 0, IdUsuario TEXT, Fecha DATETIME);
 CREATE INDEX IF NOT EXISTS Movimientos_Orden ON Movimientos (IdOrdenProduccion);
 )sql"));
+}
+
+// Every seeded delivered row has its stock movement, dated when it was delivered, as a generation writes it.
+void semillaEntregas(Semilla& s)
+{
+    s.bd.ejecutar(QStringLiteral("INSERT INTO Movimientos (Tipo, IdOrdenProduccion, IdOrdenMaterial, IdEntrega, IdPresentacion,"
+                                 " IdLote, IdBodega, Cantidad, CantidadKU, CostoKU, IdUsuario, Fecha)"
+                                 " SELECT g.Tipo, g.IdOrdenProduccion, g.IdOrdenMaterial, g.IdTabla, g.IdPresentacion, g.IdLote,"
+                                 " g.IdBodega, g.Cantidad, g.CantidadKU, g.CostoKU, g.IdUsuarioCrea, g.FechaEntrega FROM Entregas g"
+                                 " WHERE g.Estado='E' AND NOT EXISTS (SELECT 1 FROM Movimientos m WHERE m.IdEntrega=g.IdTabla)"
+                                 " ORDER BY g.IdTabla"));
 }
 
 namespace {
@@ -246,6 +258,15 @@ double autorizadoAdicional(Contexto& c, qint64 linea)
         .toDouble();
 }
 
+// Coverage of a line's target (normal: its requirement; additional: the authorised KU). `cantidad`
+// presentations of `factor` KU may join `yaAsignado` KU only while all but the last of them still leave the
+// line below its target: the last sack may overshoot, a further one may not.
+void exigirCobertura(double yaAsignado, double cantidad, double factor, double objetivo)
+{
+    if (yaAsignado + std::max(cantidad - 1.0, 0.0) * factor >= objetivo - kCero)
+        throw Rechazo(QStringLiteral("La linea ya tiene asignada la cantidad requerida"));
+}
+
 Answer asignar(Contexto& c, const char* clase)
 {
     const QString tipo = c.texto(QStringLiteral("Tipo")).trimmed().toUpper();
@@ -306,10 +327,8 @@ Answer asignar(Contexto& c, const char* clase)
     if (ku > disponible + kCero)
         throw Rechazo(QStringLiteral("Existencia insuficiente: disponible %1").arg(texto4(qMax(0.0, disponible))));
 
-    // Coverage: the last sack may overshoot the target, a further one may not.
     const double objetivo = adicional ? autorizadoAdicional(c, l.id) : l.requerida;
-    if (kuDeLinea(c, l.id, adicional ? "SA" : "S1", "PE") >= objetivo - kCero)
-        throw Rechazo(QStringLiteral("La linea ya tiene asignada la cantidad requerida"));
+    exigirCobertura(kuDeLinea(c, l.id, adicional ? "SA" : "S1", "PE"), cantidad, factor, objetivo);
 
     const QString sap = c.bd.escalar(QStringLiteral("SELECT IFNULL(Valor,'') FROM Parametros WHERE Parametro='SAP'")).str();
     const bool conSap = sap.trimmed() == QLatin1String("S");
@@ -364,8 +383,7 @@ Answer cambiarCantidad(Contexto& c)
     const bool adicional = g.value(0, 7).str() == QLatin1String("SA");
     const Linea l = leerLinea(c, linea);
     const double objetivo = adicional ? autorizadoAdicional(c, linea) : l.requerida;
-    if (kuDeLinea(c, linea, adicional ? "SA" : "S1", "PE") - propio >= objetivo - kCero)
-        throw Rechazo(QStringLiteral("La linea ya tiene asignada la cantidad requerida"));
+    exigirCobertura(kuDeLinea(c, linea, adicional ? "SA" : "S1", "PE") - propio, cantidad, factor, objetivo);
     c.bd.ejecutar(QStringLiteral("UPDATE Entregas SET Cantidad=ROUND(?,4), CantidadKU=? WHERE IdTabla=?"), {cantidad, ku, id});
     return db::respuestaError();
 }
@@ -404,6 +422,8 @@ Answer puedeGenerar(Contexto& c)
         throw Rechazo(QStringLiteral("No hay material asignado pendiente de entregar"));
     return db::respuestaError();
 }
+
+void marcarEntregada(Contexto& c, const Orden& o);
 
 // Moves every pending row of the mode out of its warehouse into the order, all or nothing.
 void generar(Contexto& c, const Orden& o, const char* modo)
@@ -454,6 +474,8 @@ Answer generarEntrega(Contexto& c)
     if (!hayPendientes(c, o.id, "S1"))
         throw Rechazo(QStringLiteral("No hay material asignado pendiente de entregar"));
     generar(c, o, "S1");
+    // The window's later state step may be lost; the generation itself moves a fully served order on.
+    marcarEntregada(c, o);
     return db::respuestaError();
 }
 
@@ -486,12 +508,11 @@ Answer generarEntregaAdicional(Contexto& c)
     return db::respuestaError();
 }
 
-// C -> E once every line has its requirement delivered by the normal delivery.
-Answer cerrarEntrega(Contexto& c)
+// C -> E once every line has its requirement delivered by the normal delivery. Idempotent.
+void marcarEntregada(Contexto& c, const Orden& o)
 {
-    const Orden o = ordenDe(c);
     if (o.estado != QLatin1String("C"))
-        return db::respuestaError();
+        return;
     const bool falta = c.bd.existe(
         QStringLiteral("SELECT 1 FROM OrdenMateriales m WHERE m.IdOrdenProduccion=? AND m.CantidadReq>"
                        " IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g WHERE g.IdOrdenMaterial=m.IdTabla AND g.Estado='E'"
@@ -502,6 +523,11 @@ Answer cerrarEntrega(Contexto& c)
         c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='E', IdUsuarioModifica=?, FechaModifica=?"
                                      " WHERE IDORDENPRODUCCION=?"),
                       {usuario(c), c.ahoraIso(), o.id});
+}
+
+Answer cerrarEntrega(Contexto& c)
+{
+    marcarEntregada(c, ordenDe(c));
     return db::respuestaError();
 }
 

@@ -24,7 +24,7 @@ Answer asignarArticulo(Contexto& c)
         throw Rechazo(QStringLiteral("La formula %1 no existe").arg(formula));
     const QString actual = f.value(0, 0).str();
     if (!actual.isEmpty())
-        throw Rechazo(QStringLiteral("La formula %1 ya tiene asignado el articulo %2").arg(formula).arg(actual));
+        throw Rechazo(QStringLiteral("La formula %1 ya tiene articulo").arg(formula));
     const db::Value real = c.bd.escalar(QStringLiteral("SELECT IdArticulo FROM Articulos WHERE IdArticulo=? AND"
                                                        " IdTipoArticulo=? AND Clase='PT' AND Estado='A'"),
                                         {articulo, tipo});
@@ -333,6 +333,10 @@ Answer versionModificar(Contexto& c)
                   {d.descripcion, textoONulo(d.cliente), d.instrucciones, validada ? 1 : 0, d.merma, d.dias, d.meses,
                    d.anos, d.preMaster == 0 ? db::Value() : db::Value(d.preMaster),
                    c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), version});
+    // The rest is saved; the dialog tells the user the typed shrink was not taken (`Grabado` 1: not a refusal).
+    if (validada && !falta("Merma") && std::fabs(d.merma - g.value(0, 0).toDouble()) > 0.00005)
+        return Answer({QStringLiteral("Error"), QStringLiteral("Grabado")},
+                      {{db::Value(QStringLiteral("La version esta validada; su merma no se modifico")), db::Value(1)}});
     return db::respuestaError();
 }
 
@@ -764,6 +768,9 @@ Answer importarComponentes(Contexto& c)
         throw Rechazo(QStringLiteral("No se pueden importar los componentes de la misma version"));
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaVersiones WHERE IdTabla=?"), {origen}))
         throw Rechazo(QStringLiteral("La version %1 no existe").arg(origen));
+    // An empty source would only wipe the target.
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaComponentes WHERE IdVersionFormula=?"), {origen}))
+        throw Rechazo(QStringLiteral("La version origen no tiene componentes"));
     c.bd.ejecutar(QStringLiteral("DELETE FROM FormulaComponentes WHERE IdVersionFormula=?"), {destino});
     c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaComponentes (IdVersionFormula, Literal, IdArticulo, IdTipoArticulo,"
                                  " IdProveedor, IgnoraTipo, IgnoraProveedor, Porcentaje, Merma, IdPresentacionOptima,"

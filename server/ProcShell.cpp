@@ -192,7 +192,8 @@ Answer menuFavoritoA(Contexto& c)
     if (c.bd.existe(QStringLiteral("SELECT 1 FROM Favoritos WHERE IdUsuario=? AND IdTabla=?"), {usuario, idTabla}))
         return db::respuestaError();
     c.bd.ejecutar(QStringLiteral("INSERT INTO Favoritos (IdFavorito, IdUsuario, IdTabla, FechaCrea)"
-                                 " SELECT MAX(100001, IFNULL(MAX(IdFavorito), 0) + 1), ?, ?, ? FROM Favoritos"),
+                                 " SELECT MAX(100000, IFNULL(MAX(IdFavorito), 0), IFNULL((SELECT seq FROM sqlite_sequence"
+                                 " WHERE name='Favoritos'), 0)) + 1, ?, ?, ? FROM Favoritos"),
                   {usuario, idTabla, c.ahoraIso()});
     return db::respuestaError();
 }

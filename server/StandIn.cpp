@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace standin {
@@ -83,27 +84,60 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
     crearSistemaZub(rutaSistemaZub(path));
 }
 
-QStringList tablasQueFaltan(const QString& path)
+namespace {
+
+// lower-cased name -> {name, definition} of every table, blanks collapsed and "IF NOT EXISTS" dropped, so that the same design
+// reads the same whichever way its statement was laid out.
+QHash<QString, QStringList> definiciones(Bd& bd)
 {
-    auto tablas = [](Bd& bd) {
-        QStringList out;
-        const db::Answer r = bd.consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
-        for (int i = 0; i < r.rowCount(); ++i)
-            out << r.value(i, 0).str();
-        return out;
-    };
+    static const QRegularExpression blancos(QStringLiteral("\\s+"));
+    static const QRegularExpression siNoExiste(QStringLiteral("\\bIF\\s+NOT\\s+EXISTS\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QStringList> out;
+    const db::Answer r = bd.consultar(QStringLiteral("SELECT name, IFNULL(sql,'') FROM sqlite_master WHERE type='table'"));
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.insert(r.value(i, 0).str().toLower(),
+                   {r.value(i, 0).str(),
+                    r.value(i, 1).str().replace(siNoExiste, QString()).replace(blancos, QStringLiteral(" ")).trimmed().toLower()});
+    return out;
+}
+
+QHash<QString, QStringList> definicionesActuales()
+{
     Bd nueva(QStringLiteral(":memory:"), true);
     nueva.script(QStringLiteral("CREATE TABLE StandInReloj (Id INTEGER PRIMARY KEY CHECK (Id = 1), Fijo DATETIME);"));
     for (const Subsistema& s : subsistemas())
         if (s.esquema)
             s.esquema(nueva);
+    return definiciones(nueva);
+}
+
+} // namespace
+
+QStringList tablasQueFaltan(const QString& path)
+{
+    const QHash<QString, QStringList> nuevas = definicionesActuales();
     Bd actual(path, false);
-    const QStringList existentes = tablas(actual);
+    const QHash<QString, QStringList> existentes = definiciones(actual);
     QStringList faltan;
-    for (const QString& t : tablas(nueva))
-        if (!existentes.contains(t, Qt::CaseInsensitive))
-            faltan << t;
+    for (auto it = nuevas.cbegin(); it != nuevas.cend(); ++it)
+        if (!existentes.contains(it.key()))
+            faltan << it.value().at(0);
+    faltan.sort();
     return faltan;
+}
+
+QStringList tablasCambiadas(const QString& path)
+{
+    const QHash<QString, QStringList> nuevas = definicionesActuales();
+    Bd actual(path, false);
+    const QHash<QString, QStringList> existentes = definiciones(actual);
+    QStringList cambiadas;
+    for (auto it = nuevas.cbegin(); it != nuevas.cend(); ++it)
+        if (existentes.contains(it.key()) && existentes.value(it.key()).at(1) != it.value().at(1))
+            cambiadas << it.value().at(0);
+    cambiadas.sort();
+    return cambiadas;
 }
 
 struct Servidor::Impl {

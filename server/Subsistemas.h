@@ -62,10 +62,12 @@ void procedimientosCierre(Registro& r);
 // Material delivery: the delivery list, requirement lines, stock selection, assignment and generation
 // (table Movimientos).
 void esquemaEntregas(Bd& bd);
+void semillaEntregas(Semilla& s);
 void procedimientosEntregas(Registro& r);
 
 // Additional material requests (tables SolicitudesAdicionales and their lines).
 void esquemaAdicionales(Bd& bd);
+void semillaAdicionales(Semilla& s);
 void procedimientosAdicionales(Registro& r);
 
 // Order costing: the costing of a finished order, its cost lines, final prices and the rejection.

@@ -3,6 +3,7 @@
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet.h"
 #include "orders/Comun.h"
+#include "orders/Transaccion.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
@@ -109,21 +110,21 @@ void frmMov_OrdenContaDet2::Resumen()
 
 void frmMov_OrdenContaDet2::Validar()
 {
-    db::ServerCall ept(QStringLiteral("zubSetOrdenProduccionEPT"));
-    ept.integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this)))).text(QStringLiteral("IdUsuario"), gIdUsuario);
-    const QString e = error(Ejecutar(ept));
-    if (!e.isEmpty()) {
-        MensajeError(e);
-        return;
-    }
-    db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
-    c.text(QStringLiteral("Opcion"), QStringLiteral("28"))
-        .integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this))))
-        .text(QStringLiteral("IdUsuario"), gIdUsuario);
-    const QString e28 = error(Ejecutar(c));
-    if (!e28.isEmpty()) {
-        MensajeError(e28);
-        return;
+    // The product's entry and the validation are one unit: a refused or failed validation undoes the entry.
+    {
+        ordenes::Transaccion t;
+        db::ServerCall ept(QStringLiteral("zubSetOrdenProduccionEPT"));
+        ept.integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this))))
+            .text(QStringLiteral("IdUsuario"), gIdUsuario);
+        if (!t.paso(ept, {}))
+            return;
+        db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
+        c.text(QStringLiteral("Opcion"), QStringLiteral("28"))
+            .integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this))))
+            .text(QStringLiteral("IdUsuario"), gIdUsuario);
+        if (!t.paso(c, {}))
+            return;
+        t.confirmar();
     }
     if (Forms::existe<frmMov_OrdenConta>())
         Formulario<frmMov_OrdenConta>()->GetOrdenesProduccion();

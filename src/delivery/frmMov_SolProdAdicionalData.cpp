@@ -2,6 +2,7 @@
 #include "delivery/Entrega.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "orders/Comun.h"
+#include "orders/Transaccion.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -222,34 +223,34 @@ bool frmMov_SolProdAdicionalData::GrabaSolAdicional()
         return false;
     }
     const QString notas = Observaciones->toPlainText();
+    // The header and its quantities are one unit: a refused line leaves neither a new request without
+    // quantities nor half of the changes.
+    ordenes::Transaccion t;
+    qint64 n = solicitud();
     if (gBandera) {
         db::ServerCall c(QStringLiteral("zubSetProduccionAdicionales"));
         c.opcion(QStringLiteral("01"))
             .integer(QStringLiteral("IdOrdenProduccion"), ordenCargada_)
             .text(QStringLiteral("IdUsuario"), gIdUsuario)
             .text(QStringLiteral("Observaciones"), notas);
-        const db::Answer r = Ejecutar(c);
-        if (!SinError(r))
+        db::Answer r;
+        if (!t.paso(c, {}, &r))
             return false;
-        const qint64 n = r.eof() || !r.hasColumn(QStringLiteral("IdSolicitudAdicional"))
-                             ? 0
-                             : r[QStringLiteral("IdSolicitudAdicional")].toInt();
+        n = r.eof() || !r.hasColumn(QStringLiteral("IdSolicitudAdicional")) ? 0 : r[QStringLiteral("IdSolicitudAdicional")].toInt();
         if (n <= 0) {
             MensajeError(QStringLiteral("El servidor no devolvio el numero de la solicitud; no se grabaron las cantidades"));
             return false;
         }
-        setTag(this, QString::number(n));
-        gBandera = false;
-        IdOrdenProduccion->setReadOnly(true);
     } else {
         db::ServerCall c(QStringLiteral("zubSetProduccionAdicionales"));
         c.opcion(QStringLiteral("02"))
-            .integer(QStringLiteral("IdSolicitudAdicional"), solicitud())
+            .integer(QStringLiteral("IdSolicitudAdicional"), n)
             .text(QStringLiteral("IdUsuario"), gIdUsuario)
             .text(QStringLiteral("Observaciones"), notas);
-        if (!SinError(Ejecutar(c)))
+        if (!t.paso(c, {}))
             return false;
     }
+    QVector<double> enviadas = cargadas_;
     for (int fila = 1; fila < vsData->Rows(); ++fila) {
         const double cantidad = ValorNumerico(vsData->TextMatrix(fila, ColSolicitud));
         const double antes = fila - 1 < cargadas_.size() ? cargadas_[fila - 1] : 0.0;
@@ -261,13 +262,20 @@ bool frmMov_SolProdAdicionalData::GrabaSolAdicional()
             return false;
         db::ServerCall c(QStringLiteral("zubSetProduccionAdicionales"));
         c.opcion(QStringLiteral("03"))
-            .integer(QStringLiteral("IdSolicitudAdicional"), solicitud())
+            .integer(QStringLiteral("IdSolicitudAdicional"), n)
             .integer(QStringLiteral("IdTabla"), *tabla)
             .decimal(QStringLiteral("Cantidad"), cantidad > 0 ? cantidad : 0.0);
-        if (!SinError(Ejecutar(c)))
+        if (!t.paso(c, {}))
             return false;
-        if (fila - 1 < cargadas_.size())
-            cargadas_[fila - 1] = cantidad > 0 ? cantidad : 0.0;
+        if (fila - 1 < enviadas.size())
+            enviadas[fila - 1] = cantidad > 0 ? cantidad : 0.0;
+    }
+    t.confirmar();
+    cargadas_ = enviadas;
+    if (gBandera) {
+        setTag(this, QString::number(n));
+        gBandera = false;
+        IdOrdenProduccion->setReadOnly(true);
     }
     return true;
 }

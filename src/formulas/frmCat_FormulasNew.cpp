@@ -367,8 +367,13 @@ void frmCat_FormulasNew::GrabaVersion()
         .add(QStringLiteral("vMeses"), formulas::numeroDe(vMeses->text()))
         .add(QStringLiteral("vAnos"), formulas::numeroDe(vAnos->text()))
         .add(QStringLiteral("PreMaster"), formulas::numeroDe(tag(IdPreMaster)));
-    // A refusal keeps the dialog open with what was typed; only a saved version reloads the editor.
-    if (!SinError(Ejecutar(c)))
+    // A refusal keeps the dialog open with what was typed; only a saved version reloads the editor. A saved
+    // version may still carry a note (a validated version keeps its shrink): it is shown and the save goes on.
+    const db::Answer r = Ejecutar(c);
+    const bool grabado = r.hasColumn(QStringLiteral("Grabado")) && r.value(0, QStringLiteral("Grabado")).toInt() == 1;
+    if (grabado)
+        MensajeError(r.value(0, QStringLiteral("Error")).str());
+    else if (!SinError(r))
         return;
     if (Forms::existe<frmCat_FormulasData>())
         Formulario<frmCat_FormulasData>()->GetFormulasVer();

@@ -1,4 +1,5 @@
 #include "planning/frmMov_MasterPlanCon.h"
+#include "orders/Transaccion.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_MasterPlan01.h"
 #include "planning/frmMov_MasterPlan03.h"
@@ -143,23 +144,24 @@ void frmMov_MasterPlanCon::SolicitarSurtidoPlan()
     }
     // A cancelled box gives empty notes and the request is still made.
     const QString notas = prompts().inputBox(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"));
-    qint64 surtido = 0;
+    // The request and the plan's orders are written as one unit: a refused or failed link leaves no empty
+    // request behind, and a retry does not make a second one.
     {
-        db::ServerCall c(QStringLiteral("zubSetProduccionSurtido"));
-        c.opcion(QStringLiteral("01")).text(QStringLiteral("IdUsuario"), gIdUsuario).text(QStringLiteral("Notas"), notas);
-        const db::Answer r = Ejecutar(c);
-        if (!SinError(r))
+        ordenes::Transaccion t;
+        db::ServerCall crear(QStringLiteral("zubSetProduccionSurtido"));
+        crear.opcion(QStringLiteral("01")).text(QStringLiteral("IdUsuario"), gIdUsuario).text(QStringLiteral("Notas"), notas);
+        db::Answer r;
+        if (!t.paso(crear, {}, &r))
             return;
-        surtido = r.value(0, QStringLiteral("IdSurtido")).toInt();
-    }
-    {
         // The row selected now (the input box may have let the selection move).
         const int actual = filaSeleccionada(vsData);
-        db::ServerCall c(QStringLiteral("zubSetProduccionSurtido"));
-        c.opcion(QStringLiteral("03"))
-            .integer(QStringLiteral("IdSurtido"), surtido)
+        db::ServerCall enlazar(QStringLiteral("zubSetProduccionSurtido"));
+        enlazar.opcion(QStringLiteral("03"))
+            .integer(QStringLiteral("IdSurtido"), r.value(0, QStringLiteral("IdSurtido")).toInt())
             .integer(QStringLiteral("IdMasterPlan"), vsData->TextMatrix(actual ? actual : fila, ColNumero).toLongLong());
-        SinError(Ejecutar(c));
+        if (!t.paso(enlazar, {}))
+            return;
+        t.confirmar();
     }
     GetMasterPlan();
 }

@@ -307,3 +307,36 @@ TEST_F(CosteoTest, BreakdownShowsFiveTabsTotalsAndWaste)
     QApplication::processEvents();
     EXPECT_TRUE(d->isEnabled());
 }
+
+// The product's entry and the validation are one unit: a failed validation leaves the product out of stock,
+// the presentation's cost as it was and the order where it was.
+TEST_F(CosteoTest, FailedValidationUndoesTheProductEntry)
+{
+    gIdUsuario = QStringLiteral("costos");
+    const QString existencia = "SELECT printf('%.4f', IFNULL(SUM(CantidadKU),0)) FROM Existencias WHERE IdPresentacion=304";
+    const QString antes = sql(existencia);
+    servidor().query(QStringLiteral("CREATE TRIGGER falla_validacion BEFORE UPDATE OF Estado ON PRODUCCIONORDENENC"
+                                    " WHEN NEW.Estado='V' BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"),
+                     {});
+    auto* l = abrirLista();
+    auto* d = costear(l, 1008);
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton, {}, d->btActualizar->rect().center());
+    auto* v = esperarActiva<frmMov_OrdenContaDet2>();
+    QTest::mouseClick(v->btActualizar, Qt::LeftButton, {}, v->btActualizar->rect().center());
+    QApplication::processEvents();
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].contains("falla de prueba")) << m[0].toStdString();
+    EXPECT_EQ(sql("SELECT Estado || EPT FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1008"), "F0");
+    EXPECT_EQ(sql(existencia), antes);
+    EXPECT_EQ(sql("SELECT printf('%.4f', Costo) FROM Presentaciones WHERE IdPresentacion=304"), "9.5000");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Movimientos WHERE IdOrdenProduccion=1008 AND Tipo='EPT'"), "0");
+    EXPECT_TRUE(v->isVisible());
+
+    // Without the failure the same click validates.
+    servidor().query(QStringLiteral("DROP TRIGGER falla_validacion"), {});
+    QTest::mouseClick(v->btActualizar, Qt::LeftButton, {}, v->btActualizar->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(sql("SELECT Estado || EPT FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1008"), "V1");
+}

@@ -116,10 +116,11 @@ TEST_F(EnviaSapTest, PostsTheIssueAndTheReceiptOfACostedOrderAndRecordsTheirNumb
          {"MP-001|B01|_SYS00000000096|100|lote L-AZ-2410 100", "ME-001|B02|_SYS00000000096|100|lote  100"},
          "7401003003049|B03|_SYS00000000096|100|lote L1007 100|precio %1|vence 2027-02-23|prod 2025-02-23",
          {"1", "3", "2", "7", "4", "5", "8", "6"}},
-        // Seeded costed without delivered material: the receipt alone.
-        {1008, {"conectar", "agregar 59", "desconectar"}, {},
+        // Seeded closed and costed: two sacks and the bags it was delivered, and its production.
+        {1008, {"conectar", "agregar 60", "agregar 59", "desconectar"},
+         {"MP-001|B01|_SYS00000000096|100|lote L-AZ-2410 100", "ME-001|B02|_SYS00000000096|100|lote  100"},
          "7401003003049|B03|_SYS00000000096|100|lote L1008 100|precio %1|vence 2027-02-24|prod 2025-02-24",
-         {"1", "3", "5", "8", "6"}},
+         {"1", "3", "2", "7", "4", "5", "8", "6"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.orden);

@@ -15,6 +15,11 @@ protected:
     {
         EntregasTest::SetUp();
         gIdUsuario = QStringLiteral("bodega");
+        // The windows are tried from an empty request list: the seeded requests (and SA5's delivered bag) go.
+        servidor().query("DELETE FROM SolicitudesAdicionalesLineas");
+        servidor().query("DELETE FROM SolicitudesAdicionales");
+        servidor().query("DELETE FROM Movimientos WHERE Tipo LIKE 'SA%'");
+        servidor().query("DELETE FROM Entregas WHERE Tipo LIKE 'SA%'");
     }
 
     Con* abrirSolicitudes()
@@ -292,4 +297,32 @@ TEST_F(AdicionalesTest, AuthorisedMaterialIsDeliveredThroughTheAdditionalMode)
     EXPECT_DOUBLE_EQ(kuEntrega, 5);
     EXPECT_EQ(estadoSol(s), "E") << "the authorised quantity is covered";
     EXPECT_EQ(l->vsData->Rows(), 1) << "the list is reloaded";
+}
+
+// The header and the quantities are saved as one unit: a failed line leaves no request without quantities
+// and takes no number; saving again makes exactly one.
+TEST_F(AdicionalesTest, FailedLineLeavesNoNewRequest)
+{
+    servidor().query("CREATE TRIGGER falla_linea BEFORE INSERT ON SolicitudesAdicionalesLineas"
+                     " BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END");
+    const QString antes = sql("SELECT COUNT(*) FROM SolicitudesAdicionales");
+    auto* l = abrirSolicitudes();
+    auto* d = nueva(l, "1005");
+    ASSERT_GE(d->vsData->Rows(), 2);
+    editarCelda(d->vsData, 1, Dat::ColSolicitud, "3");
+    pulsar(d, "G");
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].contains("falla de prueba")) << m[0].toStdString();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), antes);
+    EXPECT_EQ(sql("SELECT Siguiente FROM Correlativos WHERE Tipo='SolAdicional'"), "6");
+    EXPECT_TRUE(Forms::existe<Dat>());
+    EXPECT_FALSE(d->IdOrdenProduccion->isReadOnly());
+
+    servidor().query("DROP TRIGGER falla_linea");
+    pulsar(d, "G");
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<Dat>());
+    EXPECT_EQ(sql("SELECT printf('%g', CantidadKU) FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=6"), "3");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), QString::number(antes.toInt() + 1));
 }

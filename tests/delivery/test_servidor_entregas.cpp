@@ -110,7 +110,7 @@ TEST_F(ServidorEntregasTest, GenerationIsAllOrNothing)
               "Existencia insuficiente de MP-002 lote L-AC-2501 en bodega B01");
     EXPECT_EQ(uno("SELECT CantidadKU FROM Existencias WHERE IdPresentacion=102 AND IdLote=803"), "40");
     EXPECT_EQ(uno("SELECT COUNT(*) FROM Entregas WHERE IdOrdenProduccion=1002 AND Estado='P'"), "2");
-    EXPECT_EQ(uno("SELECT COUNT(*) FROM Movimientos"), "0");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM Movimientos WHERE IdOrdenProduccion=1002"), "0");
 }
 
 TEST_F(ServidorEntregasTest, RemnantCheck)

@@ -444,7 +444,7 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     escribir(d->Merma, "5");
     nuevosEnvios();
     clic(d->btActualizar);
-    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(mensajes(), QStringList{"La version esta validada; su merma no se modifico"});
     EXPECT_EQ(nuevosEnvios().value(0),
               "Exec zubSetFormulas @OPCION='I', @IDTABLA=11, @IDFORMULA=1, @DESCRIPCION='VERSION MEJORADA 2',"
               " @IDUSUARIO='admin', @IDCLIENTE='C001', @INSTRUCCIONES='MEZCLAR EN SECO Y ENVASAR', @Merma=5,"

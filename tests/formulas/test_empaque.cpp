@@ -279,6 +279,23 @@ TEST_F(EmpaqueTest, ValidationAndActivation)
     EXPECT_EQ(sql("SELECT Estado FROM Formulas WHERE IdFormula=1"), "I");
 }
 
+// An import from a version without components is refused and the target keeps its own.
+TEST_F(EmpaqueTest, ImportFromAnEmptyVersionIsRefused)
+{
+    servidor().query(QStringLiteral("DELETE FROM FormulaComponentes WHERE IdVersionFormula=10"));
+    D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");
+    e->SSTab1->setCurrentIndex(D::TabComponentes);
+    const int filas = e->vsComponentes->Rows();
+    const QString antes = sql("SELECT group_concat(IdTabla) FROM FormulaComponentes WHERE IdVersionFormula=12");
+    clic(e->cImpCom);
+    auto* ver = esperarActiva<frmCat_FormulasVer>();
+    elegirItem(ver->lvData, "10");
+    enter(ver->lvData);
+    EXPECT_EQ(mensajes(), QStringList{"La version origen no tiene componentes"});
+    EXPECT_EQ(sql("SELECT group_concat(IdTabla) FROM FormulaComponentes WHERE IdVersionFormula=12"), antes);
+    EXPECT_EQ(e->vsComponentes->Rows(), filas);
+}
+
 TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
 {
     D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");

@@ -16,7 +16,7 @@ TEST_F(AsignacionTest, ArticleAssignmentRefusesWhatWouldBreakTheCatalogAndChange
         {"Exec zubSetFormulas @Opcion='09', @IdFormula=99, @IdArticulo='PT-004', @IdTipoArticulo=4, @IdUsuario='admin'",
          "La formula 99 no existe"},
         {"Exec zubSetFormulas @Opcion='09', @IdFormula=1, @IdArticulo='PT-004', @IdTipoArticulo=4, @IdUsuario='admin'",
-         "La formula 1 ya tiene asignado el articulo PT-001"},
+         "La formula 1 ya tiene articulo"},
         {"Exec zubSetFormulas @Opcion='09', @IdFormula=5, @IdArticulo='MP-001', @IdTipoArticulo=1, @IdUsuario='admin'",
          "El articulo MP-001 no es un producto terminado activo"},
         {"Exec zubSetFormulas @Opcion='09', @IdFormula=5, @IdArticulo='PT-009', @IdTipoArticulo=4, @IdUsuario='admin'",

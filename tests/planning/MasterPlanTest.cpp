@@ -5,6 +5,7 @@
 #include "planning/frmMov_MasterPlan03.h"
 #include "planning/frmMov_MasterPlanCon.h"
 #include "platform/IdCombo.h"
+#include "platform/Toolbar.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/Colores.h"
 #include "shell/Despacho.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -416,4 +418,40 @@ TEST_F(MasterPlanTest, TemplateEndsAtItsLastRow)
     EXPECT_EQ(prompts.mostrados.last().titulo, "");
     EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColIdPresentacion), QStringList{"304"});
     EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColCantidad), QStringList{"6"});
+}
+
+// The supply request and the link of the plan's orders are one unit: a failed link leaves no empty request
+// and takes no number, and the retry makes exactly one.
+TEST_F(MasterPlanTest, SupplyRequestIsOneUnit)
+{
+    // Plan 2 is confirmed; free it of its request, and make the link fail.
+    servidor().query("UPDATE Surtidos SET IdMasterPlan=NULL WHERE IdSurtido=2");
+    servidor().query("DELETE FROM SurtidoOrdenes WHERE IdSurtido=2");
+    servidor().query("CREATE TRIGGER falla_enlace BEFORE UPDATE OF IdMasterPlan ON Surtidos"
+                     " BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END");
+    frmMov_MasterPlanCon* l = lista();
+    const int fila = int(columna(l->vsData, frmMov_MasterPlanCon::ColNumero).indexOf("2")) + 1;
+    ASSERT_GT(fila, 0);
+    const auto solicitar = [&] {
+        const QRect celda = l->vsData->visualRect(l->vsData->model()->index(fila - 1, frmMov_MasterPlanCon::ColNumero));
+        QTest::mouseClick(l->vsData->viewport(), Qt::LeftButton, {}, celda.center());
+        prompts.entradas << "URGENTE";
+        QWidget* boton = l->Toolbar1->widgetForAction(l->Toolbar1->boton("Su"));
+        QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+        QApplication::processEvents();
+    };
+    solicitar();
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].contains("falla de prueba")) << m[0].toStdString();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Surtidos"), "2");
+    EXPECT_EQ(sql("SELECT Siguiente FROM Correlativos WHERE Tipo='Surtido'"), "3");
+
+    servidor().query("DROP TRIGGER falla_enlace");
+    solicitar();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Surtidos"), "3");
+    EXPECT_EQ(sql("SELECT Notas || '|' || IdMasterPlan || '|' || (SELECT GROUP_CONCAT(IdOrdenProduccion, ',') FROM"
+                  " SurtidoOrdenes WHERE IdSurtido=3) FROM Surtidos WHERE IdSurtido=3"),
+              "URGENTE|2|1015,1016");
 }
