@@ -1,4 +1,5 @@
 #include "orders/OrdenesTest.h"
+#include "ClicUsuario.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "closing/frmMov_OrdenesCierre01.h"
 #include "closing/frmMov_OrdenesCierre02.h"
@@ -318,4 +319,36 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     w->vsEV->setRow(2);
     QTest::keyClick(w->vsEV, Qt::Key_Delete);
     EXPECT_EQ(w->vsEV->Rows(), 2);
+}
+
+// The keys go where the user types next: the return dialog opens in "Cantidad a Devolver", and after the
+// final closing the next order number replaces the old one in the order box.
+TEST_F(CierreTest, ReturnDialogAndFinalClosingPutTheKeysWhereTheUserTypesNext)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* w = abrir();
+    buscar(w, "1007");
+    QTest::mouseClick(w->SSTab1->tabBar(), Qt::LeftButton, {}, w->SSTab1->tabBar()->tabRect(1).center());
+    ASSERT_GT(w->vsMPDetalle->Rows(), 1);
+    clicCelda(w->vsMPDetalle, 1, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto* d = esperarActiva<frmMov_OrdenesCierre02>();
+    ASSERT_EQ(QApplication::focusWidget(), d->CantidadDev);
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    EXPECT_EQ(d->CantidadDev->text(), "2");
+    QTest::mouseClick(d->btRegresar, Qt::LeftButton);
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    clicBoton(w->tbProduccion, "C");
+    auto* c = esperarActiva<frmMov_OrdenesCierre04>();
+    QTest::mouseClick(c->Confirma2, Qt::LeftButton);
+    QTest::keyClicks(c->Confirma2, c->Confirma1->text());
+    QTest::mouseClick(c->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre04>());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), w->IdOrdenProduccion);
+    QTest::keyClicks(QApplication::focusWidget(), "1008");
+    EXPECT_EQ(w->IdOrdenProduccion->text(), "1008");
 }
