@@ -6,10 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Clicks where a user clicks: in the rectangle a grid cell or a toolbar button takes on the screen.
+// Clicks where a user clicks: in the rectangle a grid cell or a toolbar button takes on the screen. The cell
+// must be in sight, as the user sees it.
 inline QPoint centroCelda(FlexGrid* g, int fila, int col)
 {
-    g->scrollTo(g->model()->index(fila - g->FixedRows(), col));
     const QRect r = g->visualRect(g->model()->index(fila - g->FixedRows(), col));
     EXPECT_TRUE(r.isValid() && g->viewport()->rect().contains(r.center())) << "fila " << fila << " col " << col;
     return r.center();
@@ -20,12 +20,14 @@ inline void clicCelda(FlexGrid* g, int fila, int col)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centroCelda(g, fila, col));
 }
 
-// The two clicks of a double-click, as the system delivers them.
+// The two clicks of a double-click as the system delivers them: press, release, then the second press as a
+// double-click, and its release.
 inline void dobleClicCelda(FlexGrid* g, int fila, int col)
 {
     const QPoint p = centroCelda(g, fila, col);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, p);
 }
 
 inline void clicBoton(Toolbar* t, const char* clave)
