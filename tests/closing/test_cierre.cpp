@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -321,24 +322,48 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     EXPECT_EQ(w->vsEV->Rows(), 2);
 }
 
-// The keys go where the user types next: the return dialog opens in "Cantidad a Devolver", and after the
-// final closing the next order number replaces the old one in the order box.
+// The keys go where the user types next: the return dialog opens in "Cantidad a Devolver", whichever window
+// opens it, and after the final closing the next order number replaces the old one in the order box.
 TEST_F(CierreTest, ReturnDialogAndFinalClosingPutTheKeysWhereTheUserTypesNext)
 {
     gIdUsuario = QStringLiteral("costos");
     auto* w = abrir();
     buscar(w, "1007");
-    QTest::mouseClick(w->SSTab1->tabBar(), Qt::LeftButton, {}, w->SSTab1->tabBar()->tabRect(1).center());
-    ASSERT_GT(w->vsMPDetalle->Rows(), 1);
-    clicCelda(w->vsMPDetalle, 1, 2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    auto* d = esperarActiva<frmMov_OrdenesCierre02>();
-    ASSERT_EQ(QApplication::focusWidget(), d->CantidadDev);
-    QTest::keyClicks(QApplication::focusWidget(), "2");
-    EXPECT_EQ(d->CantidadDev->text(), "2");
-    QTest::mouseClick(d->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto clicTab = [w](int i) {
+        QTest::mouseClick(w->SSTab1->tabBar(), Qt::LeftButton, {}, w->SSTab1->tabBar()->tabRect(i).center());
+    };
+    const std::function<void()> aperturas[] = {
+        // Enter on a delivered lot of the raw-material tab.
+        [&] {
+            clicTab(1);
+            ASSERT_GT(w->vsMPDetalle->Rows(), 1);
+            clicCelda(w->vsMPDetalle, 1, 2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        // Ins on the empty-container tab, then Enter on a container of the picker.
+        [&] {
+            clicTab(3);
+            ASSERT_EQ(w->vsEV->Rows(), 1) << "none yet: the click lands on the empty grid";
+            QTest::mouseClick(w->vsEV->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+            auto* p = esperarActiva<frmMov_OrdenesCierreEV>();
+            QTest::mouseClick(p->Consulta, Qt::LeftButton);
+            QTest::keyClicks(p->Consulta, "CUBETA");
+            QTest::keyClick(p->Consulta, Qt::Key_Return);
+            QTest::keyClick(p->Consulta, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+    };
+    for (const auto& abrirDevolucion : aperturas) {
+        abrirDevolucion();
+        auto* d = esperarActiva<frmMov_OrdenesCierre02>();
+        ASSERT_EQ(QApplication::focusWidget(), d->CantidadDev);
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        EXPECT_EQ(d->CantidadDev->text(), "2");
+        QTest::mouseClick(d->btRegresar, Qt::LeftButton);
+        QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
 
     clicBoton(w->tbProduccion, "C");
     auto* c = esperarActiva<frmMov_OrdenesCierre04>();
