@@ -470,7 +470,8 @@ void frmMov_OrdenesCierre::DevolverMaterial(const QString& tipo)
     d->Factor->setText(factorTexto);
     setTag(d, tipo);
     mostrarHijo(d, this);
-    d->setFocus();
+    // The user types the quantity first.
+    d->CantidadDev->setFocus();
 }
 
 void frmMov_OrdenesCierre::CerrarOrden()

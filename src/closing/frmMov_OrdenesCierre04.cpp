@@ -83,6 +83,8 @@ void frmMov_OrdenesCierre04::Grabar()
     }
     frmMov_OrdenesCierre* w = Formulario<frmMov_OrdenesCierre>();
     w->setEnabled(true);
-    w->NuevaConsulta();
     close();
+    // After the close, which hands the focus back to the control the user left: the empty window then puts it
+    // in the order box, so the next order number is typed there.
+    w->NuevaConsulta();
 }

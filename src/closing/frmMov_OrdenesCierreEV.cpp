@@ -99,7 +99,7 @@ void frmMov_OrdenesCierreEV::Entregar()
     d->KilosDev->setEnabled(false);
     // The closing window stays disabled until the return dialog closes.
     mostrarHijo(d, Formulario<frmMov_OrdenesCierre>());
-    d->setFocus();
+    d->CantidadDev->setFocus();
     entregado_ = true;
     close();
 }

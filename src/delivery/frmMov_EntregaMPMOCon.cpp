@@ -74,6 +74,8 @@ void frmMov_EntregaMPMOCon::GetOrdenesProduccion()
                          r[QStringLiteral("Estado")].str(), r[QStringLiteral("IdUsuarioCrea")].str()},
                         1);
     vsData->AutoSize(1);
+    // No order is current after a reload, so a command never acts on an order the user did not pick.
+    vsData->setRow(0);
 }
 
 bool frmMov_EntregaMPMOCon::hayOrden() const

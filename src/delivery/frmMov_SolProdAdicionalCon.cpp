@@ -67,6 +67,7 @@ void frmMov_SolProdAdicionalCon::resizeEvent(QResizeEvent* e)
 
 void frmMov_SolProdAdicionalCon::GetSolAdicional()
 {
+    const QString elegida = ordenes::claveElegida(vsData, ColSolicitud);
     vsData->Clear();
     db::ServerCall c(QStringLiteral("zubGetProduccionAdicionales"));
     c.opcion(QStringLiteral("02"));
@@ -77,6 +78,7 @@ void frmMov_SolProdAdicionalCon::GetSolAdicional()
                          r[QStringLiteral("IdUsuarioModifica")].str(), fecha(r[QStringLiteral("FechaModifica")])},
                         1);
     vsData->AutoSize(1);
+    ordenes::volverAElegida(vsData, ColSolicitud, elegida);
 }
 
 bool frmMov_SolProdAdicionalCon::hayLinea() const

@@ -125,6 +125,8 @@ void frmCat_FormulasCon::Nuevo()
     d->SSTab1->setTabVisible(frmCat_FormulasNew::TabVersion, false);
     d->SSTab1->setTabVisible(frmCat_FormulasNew::TabProcedimiento, false);
     mostrar(d);
+    // The product comes first, so its F1 works at once.
+    d->Articulo->setFocus();
 }
 
 void frmCat_FormulasCon::Modificar()

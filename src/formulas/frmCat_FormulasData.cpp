@@ -311,6 +311,16 @@ void frmCat_FormulasData::Activate()
     }
 }
 
+void frmCat_FormulasData::Unload(bool&)
+{
+    // The search and the component dialog add to this editor's version: they close with it, a dialog first
+    // (it gives the search back), so no pick is left to target a version no window shows.
+    if (Forms::existe<frmCat_FormulasIng>())
+        Formulario<frmCat_FormulasIng>()->close();
+    if (Forms::existe<frmCat_FormulasComponente>())
+        Formulario<frmCat_FormulasComponente>()->close();
+}
+
 void frmCat_FormulasData::GetEncabezado()
 {
     db::ServerCall c(QStringLiteral("zubGetFormulas"));
@@ -772,6 +782,9 @@ void frmCat_FormulasData::EditarComponente()
     frmCat_FormulasIng* d = Formulario<frmCat_FormulasIng>();
     setTag(d, vsComponentes->TextMatrix(vsComponentes->Row(), ColId));
     setEnabled(false);
+    // A pick in the open search would otherwise land in the component being edited.
+    if (Forms::existe<frmCat_FormulasComponente>())
+        Formulario<frmCat_FormulasComponente>()->setEnabled(false);
     mostrar(d);
 }
 

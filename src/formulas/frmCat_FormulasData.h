@@ -82,6 +82,7 @@ public:
 protected:
     void Load() override;
     void Activate() override;
+    void Unload(bool& cancel) override;
     bool KeyPreview(QWidget* destino, QKeyEvent* e) override;
 
 private:

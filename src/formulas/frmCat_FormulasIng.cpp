@@ -1,6 +1,7 @@
 #include "formulas/frmCat_FormulasIng.h"
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
+#include "formulas/frmCat_FormulasComponente.h"
 #include "formulas/frmCat_FormulasData.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
@@ -124,6 +125,14 @@ void frmCat_FormulasIng::Activate()
         return;
     GetComponente();
     primeraActivacion_ = false;
+}
+
+void frmCat_FormulasIng::Unload(bool&)
+{
+    // The raw-material search waits while any component dialog is open, whoever opened it; the closing
+    // steps then hand the focus back to the window in gFormOrigen.
+    if (Forms::existe<frmCat_FormulasComponente>())
+        Formulario<frmCat_FormulasComponente>()->setEnabled(true);
 }
 
 void frmCat_FormulasIng::GetComponente()

@@ -34,6 +34,7 @@ public:
 protected:
     void Load() override;
     void Activate() override;
+    void Unload(bool& cancel) override;
 
 private:
     void GetComponente();

@@ -3,6 +3,7 @@
 #include "planning/Planificacion.h"
 #include "planning/frmMov_MasterPlan01.h"
 #include "planning/frmMov_MasterPlan03.h"
+#include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Toolbar.h"
@@ -73,6 +74,7 @@ void frmMov_MasterPlanCon::pulsar(const QString& clave)
 
 void frmMov_MasterPlanCon::GetMasterPlan()
 {
+    const QString elegido = ordenes::claveElegida(vsData, ColNumero);
     vsData->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("01"));
@@ -86,6 +88,7 @@ void frmMov_MasterPlanCon::GetMasterPlan()
                         ColNumero);
     }
     vsData->AutoSize(1);
+    ordenes::volverAElegida(vsData, ColNumero, elegido);
 }
 
 void frmMov_MasterPlanCon::abrirPlan(const QString& numero)

@@ -1,6 +1,7 @@
 #include "planning/frmMov_MasterPlanMonitor01.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_MasterPlanMonitor02.h"
+#include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/core/Format.h"
@@ -99,27 +100,21 @@ void frmMov_MasterPlanMonitor01::tOrdenes_Timer()
 
 void frmMov_MasterPlanMonitor01::CargarOrdenes()
 {
-    const int actual = filaSeleccionada(vsData);
-    const QString elegida = actual > 0 ? vsData->TextMatrix(actual, ColNumero) : QString();
+    // The rebuild keeps the operator's choice; an order that left the list leaves none current.
+    const QString elegida = ordenes::claveElegida(vsData, ColNumero);
     vsData->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("35")).integer(QStringLiteral("IdArea"), 1);
     const db::Answer r = Ejecutar(c);
-    int seguir = 0;
     for (int i = 0; i < r.rowCount(); ++i) {
-        const QString numero = r.value(i, QStringLiteral("IdOrdenProduccion")).str();
         const db::Value fecha = r.value(i, QStringLiteral("FechaCrea"));
-        const int fila = vsData->AddItem({numero, fecha.isNull() ? QString() : Format(fecha.toDateTime(), QStringLiteral("Short Date")),
-                                          r.value(i, QStringLiteral("IdArticulo")).str(),
-                                          r.value(i, QStringLiteral("Articulo")).str()},
-                                         ColNumero);
-        if (!elegida.isEmpty() && numero == elegida)
-            seguir = fila;
+        vsData->AddItem({r.value(i, QStringLiteral("IdOrdenProduccion")).str(),
+                         fecha.isNull() ? QString() : Format(fecha.toDateTime(), QStringLiteral("Short Date")),
+                         r.value(i, QStringLiteral("IdArticulo")).str(), r.value(i, QStringLiteral("Articulo")).str()},
+                        ColNumero);
     }
     vsData->AutoSize(1);
-    // The rebuild must not move the operator's choice to another order.
-    if (seguir > 0)
-        vsData->setRow(seguir);
+    ordenes::volverAElegida(vsData, ColNumero, elegida);
 }
 
 void frmMov_MasterPlanMonitor01::Asignar()

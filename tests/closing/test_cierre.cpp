@@ -1,4 +1,5 @@
 #include "orders/OrdenesTest.h"
+#include "ClicUsuario.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "closing/frmMov_OrdenesCierre01.h"
 #include "closing/frmMov_OrdenesCierre02.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -318,4 +320,60 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     w->vsEV->setRow(2);
     QTest::keyClick(w->vsEV, Qt::Key_Delete);
     EXPECT_EQ(w->vsEV->Rows(), 2);
+}
+
+// The keys go where the user types next: the return dialog opens in "Cantidad a Devolver", whichever window
+// opens it, and after the final closing the next order number replaces the old one in the order box.
+TEST_F(CierreTest, ReturnDialogAndFinalClosingPutTheKeysWhereTheUserTypesNext)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* w = abrir();
+    buscar(w, "1007");
+    auto clicTab = [w](int i) {
+        QTest::mouseClick(w->SSTab1->tabBar(), Qt::LeftButton, {}, w->SSTab1->tabBar()->tabRect(i).center());
+    };
+    const std::function<void()> aperturas[] = {
+        // Enter on a delivered lot of the raw-material tab.
+        [&] {
+            clicTab(1);
+            ASSERT_GT(w->vsMPDetalle->Rows(), 1);
+            clicCelda(w->vsMPDetalle, 1, 2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        // Ins on the empty-container tab, then Enter on a container of the picker.
+        [&] {
+            clicTab(3);
+            ASSERT_EQ(w->vsEV->Rows(), 1) << "none yet: the click lands on the empty grid";
+            QTest::mouseClick(w->vsEV->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+            auto* p = esperarActiva<frmMov_OrdenesCierreEV>();
+            QTest::mouseClick(p->Consulta, Qt::LeftButton);
+            QTest::keyClicks(p->Consulta, "CUBETA");
+            QTest::keyClick(p->Consulta, Qt::Key_Return);
+            QTest::keyClick(p->Consulta, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+    };
+    for (const auto& abrirDevolucion : aperturas) {
+        abrirDevolucion();
+        auto* d = esperarActiva<frmMov_OrdenesCierre02>();
+        ASSERT_EQ(QApplication::focusWidget(), d->CantidadDev);
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        EXPECT_EQ(d->CantidadDev->text(), "2");
+        QTest::mouseClick(d->btRegresar, Qt::LeftButton);
+        QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    clicBoton(w->tbProduccion, "C");
+    auto* c = esperarActiva<frmMov_OrdenesCierre04>();
+    QTest::mouseClick(c->Confirma2, Qt::LeftButton);
+    QTest::keyClicks(c->Confirma2, c->Confirma1->text());
+    QTest::mouseClick(c->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre04>());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), w->IdOrdenProduccion);
+    QTest::keyClicks(QApplication::focusWidget(), "1008");
+    EXPECT_EQ(w->IdOrdenProduccion->text(), "1008");
 }

@@ -1,4 +1,5 @@
 #include "EntregasTest.h"
+#include "ClicUsuario.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "delivery/frmMov_SolProdAdicionalData.h"
 #include "shell/Despacho.h"
@@ -325,4 +326,47 @@ TEST_F(AdicionalesTest, FailedLineLeavesNoNewRequest)
     QTRY_VERIFY(!Forms::existe<Dat>());
     EXPECT_EQ(sql("SELECT printf('%g', CantidadKU) FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=6"), "3");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), QString::number(antes.toInt() + 1));
+}
+
+// Reloads keep the request the user clicked, wherever it lands; once it is gone no request is current and the
+// actions on a line do nothing.
+TEST_F(AdicionalesTest, TheClickedRequestStaysCurrentAcrossReloadsAndNoneOnceItIsGone)
+{
+    sembrar("P");
+    servidor().query("INSERT INTO SolicitudesAdicionales (IdSolicitudAdicional, IdOrdenProduccion, Estado, Fecha, IdUsuario,"
+                     " FechaModifica, IdUsuarioModifica) VALUES (8, 1005, 'P', '2025-03-04 16:00:00', 'bodega',"
+                     " '2025-03-04 16:00:00', 'bodega')");
+    auto* l = abrirSolicitudes();
+    ASSERT_EQ(l->vsData->Rows(), 3);
+    EXPECT_LT(l->vsData->Row(), 1) << "nothing chosen yet";
+    const int ultima = l->vsData->Rows() - 1;
+    const QString elegida = l->vsData->TextMatrix(ultima, Con::ColSolicitud);
+    clicCelda(l->vsData, ultima, Con::ColEstado);
+
+    // "Modificar", then "Grabar" in the request window, which reloads the list.
+    clicBoton(l->tbProduccion, "M");
+    auto* d = esperarActiva<Dat>();
+    EXPECT_EQ(tag(d), elegida);
+    clicBoton(d->tbProduccion, "G");
+    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+    EXPECT_EQ(l->vsData->TextMatrix(l->vsData->Row(), Con::ColSolicitud), elegida);
+    clicBoton(l->tbProduccion, "M");
+    EXPECT_EQ(tag(esperarActiva<Dat>()), elegida);
+    clicBoton(Formulario<Dat>()->tbProduccion, "MP");
+    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+
+    // Deleted, it is gone from the reloaded list: no request is current.
+    prompts.respuestas = {Respuesta::Si};
+    clicBoton(l->tbProduccion, "E");
+    EXPECT_EQ(mensajes(), QStringList{"Desea eliminar la solicitud seleccionada?"});
+    ASSERT_EQ(l->vsData->Rows(), 2);
+    EXPECT_LT(l->vsData->Row(), 1);
+    nuevosEnvios();
+    for (const char* k : {"M", "E", "S"})
+        clicBoton(l->tbProduccion, k);
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(Forms::existe<Dat>());
 }

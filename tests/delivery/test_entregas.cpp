@@ -1,4 +1,5 @@
 #include "EntregasTest.h"
+#include "ClicUsuario.h"
 #include "shell/Despacho.h"
 #include "shell/frmMenu.h"
 
@@ -361,4 +362,36 @@ TEST_F(EntregasTest, PrintOrderAndTheMasterPlanOpenerGetsTheFocusBack)
     d->close();
     QTRY_VERIFY(plan->isEnabled());
     EXPECT_FALSE(l->isEnabled()) << "the delivery list is left untouched";
+}
+
+// After any reload no order is current: the commands wait for the user's pick, then act on that order.
+TEST_F(EntregasTest, AfterAReloadNoOrderIsCurrentUntilTheUserClicksOne)
+{
+    auto* l = abrirEntregas();
+    clicCelda(l->vsData, filaCon(l->vsData, 1, "1016"), 1);
+    clicBoton(l->tbProduccion, "MP");
+    auto* d = esperarActiva<frmMov_EntregaMPMOData>();
+    clicBoton(d->tbProduccion, "S");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+    ASSERT_TRUE(l->isEnabled());
+    EXPECT_GE(nuevosEnvios().filter("zubGetOrdenProduccion @Opcion='09'").size(), 2) << "opened, then reloaded";
+    EXPECT_LT(l->vsData->Row(), 1);
+
+    const auto reportes = prompts.reportes.size();
+    for (const char* clave : {"G", "I", "MP", "ME"})
+        clicBoton(l->tbProduccion, clave);
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(prompts.reportes.size(), reportes);
+    EXPECT_FALSE(Forms::existe<frmMov_EntregaMPMOData>());
+
+    clicCelda(l->vsData, filaCon(l->vsData, 1, "1003"), 3);
+    clicBoton(l->tbProduccion, "G");
+    const QStringList envios = nuevosEnvios();
+    ASSERT_FALSE(envios.isEmpty());
+    EXPECT_EQ(envios.first(), "Exec zubSetOrdenProduccion @Opcion='11', @IdOrdenProduccion=1003, @IdUsuario='admin'");
+    EXPECT_EQ(prompts.reportes.size(), reportes + 1);
+    // The generation reloads the list too: again no order is current.
+    EXPECT_EQ(envios.last(), "Exec zubGetOrdenProduccion @Opcion='09', @Estado='C'");
+    EXPECT_LT(l->vsData->Row(), 1);
 }

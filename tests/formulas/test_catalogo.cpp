@@ -8,6 +8,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/Despacho.h"
 #include "shell/frmMenu.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
@@ -321,4 +322,19 @@ TEST_F(FormulasTest, BranchSiteCannotCreateOrAssignButStillOpensTheEditor)
     EXPECT_FALSE(l->isEnabled());
     e->close();
     EXPECT_TRUE(l->isEnabled());
+}
+
+// The new-formula dialog opens in the product box: F1 typed at once, wherever the keyboard sends it, opens
+// the article picker.
+TEST_F(FormulasTest, NewFormulaOpensInTheProductBoxSoF1WorksAtOnce)
+{
+    auto* l = buscar(abrir<frmCat_FormulasCon>(), "");
+    clic(l->cNuevo);
+    auto* d = esperarActiva<frmCat_FormulasNew>();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_EQ(foco, d->Articulo);
+    QTest::keyClick(foco, Qt::Key_F1);
+    auto* p = esperarActiva<frmCon_ArticulosTipo>();
+    EXPECT_EQ(tag(p), "1");
+    EXPECT_FALSE(d->isEnabled());
 }

@@ -1,4 +1,5 @@
 #include "FormulasTest.h"
+#include "ClicUsuario.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmCat_FormulasComponente.h"
 #include "formulas/frmCat_FormulasData.h"
@@ -492,4 +493,46 @@ TEST_F(EditorTest, BranchSiteLooksAndEditsComponentsButAddsAndSavesNothingElse)
     clic(ing->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(sql("SELECT Porcentaje FROM FormulaComponentes WHERE IdTabla=561"), "9");
+}
+
+// The raw-material search waits while any component dialog is open: a component being edited from the
+// editor cannot take a pick of the search. The search closes with the editor.
+TEST_F(EditorTest, TheSearchWaitsWhileAComponentIsEditedAndClosesWithTheEditor)
+{
+    D* e = editor("1");
+    version(e, "PRUEBA SIN AZUCAR COMPLETA");
+    tab(e->SSTab1, D::TabComponentes);
+    clic(e->cComponenteNew);
+    auto* s = esperarActiva<frmCat_FormulasComponente>();
+    QTest::keyClick(s->Consulta, Qt::Key_Return);
+    QTest::keyClick(s->Consulta, Qt::Key_Down);
+    ASSERT_TRUE(s->vsData->hasFocus());
+
+    // Back in the editor, a double-click on the second component edits it.
+    mostrar(e);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    dobleClicCelda(e->vsComponentes, 2, D::ColArticulo);
+    auto* ing = esperarActiva<frmCat_FormulasIng>();
+    EXPECT_EQ(tag(ing), "521");
+    EXPECT_EQ(ing->IdArticulo->text(), "MP-002");
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(s->isEnabled());
+
+    // Enter on the search's grid picks nothing while the dialog is open.
+    QTest::keyClick(s->vsData, Qt::Key_Return);
+    EXPECT_EQ(ing->IdArticulo->text(), "MP-002");
+    EXPECT_FALSE(gBandera);
+    escribir(ing->Porcentaje, "12.5");
+    nuevosEnvios();
+    clic(ing->btActualizar);
+    EXPECT_TRUE(nuevosEnvios().value(0).startsWith("Exec zubSetFormulas @OPCION='05', @IDTABLA=521,"));
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasIng>());
+    EXPECT_TRUE(s->isEnabled()) << "given back when the dialog closes";
+    EXPECT_TRUE(e->isEnabled());
+
+    // Closing the editor takes its search along: no pick is left for a version no window shows.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    clicBoton(e->Toolbar1, "K4");
+    QTRY_VERIFY(!Forms::existe<D>());
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasComponente>());
 }

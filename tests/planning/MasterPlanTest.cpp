@@ -1,3 +1,4 @@
+#include "ClicUsuario.h"
 #include "EdicionGrid.h"
 #include "PlanningTest.h"
 #include "planning/frmMov_MasterPlan01.h"
@@ -454,4 +455,25 @@ TEST_F(MasterPlanTest, SupplyRequestIsOneUnit)
     EXPECT_EQ(sql("SELECT Notas || '|' || IdMasterPlan || '|' || (SELECT GROUP_CONCAT(IdOrdenProduccion, ',') FROM"
                   " SurtidoOrdenes WHERE IdSurtido=3) FROM Surtidos WHERE IdSurtido=3"),
               "URGENTE|2|1015,1016");
+}
+
+// "Confirmar" reloads the list with the plan the user clicked still current, so "Solicitar S." then asks for
+// that plan, not for the first one.
+TEST_F(MasterPlanTest, ConfirmingKeepsTheClickedPlanForTheSupplyRequest)
+{
+    using L = frmMov_MasterPlanCon;
+    L* l = lista();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+    EXPECT_LT(l->vsData->Row(), 1) << "nothing chosen yet";
+    clicCelda(l->vsData, filaCon(l->vsData, L::ColNumero, "2"), L::ColEstado);
+    nuevosEnvios();
+    clicBoton(l->Toolbar1, "C");
+    const QStringList confirmacion = nuevosEnvios();
+    ASSERT_FALSE(confirmacion.isEmpty());
+    EXPECT_EQ(confirmacion.first(), "Exec zubSetProduccionMasterPlan @Opcion='06', @IdMasterPlan=2, @IdUsuario='admin'");
+    EXPECT_EQ(confirmacion.last(), "Exec zubGetProduccionMasterPlan @Opcion='01'");
+    mensajes();
+    EXPECT_EQ(l->vsData->TextMatrix(l->vsData->Row(), L::ColNumero), "2");
+    clicBoton(l->Toolbar1, "Su");
+    EXPECT_EQ(nuevosEnvios().value(0), "Exec zubGetProduccionMasterPlan @Opcion='07', @IdMasterPlan=2");
 }

@@ -1,4 +1,5 @@
 #include "PlanningTest.h"
+#include "ClicUsuario.h"
 #include "planning/frmMov_MasterPlanMonitor01.h"
 #include "planning/frmMov_MasterPlanMonitor02.h"
 #include "platform/core/Format.h"
@@ -222,4 +223,30 @@ TEST_F(MonitorTest, WrongPinShowsTheServersTextAndTheRightOneTakesTheOrder)
     // Closing the monitor takes its keypad with it.
     m->close();
     QTRY_VERIFY(!Forms::existe<M2>());
+}
+
+// The reloads every 15 seconds keep the order the operator clicked, wherever it lands, and make none current
+// of their own: before a click, and once the clicked order is taken elsewhere, "Asignar Orden" does nothing.
+TEST_F(MonitorTest, ReloadsKeepTheClickedOrderAndMakeNoneCurrentOfTheirOwn)
+{
+    M1* m = abrirMonitor();
+    QTest::mouseClick(m->cmdAsignar, Qt::LeftButton);
+    EXPECT_FALSE(Forms::existe<M2>()) << "no order clicked yet";
+
+    clicCelda(m->vsData, fila(m->vsData, "1016"), M1::ColArticulo);
+    servidor().query("DELETE FROM OrdenOperarios WHERE IdOrdenProduccion=1004");
+    m->tOrdenes->start(10); // the real timer, ticking faster
+    QTRY_COMPARE(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015", "1016"}));
+    QTest::mouseClick(m->cmdAsignar, Qt::LeftButton);
+    ASSERT_TRUE(Forms::existe<M2>());
+    EXPECT_EQ(tag(Formulario<M2>()), "1016");
+    Formulario<M2>()->close();
+    QTRY_VERIFY(!Forms::existe<M2>());
+
+    servidor().query("INSERT INTO OrdenOperarios (IdOrdenProduccion, IdOperario, Participacion) VALUES (1016, 2, 'R')");
+    QTRY_COMPARE(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015"}));
+    m->tOrdenes->start(15000);
+    EXPECT_LT(m->vsData->Row(), 1);
+    QTest::mouseClick(m->cmdAsignar, Qt::LeftButton);
+    EXPECT_FALSE(Forms::existe<M2>());
 }
