@@ -14,11 +14,13 @@
 #include "shell/Despacho.h"
 #include "shell/Funciones.h"
 #include "shell/Globales.h"
+#include <QAbstractItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace cierre;
 
@@ -77,6 +79,17 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     vsData->setColEditable(kColPrecio, true);
     vsData->setAntesDeEditar([this](int r, int c) { return antesDeEditar(r, c); });
     connect(vsData, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([&] { precioEditado(r, c); }); });
+    // An edit left with Esc changes nothing: the cell gets back the text it showed. Queued, so that an
+    // accepted edit has been handled first.
+    connect(vsData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const int r = std::exchange(filaEditada_, -1);
+        if (r < 1 || r >= vsData->Rows())
+            return;
+        QString sinSimbolo = anterior_;
+        sinSimbolo.remove(kDolar);
+        if (vsData->TextMatrix(r, kColPrecio) == sinSimbolo)
+            vsData->setTextMatrix(r, kColPrecio, anterior_);
+    }, Qt::QueuedConnection);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -157,6 +170,7 @@ bool frmMov_OrdenContaDet::antesDeEditar(int row, int col)
     if (soloLectura() || col != kColPrecio)
         return false;
     anterior_ = vsData->TextMatrix(row, col);
+    filaEditada_ = row;
     QString t = anterior_;
     vsData->setTextMatrix(row, col, t.remove(kDolar));
     return true;

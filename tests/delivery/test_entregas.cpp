@@ -1,4 +1,5 @@
 #include "EntregasTest.h"
+#include "ALaVista.h"
 #include "shell/Despacho.h"
 #include "shell/frmMenu.h"
 
@@ -113,7 +114,8 @@ TEST_F(EntregasTest, PackingMaterialChangesCaptionHeadingAndHidesTheNote)
     d->close();
     QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOData>());
     auto* d2 = abrirOrden(1002, "MP");
-    ASSERT_TRUE(d2);
+    // The figures, the code and every heading stay in view; a long article name gives way.
+    EXPECT_EQ(columnasFuera(d2->vsMPME, {L::LinCodigo, L::LinRequerida, L::LinDespachada}), QStringList());
     EXPECT_EQ(d2->windowTitle(), "Entrega de Materia Prima");
     EXPECT_EQ(d2->vsMPME->TextMatrix(0, 4), "Tipo");
 }
