@@ -79,17 +79,20 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     vsData->setColEditable(kColPrecio, true);
     vsData->setAntesDeEditar([this](int r, int c) { return antesDeEditar(r, c); });
     connect(vsData, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([&] { precioEditado(r, c); }); });
-    // An edit left with Esc changes nothing: the cell gets back the text it showed. Queued, so that an
-    // accepted edit has been handled first.
-    connect(vsData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        const int r = std::exchange(filaEditada_, -1);
+    // An edit left without a change (Esc) gives the cell back the text it showed. The view closes its
+    // editor first; an editor closed while another edit is open belongs to an earlier edit.
+    connect(vsData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+        const int r = filaEditada_;
         if (r < 1 || r >= vsData->Rows())
             return;
+        if (QWidget* abierto = vsData->indexWidget(vsData->model()->index(r - 1, kColPrecio)); abierto && abierto != editor)
+            return;
+        filaEditada_ = -1;
         QString sinSimbolo = anterior_;
         sinSimbolo.remove(kDolar);
         if (vsData->TextMatrix(r, kColPrecio) == sinSimbolo)
             vsData->setTextMatrix(r, kColPrecio, anterior_);
-    }, Qt::QueuedConnection);
+    });
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -115,17 +115,20 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
     EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
 
-    // Opening the price's editor and leaving it with Esc shows the cell as it was.
+    // Still on the price, the user opens its editor and leaves it with Esc: the cell shows as it was.
     {
         FlexGrid* g = d->vsData;
-        g->scrollTo(g->model()->index(0, 27));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 27)).center());
+        ASSERT_TRUE(g->hasFocus());
         QTest::keyClick(g, Qt::Key_F2);
-        QLineEdit* ed = g->findChild<QLineEdit*>();
-        ASSERT_TRUE(ed && ed->isVisible());
+        QLineEdit* ed = nullptr;
+        for (QLineEdit* e : g->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                ed = e;
+        ASSERT_TRUE(ed);
         EXPECT_EQ(ed->text(), "1,234.5000");
         QTest::keyClick(ed, Qt::Key_Escape);
-        QTRY_COMPARE(g->TextMatrix(1, 27), QStringLiteral("$. 1,234.5000"));
+        QApplication::processEvents();
+        EXPECT_EQ(g->TextMatrix(1, 27), "$. 1,234.5000");
         EXPECT_TRUE(mensajes().isEmpty());
     }
 
