@@ -15,7 +15,6 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
-#include <algorithm>
 #include <QLayout>
 #include <QApplication>
 #include <QCheckBox>
@@ -282,18 +281,10 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     connect(vsGastos, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoCosto(r, c); }); });
     connect(vsOperarios, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoOperario(r, c); }); });
     ordenes::ventanaFija(this, true); // order entry keeps its minimise button
-    // One size for every tab, the largest one's, so that a tab change never moves the buttons.
-    QSize mayor = size();
-    for (int i = 0; i < TabOrden->count(); ++i) {
-        TabOrden->setCurrentIndex(i);
-        layout()->activate();
-        mayor = mayor.expandedTo(layout()->totalSizeHint());
-        if (layout()->hasHeightForWidth())
-            mayor.setHeight(std::max(mayor.height(), layout()->totalHeightForWidth(mayor.width())));
-    }
-    TabOrden->setCurrentIndex(0);
+    // One size for every tab: the one the tallest tab needs. A tab whose text wraps would otherwise
+    // shrink the window to its own height and move the buttons.
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    setFixedSize(mayor);
+    setFixedSize(size().expandedTo(layout()->totalSizeHint()));
 }
 
 void frmMov_OrdenesNew::Load()

@@ -217,7 +217,7 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     ASSERT_EQ(l->vsData->Rows(), 3);
     EXPECT_EQ(l->vsData->TextMatrix(1, 9), "50.0000");
     EXPECT_EQ(l->vsData->TextMatrix(2, 9), "25.0000");
-    EXPECT_EQ(columnasFuera(l->vsData, {2, 6, 9, 10}), QStringList()) << "code, lot, quantity and warehouse in view";
+    EXPECT_EQ(columnasFuera(l->vsData, {2, 6, 9, 10}), "") << "code, lot, quantity and warehouse in view";
     l->vsData->setFocus();
     l->vsData->setRow(2);
     prompts.respuestas = {Respuesta::Si};

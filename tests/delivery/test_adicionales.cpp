@@ -79,8 +79,7 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
         EXPECT_TRUE(textoCabe(d->lInstru, d->lInstru->text(), true));
         EXPECT_FALSE(seSolapan(d->lInstru, d->vsData));
         EXPECT_FALSE(seSolapan(d->lInstru, d->IdOrdenProduccion));
-        EXPECT_EQ(columnasFuera(d->vsData, {Dat::ColCodigo, Dat::ColRequerida, Dat::ColDespachada, Dat::ColSolicitud}),
-                  QStringList());
+        EXPECT_EQ(columnasFuera(d->vsData, {Dat::ColCodigo, Dat::ColRequerida, Dat::ColDespachada, Dat::ColSolicitud}), "");
         EXPECT_LE(d->vsData->geometry().right(), d->width());
     }
 

@@ -115,7 +115,7 @@ TEST_F(EntregasTest, PackingMaterialChangesCaptionHeadingAndHidesTheNote)
     QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOData>());
     auto* d2 = abrirOrden(1002, "MP");
     // The figures, the code and every heading stay in view; a long article name gives way.
-    EXPECT_EQ(columnasFuera(d2->vsMPME, {L::LinCodigo, L::LinRequerida, L::LinDespachada}), QStringList());
+    EXPECT_EQ(columnasFuera(d2->vsMPME, {L::LinCodigo, L::LinRequerida, L::LinDespachada}), "");
     EXPECT_EQ(d2->windowTitle(), "Entrega de Materia Prima");
     EXPECT_EQ(d2->vsMPME->TextMatrix(0, 4), "Tipo");
 }

@@ -659,6 +659,7 @@ TEST_F(FraccionamientoTest, StepTwoListsCombinationsAddsAndRemovesPackingAndGene
     mensajes();
     prompts.respuestas = {Respuesta::Si};
     clic(w->cReiniciar);
+    QApplication::processEvents(); // the step's layout, as the user sees it
     EXPECT_EQ(w->size(), tamano);
     EXPECT_EQ(w->cSiguiente->mapTo(w, QPoint()), siguiente);
     EXPECT_EQ(sql("SELECT group_concat(IdLlave || ':' || IdArticulo, ',') FROM FraccionamientoArticulos"),

@@ -60,10 +60,10 @@ TEST_F(ExplosionRangoTest, HeadingsShowWholeBeforeAndAfterTheFirstLoad)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const auto columnas = {int(W::ColCodigo), int(W::ColArticulo), int(W::ColVersion), int(W::ColCantidad),
                            int(W::ColCosto), int(W::ColTotal)};
-    EXPECT_EQ(columnasFuera(w->vsData, columnas), QStringList());
+    EXPECT_EQ(columnasFuera(w->vsData, columnas), "");
     w = cargar("", "");
     ASSERT_GT(w->vsData->Rows(), 1);
-    EXPECT_EQ(columnasFuera(w->vsData, columnas), QStringList());
+    EXPECT_EQ(columnasFuera(w->vsData, columnas), "");
 }
 
 TEST_F(ExplosionRangoTest, TypedQuantitiesGiveCostPerKiloAndTotal)

@@ -6,12 +6,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <initializer_list>
+#include <string>
 
 // What a user cannot read in a window, measured on the real widgets.
 
 // The columns among `cols` that do not lie whole inside the grid's viewport (without scrolling), or
-// whose heading is cut. Each named as "col N 'heading'".
-inline QStringList columnasFuera(const FlexGrid* g, std::initializer_list<int> cols)
+// whose heading is cut, with what was measured; "" when every one shows.
+inline std::string columnasFuera(const FlexGrid* g, std::initializer_list<int> cols)
 {
     QStringList out;
     const int ancho = g->viewport()->width();
@@ -21,10 +22,15 @@ inline QStringList columnasFuera(const FlexGrid* g, std::initializer_list<int> c
         const bool dentro = !g->isColumnHidden(c) && x >= 0 && x + w <= ancho;
         const bool titulo = g->horizontalHeader()->sectionSizeHint(c) <= w;
         if (!dentro || !titulo)
-            out << QStringLiteral("col %1 '%2'%3").arg(c).arg(g->TextMatrix(0, c), dentro ? QStringLiteral(" heading cut")
-                                                                                         : QStringLiteral(" out of view"));
+            out << QStringLiteral("col %1 '%2' %3 (x %4, width %5, heading %6, viewport %7)")
+                       .arg(c)
+                       .arg(g->TextMatrix(0, c), dentro ? QStringLiteral("heading cut") : QStringLiteral("out of view"))
+                       .arg(x)
+                       .arg(w)
+                       .arg(g->horizontalHeader()->sectionSizeHint(c))
+                       .arg(ancho);
     }
-    return out;
+    return out.join(QStringLiteral("; ")).toStdString();
 }
 
 // True when two widgets' rectangles, in their window's coordinates, share any pixel.
