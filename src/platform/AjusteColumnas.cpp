@@ -35,14 +35,20 @@ void AjustarAlAncho(FlexGrid* g, std::initializer_list<int> texto, int minimo)
     for (int c : texto)
         if (c >= 0 && c < h->count() && !g->isColumnHidden(c))
             cols.push_back(c);
-    std::sort(cols.begin(), cols.end(), [g](int a, int b) { return g->columnWidth(a) > g->columnWidth(b); });
-    for (int c : cols) {
-        const int cede = std::min(exceso, g->columnWidth(c) - minimo);
-        if (cede <= 0)
-            continue;
-        g->setColumnWidth(c, g->columnWidth(c) - cede);
-        exceso -= cede;
-        if (exceso <= 0)
-            break;
-    }
+    // The widest give way first, down to a common width: the narrower text columns keep theirs.
+    std::vector<int> anchos;
+    for (int c : cols)
+        anchos.push_back(g->columnWidth(c));
+    const auto cedido = [&](int nivel) {
+        int t = 0;
+        for (int a : anchos)
+            t += std::max(0, a - nivel);
+        return t;
+    };
+    int nivel = anchos.empty() ? minimo : *std::max_element(anchos.begin(), anchos.end());
+    while (nivel > minimo && cedido(nivel) < exceso)
+        --nivel;
+    for (int c : cols)
+        if (g->columnWidth(c) > nivel)
+            g->setColumnWidth(c, nivel);
 }
