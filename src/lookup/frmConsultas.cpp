@@ -9,7 +9,6 @@
 #include "platform/ListView.h"
 #include "platform/Prompts.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/ProgramFolder.h"
 #include "shell/Arranque.h"
 #include "shell/Funciones.h"
 #include <QComboBox>
