@@ -14,11 +14,13 @@
 #include "shell/Despacho.h"
 #include "shell/Funciones.h"
 #include "shell/Globales.h"
+#include <QAbstractItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace cierre;
 
@@ -77,6 +79,20 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     vsData->setColEditable(kColPrecio, true);
     vsData->setAntesDeEditar([this](int r, int c) { return antesDeEditar(r, c); });
     connect(vsData, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([&] { precioEditado(r, c); }); });
+    // An edit left without a change (Esc) gives the cell back the text it showed. The view closes its
+    // editor first; an editor closed while another edit is open belongs to an earlier edit.
+    connect(vsData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+        const int r = filaEditada_;
+        if (r < 1 || r >= vsData->Rows())
+            return;
+        if (QWidget* abierto = vsData->indexWidget(vsData->model()->index(r - 1, kColPrecio)); abierto && abierto != editor)
+            return;
+        filaEditada_ = -1;
+        QString sinSimbolo = anterior_;
+        sinSimbolo.remove(kDolar);
+        if (vsData->TextMatrix(r, kColPrecio) == sinSimbolo)
+            vsData->setTextMatrix(r, kColPrecio, anterior_);
+    });
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -157,6 +173,7 @@ bool frmMov_OrdenContaDet::antesDeEditar(int row, int col)
     if (soloLectura() || col != kColPrecio)
         return false;
     anterior_ = vsData->TextMatrix(row, col);
+    filaEditada_ = row;
     QString t = anterior_;
     vsData->setTextMatrix(row, col, t.remove(kDolar));
     return true;

@@ -43,6 +43,7 @@ private:
     bool antesDeEditar(int row, int col);
     void precioEditado(int row, int col);
     QString anterior_; // the price cell as it was when its edit opened
+    int filaEditada_ = -1;
 };
 
 // Opens the cost detail of `orden` read-only, headed by the order number; closing it shows the menu.

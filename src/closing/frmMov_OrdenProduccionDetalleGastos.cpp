@@ -42,6 +42,8 @@ void negritaRoja(FlexGrid* g, int fila, std::initializer_list<int> cols, bool ro
         if (rojo)
             g->setCellForeColor(fila, c, kRojo);
     }
+    // A bold figure is wider: the columns are sized again in their final font.
+    g->AutoSize(1);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ void frmMov_OrdenesCierreEV::BuscaArticulos()
         filas.append({t("IdPresentacion"), t("IdArticulo"), t("Articulo"), t("Presentacion"), t("Proveedor")});
     }
     llenar(vsArticulos, filas);
+    vsArticulos->resizeRowsToContents(); // after the widths, the heights
 }
 
 bool frmMov_OrdenesCierreEV::KeyPreview(QWidget* destino, QKeyEvent* e)

@@ -3,6 +3,7 @@
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "orders/Comun.h"
 #include "orders/Transaccion.h"
+#include "platform/AjusteColumnas.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
 #include <QAction>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -104,6 +106,17 @@ frmMov_SolProdAdicionalData::frmMov_SolProdAdicionalData()
 
     setFixedSize(px(10200), px(7575));
     tbProduccion->resize(width(), tbProduccion->sizeHint().height());
+    // The caption takes the room of its text and the box follows it; the instructions take the rest of
+    // the line and as many lines as they need, and the grid starts below them.
+    cap->adjustSize();
+    cap->move(cap->x(), IdOrdenProduccion->geometry().center().y() - cap->height() / 2);
+    IdOrdenProduccion->move(std::max(IdOrdenProduccion->x(), cap->geometry().right() + 6), IdOrdenProduccion->y());
+    const int xInstru = IdOrdenProduccion->geometry().right() + 12;
+    const int anchoInstru = width() - xInstru - px(120);
+    lInstru->setGeometry(xInstru, lInstru->y(), anchoInstru, std::max(lInstru->height(), lInstru->heightForWidth(anchoInstru)));
+    const int arriba = std::max(lInstru->geometry().bottom(), IdOrdenProduccion->geometry().bottom()) + 6;
+    if (arriba > vsData->y())
+        vsData->setGeometry(vsData->x(), arriba, vsData->width(), vsData->geometry().bottom() + 1 - arriba);
     entrega::centrar(this);
 }
 
@@ -199,6 +212,7 @@ void frmMov_SolProdAdicionalData::GetDetalleAdicional()
         colorear(fila);
     }
     vsData->AutoSize(1);
+    AjustarAlAncho(vsData, {ColArticulo, ColProveedor, ColTipo});
 }
 
 void frmMov_SolProdAdicionalData::normalizar(int fila)

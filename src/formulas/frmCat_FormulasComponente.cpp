@@ -29,6 +29,7 @@ frmCat_FormulasComponente::frmCat_FormulasComponente()
     vsData->setObjectName(QStringLiteral("vsData"));
     vsData->setCols(ColCosto + 1);
     vsData->setFixedCols(1);
+    vsData->setColWidth(0, 105); // the narrow fixed column of the other grids
     vsData->setRows(1);
     const char* titulos[] = {"", "IdProveedor", "IdTipoArticulo", "Codigo", "Articulo", "Tipo", "Proveedor", "Costo (LCL)"};
     for (int c = 0; c <= ColCosto; ++c)

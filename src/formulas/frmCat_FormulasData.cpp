@@ -405,7 +405,9 @@ void frmCat_FormulasData::GetComponentes()
     }
     PP->setText(Format(porcentaje, kCuatro) + QStringLiteral(" %"));
     VL->setText(Format(costo, kDos));
-    CostoOptimo->setText(Format(optimo, kCuatro));
+    // A version without components keeps the opening "0.00".
+    if (r.rowCount() > 0)
+        CostoOptimo->setText(Format(optimo, kCuatro));
     vsComponentes->AutoSize(ColId);
     if (filaComponente > 0 && filaComponente < vsComponentes->Rows())
         vsComponentes->setRow(filaComponente);

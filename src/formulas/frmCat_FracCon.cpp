@@ -29,6 +29,7 @@ frmCat_FracCon::frmCat_FracCon()
     vsData->setObjectName(QStringLiteral("vsData"));
     vsData->setCols(ColIdentificador + 1);
     vsData->setFixedCols(1);
+    vsData->setColWidth(0, 105); // the narrow fixed column of the other grids
     vsData->setRows(1);
     const char* titulos[] = {"", "Codigo", "Familia", "Identificador"};
     for (int c = 0; c <= ColIdentificador; ++c)

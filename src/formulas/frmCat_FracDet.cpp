@@ -18,6 +18,7 @@ frmCat_FracDet::frmCat_FracDet()
     vsData->setObjectName(QStringLiteral("vsData"));
     vsData->setCols(ColMedida + 1);
     vsData->setFixedCols(1);
+    vsData->setColWidth(0, 105); // the narrow fixed column of the other grids
     vsData->setRows(1);
     const char* titulos[] = {"", "IdFormulaFR", "IdEmpaque", "Empaque", "IdMedida", "Medida"};
     for (int c = 0; c <= ColMedida; ++c)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -223,7 +224,11 @@ frmCat_Fraccionamiento::frmCat_Fraccionamiento()
     conectar(cReiniciar, &QPushButton::clicked, this, [this] { Reiniciar(); });
     conectar(cFinalizar, &QPushButton::clicked, this, [this] { Finalizar(); });
 
-    resize(900, 520);
+    // One size for both steps, the larger one's, so that a step change never moves the buttons.
+    const QMargins m = v->contentsMargins();
+    const int alto = std::max({520, Pasos[0]->minimumSizeHint().height() + m.top() + m.bottom(),
+                               Pasos[1]->minimumSizeHint().height() + m.top() + m.bottom()});
+    setFixedSize(900, alto);
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -391,12 +396,15 @@ void frmCat_Fraccionamiento::Finalizar()
         articulos << ListView::texto(lvD->ListItem(i), ArtId);
     if (lvD->count() > kNombrados)
         articulos << QStringLiteral("y %1 mas").arg(lvD->count() - kNombrados);
-    prompts().mensaje(QStringLiteral("Quedaron preparados %1 articulos (%2) con %3 combinaciones de empaque y medida, "
-                                     "bajo la llave %4. No se genero ninguna formula: la generacion de formulas de "
+    const int nArticulos = lvD->count(), nCombinaciones = lvEM->count();
+    prompts().mensaje(QStringLiteral("%1 %2 (%3) con %4 %5 de empaque y medida, "
+                                     "bajo la llave %6. No se genero ninguna formula: la generacion de formulas de "
                                      "fraccionamiento no esta disponible.")
-                          .arg(lvD->count())
+                          .arg(nArticulos == 1 ? QStringLiteral("Quedo preparado 1") : QStringLiteral("Quedaron preparados %1").arg(nArticulos))
+                          .arg(nArticulos == 1 ? QStringLiteral("articulo") : QStringLiteral("articulos"))
                           .arg(articulos.join(QStringLiteral(", ")))
-                          .arg(lvEM->count())
+                          .arg(nCombinaciones)
+                          .arg(nCombinaciones == 1 ? QStringLiteral("combinacion") : QStringLiteral("combinaciones"))
                           .arg(llave_),
                       QStringLiteral("Generar"), Icono::Informacion, Botones::Ok);
     prompts().mensaje(QStringLiteral("Continuar desarrollo, proceso de generacion de formulas"), tituloAplicacion(),

@@ -3,6 +3,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Numeros.h"
+#include <cmath>
 #include <stdexcept>
 
 namespace etiquetas {
@@ -47,6 +48,11 @@ bool esNumero(const QString& texto)
     return !n.vacio && n.completo && n.valido();
 }
 
+bool legibleAlCargar(const QString& guardado)
+{
+    return guardado.size() <= kLargoLeido && std::isfinite(ValorNumerico(guardado));
+}
+
 QString textoNumeroIni(const QString& escrito)
 {
     const QString t = escrito.trimmed();
@@ -80,7 +86,7 @@ bool CargarConfiguracion(const QString& archivo, const QString& seccion, ConfigE
     const ini::Contenido f(archivo);
     const auto texto = [&](const char* clave) {
         return f.leer(seccion, QString::fromLatin1(clave), QString::fromLatin1(qstrcmp(clave, "AD") == 0 ? "1" : "0"))
-            .left(254);
+            .left(etiquetas::kLargoLeido);
     };
     const auto numero = [&](const char* clave) { return ValorNumerico(texto(clave)); };
     try {

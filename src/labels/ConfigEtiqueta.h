@@ -28,6 +28,11 @@ QString textoNumeroIni(const QString& escrito);
 // True when the whole (trimmed) text reads as a number, commas allowed.
 bool esNumero(const QString& texto);
 
+// The longest stored text the loader reads whole.
+constexpr int kLargoLeido = 254;
+// True when the loader reads the stored text `guardado` back as the number it holds.
+bool legibleAlCargar(const QString& guardado);
+
 } // namespace etiquetas
 
 // Reads the twelve keys of `seccion` from `archivo` into `cfg`, in the stored order. A flag whose text

@@ -2,6 +2,7 @@
 #include "labels/PrinterControl.h"
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <stdexcept>
 
 QString familiaImpresa(const QString& familia)
@@ -11,7 +12,16 @@ QString familiaImpresa(const QString& familia)
         return QStringLiteral("Liberation Sans Narrow");
     if (familia.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Sans");
+    if (pasoDeCaracteres(familia) > 0)
+        return QStringLiteral("Liberation Mono");
     return familia;
+}
+
+double pasoDeCaracteres(const QString& familia)
+{
+    static const QRegularExpression draft(QStringLiteral("^draft\\s*(\\d+)\\s*cpi$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = draft.match(familia.trimmed());
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
 
 LienzoImpresora::LienzoImpresora(QPrinter& printer) : printer_(printer) {}
@@ -54,6 +64,7 @@ void LienzoImpresora::abrirPaginaPendiente()
 void LienzoImpresora::fuente(const QString& familia, double puntos, bool negrita)
 {
     font_ = QFont(familiaImpresa(familia));
+    paso_ = pasoDeCaracteres(familia);
     font_.setPointSizeF(puntos);
     font_.setBold(negrita);
     font_.setItalic(false);
@@ -68,14 +79,36 @@ void LienzoImpresora::tamanoLetra(double puntos)
         painter_.setFont(font_);
 }
 
-void LienzoImpresora::imprimirEn(double x, double y, const QString& texto)
+void LienzoImpresora::imprimirEn(double x, double y, const QString& texto, double ancho)
 {
     if (!painter_.isActive())
         throw std::runtime_error("La etiqueta no preparo su pagina");
     abrirPaginaPendiente();
     const double ppx = printer_.logicalDpiX() / 2.54, ppy = printer_.logicalDpiY() / 2.54;
     const QFontMetricsF fm(font_, &printer_);
-    painter_.drawText(QPointF(x * ppx, y * ppy + fm.ascent()), texto);
+    double escala = 1;
+    // A draft face prints at its pitch: every character 1/cpi inch wide.
+    if (paso_ > 0) {
+        const double avance = fm.horizontalAdvance(QLatin1Char('M'));
+        if (avance > 0)
+            escala = (2.54 / paso_) * ppx / avance;
+    }
+    const double natural = fm.horizontalAdvance(texto) * escala;
+    if (ancho > 0 && natural > ancho * ppx)
+        escala *= ancho * ppx / natural;
+    painter_.save();
+    painter_.translate(x * ppx, y * ppy + fm.ascent());
+    painter_.scale(escala, 1);
+    painter_.drawText(QPointF(0, 0), texto);
+    painter_.restore();
+}
+
+void LienzoImpresora::cancelar()
+{
+    pendiente_ = false;
+    printer_.abort();
+    if (painter_.isActive())
+        painter_.end();
 }
 
 void LienzoImpresora::nuevaPagina()
@@ -103,9 +136,9 @@ void LienzoGrabador::fuente(const QString& familia, double puntos, bool negrita)
     negrita_ = negrita;
 }
 
-void LienzoGrabador::imprimirEn(double x, double y, const QString& texto)
+void LienzoGrabador::imprimirEn(double x, double y, const QString& texto, double ancho)
 {
-    textos << Texto{pagina, x, y, fuente_, puntos_, negrita_, texto};
+    textos << Texto{pagina, x, y, fuente_, puntos_, negrita_, texto, ancho};
 }
 
 void LienzoGrabador::terminarDocumento()

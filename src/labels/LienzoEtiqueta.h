@@ -25,15 +25,21 @@ public:
     virtual void prepararPagina(const PaginaEtiqueta& p) = 0;
     virtual void fuente(const QString& familia, double puntos, bool negrita) = 0;
     virtual void tamanoLetra(double puntos) = 0;
-    virtual void imprimirEn(double x, double y, const QString& texto) = 0;
+    // Prints `texto` with its top left at (x, y). With `ancho` > 0 the text is condensed, where it is
+    // wider, to end within `ancho` cm, so that it never runs into the next text of its line.
+    virtual void imprimirEn(double x, double y, const QString& texto, double ancho = 0) = 0;
     virtual void nuevaPagina() = 0;
     // Ends the document: the printer receives the job.
     virtual void terminarDocumento() = 0;
 };
 
 // The face that draws a font the layouts name: the narrow faces on Liberation Sans Narrow, Arial on
-// Liberation Sans; any other name as it is.
+// Liberation Sans, the printers' fixed-pitch draft faces ("Draft 20cpi") on Liberation Mono; any other
+// name as it is.
 QString familiaImpresa(const QString& familia);
+// Characters per inch of a fixed-pitch draft face ("Draft 20cpi": 20); 0 for any other face. Its
+// substitute is condensed to that pitch.
+double pasoDeCaracteres(const QString& familia);
 
 // Draws on a printer (or a PDF printer). The painting starts with the first page set-up; a page asked
 // for after a label starts only when something is drawn or set up on it, so a run that ends leaves no
@@ -46,9 +52,11 @@ public:
     void prepararPagina(const PaginaEtiqueta& p) override;
     void fuente(const QString& familia, double puntos, bool negrita) override;
     void tamanoLetra(double puntos) override;
-    void imprimirEn(double x, double y, const QString& texto) override;
+    void imprimirEn(double x, double y, const QString& texto, double ancho = 0) override;
     void nuevaPagina() override;
     void terminarDocumento() override;
+    // Drops the run: the printer is told to abort the job and nothing more is drawn.
+    void cancelar();
 
 protected:
     QPrinter& printer_;
@@ -57,6 +65,7 @@ private:
     void abrirPaginaPendiente();
     QPainter painter_;
     QFont font_;
+    double paso_ = 0; // characters per inch of a draft face, else 0
     bool pendiente_ = false;
 };
 
@@ -80,6 +89,7 @@ public:
         double puntos;
         bool negrita;
         QString texto;
+        double ancho; // the room it was given, cm (0: none)
     };
     QList<Texto> textos;
     QList<PaginaEtiqueta> paginas; // the set-ups, in order
@@ -89,7 +99,7 @@ public:
     void prepararPagina(const PaginaEtiqueta& p) override { paginas << p; }
     void fuente(const QString& familia, double puntos, bool negrita) override;
     void tamanoLetra(double puntos) override { puntos_ = puntos; }
-    void imprimirEn(double x, double y, const QString& texto) override;
+    void imprimirEn(double x, double y, const QString& texto, double ancho = 0) override;
     void nuevaPagina() override { ++pagina; }
     void terminarDocumento() override;
 

@@ -3,6 +3,7 @@
 #include "labels/PrinterControl.h"
 #include "labels/frmSys_EtiquetasConfig.h"
 #include "orders/Comun.h"
+#include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
 #include "platform/core/Format.h"
@@ -17,11 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <climits>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -34,6 +39,8 @@ QLineEdit* campo(QWidget* padre, const QString& nombre, int largo, bool editable
     t->setObjectName(nombre);
     t->setMaxLength(largo);
     t->setReadOnly(!editable);
+    if (!editable)
+        MostrarInicio(t);
     return t;
 }
 
@@ -187,14 +194,23 @@ frmSys_Etiquetas::frmSys_Etiquetas()
                                             : tag(cMedida).trimmed());
     });
 
+    // The transport tab stays hidden: a key that would show it (Ctrl+Tab, Ctrl+PgDn and their reverse)
+    // goes on to the tab beyond it, in the direction it was going.
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1 && !SSTab1->isTabVisible(1))
+            SSTab1->setCurrentIndex(pestanaAnterior_ == 0 ? 2 : 0);
+        else
+            pestanaAnterior_ = i;
+    });
+
     setTabOrder(Option1, Option2);
     ordenes::ventanaFija(this);
 }
 
 void frmSys_Etiquetas::Load()
 {
-    SSTab1->setTabVisible(1, false);
     SSTab1->setCurrentIndex(0);
+    SSTab1->setTabVisible(1, false);
     CargarEncabezado();
     seccion_ = QStringLiteral("SETTING_SMALL");
     cImpresion->setDateTime(FechaServidor());
@@ -230,40 +246,32 @@ bool frmSys_Etiquetas::fechaVacia(const QDateEdit* picker)
 
 void frmSys_Etiquetas::elegirTamano(int opcion)
 {
-    // The sizes that print lot and dates bring their boxes back to the opening state; the single size
-    // clears them.
-    const auto restaurar = [this] {
-        for (int i = 1; i <= 3; ++i) {
-            chkOpciones[i]->setChecked(true);
-            chkOpciones[i]->setEnabled(false);
-        }
-        if (fechaVacia(cProduccion))
-            chkOpciones[2]->setChecked(false);
-        if (fechaVacia(cVencimiento))
-            chkOpciones[3]->setChecked(false);
-    };
+    // Each size sets the lot and date boxes by itself, whatever was chosen before: the sizes that print
+    // them tick them (a date the list handed over as none stays off), the single size clears them. The
+    // medium and single sizes let the user change the two dates; the lot is never changed by hand.
+    const bool marcar = opcion != 4;
+    const bool fechasLibres = opcion == 2 || opcion == 4;
+    chkOpciones[1]->setChecked(marcar);
+    chkOpciones[1]->setEnabled(false);
+    for (auto [i, picker] : {std::pair{2, cProduccion}, std::pair{3, cVencimiento}}) {
+        chkOpciones[i]->setChecked(marcar && !fechaVacia(picker));
+        chkOpciones[i]->setEnabled(fechasLibres && !fechaVacia(picker));
+    }
     const QString giro = QStringLiteral("Debe girar 180 grados el driver de la impresora!");
     btImprimir->setEnabled(true);
     switch (opcion) {
     case 1:
-        restaurar();
         seccion_ = QStringLiteral("SETTING_SMALL");
         break;
     case 2:
-        restaurar();
-        chkOpciones[2]->setEnabled(true);
-        chkOpciones[3]->setEnabled(true);
         seccion_ = QStringLiteral("SETTING_MEDIUM");
         break;
     case 3:
-        restaurar();
         prompts().mensaje(giro, QStringLiteral("Sistema"), Icono::Informacion);
         seccion_ = QStringLiteral("SETTING_LARGE");
         break;
     case 4:
         prompts().mensaje(giro, QStringLiteral("Sistema"), Icono::Informacion);
-        for (int i = 1; i <= 3; ++i)
-            chkOpciones[i]->setChecked(false);
         seccion_ = QStringLiteral("SETTING_SINGLEH");
         break;
     }
@@ -310,6 +318,46 @@ bool frmSys_Etiquetas::configuracionImprimible(const QString& seccion)
     return false;
 }
 
+namespace {
+
+// Thrown out of a print run when the user cancels it.
+struct ImpresionCancelada {};
+
+// Passes every call on to the printer and, at every page end, shows the run's progress and lets the
+// events through, so that its "Cancelar" can be pressed; one thread.
+class LienzoConAvance : public LienzoEtiqueta {
+public:
+    LienzoConAvance(LienzoEtiqueta& destino, QProgressDialog* avance) : destino_(destino), avance_(avance) {}
+
+    void prepararPagina(const PaginaEtiqueta& p) override { destino_.prepararPagina(p); }
+    void fuente(const QString& familia, double puntos, bool negrita) override { destino_.fuente(familia, puntos, negrita); }
+    void tamanoLetra(double puntos) override { destino_.tamanoLetra(puntos); }
+    void imprimirEn(double x, double y, const QString& texto, double ancho) override { destino_.imprimirEn(x, y, texto, ancho); }
+    void nuevaPagina() override
+    {
+        destino_.nuevaPagina();
+        pasar();
+    }
+    void terminarDocumento() override { destino_.terminarDocumento(); }
+
+private:
+    void pasar()
+    {
+        if (!avance_)
+            return;
+        avance_->setValue(++hechas_);
+        avance_->setLabelText(QStringLiteral("Imprimiendo pagina %1 de %2").arg(hechas_ + 1).arg(avance_->maximum()));
+        QCoreApplication::processEvents();
+        if (avance_->wasCanceled())
+            throw ImpresionCancelada{};
+    }
+    LienzoEtiqueta& destino_;
+    QPointer<QProgressDialog> avance_;
+    int hechas_ = 0;
+};
+
+} // namespace
+
 void frmSys_Etiquetas::Imprimir()
 {
     int opcion = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : Option4->isChecked() ? 4 : 0;
@@ -323,36 +371,66 @@ void frmSys_Etiquetas::Imprimir()
         prompts().mensaje(QStringLiteral("INGRESE CANTIDAD DE ETIQUETAS"), QStringLiteral("Atencion"), Icono::Informacion);
         return;
     }
+    if (q > kMaximoEtiquetas) {
+        prompts().mensaje(QStringLiteral("No se pueden imprimir mas de %1 etiquetas a la vez; imprima la cantidad en varias veces")
+                              .arg(Format(kMaximoEtiquetas, QStringLiteral("#,##0"))),
+                          QStringLiteral("Atencion"), Icono::Informacion);
+        return;
+    }
     if (!configuracionImprimible(seccion_))
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!prompts().elegirImpresora(printer))
         return;
     repaint();
-    LienzoImpresora lienzo(printer);
+    if (opcion == 1 && (!entera || q != 2 * std::floor(q / 2))) {
+        prompts().mensaje(QStringLiteral("ESTA IMPRESORA SOLO IMPRIME EN CANTIDADES PARES"), QString(), Icono::Ninguno);
+        return;
+    }
+    const int paginas = opcion == 1 ? int(q / 2) : opcion == 2 ? int(std::nearbyint(q)) : int(q);
+    if (opcion == 0 || paginas <= 0)
+        return;
+
+    LienzoImpresora impresora(printer);
+    // A run of several pages shows how far it is and can be cancelled.
+    std::unique_ptr<QProgressDialog> avance;
+    if (paginas > 1) {
+        avance = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo pagina 1 de %1").arg(paginas),
+                                                   QStringLiteral("Cancelar"), 0, paginas, this);
+        avance->setObjectName(QStringLiteral("avanceImpresion"));
+        avance->setWindowTitle(QStringLiteral("Etiquetas"));
+        avance->setWindowModality(Qt::WindowModal);
+        avance->setMinimumDuration(0);
+        avance->setAutoClose(false);
+        avance->setAutoReset(false);
+        avance->setValue(0);
+        avance->show();
+        QCoreApplication::processEvents();
+    }
+    LienzoConAvance lienzo(impresora, avance.get());
     const DatosEtiqueta d = datos();
-    switch (opcion) {
-    case 1:
-        if (!entera || q != 2 * std::floor(q / 2)) {
-            prompts().mensaje(QStringLiteral("ESTA IMPRESORA SOLO IMPRIME EN CANTIDADES PARES"), QString(), Icono::Ninguno);
-            return;
+    try {
+        switch (opcion) {
+        case 1:
+            disenos::ImprimirPequena(lienzo, d, paginas);
+            break;
+        case 2:
+            disenos::ImprimirMediana(lienzo, d, paginas);
+            break;
+        default:
+            for (int k = 1; k <= paginas; ++k) {
+                if (opcion == 3)
+                    disenos::ImprimirGrande(lienzo, d, k == paginas);
+                else
+                    disenos::ImprimirSimpleHorizontal(lienzo, d, k == paginas);
+            }
+            break;
         }
-        disenos::ImprimirPequena(lienzo, d, int(q / 2));
-        break;
-    case 2:
-        disenos::ImprimirMediana(lienzo, d, int(std::nearbyint(q)));
-        break;
-    case 3:
-    case 4:
-        for (int k = 1, total = int(q); k <= total; ++k) {
-            if (opcion == 3)
-                disenos::ImprimirGrande(lienzo, d, k == total);
-            else
-                disenos::ImprimirSimpleHorizontal(lienzo, d, k == total);
-        }
-        break;
-    default:
-        break;
+    } catch (const ImpresionCancelada&) {
+        impresora.cancelar();
+        avance.reset();
+        prompts().mensaje(QStringLiteral("Impresion cancelada; la impresora no recibio el trabajo"), QStringLiteral("Sistema"),
+                          Icono::Informacion);
     }
 }
 
@@ -370,7 +448,7 @@ void frmSys_Etiquetas::ImprimirTransporte()
         if (ValorNumerico(trCantidad->text()) == 0)
             trCantidad->setText(QStringLiteral("1"));
         const double q = ValorNumerico(trCantidad->text());
-        if (!(q > 0) || q > INT_MAX)
+        if (!(q > 0) || q > kMaximoEtiquetas)
             return;
         const int total = int(std::nearbyint(q));
         LienzoImpresora lienzo(printer);

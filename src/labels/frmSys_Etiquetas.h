@@ -18,6 +18,9 @@ class frmSys_Etiquetas : public Form {
 public:
     frmSys_Etiquetas();
 
+    // The most labels one print run takes; a larger quantity is refused before the printer is asked for.
+    static constexpr int kMaximoEtiquetas = 10000;
+
     QTabWidget* SSTab1;
     QRadioButton* Option1;
     QRadioButton* Option2;
@@ -69,6 +72,7 @@ private:
     bool configuracionImprimible(const QString& seccion);
 
     QString seccion_;
+    int pestanaAnterior_ = 0;
     ConfigEtiqueta cfg_;
     QString nomcorp_, dir1_, tel_;
 };

@@ -181,16 +181,21 @@ bool frmSys_EtiquetasConfig::GrabarConfiguracion(const QString& seccion)
     for (const Caja& c : cajas)
         if (c.t->text().isEmpty())
             return rechazar(c.t, QString::fromUtf8(c.vacia));
-    // What the labels could not print is refused here rather than read later as 0.
+    // What the labels could not print is refused here rather than read later as 0. Each value is
+    // checked as it will be stored (two decimals) and as the label window will read it back.
     for (const Caja& c : cajas) {
         const QString nombre = QString::fromUtf8(c.nombre);
         if (!etiquetas::esNumero(c.t->text()))
             return rechazar(c.t, nombre + QStringLiteral(" debe ser un numero"));
-        const double v = LeerNumero(c.t->text()).valor;
-        if (c.positivo && !(v > 0))
-            return rechazar(c.t, nombre + QStringLiteral(" debe ser mayor que 0"));
+        const QString guardado = etiquetas::textoNumeroIni(c.t->text());
+        if (!etiquetas::legibleAlCargar(guardado))
+            return rechazar(c.t, nombre + QStringLiteral(" es demasiado grande"));
+        if (c.positivo && !(ValorNumerico(guardado) > 0))
+            return rechazar(c.t, LeerNumero(c.t->text()).valor > 0
+                                     ? nombre + QStringLiteral(" debe ser mayor que 0 con dos decimales (se guarda %1)").arg(guardado)
+                                     : nombre + QStringLiteral(" debe ser mayor que 0"));
     }
-    if (LeerNumero(txtLargo->text()).valor > PrinterControl::kLargoMaximo)
+    if (ValorNumerico(etiquetas::textoNumeroIni(txtLargo->text())) > PrinterControl::kLargoMaximo)
         return rechazar(txtLargo, QStringLiteral("El largo de etiqueta no puede pasar de 129 pulgadas"));
 
     ini::Contenido f(etiquetas::archivoIni());

@@ -9,7 +9,7 @@
 #include "platform/ListView.h"
 #include "platform/Prompts.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/ProgramFolder.h"
+#include "shell/Arranque.h"
 #include "shell/Funciones.h"
 #include <QComboBox>
 #include <QHash>
@@ -237,8 +237,7 @@ void frmConsultas::Load()
             lvData->setColOculta(c, col.ancho == 0);
         }
         if (l->sentencia == Lookup::Contable)
-            rutaContable_ = LeerIni(rutaPrograma(QStringLiteral("mAvo.Ini")), QStringLiteral("CONTA_DB"),
-                                    QStringLiteral("DB_PATH"), QString());
+            rutaContable_ = LeerIni(archivoConexiones(), QStringLiteral("CONTA_DB"), QStringLiteral("DB_PATH"), QString());
     }
 
     if (QScreen* s = screen())

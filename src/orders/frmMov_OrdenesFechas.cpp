@@ -1,9 +1,10 @@
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/Comun.h"
+#include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "shell/Funciones.h"
 #include <QDateEdit>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,24 +27,34 @@ frmMov_OrdenesFechas::frmMov_OrdenesFechas()
     setObjectName(QStringLiteral("frmMov_OrdenesFechas"));
     setWindowTitle(QStringLiteral("Confirmar fecha de Lote"));
     setFont(ordenes::letra("Tahoma", 11.25));
-    ordenes::fondo(this, 0xC0FFFF);
     IdFormula = new QLabel(this);
     IdFormula->setObjectName(QStringLiteral("IdFormula"));
     IdFormula->hide();
     Lote = new QLineEdit(this);
     Lote->setObjectName(QStringLiteral("Lote"));
     Lote->setReadOnly(true);
+    MostrarInicio(Lote);
     Lote->setMaxLength(50);
     Lote->setStyleSheet(QStringLiteral("background-color: #FFE0C0;"));
     fProduccion = fecha(this, "fProduccion");
     fVencimiento = fecha(this, "fVencimiento");
     cLoteAutomatico = new QPushButton(QStringLiteral("Generar Automatico"), this);
     cLoteAutomatico->setObjectName(QStringLiteral("cLoteAutomatico"));
-    auto* f = new QFormLayout;
-    f->addRow(QString(), cLoteAutomatico);
-    f->addRow(QString::fromUtf8("Número de Lote:"), Lote);
-    f->addRow(QString::fromUtf8("Fecha de Producción:"), fProduccion);
-    f->addRow(QStringLiteral("Fecha de Vencimiento:"), fVencimiento);
+    // The labels stand on a coloured pane at the left; the rest of the window keeps its own colour.
+    auto* f = new QGridLayout;
+    f->setHorizontalSpacing(8);
+    PanelRotulos = new QWidget(this);
+    PanelRotulos->setObjectName(QStringLiteral("PanelRotulos"));
+    ordenes::fondo(PanelRotulos, 0xC0FFFF);
+    f->addWidget(PanelRotulos, 0, 0, 4, 1);
+    const char* rotulos[] = {"", "Número de Lote:", "Fecha de Producción:", "Fecha de Vencimiento:"};
+    QWidget* campos[] = {cLoteAutomatico, Lote, fProduccion, fVencimiento};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QLabel(QString::fromUtf8(rotulos[i]), this);
+        r->setContentsMargins(6, 0, 6, 0);
+        f->addWidget(r, i, 0);
+        f->addWidget(campos[i], i, 1);
+    }
     auto* panel = new QWidget(this);
     ordenes::barraBotones(panel, QStringLiteral("Grabar"), btActualizar, btRegresar);
     auto* v = new QVBoxLayout(this);

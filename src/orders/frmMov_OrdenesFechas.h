@@ -22,6 +22,7 @@ public:
     QPushButton* cLoteAutomatico;
     QPushButton* btActualizar;
     QPushButton* btRegresar;
+    QWidget* PanelRotulos; // the coloured pane behind the labels
 
     // Fills the window from the order's lot data (the list's read of it).
     void Cargar(const db::Answer& lote);

@@ -6,6 +6,7 @@
 #include "orders/frmMov_OrdenesVerifica.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
+#include "platform/CajaInicio.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
+#include <QLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -118,6 +120,8 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     IdVersionFormula->setReadOnly(true);
     Cantidad = caja(this, "Cantidad");
     Cantidad->setReadOnly(true);
+    for (QLineEdit* bloqueada : {IdFormula, IdVersionFormula})
+        MostrarInicio(bloqueada);
     Cantidad->setMaxLength(20);
     Cantidad->setAlignment(Qt::AlignRight);
     CantidadPro = caja(this, "CantidadPro");
@@ -277,6 +281,10 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     connect(vsGastos, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoCosto(r, c); }); });
     connect(vsOperarios, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoOperario(r, c); }); });
     ordenes::ventanaFija(this, true); // order entry keeps its minimise button
+    // One size for every tab: the one the tallest tab needs. A tab whose text wraps would otherwise
+    // shrink the window to its own height and move the buttons.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setFixedSize(size().expandedTo(layout()->totalSizeHint()));
 }
 
 void frmMov_OrdenesNew::Load()

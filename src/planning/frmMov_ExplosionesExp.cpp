@@ -87,6 +87,7 @@ frmMov_ExplosionesExp::frmMov_ExplosionesExp()
     lAvance->setFont(tahoma);
     pbAvance = new QProgressBar(this);
     pbAvance->setObjectName(QStringLiteral("pbAvance"));
+    pbAvance->setTextVisible(false); // the bar alone, no percentage
     pbAvance->setValue(0);
     btActualizar = boton(this, "btActualizar", QStringLiteral("Grabar"));
     btRegresar = boton(this, "btRegresar", QStringLiteral("Salir"));

@@ -1,5 +1,6 @@
 #include "planning/frmRep_Explosion.h"
 #include "planning/Planificacion.h"
+#include "platform/AjusteColumnas.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Xlsx.h"
@@ -8,6 +9,8 @@
 #include "shell/Despacho.h"
 #include "shell/Funciones.h"
 #include <QGridLayout>
+#include <algorithm>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,8 +46,11 @@ frmRep_Explosion::frmRep_Explosion()
                          QStringLiteral("Costo Total")});
     vsData->setSeleccionPorFila(false);
     const int anchos[] = {0, 780, 1185, 1125, 1080, 1395, 1080, 1080};
+    // The design widths, widened where a heading would not show whole before the first load.
     for (int c = 1; c <= ColTotal; ++c)
         vsData->setColWidth(c, anchos[c]);
+    for (int c = 1; c <= ColTotal; ++c)
+        vsData->setColumnWidth(c, std::max(vsData->columnWidth(c), vsData->horizontalHeader()->sectionSizeHint(c)));
     vsData->setColHidden(ColIdLink, true);
     for (int c : {int(ColCantidad), int(ColCosto), int(ColTotal)})
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -98,6 +104,7 @@ void frmRep_Explosion::GetFormulasRango()
                                  QStringLiteral("Version")},
                              ColIdLink);
     vsData->AutoSize(1);
+    AjustarAlAncho(vsData, {ColArticulo});
 }
 
 void frmRep_Explosion::CalculaCostoLinea(int fila)

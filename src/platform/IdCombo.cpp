@@ -1,5 +1,7 @@
 #include "platform/IdCombo.h"
 #include "platform/Form.h"
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace {
 constexpr int kIdRol = Qt::UserRole;
@@ -91,4 +93,19 @@ void IdCombo::alCambiar(int indice)
     setPlaceholderText(QString());
     setTag(this, id(indice));
     emit cambio();
+}
+
+void IdCombo::paintEvent(QPaintEvent* e)
+{
+    if (currentIndex() >= 0 || placeholderText().isEmpty()) {
+        QComboBox::paintEvent(e);
+        return;
+    }
+    QStylePainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText = placeholderText();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

@@ -34,6 +34,10 @@ signals:
     // The chosen row changed (by the user or by code); the tag already holds its id.
     void cambio();
 
+protected:
+    // A text that no row has is the box's value, not a hint: it is drawn in the box's normal colours.
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     void alCambiar(int indice);
     int llenando_ = 0;

@@ -1,5 +1,6 @@
 #include "orders/OrdenesTest.h"
 #include "ClicUsuario.h"
+#include "ALaVista.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "closing/frmMov_OrdenesCierre01.h"
 #include "closing/frmMov_OrdenesCierre02.h"
@@ -9,6 +10,7 @@
 #include "platform/IdCombo.h"
 #include "shell/Despacho.h"
 #include "platform/core/Numeros.h"
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -217,6 +219,7 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     ASSERT_EQ(l->vsData->Rows(), 3);
     EXPECT_EQ(l->vsData->TextMatrix(1, 9), "50.0000");
     EXPECT_EQ(l->vsData->TextMatrix(2, 9), "25.0000");
+    EXPECT_EQ(columnasFuera(l->vsData, {2, 6, 9, 10}), "") << "code, lot, quantity and warehouse in view";
     l->vsData->setFocus();
     l->vsData->setRow(2);
     prompts.respuestas = {Respuesta::Si};
@@ -295,6 +298,9 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     p->Consulta->setFocus();
     QTest::keyClick(p->Consulta, Qt::Key_Return);
     ASSERT_GE(p->vsArticulos->Rows(), 2);
+    // The search sizes the rows to their text, not to the grid's default height.
+    for (int r = 0; r < p->vsArticulos->model()->rowCount(); ++r)
+        EXPECT_LE(p->vsArticulos->rowHeight(r), QFontMetrics(p->vsArticulos->font()).height() + 8) << r;
     QTest::keyClick(p->Consulta, Qt::Key_Down);
     QTest::keyClick(p->vsArticulos, Qt::Key_Return);
     QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierreEV>());

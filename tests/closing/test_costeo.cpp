@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QTimer>
 
 namespace {
@@ -43,6 +44,15 @@ protected:
         return esperarActiva<frmMov_OrdenContaDet>();
     }
     double num(const QString& s) { return sql(s).toDouble(); }
+
+    // The cell's text, in the cell's own font, fits the column the grid gives it.
+    static bool cabe(const FlexGrid* g, int fila, int col)
+    {
+        QFont f = g->font();
+        f.setBold(g->CellFontBold(fila, col));
+        const int texto = QFontMetrics(f).horizontalAdvance(g->TextMatrix(fila, col));
+        return texto + 6 <= g->columnWidth(col);
+    }
 };
 
 } // namespace
@@ -104,6 +114,23 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
     EXPECT_EQ(mensajes().size(), 1);
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
     EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
+
+    // Still on the price, the user opens its editor and leaves it with Esc: the cell shows as it was.
+    {
+        FlexGrid* g = d->vsData;
+        ASSERT_TRUE(g->hasFocus());
+        QTest::keyClick(g, Qt::Key_F2);
+        QLineEdit* ed = nullptr;
+        for (QLineEdit* e : g->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                ed = e;
+        ASSERT_TRUE(ed);
+        EXPECT_EQ(ed->text(), "1,234.5000");
+        QTest::keyClick(ed, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(g->TextMatrix(1, 27), "$. 1,234.5000");
+        EXPECT_TRUE(mensajes().isEmpty());
+    }
 
     const QString costo = d->vsData->TextMatrix(1, 12);
     d->vsData->setFocus();
@@ -302,6 +329,17 @@ TEST_F(CosteoTest, BreakdownShowsFiveTabsTotalsAndWaste)
 
     const int mp = w->vsMP->Rows() - 1;
     EXPECT_TRUE(w->vsMP->CellFontBold(mp, 11));
+
+    // Every bold total shows whole in its column.
+    const struct {
+        FlexGrid* g;
+        std::initializer_list<int> cols;
+    } totales[] = {{w->vsDataMO, {6}}, {w->vsOP, {7, 8, 9}}, {w->vsMP, {10, 11}}, {w->vsME, {10, 11}}};
+    for (const auto& t : totales)
+        for (int c : t.cols)
+            EXPECT_TRUE(cabe(t.g, t.g->Rows() - 1, c))
+                << t.g->objectName().toStdString() << " col " << c << " '" << t.g->TextMatrix(t.g->Rows() - 1, c).toStdString()
+                << "' in " << t.g->columnWidth(c) << " px";
 
     w->close();
     QApplication::processEvents();

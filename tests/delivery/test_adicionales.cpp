@@ -1,5 +1,6 @@
 #include "EntregasTest.h"
 #include "ClicUsuario.h"
+#include "ALaVista.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "delivery/frmMov_SolProdAdicionalData.h"
 #include "shell/Despacho.h"
@@ -70,6 +71,23 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
     EXPECT_FALSE(d->tbProduccion->boton("A")->isVisible());
     ASSERT_GE(d->vsData->Rows(), 3);
     EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "0.00");
+
+    // What the user reads and types stays in view: the caption beside its box, the instructions whole,
+    // the figures and the one editable column.
+    {
+        QLabel* caption = nullptr;
+        for (QLabel* e : d->findChildren<QLabel*>())
+            if (e->text() == QString::fromUtf8("Orden de Producción:"))
+                caption = e;
+        ASSERT_TRUE(caption);
+        EXPECT_FALSE(seSolapan(caption, d->IdOrdenProduccion));
+        EXPECT_TRUE(textoCabe(caption, caption->text()));
+        EXPECT_TRUE(textoCabe(d->lInstru, d->lInstru->text(), true));
+        EXPECT_FALSE(seSolapan(d->lInstru, d->vsData));
+        EXPECT_FALSE(seSolapan(d->lInstru, d->IdOrdenProduccion));
+        EXPECT_EQ(columnasFuera(d->vsData, {Dat::ColCodigo, Dat::ColRequerida, Dat::ColDespachada, Dat::ColSolicitud}), "");
+        EXPECT_LE(d->vsData->geometry().right(), d->width());
+    }
 
     editarCelda(d->vsData, 1, Dat::ColSolicitud, "1,250.5");
     EXPECT_EQ(d->vsData->TextMatrix(1, Dat::ColSolicitud), "1,250.50");

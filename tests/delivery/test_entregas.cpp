@@ -1,5 +1,6 @@
 #include "EntregasTest.h"
 #include "ClicUsuario.h"
+#include "ALaVista.h"
 #include "shell/Despacho.h"
 #include "shell/frmMenu.h"
 
@@ -114,7 +115,8 @@ TEST_F(EntregasTest, PackingMaterialChangesCaptionHeadingAndHidesTheNote)
     d->close();
     QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOData>());
     auto* d2 = abrirOrden(1002, "MP");
-    ASSERT_TRUE(d2);
+    // The figures, the code and every heading stay in view; a long article name gives way.
+    EXPECT_EQ(columnasFuera(d2->vsMPME, {L::LinCodigo, L::LinRequerida, L::LinDespachada}), "");
     EXPECT_EQ(d2->windowTitle(), "Entrega de Materia Prima");
     EXPECT_EQ(d2->vsMPME->TextMatrix(0, 4), "Tipo");
 }

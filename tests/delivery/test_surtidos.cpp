@@ -1,4 +1,5 @@
 #include "EntregasTest.h"
+#include "ALaVista.h"
 #include "delivery/frmMov_Surtidos.h"
 #include "delivery/frmMov_SurtidosDet.h"
 #include "platform/XlsxLector.h"
@@ -86,7 +87,9 @@ TEST_F(SurtidosTest, EachTabExportsItsGridWithTheHeadingsFirst)
     ASSERT_EQ(lineas.size(), 3);
     EXPECT_TRUE(lineas[0].startsWith("Numero\tFecha\tProducto"));
 
+    EXPECT_EQ(columnasFuera(d->vsOrdenes, {1, 2, 4}), "");
     d->SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(columnasFuera(d->vsMP, {1, 5}), "") << "code and quantity in view";
     QTest::mouseClick(d->cExportaMP, Qt::LeftButton);
     ASSERT_EQ(prompts.documentos.size(), 2);
     EXPECT_EQ(HojaXlsx::abrir(prompts.documentos[1]).celda(1, 5).toString(), "Cantidad Requerida");

@@ -202,10 +202,13 @@ TEST_F(EditorTest, NewVersionThenComponentsAddedEditedAndRemoved)
     tab(e->SSTab1, D::TabComponentes);
     EXPECT_EQ(e->vsComponentes->Rows(), 1);
     EXPECT_EQ(e->PP->text(), "0.0000 %");
+    EXPECT_EQ(e->VL->text(), "0.00");
+    EXPECT_EQ(e->CostoOptimo->text(), "0.00") << "no component: the opening text stays";
 
     clic(e->cComponenteNew);
     auto* s = esperarActiva<frmCat_FormulasComponente>();
     EXPECT_EQ(s->windowTitle(), "Adicionar Componente");
+    EXPECT_EQ(s->vsData->ColWidth(0), 105) << "a narrow fixed column";
     EXPECT_TRUE(e->isEnabled()) << "the search leaves the editor usable";
     QTest::keyClick(s->Consulta, Qt::Key_Down);
     EXPECT_TRUE(s->Consulta->hasFocus()) << "nothing to go down to";

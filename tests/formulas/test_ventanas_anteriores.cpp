@@ -372,6 +372,7 @@ TEST_F(VentanasAnterioresTest, FamiliesListOpensTheDetailOfAFamily)
     ASSERT_EQ(l->vsData->Rows(), 6);
     EXPECT_EQ(fila(l->vsData, 1), QStringList({"1", "BOLSAS", "BOL"}));
     EXPECT_EQ(fila(l->vsData, 5), QStringList({"5", "PROMOCIONALES", "PRO"}));
+    EXPECT_EQ(l->vsData->ColWidth(0), 105) << "a narrow fixed column";
     EXPECT_EQ(l->Toolbar1->boton("F")->toolTip(), "Detalla material de empaque a utilizar por medida");
     EXPECT_EQ(l->Toolbar1->boton("S")->toolTip(), "Menu Principal");
 
@@ -398,6 +399,7 @@ TEST_F(VentanasAnterioresTest, FamiliesListOpensTheDetailOfAFamily)
         QTest::keyClick(l->vsData, Qt::Key_Return);
         auto* d = esperarActiva<frmCat_FracDet>();
         EXPECT_EQ(d->windowTitle(), "Detalle de Formulas de Fraccionado");
+        EXPECT_EQ(d->vsData->ColWidth(0), 105);
         EXPECT_EQ(tag(d), l->vsData->TextMatrix(c.fila, frmCat_FracCon::ColId));
         EXPECT_FALSE(l->isEnabled());
         EXPECT_EQ(nuevosEnvios(), QStringList{c.sentencia});
@@ -540,8 +542,11 @@ TEST_F(FraccionamientoTest, StepTwoListsCombinationsAddsAndRemovesPackingAndGene
     dobleClic(w->lvO, 1);
     dobleClic(w->lvO, 2);
     nuevosEnvios();
+    const QSize tamano = w->size();
+    const QPoint siguiente = w->cSiguiente->mapTo(w, QPoint());
     clic(w->cSiguiente);
     EXPECT_EQ(w->llave(), "admin250305103000");
+    EXPECT_EQ(w->size(), tamano) << "a step change keeps the window's size";
     EXPECT_EQ(nuevosEnvios(),
               QStringList({"Exec zubSetFormulas @Opcion='N', @IdLlave='admin250305103000', @IdArticulo='PT-004',"
                            " @IdTipoArticulo=4",
@@ -643,6 +648,20 @@ TEST_F(FraccionamientoTest, StepTwoListsCombinationsAddsAndRemovesPackingAndGene
     clic(w->cSiguiente);
     EXPECT_EQ(w->llave(), "admin250305103001");
     EXPECT_EQ(textos(w->lvEM, frmCat_Fraccionamiento::EmEmpaqueTexto), QStringList{"BOLSA"});
+    EXPECT_EQ(w->size(), tamano);
+
+    // One article with one combination is said in the singular; "Siguiente" stayed where it was.
+    mensajes();
+    clic(w->cFinalizar);
+    ASSERT_EQ(prompts.mostrados.size(), 2);
+    EXPECT_TRUE(prompts.mostrados[0].texto.startsWith("Quedo preparado 1 articulo (PT-004) con 1 combinacion de empaque y medida"))
+        << prompts.mostrados[0].texto.toStdString();
+    mensajes();
+    prompts.respuestas = {Respuesta::Si};
+    clic(w->cReiniciar);
+    QApplication::processEvents(); // the step's layout, as the user sees it
+    EXPECT_EQ(w->size(), tamano);
+    EXPECT_EQ(w->cSiguiente->mapTo(w, QPoint()), siguiente);
     EXPECT_EQ(sql("SELECT group_concat(IdLlave || ':' || IdArticulo, ',') FROM FraccionamientoArticulos"),
               "admin250305103000:PT-004,admin250305103000:PT-005,admin250305103001:PT-004");
 }

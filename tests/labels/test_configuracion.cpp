@@ -111,6 +111,27 @@ TEST_F(EtiquetasTest, DialogSavesFormattedKeysRefusesBadBoxesAndEscWritesNothing
     d->btActualizar->click();
     EXPECT_EQ(prompts.ultimo(), "La coordenada y del detalle debe ser un numero");
     EXPECT_EQ(QApplication::focusWidget(), d->txtDety);
+    d->txtDety->setText("0");
+
+    // Each value is judged as it will be stored and read back.
+    const struct {
+        QLineEdit* caja;
+        const char* texto;
+        const char* mensaje;
+    } guardados[] = {
+        {d->txtLargo, "0.001", "El largo de etiqueta debe ser mayor que 0 con dos decimales (se guarda 0.00)"},
+        {d->txtTamanoLetra, "0.004", "El tamaño de letra debe ser mayor que 0 con dos decimales (se guarda 0.00)"},
+        {d->txtDetx, "1e300", "La coordenada x del detalle es demasiado grande"},
+        {d->txtEncy, "-1e300", "La coordenada y del encabezado es demasiado grande"},
+    };
+    for (const auto& g : guardados) {
+        const QString antes = g.caja->text();
+        g.caja->setText(QString::fromLatin1(g.texto));
+        d->btActualizar->click();
+        EXPECT_EQ(prompts.ultimo(), QString::fromUtf8(g.mensaje)) << g.texto;
+        EXPECT_EQ(QApplication::focusWidget(), g.caja) << g.texto;
+        g.caja->setText(antes);
+    }
     EXPECT_FALSE(QFile::exists(ini())) << "nothing written until every box passes";
 
     d->txtDety->setText("-0.5"); // origins may shift the print either way

@@ -9,7 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QSet>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace {
 
@@ -133,11 +138,87 @@ TEST_F(EtiquetasTest, SizeChoicesWarnAndSetTheLotAndDateOptions)
     EXPECT_EQ(w->seccion(), "SETTING_SINGLEH");
     EXPECT_FALSE(w->chkOpciones[1]->isChecked() || w->chkOpciones[2]->isChecked() || w->chkOpciones[3]->isChecked());
 
-    // The sizes that print the lot tick its boxes again.
-    w->Option1->click();
-    EXPECT_TRUE(w->chkOpciones[1]->isChecked() && w->chkOpciones[2]->isChecked() && w->chkOpciones[3]->isChecked());
-    EXPECT_FALSE(w->chkOpciones[2]->isEnabled());
-    EXPECT_EQ(w->seccion(), "SETTING_SMALL");
+    // Each size sets the lot and date boxes by itself, whatever came before it. The state is
+    // "ticked/enabled" for lot, production and expiry.
+    const char* abierta = "TTT/---"; // as the window opens
+    const char* medianaLibre = "TTT/-EE";
+    const char* simple = "---/-EE";
+    const struct {
+        QRadioButton* antes;
+        QRadioButton* despues;
+        const char* estado;
+    } casos[] = {
+        {w->Option3, w->Option4, simple},       {w->Option2, w->Option4, simple}, {w->Option4, w->Option1, abierta},
+        {w->Option4, w->Option2, medianaLibre}, {w->Option2, w->Option3, abierta}, {w->Option4, w->Option3, abierta},
+        {w->Option1, w->Option2, medianaLibre}, {w->Option1, w->Option4, simple},
+    };
+    const auto estado = [w] {
+        QString e;
+        for (int i = 1; i <= 3; ++i)
+            e += w->chkOpciones[i]->isChecked() ? 'T' : '-';
+        e += '/';
+        for (int i = 1; i <= 3; ++i)
+            e += w->chkOpciones[i]->isEnabled() ? 'E' : '-';
+        return e;
+    };
+    for (const auto& c : casos) {
+        QTest::mouseClick(c.antes, Qt::LeftButton, {}, QPoint(8, c.antes->height() / 2));
+        // The user changes what the first size lets them change.
+        for (int i = 2; i <= 3; ++i)
+            if (w->chkOpciones[i]->isEnabled())
+                QTest::mouseClick(w->chkOpciones[i], Qt::LeftButton, {}, QPoint(8, w->chkOpciones[i]->height() / 2));
+        QTest::mouseClick(c.despues, Qt::LeftButton, {}, QPoint(8, c.despues->height() / 2));
+        EXPECT_EQ(estado(), QString::fromLatin1(c.estado)) << c.antes->objectName().toStdString() << " then "
+                                                           << c.despues->objectName().toStdString();
+    }
+    EXPECT_EQ(w->seccion(), "SETTING_SINGLEH");
+
+    // The single size's dates can be ticked again and then print; the lot stays off.
+    for (int i = 2; i <= 3; ++i)
+        QTest::mouseClick(w->chkOpciones[i], Qt::LeftButton, {}, QPoint(8, w->chkOpciones[i]->height() / 2));
+    EXPECT_EQ(estado(), "-TT/-EE");
+    EXPECT_TRUE(w->datos().conProduccion && w->datos().conVencimiento);
+    EXPECT_FALSE(w->datos().conLote);
+}
+
+TEST_F(EtiquetasTest, TheTransportTabCannotBeReachedAndLongTextsShowTheirStart)
+{
+    servidor().query(QStringLiteral("UPDATE Articulos SET Descripcion='REFRESCO EN POLVO SABOR NARANJA CON VITAMINA C PARA "
+                                    "PREPARAR VEINTE LITROS EN BOLSA METALIZADA DE EXPORTACION' WHERE IdArticulo='PT-001'"));
+    auto* w = abrirEtiquetas(abrirLista(1001));
+    ASSERT_TRUE(w->cDescripcion->text().startsWith("REFRESCO EN POLVO SABOR"));
+    EXPECT_GT(w->cDescripcion->fontMetrics().horizontalAdvance(w->cDescripcion->text()), w->cDescripcion->width())
+        << "the description is longer than its box";
+    EXPECT_EQ(w->cDescripcion->cursorPosition(), 0) << "the box shows the description's start";
+
+    // No key of the tab control shows the hidden tab; the settings tab stays reachable.
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+    } teclas[] = {{Qt::Key_Tab, Qt::ControlModifier},
+                  {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                  {Qt::Key_PageDown, Qt::ControlModifier},
+                  {Qt::Key_PageUp, Qt::ControlModifier}};
+    for (const auto& t : teclas) {
+        QSet<int> vistas;
+        w->SSTab1->setCurrentIndex(0);
+        w->cCantidad->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), t.tecla, t.mod);
+            vistas << w->SSTab1->currentIndex();
+        }
+        EXPECT_FALSE(vistas.contains(1)) << t.tecla;
+        EXPECT_FALSE(w->trPrint->isVisible()) << t.tecla;
+    }
+    w->SSTab1->setCurrentIndex(0);
+    w->cCantidad->setFocus();
+    QTest::keyClick(w->cCantidad, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+    // Nor a click on the tab bar or its wheel.
+    w->SSTab1->setCurrentIndex(0);
+    QTabBar* barra = w->SSTab1->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+    EXPECT_NE(w->SSTab1->currentIndex(), 1);
 }
 
 TEST_F(EtiquetasTest, MediumRunOfThreeIsAThreePagePdf)
@@ -168,6 +249,8 @@ TEST_F(EtiquetasTest, QuantityChecksPrinterCancelAndEvenSmallRuns)
     auto* w = abrirEtiquetas(abrirLista(1001));
     const QString par = QStringLiteral("ESTA IMPRESORA SOLO IMPRIME EN CANTIDADES PARES");
     const QString ingrese = QStringLiteral("INGRESE CANTIDAD DE ETIQUETAS");
+    const QString maximo =
+        QStringLiteral("No se pueden imprimir mas de 10,000 etiquetas a la vez; imprima la cantidad en varias veces");
     const struct {
         QRadioButton* opcion;
         const char* cantidad;
@@ -182,6 +265,8 @@ TEST_F(EtiquetasTest, QuantityChecksPrinterCancelAndEvenSmallRuns)
         {w->Option1, "-2", true, {ingrese}, 0},
         {w->Option1, "4 cajas", true, {ingrese}, 0},
         {w->Option3, "2.5", true, {ingrese}, 0},
+        {w->Option2, "10001", true, {maximo}, 0},
+        {w->Option1, "2147483646", true, {maximo}, 0},
         {w->Option1, "4", false, {"<impresora>"}, 0},
         {w->Option1, "6", true, {"<impresora>"}, 3},
         {w->Option3, "3", true, {"<impresora>"}, 3},
@@ -200,7 +285,7 @@ TEST_F(EtiquetasTest, QuantityChecksPrinterCancelAndEvenSmallRuns)
         if (c.paginas > 0)
             EXPECT_EQ(paginasPdf(pdf()), c.paginas) << caso;
         for (const auto& m : prompts.mostrados)
-            if (m.texto == ingrese)
+            if (m.texto == ingrese || m.texto == maximo)
                 EXPECT_TRUE(m.titulo == "Atencion" && m.icono == Icono::Informacion);
             else if (m.texto == par)
                 EXPECT_TRUE(m.titulo.isEmpty() && m.icono == Icono::Ninguno);
@@ -272,4 +357,38 @@ TEST_F(EtiquetasTest, HiddenTransportTabPrintsItsLinesAndFailsSilently)
         << texto.toStdString();
     EXPECT_FALSE(texto.contains("PLANTA DEMOSTRACION"));
     EXPECT_EQ(w->seccion(), "SETTING_SMALL") << "the current size stays";
+}
+
+TEST_F(EtiquetasTest, ALongRunShowsItsProgressAndCanBeCancelled)
+{
+    configurar("SETTING_MEDIUM");
+    auto* w = abrirEtiquetas(abrirLista(1001));
+    QTest::mouseClick(w->Option2, Qt::LeftButton, {}, QPoint(8, w->Option2->height() / 2));
+    w->cCantidad->setText("400");
+    prompts.impresoraPdf = pdf();
+
+    // The user presses "Cancelar" once the run has printed a few pages.
+    int vistoEn = -1;
+    QTimer reloj;
+    reloj.setInterval(5);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* avance = w->findChild<QProgressDialog*>(QStringLiteral("avanceImpresion"));
+        if (!avance || !avance->isVisible() || avance->value() < 3)
+            return;
+        vistoEn = avance->value();
+        EXPECT_EQ(avance->maximum(), 400);
+        EXPECT_TRUE(avance->labelText().startsWith("Imprimiendo pagina ")) << avance->labelText().toStdString();
+        reloj.stop();
+        auto* cancelar = avance->findChild<QPushButton*>();
+        ASSERT_TRUE(cancelar);
+        EXPECT_EQ(cancelar->text(), "Cancelar");
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+    });
+    reloj.start();
+    w->btImprimir->click();
+    ASSERT_GE(vistoEn, 3) << "the run showed its progress";
+    EXPECT_EQ(textosMostrados(), (QStringList{"<impresora>", "Impresion cancelada; la impresora no recibio el trabajo"}));
+    EXPECT_EQ(w->findChild<QProgressDialog*>(QStringLiteral("avanceImpresion")), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_LT(paginasPdf(pdf()), 400) << "the run stopped";
 }

@@ -333,7 +333,7 @@ TEST_F(ConsultaAnteriorTest, ActivationRefillsOnlyTheCodesFilledAtActivation)
 
 TEST_F(ConsultaAnteriorTest, AccountingSuppliersSayTheSourceIsNotAvailable)
 {
-    EscribirIni(home() + "/mAvo.Ini", "CONTA_DB", "DB_PATH", "C:\\CONTA\\DATOS");
+    EscribirIni(home() + "/mAvo.ini", "CONTA_DB", "DB_PATH", "C:\\CONTA\\DATOS");
     frmConsultas* d = abrir(44);
     EXPECT_EQ(d->windowTitle(), "Consulta de proveedores sistema contable");
     buscar(d, "azu");

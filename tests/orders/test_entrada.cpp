@@ -6,6 +6,8 @@
 #include "orders/frmMov_OrdenesVerifica.h"
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
+#include <QTabBar>
+#include <QImage>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -240,6 +242,39 @@ TEST_F(EntradaTest, ModifyFillsEveryTabOnceAndRefusedOrdersOpenNothing)
     EXPECT_EQ(w->Lote->text(), "LOTE O'BRIEN");
     EXPECT_EQ(w->Observaciones->toPlainText(), "REVISAR 'SACOS'");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Lotes WHERE Numero_Lote='L1001'"), "0") << "the old generated lot went away";
+}
+
+TEST_F(EntradaTest, ALoadedTypeShowsTheServersTextAsAnEnabledBoxAndTabsKeepTheWindowsSize)
+{
+    auto* l = abrirLista();
+    elegirOrden(l, 1014);
+    pulsar(l, "M");
+    mensajes();
+    ASSERT_TRUE(Forms::existe<frmMov_OrdenesNew>());
+    auto* w = esperarActiva<frmMov_OrdenesNew>();
+    EXPECT_EQ(w->TipoOrden->Text(), "Fabricacion") << "the server's text, not one of the rows";
+    EXPECT_EQ(tag(w->TipoOrden), "2");
+    EXPECT_TRUE(w->TipoOrden->isEnabled());
+    // Drawn in the box's text colour, not the grey of a hint: some text pixel is as dark as the text.
+    const QImage img = w->TipoOrden->grab().toImage();
+    const QColor texto = w->TipoOrden->palette().color(QPalette::Text);
+    int oscuro = 255;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width() / 2; ++x)
+            oscuro = std::min(oscuro, qGray(img.pixel(x, y)));
+    EXPECT_LE(oscuro, qGray(texto.rgb()) + 40);
+
+    // Every tab, chosen by a click on the tab bar, leaves the window and its buttons where they were.
+    const QSize tamano = w->size();
+    const QPoint grabar = w->btActualizar->mapTo(w, QPoint());
+    QTabBar* barra = w->TabOrden->tabBar();
+    for (int i = 0; i < w->TabOrden->count(); ++i) {
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+        QApplication::processEvents();
+        EXPECT_EQ(w->TabOrden->currentIndex(), i);
+        EXPECT_EQ(w->size(), tamano) << w->TabOrden->tabText(i).toStdString();
+        EXPECT_EQ(w->btActualizar->mapTo(w, QPoint()), grabar) << w->TabOrden->tabText(i).toStdString();
+    }
 }
 
 TEST_F(EntradaTest, StockCheckColoursTheBottleneckAndDetailsALotWithoutSupplier)

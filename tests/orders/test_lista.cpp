@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -173,6 +174,16 @@ TEST_F(OrdenesTest, LotDatesAreReadSavedAndRefusedWhereTheOrderMayNotChangeThem)
     pulsar(l, "RF");
     auto* w = esperarActiva<frmMov_OrdenesFechas>();
     EXPECT_EQ(w->Lote->text(), "L1002");
+    {
+        // Only the pane of labels at the left is coloured.
+        const QImage img = w->grab().toImage();
+        const QColor panel(0xFF, 0xFF, 0xC0);
+        const QPoint p = w->PanelRotulos->mapTo(w, QPoint(2, 2));
+        EXPECT_EQ(img.pixelColor(p), panel);
+        const QPoint derecha(w->width() - 3, w->Lote->mapTo(w, QPoint(0, w->Lote->height() / 2)).y());
+        EXPECT_NE(img.pixelColor(derecha), panel);
+        EXPECT_LT(w->PanelRotulos->geometry().right(), w->Lote->geometry().left());
+    }
     EXPECT_EQ(w->fProduccion->date(), QDate(2025, 3, 5));
     EXPECT_EQ(w->fVencimiento->date(), QDate(2025, 3, 5));
     QTest::mouseClick(w->cLoteAutomatico, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "ALaVista.h"
 #include "EdicionGrid.h"
 #include "PlanningTest.h"
 #include "planning/frmRep_Explosion.h"
@@ -50,6 +51,19 @@ TEST_F(ExplosionRangoTest, LoadsTheFormulasOfACodeRange)
     EXPECT_EQ(w->windowTitle(), "Explosion de Materiales");
     EXPECT_TRUE(enviados().contains("Exec zubGetFormulas @Opcion='08', @FInicial='PT-009', @FFinal=''"));
     EXPECT_TRUE(w->vsData->ColHidden(frmRep_Explosion::ColIdLink));
+}
+
+TEST_F(ExplosionRangoTest, HeadingsShowWholeBeforeAndAfterTheFirstLoad)
+{
+    using W = frmRep_Explosion;
+    auto* w = abrir<W>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto columnas = {int(W::ColCodigo), int(W::ColArticulo), int(W::ColVersion), int(W::ColCantidad),
+                           int(W::ColCosto), int(W::ColTotal)};
+    EXPECT_EQ(columnasFuera(w->vsData, columnas), "");
+    w = cargar("", "");
+    ASSERT_GT(w->vsData->Rows(), 1);
+    EXPECT_EQ(columnasFuera(w->vsData, columnas), "");
 }
 
 TEST_F(ExplosionRangoTest, TypedQuantitiesGiveCostPerKiloAndTotal)

@@ -139,6 +139,7 @@ TEST_F(ExplosionesTest, RunExplodesAndResultsMatchTheFormulas)
     EXPECT_EQ(run->lPasos->text(), "Paso 3 - Explosion de Materiales");
     EXPECT_EQ(run->lAvance->text(), "Explosionando Presentacion 3 de 3");
     EXPECT_EQ(run->pbAvance->value(), 3);
+    EXPECT_FALSE(run->pbAvance->isTextVisible()) << "the bar shows no percentage";
     const QStringList env = nuevosEnvios();
     EXPECT_EQ(env.filter("@TipoFormula").size(), 5);
     EXPECT_EQ(env.filter("@IdVersionFormula").size(), 3);
@@ -178,6 +179,16 @@ TEST_F(ExplosionesTest, RunExplodesAndResultsMatchTheFormulas)
     EXPECT_EQ(hoja.celda(1, 1).toString(), "Codigo");
     EXPECT_EQ(hoja.celda(1, 3).toString(), "Presentacion");
     EXPECT_EQ(hoja.celda(2, 1).toString(), "ME-001");
+
+    // From the toolbar, as the user exports: the exported block stays marked, heading row to last cell.
+    art->vsData2->clearSelection();
+    pulsar(art->Toolbar1, "E");
+    QApplication::processEvents();
+    const QItemSelectionModel* sel = art->vsData2->selectionModel();
+    for (int r = 0; r < art->vsData2->model()->rowCount(); ++r)
+        for (int c = 1; c < art->vsData2->Cols(); ++c)
+            EXPECT_TRUE(sel->isSelected(art->vsData2->model()->index(r, c))) << r << "," << c;
+    EXPECT_FALSE(sel->isSelected(art->vsData2->model()->index(0, 0))) << "the fixed column is left out";
     art->close();
     EXPECT_TRUE(lista->isEnabled());
 }
