@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include <QSet>
 
 namespace standin {
@@ -126,6 +127,10 @@ qint64 agregarLinea(Contexto& c)
         QStringLiteral("SELECT IdTabla FROM ProduccionReqDetalle WHERE IdReqProduccion=? AND IdPresentacion=?"),
         {req, presentacion});
     if (!linea.isNull()) {
+        cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT Cantidad FROM ProduccionReqDetalle WHERE IdTabla=?"),
+                                             {linea})
+                                    .toDouble(),
+                     QStringLiteral("Cantidad"));
         c.bd.ejecutar(QStringLiteral("UPDATE ProduccionReqDetalle SET Cantidad=ROUND(Cantidad+?,4), IdUsuarioModifica=?,"
                                      " FechaModifica=? WHERE IdTabla=?"),
                       {cantidad, usuario, c.ahoraIso(), linea});

@@ -2,6 +2,7 @@
 #include "delivery/Entrega.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "orders/Comun.h"
+#include "platform/NumeroCaja.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -176,7 +177,10 @@ void frmMov_SolProdAdicionalData::CargarSolAdicional()
 
 void frmMov_SolProdAdicionalData::GetDetalleAdicional()
 {
-    ordenCargada_ = qint32(ValorNumerico(IdOrdenProduccion->text()));
+    const auto orden = LeerNumeroCaja(IdOrdenProduccion->text(), QStringLiteral("Orden de Producción"));
+    if (!orden)
+        return;
+    ordenCargada_ = qint32(*orden);
     vsData->Clear();
     cargadas_.clear();
     db::ServerCall c(QStringLiteral("zubGetProduccionAdicionales"));
@@ -221,6 +225,10 @@ bool frmMov_SolProdAdicionalData::GrabaSolAdicional()
         MensajeError(lInstru->text());
         return false;
     }
+    // Every typed quantity is read before anything is sent.
+    for (int fila = 1; fila < vsData->Rows(); ++fila)
+        if (!LeerCifraCaja(vsData->TextMatrix(fila, ColSolicitud), QStringLiteral("Esta Solicitud")))
+            return false;
     const QString notas = Observaciones->toPlainText();
     if (gBandera) {
         db::ServerCall c(QStringLiteral("zubSetProduccionAdicionales"));

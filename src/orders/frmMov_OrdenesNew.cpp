@@ -6,6 +6,7 @@
 #include "orders/frmMov_OrdenesVerifica.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -560,6 +561,8 @@ bool frmMov_OrdenesNew::Validar() const
     };
     if (gBandera && ValorNumerico(tag(IdFormula)) == 0)
         return falla("Debe seleccionar una formula");
+    if (!LeerCifraCaja(CantidadPro->text(), QStringLiteral("Cantidad a Producir")))
+        return false;
     if (ValorNumerico(CantidadPro->text()) == 0)
         return falla("La cantidad a producir no puede ser CERO");
     if (vsData->Rows() <= 1)
