@@ -219,6 +219,16 @@ TEST_F(Limites, MensajesCitanCincuentaCaracteres)
             EXPECT_FALSE(e.statement().contains(largo.left(51)));
         }
     }
+    // The statement reader echoes the statement with its long values cut, closed or not.
+    for (const QString& t : {QStringLiteral("Exec zubX @A='%1', @B=").arg(largo), QStringLiteral("Exec zubX @A='%1").arg(largo)}) {
+        try {
+            standin::parsearExec(t);
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("@A='") + cita)) << qPrintable(e.description());
+            EXPECT_FALSE(e.description().contains(largo.left(51)));
+        }
+    }
     // The number reading quotes a long typed value the same way.
     const LecturaNumero l = LeerNumero(QStringLiteral("9").repeated(400));
     EXPECT_TRUE(l.mensaje().contains(QStringLiteral("9").repeated(50) + QChar(0x2026))) << qPrintable(l.mensaje());
