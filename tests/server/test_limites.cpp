@@ -100,25 +100,27 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
 // and the last one that still fits is kept.
 TEST_F(Limites, CifrasDerivadasFueraDeRango)
 {
-    // A packing quantity added to its line.
-    const QString empaque = QStringLiteral("Exec zubSetFormulas @OPCION='K', @IDTABLA=303, @IDPRESENTACION=204, @CANTIDAD=%1");
-    ASSERT_EQ(error(exec(empaque.arg(QStringLiteral("99999999999000")))), QString());
-    ASSERT_EQ(error(exec(empaque.arg(QStringLiteral("999")))), QString());
+    // A packing quantity added to its line (205 costs 0.15 a KU).
+    const QString empaque = QStringLiteral("Exec zubSetFormulas @OPCION='K', @IDTABLA=303, @IDPRESENTACION=%1, @CANTIDAD=%2");
+    ASSERT_EQ(error(exec(empaque.arg(205).arg(QStringLiteral("99999999999000")))), QString());
+    ASSERT_EQ(error(exec(empaque.arg(205).arg(QStringLiteral("999")))), QString());
     QString antes = volcado();
-    EXPECT_TRUE(error(exec(empaque.arg(QStringLiteral("1.5")))).startsWith(QStringLiteral("Cantidad: El valor")));
+    EXPECT_TRUE(error(exec(empaque.arg(205).arg(QStringLiteral("1.5")))).startsWith(QStringLiteral("Cantidad: El valor")));
     EXPECT_EQ(volcado(), antes);
     EXPECT_EQ(q(QStringLiteral("SELECT Cantidad FROM EmpaquesPresentacion WHERE IdPresentacion=303")),
               QStringLiteral("Cantidad\n99999999999999\n"));
+    // The packing cost it adds: 1e14 KU of 204 at 4.50.
+    EXPECT_TRUE(error(exec(empaque.arg(204).arg(QStringLiteral("99999999999999")))).startsWith(QStringLiteral("Costo Empaque: ")));
+    EXPECT_EQ(volcado(), antes);
 
-    // The sale price from margin and cost: 303 now costs about 4.5e14 a unit, so no margin fits; 301 takes one.
+    // The sale price from margin and cost: 303 now costs about 1.5e13 a unit.
+    ASSERT_EQ(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=303, @MARGEN=10, @IDUSUARIO='admin'"))),
+              QString());
     antes = volcado();
-    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=303, @MARGEN=10,"
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=303, @MARGEN=1000,"
                                           " @IDUSUARIO='admin'")))
                     .startsWith(QStringLiteral("Precio Venta: El valor")));
     EXPECT_EQ(volcado(), antes);
-    EXPECT_EQ(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN=1000000,"
-                                        " @IDUSUARIO='admin'"))),
-              QString());
 
     // A requisition line added to.
     const QString req = QStringLiteral("Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301,"
