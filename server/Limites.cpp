@@ -193,6 +193,30 @@ db::Answer acortarRespuesta(const db::Answer& a, const db::ServerCall& llamada)
     return cambio ? db::Answer(a.columns(), filas) : a;
 }
 
+// A parameter refusal in the shape the call's own refusals have, so the window reads it as it reads those.
+db::Answer respuestaDeRechazo(const db::ServerCall& llamada, const QString& texto)
+{
+    const QString clave = llamada.procedure().trimmed().toLower() + QLatin1Char('|') + llamada.opcionCode().trimmed().toLower();
+    const auto fila = [&](const QString& a, const db::Value& v, const QString& b) {
+        return db::Answer({a, b}, {{v, db::Value(texto)}});
+    };
+    if (clave == QLatin1String("zubsetformulas|10") || clave == QLatin1String("zubsetformulas|05"))
+        return fila(QStringLiteral("Error"), db::Value(1), QStringLiteral("ErrDesc"));
+    if (clave == QLatin1String("zubsetformulas|b") || clave == QLatin1String("zubsetformulas|c") ||
+        clave == QLatin1String("zubsetprodabrircajas|d"))
+        return fila(QStringLiteral("ERROR"), db::Value(1), QStringLiteral("ERRDESC"));
+    if (clave == QLatin1String("zubsetproduccionreq|01")) {
+        // The typed number is answered back when it is one that fits.
+        const db::Value n = llamada.optional(QStringLiteral("IdReqProduccion"));
+        const LecturaNumero l = LeerNumero(n.isNull() ? QString() : n.toText(), TipoNumero::Entero32);
+        const bool automatico = llamada.optional(QStringLiteral("Auto")).str().trimmed() == QLatin1String("1");
+        return fila(QStringLiteral("IdReqProduccion"), db::Value(automatico || !l.valido() ? 0 : l.entero), QStringLiteral("Error"));
+    }
+    if (clave == QLatin1String("zubsetproduccionreq|03"))
+        return fila(QStringLiteral("IdTabla"), db::Value(0), QStringLiteral("Error"));
+    return db::respuestaError(texto);
+}
+
 } // namespace
 
 int largoMaximo(const QString& parametro)
@@ -237,7 +261,11 @@ double cifraEnRango(double valor, const QString& campo)
 
 db::Answer ejecutarConLimites(Procedimiento p, Contexto& c)
 {
-    comprobarParametros(c.llamada);
+    try {
+        comprobarParametros(c.llamada);
+    } catch (const Rechazo& r) {
+        throw Rechazo(respuestaDeRechazo(c.llamada, r.respuesta.value(0, QStringLiteral("Error")).str()));
+    }
     if (!hayTextosLargos(c.llamada))
         return p(c);
     try {

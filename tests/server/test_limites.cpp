@@ -83,6 +83,17 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
                     .value(0, QStringLiteral("Error"))
                     .str()
                     .endsWith(kRangoCifra + QLatin1Char('.')));
+    // A call whose refusals have a shape of their own gets the refusal in that shape.
+    const db::Answer componente = exec(QStringLiteral("Exec zubSetFormulas @Opcion='10', @IDTABLA=12, @IDARTICULO='MP-004',"
+                                                      " @IDTIPOARTICULO=1, @IDPROVEEDOR='', @PORCENTAJE='1e20', @Merma=0"));
+    EXPECT_EQ(componente.value(0, QStringLiteral("Error")).toInt(), 1);
+    EXPECT_TRUE(componente.value(0, QStringLiteral("ErrDesc")).str().startsWith(QStringLiteral("PORCENTAJE: El valor \"1e20\"")));
+    const db::Answer requisicion = exec(QStringLiteral("Exec zubSetProduccionReq @Opcion='01', @IdReqProduccion=12, @Auto=0,"
+                                                       " @Fecha='2025-03-05', @Descripcion='X', @Ref1='%1', @Ref2='',"
+                                                       " @Ref3='', @IdUsuario='admin'")
+                                            .arg(QString(256, QLatin1Char('R'))));
+    EXPECT_EQ(requisicion.value(0, QStringLiteral("IdReqProduccion")).toInt(), 12);
+    EXPECT_EQ(error(requisicion), QStringLiteral("El campo Ref1 no puede exceder de 255 caracteres"));
     // Typed values, also those that are not finite, are refused the same way, never stored as infinity.
     const QString antes = volcado();
     for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20}) {
