@@ -333,6 +333,13 @@ void explotarPresentacion(Bd& bd, qint64 id, qint64 presentacion, double unidade
                                " WHERE IdPresentacion=?3 AND true"
                                " ON CONFLICT (IdExplosion, IdPresentacion) DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),
                 {id, unidades, presentacion});
+    // The run's sums stay figures.
+    cifraEnRango(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionMP WHERE IdExplosion=?"), {id})
+                     .toDouble(),
+                 QStringLiteral("Kilos de materia prima"));
+    cifraEnRango(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionME WHERE IdExplosion=?"), {id})
+                     .toDouble(),
+                 QStringLiteral("Cantidad de empaque"));
 }
 
 Answer explosionesLista(Contexto& c)

@@ -141,6 +141,13 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
     EXPECT_TRUE(error(exec(req.arg(QStringLiteral("1")))).startsWith(QStringLiteral("Cantidad: El valor")));
     EXPECT_EQ(volcado(), antes);
 
+    // An explosion's sums: 1e14 units of 303 (12 kilos each) need more than 1e14 kilos of raw material.
+    const QString mp = q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3"));
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetProduccionExplosiones @Opcion='04', @IdPresentacion=303, @IdExplosion=1,"
+                                          " @Cantidad=99999999999999, @IdVersionFormula=11")))
+                    .startsWith(QStringLiteral("Kilos de materia prima: ")));
+    EXPECT_EQ(q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3")), mp);
+
     // A master plan's totals, of units and of kilos (303 weighs 12 a unit).
     const db::Answer plan = exec(QStringLiteral("Exec zubSetProduccionMasterPlan @Opcion='01', @IdUsuario='planif'"));
     const QString linea = QStringLiteral("Exec zubSetProduccionMasterPlan @Opcion='02', @IdMasterPlan=%1, @IdPresentacion=%2,"
