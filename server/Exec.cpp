@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "platform/core/Citas.h"
 #include "platform/core/Numeros.h"
 #include "server/StandIn.h"
 #include <QRegularExpression>
@@ -6,6 +7,34 @@
 namespace standin {
 
 namespace {
+
+// The statement as a message echoes it: every quoted value (an unclosed one runs to the end) cut as
+// citarValor cuts it, secrets masked.
+QString sentenciaCitada(const QString& texto)
+{
+    const QString t = db::enmascararSecretos(texto);
+    QString out;
+    out.reserve(qMin(t.size(), qsizetype(4096)));
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i] != QLatin1Char('\'')) {
+            out += t[i++];
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < t.size()) {
+            if (t[j] == QLatin1Char('\'') && !(j + 1 < t.size() && t[j + 1] == QLatin1Char('\'')))
+                break;
+            j += t[j] == QLatin1Char('\'') ? 2 : 1;
+        }
+        out += QLatin1Char('\'') + citarValor(t.mid(i + 1, j - i - 1));
+        if (j < t.size())
+            out += QLatin1Char('\'');
+        i = j + 1;
+    }
+    return out;
+}
+
 
 // Walks "Exec zubX @A='x', @B=12, @C=NULL" one token at a time.
 class Lector {
@@ -96,7 +125,7 @@ public:
     }
     [[noreturn]] void falla(const QString& motivo)
     {
-        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, db::enmascararSecretos(t_)));
+        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, sentenciaCitada(t_)));
     }
 
 private:
@@ -127,7 +156,7 @@ db::ServerCall parsearExec(const QString& texto)
 {
     int largo = 0;
     if (!empiezaConExec(texto, &largo))
-        throw db::DbError(QStringLiteral("Sentencia no valida (se esperaba Exec): %1").arg(db::enmascararSecretos(texto)));
+        throw db::DbError(QStringLiteral("Sentencia no valida (se esperaba Exec): %1").arg(sentenciaCitada(texto)));
     const QString resto = texto.mid(largo);
     Lector l(resto);
     QString proc = l.nombre();

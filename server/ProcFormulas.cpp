@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include "server/Busqueda.h"
 #include "server/CostosFormula.h"
 #include <cmath>
@@ -573,6 +574,31 @@ Answer presentacionQuitar(Contexto& c)
     return db::respuestaError();
 }
 
+// The cost build-up of a presentation and the sale price shown from it, total cost x (margin / 100 + 1),
+// stay figures in every version of its formulas, with `empaqueAdicional` more packing cost per unit.
+void revisarCostoYPrecio(Contexto& c, qint64 presentacion, double margen, double empaqueAdicional)
+{
+    const Answer p = c.bd.consultar(
+        QStringLiteral("SELECT p.Factor, IFNULL((SELECT SUM(e.Cantidad * q.Costo/q.Factor) FROM EmpaquesPresentacion e"
+                       " JOIN Presentaciones q ON q.IdPresentacion=e.IdPresentacionEmpaque WHERE e.IdPresentacion=p.IdPresentacion),0)"
+                       " FROM Presentaciones p WHERE p.IdPresentacion=?"),
+        {presentacion});
+    const double factor = p.value(0, 0).toDouble();
+    const double costoEpq = cifraEnRango(redondo4(p.value(0, 1).toDouble() + empaqueAdicional), QStringLiteral("Costo Empaque"));
+    const Answer versiones = c.bd.consultar(QStringLiteral("SELECT v.IdTabla FROM FormulaVersiones v JOIN FormulaPresentaciones f"
+                                                           " ON f.IdFormula=v.IdFormula WHERE f.IdPresentacion=?"),
+                                            {presentacion});
+    for (int i = 0; i < versiones.rowCount(); ++i) {
+        const qint64 version = versiones.value(i, 0).toInt();
+        const double mo = c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CostoKilo),0) FROM FormulaCostos WHERE IdVersionFormula=?"),
+                                       {version})
+                              .toDouble();
+        const double total = cifraEnRango(redondo4(factor * costoMateriaPrimaKilo(c, version)) + costoEpq + redondo4(factor * mo),
+                                          QStringLiteral("Costo Total"));
+        cifraEnRango(total * (margen / 100 + 1), QStringLiteral("Precio Venta"));
+    }
+}
+
 // zubSetFormulas M: the sale margin of a presentation, in percent; negative margins are refused.
 Answer margen(Contexto& c)
 {
@@ -581,6 +607,7 @@ Answer margen(Contexto& c)
     revisarPresentacionDeFormula(c, presentacion);
     if (m < 0)
         throw Rechazo(QStringLiteral("El margen no puede ser negativo"));
+    revisarCostoYPrecio(c, presentacion, m, 0);
     c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Margen=ROUND(?,4), IdUsuarioModifica=?, FechaModifica=?"
                                  " WHERE IdPresentacion=?"),
                   {m, c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), presentacion});
@@ -618,6 +645,18 @@ Answer empaqueAgregar(Contexto& c)
                                     " p.Estado='A'"),
                      {empaque}))
         throw Rechazo(QStringLiteral("La presentacion %1 no es un material de empaque activo").arg(empaque));
+    cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM EmpaquesPresentacion"
+                                                        " WHERE IdPresentacion=? AND IdPresentacionEmpaque=?"),
+                                         {presentacion, empaque})
+                                .toDouble(),
+                 QStringLiteral("Cantidad"));
+    const double costoEmpaque = c.bd.escalar(QStringLiteral("SELECT Costo/Factor FROM Presentaciones WHERE IdPresentacion=?"),
+                                             {empaque})
+                                    .toDouble();
+    revisarCostoYPrecio(c, presentacion,
+                        c.bd.escalar(QStringLiteral("SELECT Margen FROM Presentaciones WHERE IdPresentacion=?"), {presentacion})
+                            .toDouble(),
+                        cantidad * costoEmpaque);
     c.bd.ejecutar(QStringLiteral("INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad)"
                                  " VALUES (?,?,?) ON CONFLICT (IdPresentacion, IdPresentacionEmpaque)"
                                  " DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),

@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 
 namespace standin {
 
@@ -223,6 +224,11 @@ Answer empaqueEtapa(Contexto& c)
                          QStringLiteral(") WHERE IdPresentacion=?"),
                      {presentacion}))
         throw Rechazo(QStringLiteral("La presentacion %1 no es un material de empaque activo").arg(presentacion));
+    cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM FraccionamientoEmpaques WHERE"
+                                                        " IdLlave=? AND IdEmpaque=? AND IdMedida=? AND IdPresentacion=?"),
+                                         {k, empaque, medida, presentacion})
+                                .toDouble(),
+                 QStringLiteral("Cantidad"));
     c.bd.ejecutar(QStringLiteral("INSERT INTO FraccionamientoEmpaques (IdLlave, IdEmpaque, IdMedida, IdPresentacion,"
                                  " Cantidad) VALUES (?,?,?,?,ROUND(?,4)) ON CONFLICT (IdLlave, IdEmpaque, IdMedida,"
                                  " IdPresentacion) DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),

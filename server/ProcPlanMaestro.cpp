@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 
 // Master plans: the list, template lines, the analysis against the fractioning formulas, the generation
 // check and the feeds of the order generation, the link of generated orders, the confirmation and the
@@ -141,6 +142,16 @@ Answer agregarLinea(Contexto& c)
         throw Rechazo(QStringLiteral("El Master Plan %1 ya tiene ordenes generadas").arg(id));
     if (!(cantidad > 0.00005))
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
+    // The plan's totals (units, and kilos per version) stay figures: all lines together bound each of them.
+    const Answer totales = c.bd.consultar(
+        QStringLiteral("SELECT IFNULL(SUM(d.Cantidad),0), IFNULL(SUM(d.Cantidad*IFNULL(p.Factor,0)),0),"
+                       " IFNULL((SELECT Factor FROM Presentaciones WHERE IdPresentacion=?),0)"
+                       " FROM ProduccionMasterPlanDetalle d LEFT JOIN Presentaciones p ON p.IdPresentacion=d.IdPresentacion"
+                       " WHERE d.IdMasterPlan=?"),
+        {presentacion, id});
+    cifraEnRango(totales.value(0, 0).toDouble() + cantidad, QStringLiteral("Total del plan"));
+    cifraEnRango(totales.value(0, 1).toDouble() + cantidad * totales.value(0, 2).toDouble(),
+                 QStringLiteral("Total de kilos del plan"));
     c.bd.ejecutar(QStringLiteral("INSERT INTO ProduccionMasterPlanDetalle (IdMasterPlan, IdPresentacion, Cantidad, Notas,"
                                  " IdVersionFormula) VALUES (?,?,ROUND(?,4),?,0)"),
                   {id, presentacion, cantidad, notas});

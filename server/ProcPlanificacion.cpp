@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include <QSet>
 
 namespace standin {
@@ -126,6 +127,10 @@ qint64 agregarLinea(Contexto& c)
         QStringLiteral("SELECT IdTabla FROM ProduccionReqDetalle WHERE IdReqProduccion=? AND IdPresentacion=?"),
         {req, presentacion});
     if (!linea.isNull()) {
+        cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT Cantidad FROM ProduccionReqDetalle WHERE IdTabla=?"),
+                                             {linea})
+                                    .toDouble(),
+                     QStringLiteral("Cantidad"));
         c.bd.ejecutar(QStringLiteral("UPDATE ProduccionReqDetalle SET Cantidad=ROUND(Cantidad+?,4), IdUsuarioModifica=?,"
                                      " FechaModifica=? WHERE IdTabla=?"),
                       {cantidad, usuario, c.ahoraIso(), linea});
@@ -328,6 +333,13 @@ void explotarPresentacion(Bd& bd, qint64 id, qint64 presentacion, double unidade
                                " WHERE IdPresentacion=?3 AND true"
                                " ON CONFLICT (IdExplosion, IdPresentacion) DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),
                 {id, unidades, presentacion});
+    // The run's sums stay figures.
+    cifraEnRango(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionMP WHERE IdExplosion=?"), {id})
+                     .toDouble(),
+                 QStringLiteral("Kilos de materia prima"));
+    cifraEnRango(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionME WHERE IdExplosion=?"), {id})
+                     .toDouble(),
+                 QStringLiteral("Cantidad de empaque"));
 }
 
 Answer explosionesLista(Contexto& c)

@@ -1,6 +1,7 @@
 #include "server/Registro.h"
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
+#include "platform/core/Citas.h"
 #include "platform/core/Numeros.h"
 #include <QRegularExpression>
 
@@ -63,7 +64,7 @@ QDateTime Contexto::fecha(const QString& nombre) const
         return v.toDateTime();
     const QDateTime d = leerFecha(v.str());
     if (!d.isValid())
-        throw db::DbError(QStringLiteral("Fecha invalida: '%1'").arg(v.str()));
+        throw db::DbError(QStringLiteral("Fecha invalida: '%1'").arg(citarValor(v.str())));
     return d;
 }
 

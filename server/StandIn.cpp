@@ -1,4 +1,5 @@
 #include "server/StandIn.h"
+#include "server/Limites.h"
 #include "db/DbError.h"
 #include "server/Bd.h"
 #include "server/Registro.h"
@@ -257,12 +258,12 @@ db::Answer Servidor::call(const db::ServerCall& c)
 {
     const Procedimiento p = registro().buscar(c.procedure(), c.opcionCode());
     if (!p)
-        throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.texto()), c.texto());
+        throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(textoCitado(c)), textoCitado(c));
     Bd& bd = d->bd;
     d->empezarLlamada();
     try {
         Contexto ctx(bd, c, d->leerReloj());
-        db::Answer a = p(ctx);
+        db::Answer a = ejecutarConLimites(p, ctx);
         d->confirmarLlamada();
         return a;
     } catch (const Rechazo& r) {

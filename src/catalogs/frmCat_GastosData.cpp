@@ -129,10 +129,11 @@ bool frmCat_GastosData::Validar()
         MensajeDetalle(QStringLiteral("Debe Proporcionar una descripcion al costo."));
         return false;
     }
-    // An id is sent as a whole number when it is one, so it must fit 64 bits.
-    LecturaNumero tipo = LeerNumero(tag(TipoMedicion));
-    if (tipo.valido() && tipo.valor == std::floor(tipo.valor))
-        tipo = LeerNumero(tag(TipoMedicion), TipoNumero::Entero64);
+    // An id is sent as a whole number when it is one, so it must fit 32 bits; a fraction goes as a decimal.
+    LecturaNumero tipo = LeerNumero(tag(TipoMedicion), TipoNumero::Entero32);
+    const LecturaNumero fraccion = LeerNumero(tag(TipoMedicion));
+    if (fraccion.valido() && fraccion.valor != std::floor(fraccion.valor))
+        tipo = fraccion;
     if (!tipo.valido() || tipo.valor == 0) {
         MensajeDetalle(tipo.valido() ? QStringLiteral("Debe seleccionar un tipo de medicion.")
                                      : tipo.mensaje(QStringLiteral("Tipo de Medicion")));
@@ -155,9 +156,9 @@ db::ServerCall frmCat_GastosData::Sentencia(bool nuevo) const
     const double tipo = ValorNumerico(tag(TipoMedicion));
     c.text(QStringLiteral("CostoProduccion"), CostoProduccion->text())
         .text(QStringLiteral("CuentaContable"), CuentaContable->text());
-    // Validar has checked that both numbers are finite and the type fits 64 bits.
+    // Validar has checked that both numbers are finite and the type fits 32 bits.
     if (tipo == std::floor(tipo))
-        c.integer(QStringLiteral("IdTipoMedicion"), LeerNumero(tag(TipoMedicion), TipoNumero::Entero64).entero);
+        c.integer(QStringLiteral("IdTipoMedicion"), LeerNumero(tag(TipoMedicion), TipoNumero::Entero32).entero);
     else
         c.decimal(QStringLiteral("IdTipoMedicion"), tipo);
     c.decimal(QStringLiteral("Costo"), ValorNumerico(Costo->text())).text(QStringLiteral("IdUsuario"), gIdUsuario);

@@ -6,6 +6,7 @@
 #include "closing/frmMov_OrdenesCierre04.h"
 #include "closing/frmMov_OrdenesCierreEV.h"
 #include "orders/Comun.h"
+#include "platform/NumeroCaja.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -242,6 +243,8 @@ bool frmMov_OrdenesCierre::sinPermisoCambios()
 
 void frmMov_OrdenesCierre::BuscaOrden()
 {
+    if (!LeerNumeroCaja(IdOrdenProduccion->text(), QString::fromUtf8("Orden de Producción #")))
+        return;
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("27")).integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(IdOrdenProduccion->text())));
     const db::Answer r = Ejecutar(c);

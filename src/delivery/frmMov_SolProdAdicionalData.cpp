@@ -4,6 +4,7 @@
 #include "orders/Comun.h"
 #include "orders/Transaccion.h"
 #include "platform/AjusteColumnas.h"
+#include "platform/NumeroCaja.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -190,7 +191,10 @@ void frmMov_SolProdAdicionalData::CargarSolAdicional()
 
 void frmMov_SolProdAdicionalData::GetDetalleAdicional()
 {
-    ordenCargada_ = qint32(ValorNumerico(IdOrdenProduccion->text()));
+    const auto orden = LeerNumeroCaja(IdOrdenProduccion->text(), QStringLiteral("Orden de Producción"));
+    if (!orden)
+        return;
+    ordenCargada_ = qint32(*orden);
     vsData->Clear();
     cargadas_.clear();
     db::ServerCall c(QStringLiteral("zubGetProduccionAdicionales"));
@@ -236,6 +240,10 @@ bool frmMov_SolProdAdicionalData::GrabaSolAdicional()
         MensajeError(lInstru->text());
         return false;
     }
+    // Every typed quantity is read before anything is sent.
+    for (int fila = 1; fila < vsData->Rows(); ++fila)
+        if (!LeerCifraCaja(vsData->TextMatrix(fila, ColSolicitud), QStringLiteral("Esta Solicitud")))
+            return false;
     const QString notas = Observaciones->toPlainText();
     // The header and its quantities are one unit: a refused line leaves neither a new request without
     // quantities nor half of the changes.

@@ -2,6 +2,7 @@
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
 #include "formulas/frmCat_FormulasData.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
@@ -114,8 +115,12 @@ void frmCat_FormulasEmpNew::Agregar()
     QTreeWidgetItem* it = lvData->SelectedItem();
     if (lvData->count() == 0 || !it)
         return;
-    const double cantidad =
-        ValorNumerico(prompts().inputBox(QStringLiteral("Cantidad: "), ListView::texto(it, 1), QStringLiteral("1")));
+    const auto leida =
+        LeerCifraCaja(prompts().inputBox(QStringLiteral("Cantidad: "), ListView::texto(it, 1), QStringLiteral("1")),
+                      QStringLiteral("Cantidad"));
+    if (!leida)
+        return;
+    const double cantidad = *leida;
     if (cantidad == 0)
         return;   // Cancel, empty, 0 or no number: nothing to add
     if (cantidad < 0) {

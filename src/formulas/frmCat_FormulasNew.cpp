@@ -7,6 +7,7 @@
 #include "formulas/frmCon_ArticulosTipo.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
@@ -346,6 +347,13 @@ void frmCat_FormulasNew::GrabaVersion()
         return;
     }
     const bool mermaIntacta = mermaCargadaValida_ && Merma->text() == mermaMostrada_;
+    // Pasted figures are read before anything is sent.
+    if (!mermaIntacta && !LeerCifraCaja(Merma->text(), QString::fromUtf8("% Merma Máxima")))
+        return;
+    for (auto [caja, campo] : {std::pair{vDias, "Ven. en Dias"}, std::pair{vMeses, "Ven. en Meses"},
+                               std::pair{vAnos, "Ven. en Años"}})
+        if (!LeerNumeroCaja(caja->text(), QString::fromUtf8(campo)))
+            return;
     const double merma = mermaIntacta ? mermaCargada_ : ValorNumerico(Merma->text());
     if (merma >= 100) {
         MensajeError(QStringLiteral("La merma no puede ser mayor o igual al 100%"));

@@ -7,6 +7,7 @@
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
 #include "platform/CajaInicio.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -568,6 +569,8 @@ bool frmMov_OrdenesNew::Validar() const
     };
     if (gBandera && ValorNumerico(tag(IdFormula)) == 0)
         return falla("Debe seleccionar una formula");
+    if (!LeerCifraCaja(CantidadPro->text(), QStringLiteral("Cantidad a Producir")))
+        return false;
     if (ValorNumerico(CantidadPro->text()) == 0)
         return falla("La cantidad a producir no puede ser CERO");
     if (vsData->Rows() <= 1)

@@ -2,6 +2,7 @@
 #include "planning/Planificacion.h"
 #include "planning/frmMov_ReqCon.h"
 #include "planning/frmMov_ReqData.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/core/Numeros.h"
@@ -94,8 +95,12 @@ void frmMov_ReqNew::GrabaRequerimiento()
         MensajeError(QStringLiteral("Ingrese una fecha valida"));
         return;
     }
-    const qint64 numero = qint64(ValorNumerico(IdReqProduccion->text()));
     const bool automatico = chkAuto->isChecked();
+    // With the automatic number the typed one is not used.
+    const auto leido = automatico ? std::optional<qint64>(0) : LeerNumeroCaja(IdReqProduccion->text(), QStringLiteral("Número"));
+    if (!leido)
+        return;
+    const qint64 numero = *leido;
     if (numero == 0 && !automatico) {
         MensajeError(QStringLiteral("Ingrese un numero valido"));
         return;

@@ -103,7 +103,7 @@ TEST_F(CatalogosTest, CostItemFromTheMenuIsCheckedFormattedSavedAndListed)
 }
 
 // The cost box's limit is on what is typed: the formatted value is never cut and what is stored is what
-// was typed. A cost that is not finite or an id past 64 bits is refused with a message, nothing sent.
+// was typed. A cost that is not finite or past the figure range, or an id past 32 bits, is refused with a message, nothing sent.
 TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotFit)
 {
     auto* lista = abrirActiva<frmCat_Gastos>();
@@ -124,7 +124,9 @@ TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotF
         {"", "1", "Debe proporcionar un costo."},
         {"-0", "1", "Debe proporcionar un costo."},
         {"5", "9223372036854775808", "Tipo de Medicion: El valor \"9223372036854775808\" esta fuera del rango permitido "
-                                     "(de -9223372036854775808 a 9223372036854775807)."},
+                                     "(de -2147483648 a 2147483647)."},
+        {"1e15", "1", "Costo: El valor \"1e15\" esta fuera del rango permitido (de -99999999999999.9999 a "
+                      "99999999999999.9999)."},
     };
     for (const auto& r : rechazos) {
         d->Costo->setText(r.costo);

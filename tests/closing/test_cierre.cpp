@@ -383,3 +383,18 @@ TEST_F(CierreTest, ReturnDialogAndFinalClosingPutTheKeysWhereTheUserTypesNext)
     QTest::keyClicks(QApplication::focusWidget(), "1008");
     EXPECT_EQ(w->IdOrdenProduccion->text(), "1008");
 }
+
+// The order box takes ten digits: a number past 32 bits is refused with the range message before any
+// lookup is sent.
+TEST_F(CierreTest, OrderNumberPastThirtyTwoBitsIsRefusedBeforeTheLookup)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* w = abrir();
+    QTest::mouseClick(w->IdOrdenProduccion, Qt::LeftButton);
+    QTest::keyClicks(w->IdOrdenProduccion, QStringLiteral("9999999999"));
+    nuevosEnvios();
+    QTest::keyClick(w->IdOrdenProduccion, Qt::Key_Return);
+    EXPECT_EQ(mensajes(), QStringList{QString::fromUtf8("Orden de Producción #: El valor \"9999999999\" esta fuera del rango "
+                                                        "permitido (de -2147483648 a 2147483647).")});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+}

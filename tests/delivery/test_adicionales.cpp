@@ -388,3 +388,46 @@ TEST_F(AdicionalesTest, TheClickedRequestStaysCurrentAcrossReloadsAndNoneOnceItI
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_FALSE(Forms::existe<Dat>());
 }
+
+// Typed numbers past their range are refused before anything is sent: an order number beyond 32 bits
+// (it once wrapped to a negative order), a quantity beyond the figure range.
+TEST_F(AdicionalesTest, NumbersPastTheirRangeAreRefusedBeforeSending)
+{
+    auto* l = abrirSolicitudes();
+    pulsar(l, "N");
+    auto* d = esperarActiva<Dat>();
+    nuevosEnvios();
+    teclear(d->IdOrdenProduccion, "99999999999");
+    QTest::keyClick(d->IdOrdenProduccion, Qt::Key_Return);
+    EXPECT_EQ(mensajes(), QStringList{QString::fromUtf8("Orden de Producción: El valor \"99999999999\" esta fuera del rango "
+                                                        "permitido (de -2147483648 a 2147483647).")});
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(d->vsData->Rows(), 1);
+
+    teclear(d->IdOrdenProduccion, "1005");
+    QTest::keyClick(d->IdOrdenProduccion, Qt::Key_Return);
+    ASSERT_GE(d->vsData->Rows(), 2);
+    // The user clicks the request cell of the first line and types the quantity.
+    FlexGrid* g = d->vsData;
+    const QRect celda = g->visualRect(g->model()->index(0, Dat::ColSolicitud));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::keyClick(g, Qt::Key_1);
+    QLineEdit* ed = nullptr;
+    for (QLineEdit* e : g->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            ed = e;
+    ASSERT_TRUE(ed);
+    QTest::keyClicks(ed, QStringLiteral("00000000000000000000")); // 1e20 units
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    mensajes();
+    nuevosEnvios();
+    pulsar(d, "G");
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Esta Solicitud: El valor \"100,000,000,000,000,000,000.00\" esta fuera del rango permitido (de "
+                                "-99999999999999.9999 a 99999999999999.9999)."))
+        << qPrintable(m[0]);
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), "0");
+}

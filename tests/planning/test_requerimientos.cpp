@@ -295,3 +295,32 @@ TEST_F(RequerimientosTest, PickerAndLineKeys)
     EXPECT_EQ(prompts.mostrados.last().titulo, "Eliminar?");
     EXPECT_EQ(d->vsData->Rows(), 3);
 }
+
+// A typed number beyond 32 bits (the box takes ten digits) is refused before sending; it once created a
+// requisition under a wrapped number. The largest number that fits is created.
+TEST_F(RequerimientosTest, TypedNumberBeyondThirtyTwoBitsIsRefusedBeforeSending)
+{
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM3")));
+    frmMov_ReqCon* lista = Formulario<frmMov_ReqCon>();
+    pulsar(lista->Toolbar1, "N");
+    frmMov_ReqNew* h = Formulario<frmMov_ReqNew>();
+    QTest::mouseClick(h->Fecha, Qt::LeftButton);
+    QTest::keyClick(h->Fecha, Qt::Key_Home);
+    QTest::keyClicks(h->Fecha, QStringLiteral("05032025"));
+    QTest::mouseClick(h->IdReqProduccion, Qt::LeftButton);
+    QTest::keyClicks(h->IdReqProduccion, QStringLiteral("9999999999"));
+    nuevosEnvios();
+    prompts.limpiar();
+    QTest::mouseClick(h->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(prompts.textos(), QStringList{QString::fromUtf8("Número: El valor \"9999999999\" esta fuera del rango permitido "
+                                                               "(de -2147483648 a 2147483647).")});
+    EXPECT_TRUE(nuevosEnvios().filter("zubSetProduccionReq").isEmpty());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ProduccionReq"), "4");
+
+    QTest::keyClick(h->IdReqProduccion, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(h->IdReqProduccion, QStringLiteral("2147483647"));
+    prompts.limpiar();
+    QTest::mouseClick(h->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join("|").toStdString();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ProduccionReq WHERE IdReqProduccion=2147483647"), "1");
+}

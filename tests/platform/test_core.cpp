@@ -54,6 +54,9 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
         {"12.5", T::Entero32, true, 12, true},      {"13.5", T::Entero32, true, 14, true},
         {"12abc", T::Decimal, true, 12, false},     {"abc", T::Entero64, true, 0, false},
         {"info", T::Decimal, true, 0, false},       {"&HFF", T::Entero16, true, 255, true},
+        // figures stay within the range of the database's decimal columns
+        {"-99,999,999,999,999.9999", T::Decimal, true, -99999999999999.9999, true},
+        {"100000000000000.02", T::Decimal, false, 0, true}, {"1e300", T::Decimal, false, 0, true},
     };
     for (const auto& c : casos) {
         const LecturaNumero l = LeerNumero(QString::fromUtf8(c.texto), c.tipo);
@@ -72,6 +75,9 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
     EXPECT_TRUE(LeerNumero(QStringLiteral("")).vacio);
     EXPECT_EQ(LeerNumero(QStringLiteral("2147483648"), T::Entero32).mensaje(QStringLiteral("IdPresentacion")),
               QStringLiteral("IdPresentacion: El valor \"2147483648\" esta fuera del rango permitido (de -2147483648 a 2147483647)."));
+    EXPECT_EQ(LeerNumero(QStringLiteral("1e20")).mensaje(QStringLiteral("Cantidad")),
+              QStringLiteral("Cantidad: El valor \"1e20\" esta fuera del rango permitido (de -99999999999999.9999 a "
+                             "99999999999999.9999)."));
     // Cell values already held as doubles go through the same checks.
     EXPECT_FALSE(LeerNumero(std::numeric_limits<double>::infinity()).valido());
     EXPECT_FALSE(LeerNumero(std::nan("")).valido());

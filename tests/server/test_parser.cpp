@@ -68,7 +68,7 @@ TEST(ParsearExec, TextosQueNoSonLlamadas)
     }
 }
 
-// A bare number that is not finite or does not fit 64 bits is refused, never stored as infinity or wrapped.
+// A bare number that is not finite, does not fit 64 bits or leaves the figure range is refused, never stored as infinity or wrapped.
 TEST(ParsearExec, NumerosQueNoCaben)
 {
     const struct {
@@ -78,6 +78,7 @@ TEST(ParsearExec, NumerosQueNoCaben)
         {"1e309", "no es un numero finito"}, {"-1E400", "no es un numero finito"}, {"inf", "no es un numero finito"},
         {"NaN", "no es un numero finito"},   {"9223372036854775808", "fuera del rango"},
         {"-9223372036854775809", "fuera del rango"}, {"99999999999999999999999", "fuera del rango"},
+        {"1.5e308", "fuera del rango"}, {"-100000000000000.02", "fuera del rango"},
     };
     for (const auto& r : rechazos) {
         const QString t = QStringLiteral("Exec zubSetProduccionCostos @Opcion='A', @Costo=%1").arg(QString::fromLatin1(r.valor));
@@ -90,10 +91,10 @@ TEST(ParsearExec, NumerosQueNoCaben)
         }
     }
     const db::ServerCall c = standin::parsearExec(
-        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=1.5e308, @D=-0, @E='1e309', @F=1e309x"));
+        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=99999999999999.9999, @D=-0, @E='1e309', @F=1e309x"));
     EXPECT_EQ(c.param(QStringLiteral("A")).toInt(), std::numeric_limits<qint64>::max());
     EXPECT_EQ(c.param(QStringLiteral("B")).toInt(), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 1.5e308);
+    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 99999999999999.9999);
     EXPECT_EQ(c.param(QStringLiteral("D")).kind(), db::Kind::Integer);
     EXPECT_EQ(c.param(QStringLiteral("E")).kind(), db::Kind::Text); // quoted: a text, as typed
     EXPECT_EQ(c.param(QStringLiteral("F")).kind(), db::Kind::Text); // a bare word

@@ -1,4 +1,5 @@
 #include "platform/core/Numeros.h"
+#include "platform/core/Citas.h"
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
@@ -190,6 +191,9 @@ LecturaNumero comprobar(LecturaNumero l, double v, TipoNumero tipo, const Crudo*
             return l;
         }
         l.entero = qint64(v);
+    } else if (std::fabs(v) > kCifraMaxima) {
+        l.estado = LecturaNumero::Estado::FueraDeRango;
+        return l;
     }
     l.valor = v == 0 ? 0.0 : v; // "-0" reads 0
     return l;
@@ -228,12 +232,14 @@ QString LecturaNumero::mensaje(const QString& campo) const
     QString m;
     switch (estado) {
     case Estado::Valido: return {};
-    case Estado::NoFinito: m = QStringLiteral("El valor \"%1\" no es un numero finito.").arg(texto.trimmed()); break;
+    case Estado::NoFinito: m = QStringLiteral("El valor \"%1\" no es un numero finito.").arg(citarValor(texto.trimmed())); break;
     case Estado::FueraDeRango: {
         qint64 bajo = 0, alto = 0;
         limites(tipo, &bajo, &alto);
+        const QString desde = tipo == TipoNumero::Decimal ? QStringLiteral("-99999999999999.9999") : QString::number(bajo);
+        const QString hasta = tipo == TipoNumero::Decimal ? QStringLiteral("99999999999999.9999") : QString::number(alto);
         m = QStringLiteral("El valor \"%1\" esta fuera del rango permitido (de %2 a %3).")
-                .arg(texto.trimmed(), QString::number(bajo), QString::number(alto));
+                .arg(citarValor(texto.trimmed()), desde, hasta);
         break;
     }
     }

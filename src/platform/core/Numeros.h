@@ -12,7 +12,10 @@ inline double ValorNumerico(const char* texto) { return ValorNumerico(QString::f
 inline double ValorNumerico(double valor) { return valor; }
 
 // What a number from outside (typed, read from a file, a cell or a statement) is going to be.
+// Decimal: a quantity, an amount or a ratio, within the range the company database stores figures in
+// (kCifraMaxima either way, any number of decimals).
 enum class TipoNumero { Decimal, Entero64, Entero32, Entero16 };
+inline constexpr double kCifraMaxima = 99999999999999.9999;
 
 // One reading of a number from outside: ValorNumerico's reading, plus what ValorNumerico cannot say.
 // A value that is not finite ("inf", "nan", "1e309") or does not fit its kind is not valid; its

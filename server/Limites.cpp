@@ -1,0 +1,296 @@
+#include "server/Limites.h"
+#include "db/DbError.h"
+#include "platform/core/Citas.h"
+#include "platform/core/Numeros.h"
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+namespace standin {
+
+namespace {
+
+// Quantities, amounts and ratios: any number of decimals within ±kCifraMaxima, whatever kind they come in.
+const QSet<QString>& cifras()
+{
+    static const QSet<QString> s{
+        QStringLiteral("cantidad"),    QStringLiteral("cantidadp"),   QStringLiteral("cantidadpk"),
+        QStringLiteral("cantidad_o"),  QStringLiteral("ncantidad"),   QStringLiteral("kilosp"),
+        QStringLiteral("kilos"),       QStringLiteral("cantidadku"),  QStringLiteral("costo"),
+        QStringLiteral("costos"),      QStringLiteral("costokilo"),   QStringLiteral("costomaximo"),
+        QStringLiteral("costominimo"), QStringLiteral("costoku"),     QStringLiteral("precio"),
+        QStringLiteral("preciomaximo"), QStringLiteral("preciominimo"), QStringLiteral("precious"),
+        QStringLiteral("margen"),      QStringLiteral("porcentaje"),  QStringLiteral("merma"),
+        QStringLiteral("minimo"),      QStringLiteral("factor"),      QStringLiteral("tipocambio"),
+        QStringLiteral("horascp"),     QStringLiteral("horasmo"),     QStringLiteral("cantidadfinal"),
+    };
+    return s;
+}
+
+// Whole numbers the procedures read: within 32 bits, also when they come as texts.
+const QSet<QString>& enteros()
+{
+    static const QSet<QString> s{
+        QStringLiteral("auto"),            QStringLiteral("cstandard"),        QStringLiteral("idarea"),
+        QStringLiteral("idauditorcalidad"), QStringLiteral("idcostoproduccion"), QStringLiteral("iddocumento"),
+        QStringLiteral("iddua"),           QStringLiteral("idempaque"),        QStringLiteral("idexplosion"),
+        QStringLiteral("idfamilia"),       QStringLiteral("idformula"),        QStringLiteral("idformulacla"),
+        QStringLiteral("idlink"),          QStringLiteral("idlote"),           QStringLiteral("idmasterplan"),
+        QStringLiteral("idmedida"),        QStringLiteral("idopciondoc"),      QStringLiteral("idoperario"),
+        QStringLiteral("idordenproduccion"), QStringLiteral("idorigen"),       QStringLiteral("idpresentacion"),
+        QStringLiteral("idpresentacion_o"), QStringLiteral("idpresentacion_d"), QStringLiteral("idreqproduccion"),
+        QStringLiteral("idsap"),           QStringLiteral("idsolicitudadicional"), QStringLiteral("idsubfamilia"),
+        QStringLiteral("idsucursal"),      QStringLiteral("idsurtido"),        QStringLiteral("idtabla"),
+        QStringLiteral("idtipoarticulo"),  QStringLiteral("idtipodocumento"),  QStringLiteral("idtipomedicion"),
+        QStringLiteral("idversionformula"), QStringLiteral("lineadua"),        QStringLiteral("numero"),
+        QStringLiteral("origen"),          QStringLiteral("premaster"),        QStringLiteral("tienemermas"),
+        QStringLiteral("tipoformula"),     QStringLiteral("tipoorden"),        QStringLiteral("tipo"),
+    };
+    return s;
+}
+
+const QSet<QString>& vidasUtiles()
+{
+    static const QSet<QString> s{QStringLiteral("vdias"), QStringLiteral("vmeses"), QStringLiteral("vanos")};
+    return s;
+}
+
+// Texts with a length of their own; any other text parameter takes kLargoTextoComun.
+const QHash<QString, int>& largos()
+{
+    static const QHash<QString, int> h{
+        // lots and codes
+        {QStringLiteral("numerolote"), 50}, {QStringLiteral("numero_lote"), 50}, {QStringLiteral("lote"), 50},
+        {QStringLiteral("lotesap"), 50}, {QStringLiteral("idarticulo"), 50}, {QStringLiteral("idbodega"), 50},
+        {QStringLiteral("bodegasalida"), 50}, {QStringLiteral("bodegaentrada"), 50},
+        {QStringLiteral("idproveedor"), 50}, {QStringLiteral("idcliente"), 50}, {QStringLiteral("idvendedor"), 50},
+        {QStringLiteral("idmodulo"), 50}, {QStringLiteral("idmenu"), 50}, {QStringLiteral("idpadre"), 50},
+        {QStringLiteral("idreporte"), 50}, {QStringLiteral("idllave"), 50}, {QStringLiteral("itemcode"), 50},
+        {QStringLiteral("literal"), 20}, {QStringLiteral("cuentacontable"), 50}, {QStringLiteral("pin"), 50},
+        // users and passwords
+        {QStringLiteral("idusuario"), 50}, {QStringLiteral("usuario"), 50}, {QStringLiteral("clave"), 128},
+        {QStringLiteral("contrasena"), 128}, {QStringLiteral("nueva"), 128},
+        // descriptions, names and notes
+        {QStringLiteral("descripcion"), 255}, {QStringLiteral("formula"), 200}, {QStringLiteral("version"), 200},
+        {QStringLiteral("notas"), 255}, {QStringLiteral("nombrearchivo"), 255},
+        {QStringLiteral("observaciones"), 4000}, {QStringLiteral("instrucciones"), 4000},
+        {QStringLiteral("valor"), 4000}, {QStringLiteral("valora"), 4000},
+        // lists of ids or codes
+        {QStringLiteral("requerimientos"), 8000}, {QStringLiteral("bodegas"), 8000},
+    };
+    return h;
+}
+
+[[noreturn]] void rechazar(const QString& mensaje) { throw Rechazo(mensaje); }
+
+QString rango(qint64 bajo, qint64 alto)
+{
+    return QStringLiteral("(de %1 a %2)").arg(bajo).arg(alto);
+}
+
+void comprobarCifra(const db::Param& p)
+{
+    const db::Value& v = p.value;
+    LecturaNumero l;
+    switch (v.kind()) {
+    case db::Kind::Integer: l = LeerNumero(double(v.toInt())); break;
+    case db::Kind::Decimal: l = LeerNumero(v.toDouble()); break;
+    case db::Kind::Text:
+        l = LeerNumero(v.toText());
+        if (l.vacio || !l.completo)
+            return; // not a number: the procedure says so
+        break;
+    default: return;
+    }
+    if (!l.valido())
+        rechazar(l.mensaje(p.name));
+}
+
+[[noreturn]] void fueraDeRango(const db::Param& p, const QString& texto, qint64 bajo, qint64 alto)
+{
+    rechazar(QStringLiteral("%1: El valor \"%2\" esta fuera del rango permitido %3.")
+                 .arg(p.name, citarValor(texto), rango(bajo, alto)));
+}
+
+// The whole number a parameter carries, refused past 32 bits; nullopt when it carries no number.
+std::optional<qint64> comprobarEntero(const db::Param& p)
+{
+    const db::Value& v = p.value;
+    LecturaNumero l;
+    switch (v.kind()) {
+    case db::Kind::Integer: l = LeerNumero(QString::number(v.toInt()), TipoNumero::Entero32); break;
+    case db::Kind::Decimal: l = LeerNumero(v.toDouble(), TipoNumero::Entero32); break;
+    case db::Kind::Text:
+        l = LeerNumero(v.toText(), TipoNumero::Entero32);
+        if (l.vacio || !l.completo)
+            return std::nullopt; // not a number: the procedure says so
+        break;
+    default: return std::nullopt;
+    }
+    if (l.estado == LecturaNumero::Estado::NoFinito)
+        rechazar(l.mensaje(p.name));
+    if (!l.valido())
+        fueraDeRango(p, l.texto.trimmed(), kEnteroMinimo, kEnteroMaximo);
+    return l.entero;
+}
+
+// `mensaje` with every long text value of the call cut as citarValor cuts it (as sent, trimmed or
+// upper-cased: the forms procedures quote).
+QString acortarCitas(QString mensaje, const db::ServerCall& llamada)
+{
+    QStringList largas;
+    for (const db::Param& p : llamada.params()) {
+        if (p.value.kind() != db::Kind::Text || p.value.toText().size() <= kLargoCita)
+            continue;
+        const QString t = p.value.toText();
+        for (const QString& forma : {t, t.trimmed(), t.toUpper(), t.trimmed().toUpper()})
+            if (forma.size() > kLargoCita && !largas.contains(forma))
+                largas << forma;
+    }
+    if (largas.isEmpty())
+        return mensaje;
+    std::sort(largas.begin(), largas.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& l : largas)
+        mensaje.replace(l, citarValor(l));
+    return mensaje;
+}
+
+bool hayTextosLargos(const db::ServerCall& llamada)
+{
+    for (const db::Param& p : llamada.params())
+        if (p.value.kind() == db::Kind::Text && p.value.toText().size() > kLargoCita)
+            return true;
+    return false;
+}
+
+// The message columns of an answer with the long values cut.
+db::Answer acortarRespuesta(const db::Answer& a, const db::ServerCall& llamada)
+{
+    QVector<int> columnas;
+    for (int i = 0; i < a.columnCount(); ++i) {
+        const QString n = a.columns().at(i).toLower();
+        if (n == QLatin1String("error") || n == QLatin1String("errdesc") || n == QLatin1String("mensaje"))
+            columnas << i;
+    }
+    if (columnas.isEmpty())
+        return a;
+    QVector<QVector<db::Value>> filas;
+    bool cambio = false;
+    for (int r = 0; r < a.rowCount(); ++r) {
+        QVector<db::Value> fila = a.row(r);
+        for (int i : columnas) {
+            if (fila[i].kind() != db::Kind::Text)
+                continue;
+            const QString corto = acortarCitas(fila[i].toText(), llamada);
+            if (corto.size() != fila[i].toText().size()) {
+                fila[i] = db::Value(corto);
+                cambio = true;
+            }
+        }
+        filas << fila;
+    }
+    return cambio ? db::Answer(a.columns(), filas) : a;
+}
+
+// A parameter refusal in the shape the call's own refusals have, so the window reads it as it reads those.
+db::Answer respuestaDeRechazo(const db::ServerCall& llamada, const QString& texto)
+{
+    const QString clave = llamada.procedure().trimmed().toLower() + QLatin1Char('|') + llamada.opcionCode().trimmed().toLower();
+    const auto fila = [&](const QString& a, const db::Value& v, const QString& b) {
+        return db::Answer({a, b}, {{v, db::Value(texto)}});
+    };
+    if (clave == QLatin1String("zubsetformulas|10") || clave == QLatin1String("zubsetformulas|05"))
+        return fila(QStringLiteral("Error"), db::Value(1), QStringLiteral("ErrDesc"));
+    if (clave == QLatin1String("zubsetformulas|b") || clave == QLatin1String("zubsetformulas|c") ||
+        clave == QLatin1String("zubsetprodabrircajas|d"))
+        return fila(QStringLiteral("ERROR"), db::Value(1), QStringLiteral("ERRDESC"));
+    if (clave == QLatin1String("zubsetproduccionreq|01")) {
+        // The typed number is answered back when it is one that fits.
+        const db::Value n = llamada.optional(QStringLiteral("IdReqProduccion"));
+        const LecturaNumero l = LeerNumero(n.isNull() ? QString() : n.toText(), TipoNumero::Entero32);
+        const bool automatico = llamada.optional(QStringLiteral("Auto")).str().trimmed() == QLatin1String("1");
+        return fila(QStringLiteral("IdReqProduccion"), db::Value(automatico || !l.valido() ? 0 : l.entero), QStringLiteral("Error"));
+    }
+    if (clave == QLatin1String("zubsetproduccionreq|03"))
+        return fila(QStringLiteral("IdTabla"), db::Value(0), QStringLiteral("Error"));
+    return db::respuestaError(texto);
+}
+
+} // namespace
+
+int largoMaximo(const QString& parametro)
+{
+    const QString n = parametro.toLower();
+    if (cifras().contains(n) || enteros().contains(n) || vidasUtiles().contains(n))
+        return 0;
+    return largos().value(n, kLargoTextoComun);
+}
+
+void comprobarParametros(const db::ServerCall& llamada)
+{
+    for (const db::Param& p : llamada.params()) {
+        const QString n = p.name.toLower();
+        const db::Kind k = p.value.kind();
+        if (vidasUtiles().contains(n)) {
+            // A negative one gets the procedure's own refusal.
+            const auto dias = comprobarEntero(p);
+            if (dias && *dias > kVidaMaxima)
+                fueraDeRango(p, QString::number(*dias), 0, kVidaMaxima);
+        } else if (cifras().contains(n)) {
+            comprobarCifra(p);
+        } else if (enteros().contains(n) || k == db::Kind::Integer) {
+            comprobarEntero(p);
+        } else if (k == db::Kind::Decimal) {
+            comprobarCifra(p);
+        } else if (k == db::Kind::Text) {
+            const int largo = largoMaximo(p.name);
+            if (largo > 0 && p.value.toText().size() > largo)
+                rechazar(QStringLiteral("El campo %1 no puede exceder de %2 caracteres").arg(p.name).arg(largo));
+        }
+    }
+}
+
+double cifraEnRango(double valor, const QString& campo)
+{
+    const LecturaNumero l = LeerNumero(valor);
+    if (!l.valido())
+        rechazar(l.mensaje(campo));
+    return valor;
+}
+
+db::Answer ejecutarConLimites(Procedimiento p, Contexto& c)
+{
+    try {
+        comprobarParametros(c.llamada);
+    } catch (const Rechazo& r) {
+        throw Rechazo(respuestaDeRechazo(c.llamada, r.respuesta.value(0, QStringLiteral("Error")).str()));
+    }
+    if (!hayTextosLargos(c.llamada))
+        return p(c);
+    try {
+        return acortarRespuesta(p(c), c.llamada);
+    } catch (const Rechazo& r) {
+        throw Rechazo(acortarRespuesta(r.respuesta, c.llamada));
+    } catch (const db::DbError& e) {
+        const bool llamada = e.statement().isEmpty() || e.statement() == c.llamada.texto();
+        throw db::DbError(acortarCitas(e.description(), c.llamada),
+                          llamada ? textoCitado(c.llamada) : acortarCitas(e.statement(), c.llamada));
+    }
+}
+
+QString textoCitado(const db::ServerCall& llamada)
+{
+    if (!hayTextosLargos(llamada))
+        return llamada.texto();
+    db::ServerCall corta(llamada.procedure());
+    for (const db::Param& p : llamada.params()) {
+        if (p.value.kind() == db::Kind::Text)
+            corta.add(p.name, db::Value(citarValor(p.value.toText())));
+        else
+            corta.add(p.name, p.value);
+    }
+    return corta.texto();
+}
+
+} // namespace standin

@@ -1,0 +1,34 @@
+#pragma once
+#include "server/Registro.h"
+
+// The ranges of the figures and the lengths of the texts the stand-in stores (server/README.md lists
+// them), and messages that never quote more than the first characters of a value.
+namespace standin {
+
+// The whole-number range of the database's whole columns.
+inline constexpr qint64 kEnteroMinimo = -2147483648LL;
+inline constexpr qint64 kEnteroMaximo = 2147483647LL;
+// Shelf-life boxes (days, months, years).
+inline constexpr int kVidaMaxima = 999;
+// Texts without a length of their own.
+inline constexpr int kLargoTextoComun = 255;
+
+// The longest text a parameter may carry; 0 for parameters that are not texts of the model.
+int largoMaximo(const QString& parametro);
+
+// Refuses the call (Rechazo naming the parameter) when a figure is not finite or leaves its range, a
+// whole number leaves 32 bits, a shelf life leaves 0..999, or a text is longer than its field.
+void comprobarParametros(const db::ServerCall& llamada);
+
+// A figure the stand-in derives from what was sent (a sum, a total, a price): returned when finite and
+// within the figure range, else the call is refused naming `campo`.
+double cifraEnRango(double valor, const QString& campo);
+
+// Runs a procedure as the dispatcher does: the parameters are checked first, and every message that
+// comes out (refusals, `Error` texts, failures) quotes at most the first characters of a long value.
+db::Answer ejecutarConLimites(Procedimiento p, Contexto& c);
+
+// The call's text for messages and logs: long values cut as citarValor cuts them.
+QString textoCitado(const db::ServerCall& llamada);
+
+} // namespace standin
