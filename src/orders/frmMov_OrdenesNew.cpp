@@ -11,6 +11,8 @@
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
+#include <cmath>
+#include <string>
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -118,10 +120,11 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     IdVersionFormula->setReadOnly(true);
     Cantidad = caja(this, "Cantidad");
     Cantidad->setReadOnly(true);
-    Cantidad->setMaxLength(20);
+    // Both quantities are formatted by the window: their 20 characters bind the user's typing only.
+    LimitarLongitud(Cantidad, 20);
     Cantidad->setAlignment(Qt::AlignRight);
     CantidadPro = caja(this, "CantidadPro");
-    CantidadPro->setMaxLength(20);
+    LimitarLongitud(CantidadPro, 20);
     CantidadPro->setAlignment(Qt::AlignRight);
     CantidadPro->setToolTip(QStringLiteral("Doble click para cargar el valor sugerido"));
     InstalarFiltro(CantidadPro, Filtro::Decimal | Filtro::Punto);
@@ -560,6 +563,12 @@ bool frmMov_OrdenesNew::Validar() const
     };
     if (gBandera && ValorNumerico(tag(IdFormula)) == 0)
         return falla("Debe seleccionar una formula");
+    // The server's quantities hold ±99,999,999,999,999.9999; a larger one is never sent cut or rounded.
+    for (const auto& [caja, nombre] : {std::pair{CantidadPro, "Cantidad a Producir"}, std::pair{Cantidad, "Cantidad Sugerida"}})
+        if (std::fabs(ValorNumerico(caja->text())) > 99999999999999.9999)
+            return falla((std::string(nombre) + ": la cantidad " + caja->text().toStdString() +
+                          " excede el maximo permitido (99,999,999,999,999.9999)")
+                             .c_str());
     if (ValorNumerico(CantidadPro->text()) == 0)
         return falla("La cantidad a producir no puede ser CERO");
     if (vsData->Rows() <= 1)
