@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 #include <QPushButton>
+#include <QAbstractButton>
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/Prompts.h"
@@ -213,8 +214,11 @@ private:
 
 namespace {
 
+// A control the user types into or picks from (not a button, not a tab strip, not a read-only box).
 bool tomaEntrada(QWidget* c)
 {
+    if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QTabBar*>(c))
+        return false;
     if (auto* le = qobject_cast<QLineEdit*>(c))
         return !le->isReadOnly();
     if (auto* te = qobject_cast<QTextEdit*>(c))
@@ -338,6 +342,14 @@ void Form::showEvent(QShowEvent* e)
     Activaciones::instancia().mostrada(this);
     Activaciones::instancia().mostradaPorPrimeraVez(this);
     activar();
+    // A window that names no control for the focus opens in the first one that takes input (the system
+    // would take the first of the tab order, a read-only box too).
+    if (!focusWidget())
+        QTimer::singleShot(0, this, [this] {
+            QWidget* f = focusWidget();
+            if (isVisible() && isEnabled() && (!f || f == this || !tomaEntrada(f)))
+                enfocarPrimerControl(this);
+        });
 }
 
 void Form::hideEvent(QHideEvent* e)

@@ -412,7 +412,8 @@ TEST_F(FormTest, OpensWithTheFocusInAControlAndATabClickFocusesTheTabStrip)
     auto* w = Forms::get<VentanaPestanas>();
     mostrar(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->primero; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->primero; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
 
     int teclas = 0;
     struct Cuenta : QObject {

@@ -73,6 +73,7 @@ TEST_F(GrillaUsuario, KeysTypedRightAfterAClickOnTheCurrentCellAllLand)
         QTest::keyClick(editor(), Qt::Key_5);
         QTest::qWait(QApplication::doubleClickInterval() + 100); // a delayed editor would open by now
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor commits on a queued call
         EXPECT_EQ(w->g->TextMatrix(2, 3), QStringLiteral("45")) << "wait " << espera;
         w->g->setTextMatrix(2, 3, QStringLiteral("5"));
     }
