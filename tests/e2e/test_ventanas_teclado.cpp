@@ -78,16 +78,16 @@ const Ventana kVentanas[] = {
     {"frmCat_OperariosCon", delMenuAnterior("frmCat_OperariosCon")},
     {"frmCat_Fraccionamiento", delMenuAnterior("frmCat_Fraccionamiento")},
     {"frmMov_Monitoreo", delMenuAnterior("frmMov_Monitoreo")},
-    {"frmMov_SolProdCon", delMenuAnterior("frmMov_SolProdCon")},
+    {"frmMov_SolProdCon", delMenuAnterior("frmMov_SolProdCon"), "a title and a toolbar only: no control takes the focus"},
     {"frmMov_Planeacion", delMenuAnterior("frmMov_Planeacion")},
     {"frmCon_ConsultaConsumos", delMenuAnterior("frmCon_ConsultaConsumos")},
     // Opened directly: nothing in the running program opens them.
     {"fLogin", directa<fLogin>()},
-    {"frmMenuOld", directa<frmMenuOld>()},
+    {"frmMenuOld", directa<frmMenuOld>(), "its options are clickable labels: no control takes the focus"},
     {"zConsultas", directa<zConsultas>()},
     {"frmCat_FormulasTiposCon", directa<frmCat_FormulasTiposCon>()},
     {"frmMov_AperturasCon", directa<frmMov_AperturasCon>()},
-    {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>()},
+    {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>(), "its options are clickable labels: no control takes the focus"},
     {"frmRep_Explosion", directa<frmRep_Explosion>()},
     {"zXML", directa<zXML>()},
 };
@@ -165,7 +165,8 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         EXPECT_TRUE(QTest::qWaitFor([w] {
             QWidget* f = QApplication::focusWidget();
             return f && f != w && f->window() == w;
-        })) << nombre << ": no control has the focus";
+        })) << nombre << ": no control has the focus, "
+           << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " has it";
 
     for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
         if (!g->isVisible() || !g->isEnabled() || g->Rows() <= g->FixedRows())
