@@ -214,18 +214,10 @@ private:
 
 namespace {
 
-// A control the user types into or picks from (not a button, not a tab strip, not a read-only box).
+// A control the user works in: not a button, not a tab strip (a read-only box still takes its lookup keys).
 bool tomaEntrada(QWidget* c)
 {
-    if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QTabBar*>(c))
-        return false;
-    if (auto* le = qobject_cast<QLineEdit*>(c))
-        return !le->isReadOnly();
-    if (auto* te = qobject_cast<QTextEdit*>(c))
-        return !te->isReadOnly();
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(c))
-        return !pe->isReadOnly();
-    return true;
+    return !qobject_cast<QAbstractButton*>(c) && !qobject_cast<QTabBar*>(c);
 }
 
 } // namespace
@@ -343,7 +335,7 @@ void Form::showEvent(QShowEvent* e)
     Activaciones::instancia().mostradaPorPrimeraVez(this);
     activar();
     // A window that names no control for the focus opens in the first one that takes input (the system
-    // would take the first of the tab order, a read-only box too).
+    // would take the first of the tab order, a button or a tab strip too).
     if (!focusWidget())
         QTimer::singleShot(0, this, [this] {
             QWidget* f = focusWidget();

@@ -393,9 +393,7 @@ public:
     VentanaPestanas()
     {
         auto* lay = new QVBoxLayout(this);
-        auto* soloLectura = new QLineEdit(this);
-        soloLectura->setReadOnly(true);
-        lay->addWidget(soloLectura);
+        lay->addWidget(new QPushButton(QStringLiteral("Buscar"), this));
         tabs = new QTabWidget(this);
         primero = new QLineEdit;
         segundo = new QLineEdit;

@@ -23,8 +23,12 @@ inline void editarCelda(FlexGrid* g, int fila, int col, const QString& texto)
     ASSERT_EQ(g->Col(), col) << "the click did not reach the cell";
     ASSERT_FALSE(texto.isEmpty()) << "a user types something to edit a cell";
     QTest::keyClicks(g, texto.left(1));
-    QLineEdit* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(ed && g->isAncestorOf(ed)) << "the key did not start an edit";
+    // The editor has the focus only in the active window; tests may drive windows that are not.
+    QLineEdit* ed = nullptr;
+    for (QLineEdit* e : g->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            ed = e;
+    ASSERT_TRUE(ed) << "the key did not start an edit";
     QTest::keyClicks(ed, texto.mid(1));
     QTest::keyClick(ed, Qt::Key_Return);
     QApplication::processEvents();
