@@ -336,12 +336,8 @@ void Form::showEvent(QShowEvent* e)
     activar();
     // A window that names no control for the focus opens in the first one that takes input (the system
     // would take the first of the tab order, a button or a tab strip too).
-    if (!focusWidget())
-        QTimer::singleShot(0, this, [this] {
-            QWidget* f = focusWidget();
-            if (isVisible() && isEnabled() && (!f || f == this || !tomaEntrada(f)))
-                enfocarPrimerControl(this);
-        });
+    if (!focusWidget() && isEnabled())
+        enfocarPrimerControl(this);
 }
 
 void Form::hideEvent(QHideEvent* e)
