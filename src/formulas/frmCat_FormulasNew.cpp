@@ -92,14 +92,16 @@ frmCat_FormulasNew::frmCat_FormulasNew()
     Cliente = caja(tabVersion, "Cliente", 0);
     Merma = caja(tabVersion, "Merma", 5);
     InstalarFiltro(Merma, Filtro::Decimal | Filtro::Punto);
-    // The shelf-life boxes take at most 3 typed characters (KeyPreview) but show a loaded "30.00" whole.
+    // The shelf-life boxes take at most 3 typed or pasted characters but show a loaded "30.00" whole.
     vDias = caja(tabVersion, "vDias", 0);
     vMeses = caja(tabVersion, "vMeses", 0);
     vAnos = caja(tabVersion, "vAnos", 0);
     for (QLineEdit* e : {Merma, vDias, vMeses, vAnos})
         e->setMaximumWidth(90);
-    for (QLineEdit* e : {vDias, vMeses, vAnos})
+    for (QLineEdit* e : {vDias, vMeses, vAnos}) {
         InstalarFiltro(e, Filtro::Enteros);
+        LimitarLongitud(e, kLargoVencimiento);
+    }
     IdPreMaster = new IdCombo(tabVersion);
     IdPreMaster->setObjectName(QStringLiteral("IdPreMaster"));
     auto* fv = new QFormLayout(tabVersion);
@@ -234,12 +236,6 @@ bool frmCat_FormulasNew::KeyPreview(QWidget* destino, QKeyEvent* e)
     // In the instructions box Enter breaks the line.
     if (destino == Procedimiento || destino == Procedimiento->viewport())
         return false;
-    const QList<QLineEdit*> vencimiento{vDias, vMeses, vAnos};
-    if (auto* caja = qobject_cast<QLineEdit*>(destino); caja && vencimiento.contains(caja) && !e->text().isEmpty() &&
-                                                         e->text().at(0).isPrint() &&
-                                                         caja->text().size() - caja->selectedText().size() >=
-                                                             kLargoVencimiento)
-        return true;
     return Form::KeyPreview(destino, e);
 }
 

@@ -13,6 +13,8 @@
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
+#include <cmath>
+#include <string>
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -123,10 +125,11 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     Cantidad->setReadOnly(true);
     for (QLineEdit* bloqueada : {IdFormula, IdVersionFormula})
         MostrarInicio(bloqueada);
-    Cantidad->setMaxLength(20);
+    // Both quantities are formatted by the window: their 20 characters bind the user's typing only.
+    LimitarLongitud(Cantidad, 20);
     Cantidad->setAlignment(Qt::AlignRight);
     CantidadPro = caja(this, "CantidadPro");
-    CantidadPro->setMaxLength(20);
+    LimitarLongitud(CantidadPro, 20);
     CantidadPro->setAlignment(Qt::AlignRight);
     CantidadPro->setToolTip(QStringLiteral("Doble click para cargar el valor sugerido"));
     InstalarFiltro(CantidadPro, Filtro::Decimal | Filtro::Punto);
@@ -571,6 +574,12 @@ bool frmMov_OrdenesNew::Validar() const
         return falla("Debe seleccionar una formula");
     if (!LeerCifraCaja(CantidadPro->text(), QStringLiteral("Cantidad a Producir")))
         return false;
+    // The server's quantities hold ±99,999,999,999,999.9999; a larger one is never sent cut or rounded.
+    for (const auto& [caja, nombre] : {std::pair{CantidadPro, "Cantidad a Producir"}, std::pair{Cantidad, "Cantidad Sugerida"}})
+        if (std::fabs(ValorNumerico(caja->text())) > 99999999999999.9999)
+            return falla((std::string(nombre) + ": la cantidad " + caja->text().toStdString() +
+                          " excede el maximo permitido (99,999,999,999,999.9999)")
+                             .c_str());
     if (ValorNumerico(CantidadPro->text()) == 0)
         return falla("La cantidad a producir no puede ser CERO");
     if (vsData->Rows() <= 1)

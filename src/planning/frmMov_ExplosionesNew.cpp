@@ -1,4 +1,5 @@
 #include "planning/frmMov_ExplosionesNew.h"
+#include "platform/KeyFilters.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_ExplosionesCon.h"
 #include "planning/frmMov_ExplosionesReq.h"
@@ -28,11 +29,7 @@ frmMov_ExplosionesNew::frmMov_ExplosionesNew()
     Descripcion = new QPlainTextEdit(this);
     Descripcion->setObjectName(QStringLiteral("Descripcion"));
     Descripcion->setTabChangesFocus(true);
-    connect(Descripcion, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Descripcion->toPlainText();
-        if (t.size() > 250)
-            Descripcion->setPlainText(t.left(250));
-    });
+    LimitarLongitud(Descripcion, 250);
     Requerimientos = new QLineEdit(this);
     Requerimientos->setObjectName(QStringLiteral("Requerimientos"));
     Requerimientos->setReadOnly(true);

@@ -47,11 +47,7 @@ frmMov_ReqNew::frmMov_ReqNew()
     Descripcion = new QPlainTextEdit(this);
     Descripcion->setObjectName(QStringLiteral("Descripcion"));
     Descripcion->setTabChangesFocus(true);
-    connect(Descripcion, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Descripcion->toPlainText();
-        if (t.size() > 250)
-            Descripcion->setPlainText(t.left(250));
-    });
+    LimitarLongitud(Descripcion, 250);
     btActualizar = boton(this, "btActualizar", QStringLiteral("Grabar"));
     btRegresar = boton(this, "btRegresar", QStringLiteral("Salir"));
     conectar(btActualizar, &QPushButton::clicked, this, [this] { GrabaRequerimiento(); });

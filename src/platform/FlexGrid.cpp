@@ -430,8 +430,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
     setWordWrap(false);
     // Tab leaves the grid for the next control, as users of the other windows expect; arrows move the cell.
     setTabKeyNavigation(false);
+    // No edit on a click on the current cell: the view opens that editor only after the double-click
+    // interval and loses what was typed before it. A key typed on the cell starts the edit at once.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setCols(2);
     setRows(1);
@@ -464,6 +466,23 @@ int FlexGrid::Cols() const { return modelo_->columnCount(); }
 void FlexGrid::setCurrentCell(int row, int col)
 {
     setCurrentIndex(row < 0 ? QModelIndex() : modelo_->index(row, col));
+}
+
+int FlexGrid::colVisible(int col) const
+{
+    if (col >= 0 && col < Cols() && !isColumnHidden(col))
+        return col;
+    for (int c = fixedCols_; c < Cols(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return col;
+}
+
+void FlexGrid::setColHidden(int col, bool hidden)
+{
+    setColumnHidden(col, hidden);
+    if (hidden && col == col_ && row_ >= fixedRows_ && row_ < Rows())
+        setCol(col);
 }
 
 void FlexGrid::setRows(int n)
@@ -754,8 +773,10 @@ void FlexGrid::setRow(int r)
         return;
     row_ = rowSel_ = r;
     ++escribiendo_;
-    if (r >= fixedRows_)
-        setCurrentCell(aQt(r), std::clamp(col_, 0, std::max(Cols() - 1, 0)));
+    if (r >= fixedRows_) {
+        col_ = colSel_ = colVisible(std::clamp(col_, 0, std::max(Cols() - 1, 0)));
+        setCurrentCell(aQt(r), col_);
+    }
     else
         setCurrentCell(-1, -1);
     --escribiendo_;
@@ -765,10 +786,10 @@ void FlexGrid::setCol(int c)
 {
     if (c < 0 || c >= Cols())
         return;
-    col_ = colSel_ = c;
+    col_ = colSel_ = colVisible(c);
     if (row_ >= fixedRows_ && row_ < Rows()) {
         ++escribiendo_;
-        setCurrentCell(aQt(row_), c);
+        setCurrentCell(aQt(row_), col_);
         --escribiendo_;
     }
 }
@@ -789,6 +810,9 @@ void FlexGrid::Select(int r1, int c1, int r2, int c2)
 {
     setRow(r1);
     setCol(c1);
+    // The block may start in a hidden column (copying ids): the current cell stays visible.
+    if (c1 >= 0 && c1 < Cols())
+        col_ = c1;
     setRowSel(r2);
     setColSel(c2);
     // Show the data part of the block as selected.
@@ -911,6 +935,89 @@ void FlexGrid::keyboardSearch(const QString& search)
     if (!busqueda_ || filasDatos() == 0)
         return;
     QTableView::keyboardSearch(search);
+}
+
+bool FlexGrid::enVacio(QMouseEvent* e) const
+{
+    return !indexAt(e->position().toPoint()).isValid();
+}
+
+// A click on the empty part of the grid (below the last row, right of the last column) changes neither
+// the current row nor its highlight.
+void FlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    pulsadoEnVacio_ = enVacio(e);
+    if (pulsadoEnVacio_) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (pulsadoEnVacio_) {
+        pulsadoEnVacio_ = false;
+        e->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(e);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    if (pulsadoEnVacio_) {
+        e->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(e);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    // Taking the focus makes no row current by itself.
+    enfocando_ = true;
+    QTableView::focusInEvent(e);
+    enfocando_ = false;
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods)
+{
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid()) {
+        if (enfocando_ || filasDatos() == 0)
+            return {};
+        // No current row: Down starts at the first row, Up at the last.
+        const int c = colVisible(col_ >= 0 && col_ < Cols() ? col_ : fixedCols_);
+        auto visible = [&](int r, int paso) {
+            for (; r >= 0 && r < filasDatos(); r += paso)
+                if (!isRowHidden(r))
+                    return modelo_->index(r, c);
+            return QModelIndex();
+        };
+        switch (accion) {
+        case MoveDown:
+        case MoveNext:
+        case MovePageDown:
+        case MoveHome:
+            return visible(0, 1);
+        case MoveUp:
+        case MovePrevious:
+        case MovePageUp:
+        case MoveEnd:
+            return visible(filasDatos() - 1, -1);
+        default:
+            return {};
+        }
+    }
+    if (isColumnHidden(actual.column())) {
+        // A current cell left in a hidden column (hidden after it was made current): move from the same
+        // row's first visible column.
+        const int c = colVisible(actual.column());
+        if (c != actual.column())
+            selectionModel()->setCurrentIndex(modelo_->index(actual.row(), c), QItemSelectionModel::NoUpdate);
+    }
+    return QTableView::moveCursor(accion, mods);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)

@@ -44,7 +44,8 @@ public:
 
     // Columns.
     bool ColHidden(int col) const { return isColumnHidden(col); }
-    void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+    // Hiding the current cell's column moves the current cell to the first visible data column.
+    void setColHidden(int col, bool hidden);
     int ColWidth(int col) const;              // twips
     void setColWidth(int col, int twips);
     Qt::Alignment ColAlignment(int col) const;
@@ -88,6 +89,9 @@ public:
 
     // Current cell and selection, in grid terms. Row and Col may point at the heading row or a fixed
     // column (as the old grid allowed), e.g. to make the heading row part of a copied block.
+    // The current cell is always in a visible column: a hidden column given to setCol (or the default
+    // column 1, often a hidden id) makes the first visible data column current, so the arrows move it.
+    // setRow(0) (the heading row) leaves no current cell: Row() < FixedRows() means no current row.
     int Row() const { return row_; }
     void setRow(int r);
     int Col() const { return col_; }
@@ -155,12 +159,21 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
 
 private:
     friend class ModeloFlex;
     int aQt(int row) const { return row - fixedRows_; }
     int filasDatos() const;
     void setCurrentCell(int row, int col); // view rows, -1 for none
+    // `col` when it is a visible column, else the first visible data column (else `col`).
+    int colVisible(int col) const;
+    // A press, release or move over the empty part of the grid (no cell under the pointer).
+    bool enVacio(QMouseEvent* e) const;
     void alEditar(int qtRow, int col);
     void actualizarSpans();
     bool esUsuario() const { return escribiendo_ == 0; }
@@ -176,6 +189,8 @@ private:
     bool ordenar_ = false;
     bool busqueda_ = false;
     bool merge_ = false;
+    bool enfocando_ = false;  // the view's own focus-in handling runs (it would make a row current)
+    bool pulsadoEnVacio_ = false;
     QVector<char> numericas_;
     QStringList formatos_;
     QVector<char> editables_;

@@ -1,12 +1,20 @@
 #include "platform/Form.h"
 #include <QPushButton>
+#include <QAbstractButton>
 #include "platform/Guard.h"
+#include "platform/KeyFilters.h"
 #include "platform/Prompts.h"
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <unordered_map>
 
@@ -27,6 +35,10 @@ void setTag(QWidget* w, const QString& valor)
 // active window changes from one window of the program to another. So the last window of the program
 // that was active is kept: dialogs, popups and other applications never replace it, and a window that
 // is hidden or closed stops being it.
+namespace {
+void asegurarFoco(QWidget* ventana);
+}
+
 class Activaciones : public QObject {
 public:
     static Activaciones& instancia()
@@ -52,24 +64,55 @@ public:
             recienMostrada_ = nullptr;
     }
 
+    // A window shown now, right after a click in another window, was opened by that click: the rest of
+    // that click (the second click of a double-click, its release) is not for it.
+    void mostrada(QWidget* ventana)
+    {
+        if (!ventana || !pulsacion_.valida || pulsacion_.ventana == ventana || !ultimaEntradaRaton_)
+            return;
+        abiertaPorClic_ = ventana;
+        clicApertura_ = pulsacion_.momento;
+        tragarSoltar_ = false;
+    }
+
 protected:
     bool eventFilter(QObject* receptor, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress || !receptor->isWidgetType())
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            ultimaEntradaRaton_ = false;
+            return teclaPulsada(receptor, static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return receptor->isWidgetType() && raton(static_cast<QWidget*>(receptor), static_cast<QMouseEvent*>(e));
+        case QEvent::Polish:
+            // A click on a tab heading gives the tab strip the focus, so keys bound to it act after a click.
+            if (auto* barra = qobject_cast<QTabBar*>(receptor); barra && (barra->focusPolicy() & Qt::TabFocus))
+                barra->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool teclaPulsada(QObject* receptor, QKeyEvent* k)
+    {
+        if (!receptor->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(receptor);
         // A key the control did not take climbs to its parents through this filter again.
-        if (e == ultimoEvento_ && ultimoReceptor_ && w != ultimoReceptor_ && w->isAncestorOf(ultimoReceptor_))
+        if (k == ultimoEvento_ && ultimoReceptor_ && w != ultimoReceptor_ && w->isAncestorOf(ultimoReceptor_))
             return false;
-        ultimoEvento_ = e;
+        ultimoEvento_ = k;
         ultimoReceptor_ = w;
         auto* f = qobject_cast<Form*>(w->window());
         if (!f || !f->isEnabled())
             return false;
-        auto* k = static_cast<QKeyEvent*>(e);
         if (f->KeyPreview(w, k))
             return true;
-        // Enter on a focused button presses it, as Space does.
+        // Enter on a focused button presses it, as Space does, in windows without an Enter rule of their own.
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat() &&
             (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             if (auto* b = qobject_cast<QPushButton*>(w); b && b->hasFocus() && !b->autoDefault() && b->isEnabled()) {
@@ -80,9 +123,32 @@ protected:
         return false;
     }
 
+    bool raton(QWidget* w, QMouseEvent* m)
+    {
+        ultimaEntradaRaton_ = true;
+        QWidget* ventana = w->window();
+        if (abiertaPorClic_ && ventana == abiertaPorClic_) {
+            if (m->type() == QEvent::MouseButtonRelease && tragarSoltar_) {
+                tragarSoltar_ = false;
+                return true;
+            }
+            const quint64 t = m->timestamp();
+            if (t >= clicApertura_ && t - clicApertura_ <= quint64(QApplication::doubleClickInterval())) {
+                tragarSoltar_ = m->type() != QEvent::MouseButtonRelease;
+                return true;
+            }
+            abiertaPorClic_ = nullptr;
+        }
+        // An event made without a time (by code) tells nothing about the user's clicks.
+        if (m->type() == QEvent::MouseButtonPress && (pulsacion_.ventana != ventana || pulsacion_.momento != m->timestamp()))
+            pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0};
+        return false;
+    }
+
 private:
     explicit Activaciones(QObject* parent) : QObject(parent)
     {
+        VigilarLimites();
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { cambio(w); });
         // Disabling a window takes the focus from its control; remember the control to give it back.
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* ahora) {
@@ -107,7 +173,10 @@ private:
         // Leaving for another application (or a moment with no active window): nothing changes for us.
         if (!ventana)
             return;
-        auto* f = qobject_cast<Form*>(widgetDe(ventana));
+        QWidget* tope = widgetDe(ventana);
+        if (tope)
+            asegurarFoco(tope);
+        auto* f = qobject_cast<Form*>(tope);
         // A non-window of the program (message box, popup, preview): the last window stays on record, so
         // coming back from it is no new activation.
         if (!f)
@@ -132,7 +201,63 @@ private:
     QPointer<Form> recienMostrada_;
     const QEvent* ultimoEvento_ = nullptr;
     QPointer<QWidget> ultimoReceptor_;
+    struct Pulsacion {
+        QPointer<QWidget> ventana;
+        quint64 momento = 0;
+        bool valida = false;
+    } pulsacion_;                    // the last mouse press, and the window it was in
+    bool ultimaEntradaRaton_ = false; // the user's last input was the mouse (no key since)
+    QPointer<QWidget> abiertaPorClic_;
+    quint64 clicApertura_ = 0;
+    bool tragarSoltar_ = false;      // a press was dropped: its release goes too
 };
+
+namespace {
+
+// A control the user works in: not a button, not a tab strip (a read-only box still takes its lookup keys).
+bool tomaEntrada(QWidget* c)
+{
+    return !qobject_cast<QAbstractButton*>(c) && !qobject_cast<QTabBar*>(c);
+}
+
+} // namespace
+
+void enfocarPrimerControl(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    QWidget* primero = nullptr;
+    for (QWidget* c = ventana->nextInFocusChain(); c && c != ventana; c = c->nextInFocusChain()) {
+        if (c->window() != ventana || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) ||
+            c->focusProxy())
+            continue;
+        if (tomaEntrada(c)) {
+            c->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+        if (!primero)
+            primero = c;
+    }
+    if (primero)
+        primero->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+namespace {
+
+// A window (or dialog) that becomes active with no control focused gives the focus to its first control.
+void asegurarFoco(QWidget* ventana)
+{
+    QTimer::singleShot(0, ventana, [v = QPointer<QWidget>(ventana)] {
+        if (!v || !v->isVisible() || !v->isActiveWindow() || v->isMinimized())
+            return;
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && foco != v && foco->window() == v)
+            return;
+        enfocarPrimerControl(v);
+    });
+}
+
+} // namespace
 
 namespace {
 
@@ -182,16 +307,13 @@ void Form::activar()
 
 bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
 {
+    Q_UNUSED(destino);
     if (!navegacion_ || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter on a button presses it rather than leaving it.
-        if (auto* b = qobject_cast<QPushButton*>(destino)) {
-            b->click();
-            return true;
-        }
+        // The window's rule wins over the focused control, buttons included: Space presses a button.
         focusNextPrevChild(true);
         return true;
     case Qt::Key_Escape:
@@ -209,8 +331,13 @@ void Form::showEvent(QShowEvent* e)
         return;
     mostrado_ = true;
     cargar();
+    Activaciones::instancia().mostrada(this);
     Activaciones::instancia().mostradaPorPrimeraVez(this);
     activar();
+    // A window that names no control for the focus opens in the first one that takes input (the system
+    // would take the first of the tab order, a button or a tab strip too).
+    if (!focusWidget() && isEnabled())
+        enfocarPrimerControl(this);
 }
 
 void Form::hideEvent(QHideEvent* e)
@@ -223,6 +350,12 @@ void Form::hideEvent(QHideEvent* e)
 
 void Form::closeEvent(QCloseEvent* e)
 {
+    // A window disabled under a child refuses the user's close box until the child gives it back; a
+    // close the program makes itself (close(), ending the program) is no spontaneous event and goes on.
+    if (e->spontaneous() && !isEnabled() && !cerrando_) {
+        e->ignore();
+        return;
+    }
     if (cerrando_) {
         e->accept();
         return;

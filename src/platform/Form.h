@@ -115,6 +115,9 @@ void mostrarHijo(Form* hijo, QWidget* opener);
 QWidget* ventanaDelUsuario();
 // Shows a window without blocking and brings it to the front.
 void mostrar(QWidget* w);
+// Gives the focus to the first control of the window's tab order that takes input (else the first that
+// takes the focus). Every window and dialog that becomes active with no control focused gets this.
+void enfocarPrimerControl(QWidget* ventana);
 // Enables a window, brings it to the front and gives it the focus (the child closing steps).
 void habilitarYEnfocar(QWidget* w);
 

@@ -50,3 +50,14 @@ private:
 
 // Shorthands for the windows.
 inline FiltroTeclas* InstalarFiltro(QWidget* campo, FiltrosTecla filtros) { return FiltroTeclas::instalar(campo, filtros); }
+
+// Length limits of the entry boxes hold for typing, paste and drop alike (the whole application, once
+// `VigilarLimites` ran; every window does it). A key past the limit is dropped; a paste or drop that
+// would make the text longer is refused whole; in both cases the text and the cursor stay as they
+// were. Key filters count: the pasted text is measured as the filters leave it.
+// A QLineEdit's own maxLength is such a limit. `LimitarLongitud` gives one to multi-line boxes, and to a
+// line box whose text the program formats (the limit then binds the user only: setText is never cut).
+void LimitarLongitud(QWidget* caja, int largo);
+// The limit of a box (its own or maxLength), 0 when it has none.
+int LongitudLimite(const QWidget* caja);
+void VigilarLimites();

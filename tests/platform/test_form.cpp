@@ -1,11 +1,16 @@
+#include "ProgramaReal.h"
 #include "ScriptedPrompts.h"
 #include "db/DbError.h"
+#include "platform/FlexGrid.h"
 #include "platform/Form.h"
 #include "platform/Prompts.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -260,8 +265,9 @@ TEST_F(FormTest, ClosingAChildGivesTheFocusBackToTheControlTheUserLeft)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == a->e2; }));
 }
 
-// Enter on a focused button presses it, once, with or without the Enter/Esc navigation.
-TEST_F(FormTest, EnterPressesTheFocusedButton)
+// Enter on a focused button presses it, once, in a window without an Enter rule of its own. Where the
+// window moves the focus on Enter, that rule wins on buttons too; Space still presses the button.
+TEST_F(FormTest, EnterPressesTheFocusedButtonOnlyWhereTheWindowHasNoEnterRule)
 {
     auto* a = Forms::get<VentanaA>();
     auto* boton = new QPushButton(QStringLiteral("Aceptar"), a);
@@ -276,8 +282,13 @@ TEST_F(FormTest, EnterPressesTheFocusedButton)
     EXPECT_EQ(clics, 2);
     QTest::keyClick(boton, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(clics, 2);
+
     a->setNavegacionEnterEsc(true);
     QTest::keyClick(boton, Qt::Key_Return);
+    EXPECT_EQ(clics, 2) << "the window's Enter rule wins";
+    EXPECT_EQ(a->focusWidget(), a->e1) << "Enter moved the focus on";
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Space);
     EXPECT_EQ(clics, 3);
 }
 
@@ -336,6 +347,158 @@ TEST_F(FormTest, FailingLoadIsShownAndTheWindowStillOpens)
     mostrar(f);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(p.mostrados.size(), 1) << "Load does not run again at the first show";
+}
+
+} // namespace
+
+namespace {
+
+// A window disabled under its child refuses the user's close box until the child closes; the program's
+// own close still works.
+TEST_F(FormTest, ADisabledWindowRefusesItsCloseBoxUntilItsChildCloses)
+{
+    auto* a = Forms::get<VentanaA>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    auto* b = Forms::get<VentanaB>();
+    mostrarHijo(b, a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    const int unloads = VentanaA::cuenta.unload;
+
+    cerrarConLaCruz(a);
+    QApplication::processEvents();
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(Forms::existe<VentanaA>());
+    EXPECT_EQ(VentanaA::cuenta.unload, unloads) << "no closing step ran";
+
+    b->close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    QPointer<VentanaA> viva(a);
+    cerrarConLaCruz(a);
+    QApplication::processEvents();
+    EXPECT_TRUE(viva.isNull() || !viva->isVisible());
+
+    // close() by the program is no close box.
+    auto* a2 = Forms::get<VentanaA>();
+    mostrar(a2);
+    a2->setEnabled(false);
+    EXPECT_TRUE(a2->close());
+}
+
+class VentanaPestanas : public Form {
+public:
+    QTabWidget* tabs;
+    QLineEdit* primero;
+    QLineEdit* segundo;
+    VentanaPestanas()
+    {
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(new QPushButton(QStringLiteral("Buscar"), this));
+        tabs = new QTabWidget(this);
+        primero = new QLineEdit;
+        segundo = new QLineEdit;
+        tabs->addTab(primero, QStringLiteral("Uno"));
+        tabs->addTab(segundo, QStringLiteral("Dos"));
+        lay->addWidget(tabs);
+    }
+};
+
+// A window opens with the focus in its first control that takes input; a click on a tab heading gives
+// the tab strip the focus, so keys bound to it act.
+TEST_F(FormTest, OpensWithTheFocusInAControlAndATabClickFocusesTheTabStrip)
+{
+    auto* w = Forms::get<VentanaPestanas>();
+    mostrar(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->primero; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+
+    int teclas = 0;
+    struct Cuenta : QObject {
+        int* n;
+        explicit Cuenta(int* n) : n(n) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5)
+                ++*n;
+            return false;
+        }
+    } cuenta(&teclas);
+    w->tabs->tabBar()->installEventFilter(&cuenta);
+    QTest::mouseClick(w->tabs->tabBar(), Qt::LeftButton, {}, w->tabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(w->tabs->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->tabs->tabBar());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(teclas, 1);
+}
+
+// The menu's way: a window opened by the release of a click. The second click of the user's double-click
+// comes within the double-click interval at the same place and must not act in the new window.
+class VentanaAbierta : public Form {
+public:
+    FlexGrid* g;
+    int dobles = 0;
+    VentanaAbierta()
+    {
+        auto* lay = new QVBoxLayout(this);
+        g = new FlexGrid(this);
+        g->setCols(3);
+        for (int i = 0; i < 5; ++i)
+            g->AddItem({QString::number(i), QStringLiteral("fila")}, 1);
+        lay->addWidget(g);
+        QObject::connect(g, &FlexGrid::dobleClic, this, [this] { ++dobles; });
+    }
+};
+
+class VentanaAbridora : public Form {
+public:
+    QPushButton* boton;
+    VentanaAbridora()
+    {
+        auto* lay = new QVBoxLayout(this);
+        boton = new QPushButton(QStringLiteral("Abrir"), this);
+        lay->addWidget(boton);
+        QObject::connect(boton, &QPushButton::released, this, [] {
+            QTimer::singleShot(0, [] { mostrar(Forms::get<VentanaAbierta>()); });
+        });
+    }
+};
+
+void raton(QWidget* w, QEvent::Type tipo, QPoint p, quint64 t)
+{
+    const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(tipo, p, w->mapToGlobal(p), Qt::LeftButton, botones, Qt::NoModifier);
+    e.setTimestamp(t);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(FormTest, AWindowOpenedByAClickGetsNothingOfThatClick)
+{
+    using Abierta = VentanaAbierta;
+    auto* a = Forms::get<VentanaAbridora>();
+    mostrar(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    const quint64 t0 = 1'000'000;
+    const QPoint enBoton = a->boton->rect().center();
+    raton(a->boton, QEvent::MouseButtonPress, enBoton, t0);
+    raton(a->boton, QEvent::MouseButtonRelease, enBoton, t0 + 60);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Forms::existe<Abierta>(); }));
+    auto* b = Formulario<Abierta>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    QWidget* vp = b->g->viewport();
+    const QPoint fila3 = b->g->visualRect(b->g->model()->index(2, 1)).center();
+
+    // The second click of the double-click lands on row 3 of the new window's grid.
+    raton(vp, QEvent::MouseButtonPress, fila3, t0 + 150);
+    raton(vp, QEvent::MouseButtonDblClick, fila3, t0 + 150);
+    raton(vp, QEvent::MouseButtonRelease, fila3, t0 + 200);
+    EXPECT_EQ(b->dobles, 0);
+    EXPECT_EQ(b->g->Row(), 1) << "the click chose no row";
+
+    // A click of the user's own, later, acts.
+    raton(vp, QEvent::MouseButtonPress, fila3, t0 + 5000);
+    raton(vp, QEvent::MouseButtonRelease, fila3, t0 + 5050);
+    EXPECT_EQ(b->g->Row(), 3);
 }
 
 } // namespace

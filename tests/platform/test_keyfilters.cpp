@@ -1,7 +1,10 @@
 #include "platform/KeyFilters.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDropEvent>
+#include <functional>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -173,4 +176,109 @@ TEST(KeyFilters, MultiLineBoxes)
     pegar(QStringLiteral("3.4\n5"));
     pe.paste();
     EXPECT_EQ(pe.toPlainText(), QStringLiteral("1.2345"));
+}
+
+namespace {
+
+void soltar(QWidget* caja, const QString& texto)
+{
+    QMimeData datos;
+    datos.setText(texto);
+    QWidget* destino = caja;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(caja))
+        destino = area->viewport();
+    const QPoint p = destino->rect().center();
+    QDragEnterEvent entra(p, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &entra);
+    QDropEvent suelta(QPointF(p), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &suelta);
+}
+
+} // namespace
+
+// A box's limit holds for typing, paste and drop: a key past it is dropped, a paste or drop past it is
+// refused whole, and the text and the cursor stay as they were. Filters count before the limit does.
+TEST(KeyFilters, LengthLimitsHoldForTypingPasteAndDrop)
+{
+    VigilarLimites();
+    QLineEdit le;
+    le.setMaxLength(3);
+    InstalarFiltro(&le, Filtro::Enteros);
+    enfocar(le);
+    struct Caso {
+        const char* que;
+        QString antes;
+        int cursor;
+        std::function<void()> accion;
+        QString despues;
+        int cursorDespues;
+    } casos[] = {
+        {"typed past the limit", "12", 2, [&] { teclear(&le, QStringLiteral("345")); }, "123", 3},
+        {"pasted past the limit", "12", 1,
+         [&] {
+             pegar(QStringLiteral("99999999999"));
+             QTest::keyClick(&le, Qt::Key_V, Qt::ControlModifier);
+         },
+         "12", 1},
+        {"pasted, fits once filtered", "", 0,
+         [&] {
+             pegar(QStringLiteral("1a2b3"));
+             QTest::keyClick(&le, Qt::Key_V, Qt::ControlModifier);
+         },
+         "123", 3},
+        {"dropped past the limit", "1", 1, [&] { soltar(&le, QStringLiteral("4567")); }, "1", 1},
+    };
+    for (const Caso& k : casos) {
+        le.setText(k.antes);
+        le.setCursorPosition(k.cursor);
+        k.accion();
+        EXPECT_EQ(le.text(), k.despues) << k.que;
+        EXPECT_EQ(le.cursorPosition(), k.cursorDespues) << k.que;
+    }
+}
+
+TEST(KeyFilters, MultiLineLimitKeepsTextAndCursor)
+{
+    VigilarLimites();
+    QPlainTextEdit caja;
+    LimitarLongitud(&caja, 10);
+    enfocar(caja);
+    teclear(&caja, QStringLiteral("abcdefghij"));
+    ASSERT_EQ(caja.toPlainText(), QStringLiteral("abcdefghij"));
+    QTextCursor c = caja.textCursor();
+    c.setPosition(3);
+    caja.setTextCursor(c);
+    teclear(&caja, QStringLiteral("WZY"));
+    EXPECT_EQ(caja.toPlainText(), QStringLiteral("abcdefghij")) << "keys past the limit are dropped";
+    EXPECT_EQ(caja.textCursor().position(), 3);
+
+    c.setPosition(8, QTextCursor::KeepAnchor); // "defgh" selected: typing replaces it
+    caja.setTextCursor(c);
+    pegar(QStringLiteral("123456"));
+    QTest::keyClick(&caja, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caja.toPlainText(), QStringLiteral("abcdefghij")) << "a paste past the limit is refused";
+    pegar(QStringLiteral("12345"));
+    QTest::keyClick(&caja, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caja.toPlainText(), QStringLiteral("abc12345ij"));
+    soltar(&caja, QStringLiteral("xyz"));
+    EXPECT_EQ(caja.toPlainText(), QStringLiteral("abc12345ij"));
+
+    // The program's own text is never cut.
+    caja.setPlainText(QString(12, u'x'));
+    EXPECT_EQ(caja.toPlainText().size(), 12);
+}
+
+// A box whose text the program formats: the limit binds the user's typing only.
+TEST(KeyFilters, AFormattedTextIsNeverCut)
+{
+    VigilarLimites();
+    QLineEdit le;
+    LimitarLongitud(&le, 20);
+    InstalarFiltro(&le, kDecimal);
+    enfocar(le);
+    teclear(&le, QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(le.text(), QStringLiteral("12345678901234567890"));
+    le.setText(QStringLiteral("12,345,678,901,234,567,890.00"));
+    EXPECT_EQ(le.text(), QStringLiteral("12,345,678,901,234,567,890.00"));
+    EXPECT_EQ(LongitudLimite(&le), 20);
 }

@@ -453,7 +453,8 @@ TEST_F(ConexionesTest, DetailChecksLengthsAndAddsOrChangesARow)
     EXPECT_EQ(leer("CONEXION1", "WEBSERVICE"), "0");
 }
 
-TEST_F(LoginTest, EnterWalksTheBoxesAndPressesTheFocusedButton)
+// The window's Enter rule wins on the button too; Space presses it.
+TEST_F(LoginTest, EnterWalksTheBoxesAndSpacePressesTheFocusedButton)
 {
     fLogin* w = abrirLogin();
     w->activateWindow();
@@ -468,6 +469,10 @@ TEST_F(LoginTest, EnterWalksTheBoxesAndPressesTheFocusedButton)
     QTest::keyClick(w->IdConexion, Qt::Key_Return);
     ASSERT_TRUE(w->cLogIn->hasFocus());
     QTest::keyClick(w->cLogIn, Qt::Key_Return);
+    EXPECT_FALSE(Forms::existe<frmMenu>());
+    EXPECT_FALSE(w->cLogIn->hasFocus());
+    w->cLogIn->setFocus();
+    QTest::keyClick(w->cLogIn, Qt::Key_Space);
     EXPECT_TRUE(Forms::existe<frmMenu>());
 }
 

@@ -2,30 +2,34 @@
 #include "platform/FlexGrid.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Types a cell's text as a user does: F2 opens the editor, the text is typed and Enter ends the edit.
+// Types a cell's text as a user does: a click on the grid's tab heading when the grid is on a tab, a
+// click on the cell, the text typed (the first key starts the edit with itself) and Enter.
 inline void editarCelda(FlexGrid* g, int fila, int col, const QString& texto)
 {
-    // The grid's tab comes to the front first, as a user would click it.
     for (QWidget* p = g->parentWidget(); p; p = p->parentWidget())
         if (auto* tw = qobject_cast<QTabWidget*>(p))
             for (int i = 0; i < tw->count(); ++i)
-                if (tw->widget(i) == g || tw->widget(i)->isAncestorOf(g))
-                    tw->setCurrentIndex(i);
-    g->setFocus();
-    g->setRow(fila);
-    g->setCol(col);
-    QTest::keyClick(g, Qt::Key_F2);
+                if ((tw->widget(i) == g || tw->widget(i)->isAncestorOf(g)) && tw->currentIndex() != i)
+                    QTest::mouseClick(tw->tabBar(), Qt::LeftButton, {}, tw->tabBar()->tabRect(i).center());
+    const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
+    g->scrollTo(celda);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+    ASSERT_EQ(g->Row(), fila) << "the click did not reach the cell";
+    ASSERT_EQ(g->Col(), col) << "the click did not reach the cell";
+    ASSERT_FALSE(texto.isEmpty()) << "a user types something to edit a cell";
+    QTest::keyClicks(g, texto.left(1));
+    // The editor has the focus only in the active window; tests may drive windows that are not.
     QLineEdit* ed = nullptr;
     for (QLineEdit* e : g->findChildren<QLineEdit*>())
         if (e->isVisible())
             ed = e;
-    ASSERT_TRUE(ed) << "no editor opened";
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
+    ASSERT_TRUE(ed) << "the key did not start an edit";
+    QTest::keyClicks(ed, texto.mid(1));
     QTest::keyClick(ed, Qt::Key_Return);
     QApplication::processEvents();
 }

@@ -1,0 +1,81 @@
+// Keys in windows whose own rules meet the platform's: windows that see every key first and move the
+// focus on Enter (their rule wins over a focused button; Space still presses it), and a box whose text
+// the window formats.
+#include "QxTest.h"
+#include "AbrirVentana.h"
+#include "delivery/frmMov_EntregaMPMOArticulos.h"
+#include "orders/frmMov_OrdenesInicio.h"
+#include "orders/frmMov_OrdenesNew.h"
+#include "shell/Globales.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TeclasDeLaVentana : public QxTest {};
+
+// Order start: Enter three times from the date box walks over the time and the "Iniciar" button, and
+// nothing asks "Iniciar?".
+TEST_F(TeclasDeLaVentana, OrderStartEnterNeverPressesIniciar)
+{
+    auto* w = Formulario<frmMov_OrdenesInicio>();
+    setTag(w, QStringLiteral("1005"));
+    mostrar(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->Fecha, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->Fecha);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    for (const auto& m : prompts.mostrados)
+        EXPECT_NE(m.titulo, QStringLiteral("Iniciar?")) << m.texto.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), w->btActualizar) << "Enter went past the button";
+}
+
+// Stock selection: Enter on the focused "Salir" moves the focus on and the window stays; Space on it
+// closes the window.
+TEST_F(TeclasDeLaVentana, StockSelectionEnterMovesPastTheButtonsAndSpacePressesThem)
+{
+    auto* w = Formulario<frmMov_EntregaMPMOArticulos>();
+    QPointer<frmMov_EntregaMPMOArticulos> viva(w);
+    mostrar(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    prompts.limpiar();
+    QTest::mouseClick(w->Cantidad, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->Cantidad);
+    QTest::keyClick(w->Cantidad, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->btActualizar) << "the disabled kilos box is skipped";
+    QTest::keyClick(w->btActualizar, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->btRegresar);
+    EXPECT_TRUE(prompts.mostrados.isEmpty()) << "Enter pressed \"Grabar\"";
+    QTest::keyClick(w->btRegresar, Qt::Key_Return);
+    ASSERT_TRUE(viva);
+    EXPECT_TRUE(w->isVisible()) << "Enter pressed \"Salir\"";
+    w->btRegresar->setFocus();
+    QTest::keyClick(w->btRegresar, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_TRUE(!viva || !viva->isVisible()) << "Space presses the button";
+}
+
+// Order entry: the 20 characters of the quantity bind the typing; the formatted quantity shows whole.
+TEST_F(TeclasDeLaVentana, OrderQuantityTypedInFullIsFormattedWhole)
+{
+    gBandera = true;
+    auto* w = Formulario<frmMov_OrdenesNew>();
+    mostrar(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->CantidadPro, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->CantidadPro);
+    QTest::keyClicks(w->CantidadPro, QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("12345678901234567890")) << "keys past 20 are dropped";
+    QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
+    const QString formateada = w->CantidadPro->text();
+    EXPECT_TRUE(formateada.startsWith(QStringLiteral("12,345,678,901,234,")) && formateada.endsWith(QStringLiteral(".00")) &&
+                formateada.size() == 29)
+        << formateada.toStdString() << ": the formatted text was cut";
+}
+
+} // namespace
