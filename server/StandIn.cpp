@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace standin {
 
@@ -60,7 +61,7 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
     borrar(path);
     {
         Bd bd(path, true);
-        bd.empezar();
+        bd.empezar(true);
         try {
             bd.script(QStringLiteral("CREATE TABLE StandInReloj (Id INTEGER PRIMARY KEY CHECK (Id = 1), Fijo DATETIME);"));
             const QDateTime d0 = reloj.isValid() ? sinMilisegundos(reloj) : sinMilisegundos(QDateTime::currentDateTime());
@@ -79,6 +80,10 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
             bd.deshacer();
             throw;
         }
+        // Closing the last connection also empties the log, but a file that is copied must hold every
+        // row by itself: say so when it cannot.
+        if (!bd.volcarRegistro())
+            throw db::DbError(QStringLiteral("No se pudo completar la base de datos %1").arg(path));
     }
     crearSistemaZub(rutaSistemaZub(path));
 }
@@ -146,16 +151,17 @@ struct Servidor::Impl {
         bd.fijarAhora(t);
     }
 
-    // A transaction the client opened with "BEGIN TRANSACTION": calls and queries then run inside it,
-    // each behind a savepoint, so a refusal undoes only that call until the client commits or rolls back.
+    // A transaction the client opened with "BEGIN TRANSACTION" (immediate: the client opens one to write):
+    // calls and queries then run inside it, each behind a savepoint, so a refusal undoes only that call
+    // until the client commits or rolls back.
     bool transaccion = false;
 
-    void empezarLlamada()
+    void empezarLlamada(bool escritura)
     {
         if (transaccion)
             bd.script(QStringLiteral("SAVEPOINT llamada"));
         else
-            bd.empezar();
+            bd.empezar(escritura);
     }
     void confirmarLlamada()
     {
@@ -197,7 +203,42 @@ ControlTransaccion controlTransaccion(const QString& sql)
     return v == QLatin1String("COMMIT") ? ControlTransaccion::Confirmar : ControlTransaccion::Deshacer;
 }
 
+// Calls (procedure|option) and plain statements that wrote once in this process: they start with the write
+// lock from then on. Any other one starts deferred, holding no write lock while it reads; if it then meets
+// another writer it is run again from the start, immediate.
+QSet<QString>& escritores()
+{
+    thread_local QSet<QString> s;
+    return s;
+}
+
 } // namespace
+
+// Runs `trabajo` as one transaction of its own (or behind a savepoint inside the client's transaction).
+template <typename F>
+db::Answer Servidor::transaccion(const QString& clave, F&& trabajo)
+{
+    bool escritura = escritores().contains(clave);
+    for (;;) {
+        d->empezarLlamada(escritura);
+        try {
+            db::Answer a = trabajo();
+            if (!escritura && !d->transaccion && d->bd.escribio())
+                escritores().insert(clave);
+            d->confirmarLlamada();
+            return a;
+        } catch (const EscrituraDiferida&) {
+            d->deshacerLlamada();
+            if (d->transaccion || escritura)
+                throw db::DbError(QString::fromLatin1(kMensajeOcupada));
+            escritores().insert(clave);
+            escritura = true;
+        } catch (...) {
+            d->deshacerLlamada();
+            throw;
+        }
+    }
+}
 
 Servidor::Servidor(const QString& path)
 {
@@ -224,23 +265,16 @@ db::Answer Servidor::call(const db::ServerCall& c)
     const Procedimiento p = registro().buscar(c.procedure(), c.opcionCode());
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.texto()), c.texto());
-    Bd& bd = d->bd;
-    d->empezarLlamada();
     try {
-        Contexto ctx(bd, c, d->leerReloj());
-        db::Answer a = p(ctx);
-        d->confirmarLlamada();
-        return a;
+        return transaccion(c.procedure().toLower() + QLatin1Char('|') + c.opcionCode().toLower(), [&] {
+            Contexto ctx(d->bd, c, d->leerReloj());
+            return p(ctx);
+        });
     } catch (const Rechazo& r) {
-        d->deshacerLlamada();
         return r.respuesta;
     } catch (const db::DbError& e) {
-        d->deshacerLlamada();
         if (e.statement().isEmpty())
             throw db::DbError(e.description(), c.texto());
-        throw;
-    } catch (...) {
-        d->deshacerLlamada();
         throw;
     }
 }
@@ -252,7 +286,7 @@ db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
     case ControlTransaccion::Empezar:
         if (d->transaccion)
             throw db::DbError(QStringLiteral("Ya hay una transaccion abierta"), sql);
-        bd.empezar();
+        bd.empezar(true);
         d->transaccion = true;
         return {};
     case ControlTransaccion::Confirmar:
@@ -268,19 +302,17 @@ db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
     case ControlTransaccion::Ninguno:
         break;
     }
-    d->empezarLlamada();
-    try {
+    return transaccion(sql, [&] {
         d->leerReloj();
-        db::Answer a = bd.sentencia(sql, args);
-        d->confirmarLlamada();
-        return a;
-    } catch (...) {
-        d->deshacerLlamada();
-        throw;
-    }
+        return bd.sentencia(sql, args);
+    });
 }
 
 QDateTime Servidor::ahora() const { return d->leerReloj(); }
+
+void Servidor::fijarEspera(int ms) { d->bd.fijarEspera(ms); }
+
+void Servidor::fijarTestigo(Bd::Testigo t) { d->bd.fijarTestigo(std::move(t)); }
 
 void Servidor::fijarReloj(const QDateTime& t)
 {
