@@ -203,35 +203,36 @@ ControlTransaccion controlTransaccion(const QString& sql)
     return v == QLatin1String("COMMIT") ? ControlTransaccion::Confirmar : ControlTransaccion::Deshacer;
 }
 
-// Calls (procedure|option) and plain statements that wrote once in this process: they start with the write
-// lock from then on. Any other one starts deferred, holding no write lock while it reads; if it then meets
-// another writer it is run again from the start, immediate.
-QSet<QString>& escritores()
+// Procedures and plain statements that wrote once in this process: they start with the write lock from
+// then on. Any other one starts deferred, holding no write lock while it reads; if it then meets another
+// writer it is run again from the start, immediate.
+template <typename Clave>
+QSet<Clave>& escritores()
 {
-    thread_local QSet<QString> s;
+    thread_local QSet<Clave> s;
     return s;
 }
 
 } // namespace
 
 // Runs `trabajo` as one transaction of its own (or behind a savepoint inside the client's transaction).
-template <typename F>
-db::Answer Servidor::transaccion(const QString& clave, F&& trabajo)
+template <typename Clave, typename F>
+db::Answer Servidor::transaccion(const Clave& clave, F&& trabajo)
 {
-    bool escritura = escritores().contains(clave);
+    bool escritura = escritores<Clave>().contains(clave);
     for (;;) {
         d->empezarLlamada(escritura);
         try {
             db::Answer a = trabajo();
             if (!escritura && !d->transaccion && d->bd.escribio())
-                escritores().insert(clave);
+                escritores<Clave>().insert(clave);
             d->confirmarLlamada();
             return a;
         } catch (const EscrituraDiferida&) {
             d->deshacerLlamada();
             if (d->transaccion || escritura)
                 throw db::DbError(QString::fromLatin1(kMensajeOcupada));
-            escritores().insert(clave);
+            escritores<Clave>().insert(clave);
             escritura = true;
         } catch (...) {
             d->deshacerLlamada();
@@ -266,7 +267,7 @@ db::Answer Servidor::call(const db::ServerCall& c)
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(c.texto()), c.texto());
     try {
-        return transaccion(c.procedure().toLower() + QLatin1Char('|') + c.opcionCode().toLower(), [&] {
+        return transaccion(reinterpret_cast<quintptr>(p), [&] {
             Contexto ctx(d->bd, c, d->leerReloj());
             return p(ctx);
         });

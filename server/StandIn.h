@@ -43,8 +43,8 @@ public:
 
 private:
     struct Impl;
-    template <typename F>
-    db::Answer transaccion(const QString& clave, F&& trabajo);
+    template <typename Clave, typename F>
+    db::Answer transaccion(const Clave& clave, F&& trabajo);
     std::unique_ptr<Impl> d;
 };
 
