@@ -2,13 +2,18 @@
 // sends them (step 1: 02 and 1,000 x 03; step 2: Get 03; step 3: Get 04 and one 04 per classified line).
 // The bench database adds 1,000 finished-product presentations linked to the seeded formulas F1 to F4
 // (a quarter each, so F3/F4's shared ones classify as several formulas) with the packing of 301.
-// Wall time is dominated by the commit of each call's transaction (about 2,000 commits and their disk
-// syncs); CPU time is what the procedures themselves cost.
+//   BM_Explosion1000Lineas                 the calls through the stand-in, one transaction each
+//   BM_Explosion1000Lineas_SqliteDesnudo   the peer: the very statements those calls ran (recorded once,
+//                                          with their values and transaction boundaries) replayed by bare
+//                                          sqlite3 on the same file, same journal mode and settings
 #include "db/StandInBackend.h"
 #include "server/StandIn.h"
 #include <QDir>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -50,34 +55,135 @@ db::ServerCall llamada(const char* proc, const char* opcion)
     return c;
 }
 
+// One whole explosion as the run window sends it; returns false when its size is not the expected one.
+bool explotar(db::StandInBackend& backend)
+{
+    db::Answer pres = backend.call(llamada("zubSetProduccionExplosiones", "02").integer(QStringLiteral("IdExplosion"), 1));
+    for (int i = 0; i < pres.rowCount(); ++i)
+        backend.call(llamada("zubSetProduccionExplosiones", "03")
+                         .integer(QStringLiteral("IdPresentacion"), pres.value(i, QStringLiteral("IdPresentacion")).toInt())
+                         .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"))
+                         .integer(QStringLiteral("IdExplosion"), 1)
+                         .decimal(QStringLiteral("Cantidad"), pres.value(i, QStringLiteral("Cantidad")).toDouble())
+                         .integer(QStringLiteral("TipoFormula"), 2));
+    backend.call(llamada("zubGetProduccionExplosiones", "03").integer(QStringLiteral("IdExplosion"), 1));
+    db::Answer a = backend.call(llamada("zubGetProduccionExplosiones", "04").integer(QStringLiteral("IdExplosion"), 1));
+    for (int i = 0; i < a.rowCount(); ++i)
+        backend.call(llamada("zubSetProduccionExplosiones", "04")
+                         .integer(QStringLiteral("IdPresentacion"), a.value(i, QStringLiteral("IdPresentacion")).toInt())
+                         .integer(QStringLiteral("IdExplosion"), 1)
+                         .decimal(QStringLiteral("Cantidad"), a.value(i, QStringLiteral("Cantidad")).toDouble())
+                         .integer(QStringLiteral("IdVersionFormula"), a.value(i, QStringLiteral("IdVersionFormula")).toInt()));
+    benchmark::DoNotOptimize(a);
+    return pres.rowCount() == 1000 && a.rowCount() >= 700;
+}
+
 void BM_Explosion1000Lineas(benchmark::State& state)
 {
     db::StandInBackend backend(baseDatos());
-    for (auto _ : state) {
-        db::Answer pres = backend.call(
-            llamada("zubSetProduccionExplosiones", "02").integer(QStringLiteral("IdExplosion"), 1));
-        for (int i = 0; i < pres.rowCount(); ++i)
-            backend.call(llamada("zubSetProduccionExplosiones", "03")
-                             .integer(QStringLiteral("IdPresentacion"), pres.value(i, QStringLiteral("IdPresentacion")).toInt())
-                             .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"))
-                             .integer(QStringLiteral("IdExplosion"), 1)
-                             .decimal(QStringLiteral("Cantidad"), pres.value(i, QStringLiteral("Cantidad")).toDouble())
-                             .integer(QStringLiteral("TipoFormula"), 2));
-        backend.call(llamada("zubGetProduccionExplosiones", "03").integer(QStringLiteral("IdExplosion"), 1));
-        db::Answer a = backend.call(llamada("zubGetProduccionExplosiones", "04").integer(QStringLiteral("IdExplosion"), 1));
-        for (int i = 0; i < a.rowCount(); ++i)
-            backend.call(llamada("zubSetProduccionExplosiones", "04")
-                             .integer(QStringLiteral("IdPresentacion"), a.value(i, QStringLiteral("IdPresentacion")).toInt())
-                             .integer(QStringLiteral("IdExplosion"), 1)
-                             .decimal(QStringLiteral("Cantidad"), a.value(i, QStringLiteral("Cantidad")).toDouble())
-                             .integer(QStringLiteral("IdVersionFormula"),
-                                      a.value(i, QStringLiteral("IdVersionFormula")).toInt()));
-        if (pres.rowCount() != 1000 || a.rowCount() < 700)
+    for (auto _ : state)
+        if (!explotar(backend))
             state.SkipWithError("unexpected explosion size");
-        benchmark::DoNotOptimize(a);
-    }
 }
 BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+struct Sentencia {
+    QByteArray sql;
+    QVector<db::Value> args;
+};
+
+// Every statement one explosion runs, in order, with its values ("BEGIN", "COMMIT" and the like included).
+const std::vector<Sentencia>& grabadas()
+{
+    static const std::vector<Sentencia> v = [] {
+        std::vector<Sentencia> out;
+        db::StandInBackend backend(baseDatos());
+        explotar(backend); // the calls learn which of them write, as in a running program
+        backend.servidor().fijarTestigo(
+            [&out](const char* sql, const QVector<db::Value>& args) { out.push_back({QByteArray(sql), args}); });
+        explotar(backend);
+        return out;
+    }();
+    return v;
+}
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_text(ctx, "2025-03-05 10:30:00", -1, SQLITE_STATIC);
+}
+
+// The same statements by bare sqlite3: prepared once each, values bound, every row's cells read (texts
+// copied into QStrings), the connection set up as the stand-in sets up its own.
+void BM_Explosion1000Lineas_SqliteDesnudo(benchmark::State& state)
+{
+    const std::vector<Sentencia>& sentencias = grabadas();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function_v2(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                 nullptr);
+    const QByteArray adjuntar = "ATTACH DATABASE '"
+                                + QDir(carpeta().path()).filePath(QStringLiteral("Sistema_Zub.db")).toUtf8()
+                                + "' AS Sistema_Zub";
+    sqlite3_exec(db, adjuntar.constData(), nullptr, nullptr, nullptr);
+    QHash<QByteArray, sqlite3_stmt*> cache;
+    for (auto _ : state) {
+        qint64 celdas = 0;
+        for (const Sentencia& s : sentencias) {
+            sqlite3_stmt*& st = cache[s.sql];
+            if (!st && sqlite3_prepare_v3(db, s.sql.constData(), int(s.sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                          nullptr) != SQLITE_OK) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+            for (int i = 0; i < s.args.size(); ++i) {
+                const db::Value& v = s.args[i];
+                switch (v.kind()) {
+                case db::Kind::Null: sqlite3_bind_null(st, i + 1); break;
+                case db::Kind::Integer: sqlite3_bind_int64(st, i + 1, v.toInt()); break;
+                case db::Kind::Decimal: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+                default: {
+                    const QByteArray u = v.kind() == db::Kind::DateTime
+                                             ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()
+                                             : v.str().toUtf8();
+                    sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            const int n = sqlite3_column_count(st);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (int c = 0; c < n; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                    case SQLITE_TEXT: {
+                        QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                      sqlite3_column_bytes(st, c));
+                        benchmark::DoNotOptimize(t);
+                        break;
+                    }
+                    default: break;
+                    }
+                    ++celdas;
+                }
+            }
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (rc != SQLITE_DONE) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(celdas);
+    }
+    state.counters["sentencias"] = double(sentencias.size());
+    for (sqlite3_stmt* st : std::as_const(cache))
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

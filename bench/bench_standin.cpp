@@ -40,8 +40,12 @@ const QString& baseDatos()
 sqlite3* abrirDesnudo()
 {
     sqlite3* db = nullptr;
-    // The stand-in's own open flags, so only the code in between differs.
+    // The stand-in's own open flags and settings (the write-ahead log included), so only the code in
+    // between differs.
     sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                 nullptr);
     return db;
 }
 

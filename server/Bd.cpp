@@ -1,6 +1,7 @@
 #include "server/Bd.h"
 #include "db/DbError.h"
 #include <QVarLengthArray>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace standin {
@@ -55,6 +56,27 @@ QString dialecto(const QString& sql)
         out += c;
     }
     return out;
+}
+
+// SQLite's English text for the last failure, with the user's own sentence where there is one: a lock
+// that stayed taken replaces it; a full disk goes before it.
+QString descripcionError(sqlite3* db, int codigo, const QString& texto)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QString::fromLatin1(kMensajeOcupada);
+    case SQLITE_FULL:
+        return QStringLiteral("No hay espacio en disco; no se guardo nada. ") + texto;
+    case SQLITE_IOERR: {
+        const int e = sqlite3_system_errno(db);
+        if (e == ENOSPC || e == EFBIG || e == EDQUOT)
+            return QStringLiteral("No hay espacio en disco; no se guardo nada. ") + texto;
+        break;
+    }
+    default: break;
+    }
+    return texto;
 }
 
 bool esFecha(const char* decl)
@@ -138,15 +160,25 @@ Bd::Bd(const QString& path, bool crear)
         throw db::DbError(QStringLiteral("No se puede abrir la base de datos %1: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, espera_);
     ahora_ = fechaIso(QDateTime::currentDateTime()).toUtf8();
     sqlite3_create_function_v2(db_, "GETDATE", 0, SQLITE_UTF8, &ahora_, fnGetDate, nullptr, nullptr, nullptr);
-    script(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
-    // Every call is one transaction: its two statements are prepared once.
+    // Write-ahead log: readers never block the writer, and a commit does not sync the disk (a crash of the
+    // program still loses nothing committed). The mode is kept in the file, so every connection shares it.
+    try {
+        script(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+    // Every call is one transaction: its statements are prepared once.
     if (sqlite3_prepare_v3(db_, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &beginInmediato_, nullptr) != SQLITE_OK
         || sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_finalize(begin_);
+        sqlite3_finalize(beginInmediato_);
         sqlite3_close(db_);
         db_ = nullptr;
         throw db::DbError(msg);
@@ -158,13 +190,38 @@ Bd::~Bd()
     for (sqlite3_stmt* st : std::as_const(cache_))
         sqlite3_finalize(st);
     sqlite3_finalize(begin_);
+    sqlite3_finalize(beginInmediato_);
     sqlite3_finalize(commit_);
     sqlite3_close(db_);
 }
 
 void Bd::fallar(const QString& sql)
 {
-    throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db_)), sql);
+    const int codigo = sqlite3_extended_errcode(db_);
+    if ((codigo & 0xff) == SQLITE_BUSY && !sqlite3_get_autocommit(db_)
+        && sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_READ)
+        throw EscrituraDiferida{};
+    throw db::DbError(descripcionError(db_, codigo, QString::fromUtf8(sqlite3_errmsg(db_))), sql);
+}
+
+void Bd::avisar(sqlite3_stmt* st, const QVector<db::Value>& args) const
+{
+    if (testigo_)
+        testigo_(sqlite3_sql(st), args);
+}
+
+void Bd::fijarEspera(int ms)
+{
+    espera_ = qMax(0, ms);
+    sqlite3_busy_timeout(db_, espera_);
+}
+
+bool Bd::escribio() const { return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE; }
+
+bool Bd::volcarRegistro()
+{
+    int registro = 0, volcado = 0;
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &registro, &volcado) == SQLITE_OK;
 }
 
 sqlite3_stmt* Bd::preparar(const QString& sql)
@@ -268,6 +325,7 @@ db::Answer Bd::consultar(const QString& sql, const QVector<db::Value>& args)
 {
     sqlite3_stmt* st = preparar(sql);
     enlazar(st, args, sql);
+    avisar(st, args);
     return leer(st, sql);
 }
 
@@ -275,6 +333,7 @@ int Bd::ejecutar(const QString& sql, const QVector<db::Value>& args)
 {
     sqlite3_stmt* st = preparar(sql);
     enlazar(st, args, sql);
+    avisar(st, args);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -288,6 +347,7 @@ db::Value Bd::escalar(const QString& sql, const QVector<db::Value>& args)
 {
     sqlite3_stmt* st = preparar(sql);
     enlazar(st, args, sql);
+    avisar(st, args);
     const int rc = sqlite3_step(st);
     db::Value v;
     if (rc == SQLITE_ROW)
@@ -300,11 +360,18 @@ db::Value Bd::escalar(const QString& sql, const QVector<db::Value>& args)
 
 void Bd::script(const QString& sql)
 {
+    const QByteArray u = sql.toUtf8();
+    if (testigo_)
+        testigo_(u.constData(), {});
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, u.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
-        throw db::DbError(msg, sql);
+        if ((rc & 0xff) == SQLITE_BUSY && !sqlite3_get_autocommit(db_)
+            && sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_READ)
+            throw EscrituraDiferida{};
+        throw db::DbError(descripcionError(db_, sqlite3_extended_errcode(db_), msg), sql);
     }
 }
 
@@ -351,18 +418,26 @@ qint64 Bd::ultimoId() const { return sqlite3_last_insert_rowid(db_); }
 
 void Bd::paso(sqlite3_stmt* st, const char* sql)
 {
+    avisar(st, {});
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE)
         fallar(QString::fromLatin1(sql));
 }
 
-void Bd::empezar() { paso(begin_, "BEGIN"); }
+void Bd::empezar(bool escritura)
+{
+    if (escritura)
+        paso(beginInmediato_, "BEGIN IMMEDIATE");
+    else
+        paso(begin_, "BEGIN");
+}
 void Bd::confirmar() { paso(commit_, "COMMIT"); }
 
 QByteArray Bd::textoCrudo(const QString& sql)
 {
     sqlite3_stmt* st = preparar(sql);
+    avisar(st, {});
     const int rc = sqlite3_step(st);
     QByteArray out;
     if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
@@ -374,8 +449,11 @@ QByteArray Bd::textoCrudo(const QString& sql)
 }
 void Bd::deshacer() noexcept
 {
-    if (!sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db_))
+        return;
+    if (testigo_)
+        testigo_("ROLLBACK", {});
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace standin

@@ -15,6 +15,16 @@ namespace standin {
 inline constexpr const char* kFormatoFecha = "yyyy-MM-dd HH:mm:ss";
 QString fechaIso(const QDateTime& t);
 
+// How long a write waits for another connection's write lock before it gives up.
+inline constexpr int kEsperaPredeterminadaMs = 10000;
+// What the user reads when that wait runs out.
+inline constexpr const char* kMensajeOcupada = "La base de datos esta ocupada por otro usuario; intente de nuevo";
+
+// Thrown when a write inside a deferred transaction finds another connection's write lock (or a newer
+// snapshot): SQLite does not wait there. The owner rolls back and runs the work again in an immediate
+// transaction, which waits.
+struct EscrituraDiferida {};
+
 // One SQLite connection of the stand-in. Values are always bound, never written into the SQL text.
 // Statements are prepared once and kept, so procedures pay the parse only on first use.
 // Answers follow the client's kinds: integer, real (decimal), text, blob (bytes), NULL; columns declared
@@ -40,11 +50,26 @@ public:
     db::Answer sentencia(const QString& sql, const QVector<db::Value>& args);
     qint64 ultimoId() const;
 
-    // Deferred: a call that only reads writes nothing, and a write to the company file alone commits without
-    // a multi-file journal although Sistema_Zub is attached.
-    void empezar();
+    // `escritura`: BEGIN IMMEDIATE, which takes the write lock at once and waits for it (up to espera());
+    // otherwise BEGIN (deferred), which takes no write lock while it only reads. A write inside a deferred
+    // transaction that meets another writer throws EscrituraDiferida instead of failing.
+    void empezar(bool escritura);
     void confirmar(); // COMMIT
     void deshacer() noexcept;
+    // True when the open transaction has written.
+    bool escribio() const;
+
+    // The busy wait in milliseconds (kEsperaPredeterminadaMs when opened).
+    void fijarEspera(int ms);
+    int espera() const { return espera_; }
+    // Moves every committed page of the write-ahead log into the file, so that a copy of the file alone
+    // holds them. False when another connection kept part of the log in use.
+    bool volcarRegistro();
+
+    // Watches every statement run through consultar/ejecutar/escalar/textoCrudo and each transaction
+    // boundary: the prepared text and its values. For benchmarks that replay a run; none by default.
+    using Testigo = std::function<void(const char* sql, const QVector<db::Value>& args)>;
+    void fijarTestigo(Testigo t) { testigo_ = std::move(t); }
 
     // GETDATE() answers this text; the owner refreshes it before each statement. SQL Server's ISNULL(a, b) is
     // accepted in statement texts (rewritten to IFNULL, which SQLite knows).
@@ -59,11 +84,15 @@ private:
     void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql);
     db::Answer leer(sqlite3_stmt* st, const QString& sql);
     [[noreturn]] void fallar(const QString& sql);
+    void avisar(sqlite3_stmt* st, const QVector<db::Value>& args) const;
     void paso(sqlite3_stmt* st, const char* sql);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* beginInmediato_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
+    int espera_ = kEsperaPredeterminadaMs;
+    Testigo testigo_;
     QHash<QString, sqlite3_stmt*> cache_;
     QByteArray ahora_;
 };

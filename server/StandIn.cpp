@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace standin {
 
@@ -62,7 +63,7 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
     borrar(path);
     {
         Bd bd(path, true);
-        bd.empezar();
+        bd.empezar(true);
         try {
             bd.script(QStringLiteral("CREATE TABLE StandInReloj (Id INTEGER PRIMARY KEY CHECK (Id = 1), Fijo DATETIME);"));
             const QDateTime d0 = reloj.isValid() ? sinMilisegundos(reloj) : sinMilisegundos(QDateTime::currentDateTime());
@@ -81,6 +82,10 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
             bd.deshacer();
             throw;
         }
+        // Closing the last connection also empties the log, but a file that is copied must hold every
+        // row by itself: say so when it cannot.
+        if (!bd.volcarRegistro())
+            throw db::DbError(QStringLiteral("No se pudo completar la base de datos %1").arg(path));
     }
     crearSistemaZub(rutaSistemaZub(path));
 }
@@ -181,16 +186,17 @@ struct Servidor::Impl {
         bd.fijarAhora(t);
     }
 
-    // A transaction the client opened with "BEGIN TRANSACTION": calls and queries then run inside it,
-    // each behind a savepoint, so a refusal undoes only that call until the client commits or rolls back.
+    // A transaction the client opened with "BEGIN TRANSACTION" (immediate: the client opens one to write):
+    // calls and queries then run inside it, each behind a savepoint, so a refusal undoes only that call
+    // until the client commits or rolls back.
     bool transaccion = false;
 
-    void empezarLlamada()
+    void empezarLlamada(bool escritura)
     {
         if (transaccion)
             bd.script(QStringLiteral("SAVEPOINT llamada"));
         else
-            bd.empezar();
+            bd.empezar(escritura);
     }
     void confirmarLlamada()
     {
@@ -232,7 +238,43 @@ ControlTransaccion controlTransaccion(const QString& sql)
     return v == QLatin1String("COMMIT") ? ControlTransaccion::Confirmar : ControlTransaccion::Deshacer;
 }
 
+// Procedures and plain statements that wrote once in this process: they start with the write lock from
+// then on. Any other one starts deferred, holding no write lock while it reads; if it then meets another
+// writer it is run again from the start, immediate.
+template <typename Clave>
+QSet<Clave>& escritores()
+{
+    thread_local QSet<Clave> s;
+    return s;
+}
+
 } // namespace
+
+// Runs `trabajo` as one transaction of its own (or behind a savepoint inside the client's transaction).
+template <typename Clave, typename F>
+db::Answer Servidor::transaccion(const Clave& clave, F&& trabajo)
+{
+    bool escritura = escritores<Clave>().contains(clave);
+    for (;;) {
+        d->empezarLlamada(escritura);
+        try {
+            db::Answer a = trabajo();
+            if (!escritura && !d->transaccion && d->bd.escribio())
+                escritores<Clave>().insert(clave);
+            d->confirmarLlamada();
+            return a;
+        } catch (const EscrituraDiferida&) {
+            d->deshacerLlamada();
+            if (d->transaccion || escritura)
+                throw db::DbError(QString::fromLatin1(kMensajeOcupada));
+            escritores<Clave>().insert(clave);
+            escritura = true;
+        } catch (...) {
+            d->deshacerLlamada();
+            throw;
+        }
+    }
+}
 
 Servidor::Servidor(const QString& path)
 {
@@ -259,23 +301,16 @@ db::Answer Servidor::call(const db::ServerCall& c)
     const Procedimiento p = registro().buscar(c.procedure(), c.opcionCode());
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(textoCitado(c)), textoCitado(c));
-    Bd& bd = d->bd;
-    d->empezarLlamada();
     try {
-        Contexto ctx(bd, c, d->leerReloj());
-        db::Answer a = ejecutarConLimites(p, ctx);
-        d->confirmarLlamada();
-        return a;
+        return transaccion(reinterpret_cast<quintptr>(p), [&] {
+            Contexto ctx(d->bd, c, d->leerReloj());
+            return ejecutarConLimites(p, ctx);
+        });
     } catch (const Rechazo& r) {
-        d->deshacerLlamada();
         return r.respuesta;
     } catch (const db::DbError& e) {
-        d->deshacerLlamada();
         if (e.statement().isEmpty())
             throw db::DbError(e.description(), c.texto());
-        throw;
-    } catch (...) {
-        d->deshacerLlamada();
         throw;
     }
 }
@@ -287,7 +322,7 @@ db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
     case ControlTransaccion::Empezar:
         if (d->transaccion)
             throw db::DbError(QStringLiteral("Ya hay una transaccion abierta"), sql);
-        bd.empezar();
+        bd.empezar(true);
         d->transaccion = true;
         return {};
     case ControlTransaccion::Confirmar:
@@ -303,19 +338,17 @@ db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
     case ControlTransaccion::Ninguno:
         break;
     }
-    d->empezarLlamada();
-    try {
+    return transaccion(sql, [&] {
         d->leerReloj();
-        db::Answer a = bd.sentencia(sql, args);
-        d->confirmarLlamada();
-        return a;
-    } catch (...) {
-        d->deshacerLlamada();
-        throw;
-    }
+        return bd.sentencia(sql, args);
+    });
 }
 
 QDateTime Servidor::ahora() const { return d->leerReloj(); }
+
+void Servidor::fijarEspera(int ms) { d->bd.fijarEspera(ms); }
+
+void Servidor::fijarTestigo(Bd::Testigo t) { d->bd.fijarTestigo(std::move(t)); }
 
 void Servidor::fijarReloj(const QDateTime& t)
 {

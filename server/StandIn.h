@@ -1,6 +1,7 @@
 #pragma once
 #include "db/Answer.h"
 #include "db/ServerCall.h"
+#include "server/Bd.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,16 @@ public:
     void fijarReloj(const QDateTime& t);  // fixed clock (stored in the database)
     void relojDelSistema();               // back to local time
 
+    // How long a write waits for another connection holding the file (kEsperaPredeterminadaMs by default);
+    // when it runs out the call fails with kMensajeOcupada and stores nothing.
+    void fijarEspera(int ms);
+    // Benchmarks: sees every statement the calls run (Bd::fijarTestigo).
+    void fijarTestigo(Bd::Testigo t);
+
 private:
     struct Impl;
+    template <typename Clave, typename F>
+    db::Answer transaccion(const Clave& clave, F&& trabajo);
     std::unique_ptr<Impl> d;
 };
 

@@ -2,7 +2,9 @@
 #include "db/DbError.h"
 #include "db/OdbcBackend.h"
 #include "db/StandInBackend.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/ProgramFolder.h"
+#include "server/Bd.h"
 #include <QHash>
 
 namespace db {
@@ -17,11 +19,24 @@ std::shared_ptr<Backend> crearPorDefecto(const QString& cadena)
     if (ds.trimmed().isEmpty())
         throw DbError(QStringLiteral("No se ha especificado el servidor de la conexion"));
     if (esArchivo(ds))
-        return std::make_shared<StandInBackend>(rutaArchivo(ds));
+        return std::make_shared<StandInBackend>(rutaArchivo(ds), esperaBaseArchivoMs());
     return crearBackendSqlServer(ds.trimmed(), valorCadena(cadena, QStringLiteral("Initial Catalog")));
 }
 
 } // namespace
+
+int esperaBaseArchivoMs()
+{
+    const QString texto = ini::leer(rutaPrograma(QStringLiteral("QxConfig.Ini")), QStringLiteral("BASE_ARCHIVO"),
+                                    QStringLiteral("ESPERA"))
+                              .trimmed();
+    bool ok = false;
+    const double segundos = texto.toDouble(&ok);
+    // An unreadable or absurd value keeps the default rather than never waiting or waiting for ever.
+    if (!ok || !(segundos >= 0) || segundos > 3600)
+        return standin::kEsperaPredeterminadaMs;
+    return int(segundos * 1000 + 0.5);
+}
 
 QString cadenaConexion(const QString& servidor, const QString& catalogo)
 {

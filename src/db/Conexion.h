@@ -14,6 +14,10 @@ QString valorCadena(const QString& cadena, const QString& clave); // "" when abs
 bool esArchivo(const QString& dataSource);
 QString rutaArchivo(const QString& dataSource); // the file path of a "file:" data source
 
+// How long a write to a "file:" database waits for another copy of the program, in milliseconds:
+// ESPERA (seconds, decimals allowed) of the section BASE_ARCHIVO of QxConfig.Ini, 10 s when unset.
+int esperaBaseArchivoMs();
+
 // Opens (or takes from the pool) the backend of a connection string; throws DbError on failure.
 std::shared_ptr<Backend> backendPara(const QString& cadena, int timeoutSegundos);
 // Tests: replaces how backends are made (nullptr restores the default) and empties the pool.

@@ -4,7 +4,12 @@
 
 namespace db {
 
-StandInBackend::StandInBackend(const QString& path) : servidor_(std::make_unique<standin::Servidor>(path)) {}
+StandInBackend::StandInBackend(const QString& path, int esperaMs)
+    : servidor_(std::make_unique<standin::Servidor>(path))
+{
+    if (esperaMs >= 0)
+        servidor_->fijarEspera(esperaMs);
+}
 
 StandInBackend::~StandInBackend() = default;
 

@@ -9,7 +9,9 @@ namespace db {
 // The embedded company database (server/): procedure calls dispatched to C++ code over SQLite.
 class StandInBackend : public Backend {
 public:
-    explicit StandInBackend(const QString& path); // throws DbError when the database cannot be opened
+    // Throws DbError when the database cannot be opened. `esperaMs`: how long a write waits for another
+    // copy of the program holding the file (< 0: the stand-in's default).
+    explicit StandInBackend(const QString& path, int esperaMs = -1);
     ~StandInBackend() override;
     Answer call(const ServerCall& c) override;
     Answer query(const NamedQuery& q) override;

@@ -1,4 +1,5 @@
 #include "planning/frmMov_ExplosionesExp.h"
+#include "planning/EnvioPorLotes.h"
 #include "planning/Planificacion.h"
 #include "db/DbError.h"
 #include "platform/Guard.h"
@@ -36,7 +37,30 @@ struct ConexionDelPaso {
             throw db::DbError(QStringLiteral("No hay conexion con el servidor"), c.texto());
         return gCn->ejecutar(c);
     }
+    db::Answer ejecutar(const db::NamedQuery& q)
+    {
+        if (!gCn || !gCn->abierta())
+            throw db::DbError(QStringLiteral("No hay conexion con el servidor"), q.texto());
+        return gCn->ejecutar(q);
+    }
 };
+
+// A step's rows are committed in batches; when the step fails part-way, the rows before stay.
+template <typename F>
+void enLotes(ConexionDelPaso& cn, F&& filas)
+{
+    EnvioPorLotes lote([&cn](const db::NamedQuery& q) { return cn.ejecutar(q); });
+    try {
+        filas(lote);
+        lote.confirmar();
+    } catch (...) {
+        try {
+            lote.confirmar();
+        } catch (...) {
+        }
+        throw;
+    }
+}
 
 // The refusal carried by a write's answer, "" when none.
 QString errorDe(const db::Answer& r)
@@ -169,22 +193,26 @@ void frmMov_ExplosionesExp::GeneraExplosion()
             }
             const qint64 registros = r.value(0, QStringLiteral("Registros")).toInt();
             pbAvance->setMaximum(int(qMax<qint64>(registros, 1)));
-            for (int i = 0; i < r.rowCount(); ++i) {
-                filaActual = i + 1;
-                mostrarAvance(QStringLiteral("Validado Presentacion ") + Format(qint64(filaActual), kEntero) +
-                                  QStringLiteral(" de ") + Format(r.value(i, QStringLiteral("Registros")).toInt(), kEntero),
-                              filaActual);
-                db::ServerCall p(QStringLiteral("zubSetProduccionExplosiones"));
-                p.opcion(QStringLiteral("03"))
-                    .integer(QStringLiteral("IdPresentacion"), r.value(i, QStringLiteral("IdPresentacion")).toInt())
-                    .text(QStringLiteral("IdUsuario"), gIdUsuario)
-                    .integer(QStringLiteral("IdExplosion"), explosion)
-                    .decimal(QStringLiteral("Cantidad"), r.value(i, QStringLiteral("Cantidad")).toDouble())
-                    .integer(QStringLiteral("TipoFormula"), tipo);
-                const QString e = errorDe(cn.ejecutar(p));
-                if (!e.isEmpty())
-                    throw FalloPaso{paso1 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};
-            }
+            enLotes(cn, [&](EnvioPorLotes& lote) {
+                for (int i = 0; i < r.rowCount(); ++i) {
+                    lote.respirar();
+                    lote.abrir();
+                    filaActual = i + 1;
+                    mostrarAvance(QStringLiteral("Validado Presentacion ") + Format(qint64(filaActual), kEntero) +
+                                      QStringLiteral(" de ") + Format(r.value(i, QStringLiteral("Registros")).toInt(), kEntero),
+                                  filaActual);
+                    db::ServerCall p(QStringLiteral("zubSetProduccionExplosiones"));
+                    p.opcion(QStringLiteral("03"))
+                        .integer(QStringLiteral("IdPresentacion"), r.value(i, QStringLiteral("IdPresentacion")).toInt())
+                        .text(QStringLiteral("IdUsuario"), gIdUsuario)
+                        .integer(QStringLiteral("IdExplosion"), explosion)
+                        .decimal(QStringLiteral("Cantidad"), r.value(i, QStringLiteral("Cantidad")).toDouble())
+                        .integer(QStringLiteral("TipoFormula"), tipo);
+                    const QString e = errorDe(cn.ejecutar(p));
+                    if (!e.isEmpty())
+                        throw FalloPaso{paso1 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};
+                }
+            });
         }
         filaActual = 0;
 
@@ -225,21 +253,25 @@ void frmMov_ExplosionesExp::GeneraExplosion()
                 return;
             }
             pbAvance->setMaximum(int(qMax<qint64>(r.value(0, QStringLiteral("Registros")).toInt(), 1)));
-            for (int i = 0; i < r.rowCount(); ++i) {
-                filaActual = i + 1;
-                mostrarAvance(QStringLiteral("Explosionando Presentacion ") + Format(qint64(filaActual), kEntero) +
-                                  QStringLiteral(" de ") + Format(r.value(i, QStringLiteral("Registros")).toInt(), kEntero),
-                              filaActual);
-                db::ServerCall p(QStringLiteral("zubSetProduccionExplosiones"));
-                p.opcion(QStringLiteral("04"))
-                    .integer(QStringLiteral("IdPresentacion"), r.value(i, QStringLiteral("IdPresentacion")).toInt())
-                    .integer(QStringLiteral("IdExplosion"), explosion)
-                    .decimal(QStringLiteral("Cantidad"), r.value(i, QStringLiteral("Cantidad")).toDouble())
-                    .integer(QStringLiteral("IdVersionFormula"), r.value(i, QStringLiteral("IdVersionFormula")).toInt());
-                const QString e = errorDe(cn.ejecutar(p));
-                if (!e.isEmpty())
-                    throw FalloPaso{paso3 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};
-            }
+            enLotes(cn, [&](EnvioPorLotes& lote) {
+                for (int i = 0; i < r.rowCount(); ++i) {
+                    lote.respirar();
+                    lote.abrir();
+                    filaActual = i + 1;
+                    mostrarAvance(QStringLiteral("Explosionando Presentacion ") + Format(qint64(filaActual), kEntero) +
+                                      QStringLiteral(" de ") + Format(r.value(i, QStringLiteral("Registros")).toInt(), kEntero),
+                                  filaActual);
+                    db::ServerCall p(QStringLiteral("zubSetProduccionExplosiones"));
+                    p.opcion(QStringLiteral("04"))
+                        .integer(QStringLiteral("IdPresentacion"), r.value(i, QStringLiteral("IdPresentacion")).toInt())
+                        .integer(QStringLiteral("IdExplosion"), explosion)
+                        .decimal(QStringLiteral("Cantidad"), r.value(i, QStringLiteral("Cantidad")).toDouble())
+                        .integer(QStringLiteral("IdVersionFormula"), r.value(i, QStringLiteral("IdVersionFormula")).toInt());
+                    const QString e = errorDe(cn.ejecutar(p));
+                    if (!e.isEmpty())
+                        throw FalloPaso{paso3 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};
+                }
+            });
         }
     } catch (const FalloPaso& f) {
         MensajeError(QStringLiteral("La explosion no se completo. ") + f.texto);

@@ -1,4 +1,5 @@
 #include "planning/frmMov_MasterPlan01.h"
+#include "planning/EnvioPorLotes.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_MasterPlan02.h"
 #include "planning/frmMov_MasterPlanCon.h"
@@ -140,7 +141,7 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
 {
     if (!ValidaMasterPlan(plan(), 1))
         return;
-    int grabadas = 0;
+    EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
     FalloCarga fallo{0, {}};
     bool deshabilitada = false;
     auto restaurar = [&] {
@@ -178,7 +179,8 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
                 l = LeerNumero(v.toDouble(), tipo);
             } else if (v.isValid()) {
                 l = LeerNumero(v.toString(), tipo);
-                if (l.valido() && (!l.completo || (l.vacio && !v.toString().trimmed().isEmpty())))
+                // Only an empty cell reads 0: blanks are text like any other.
+                if (l.valido() && (!l.completo || (l.vacio && !v.toString().isEmpty())))
                     throw FalloCarga{kNoNumero, QStringLiteral("%1: \"%2\" no es un numero").arg(donde, v.toString())};
             } else {
                 l = LeerNumero(QString(), tipo);
@@ -188,22 +190,27 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
             return l;
         };
         for (fila = 2; fila <= kUltimaFila; ++fila) {
+            lote.respirar();
+            // A, B and C are read before A is looked at: a stop row with text in B fails like any other.
             const qint64 presentacion = numero(1, TipoNumero::Entero32).entero;
+            const double cantidad = numero(2, TipoNumero::Decimal).valor;
+            const QString notas = hoja.texto(fila, 3);
             if (presentacion == 0) {
+                lote.confirmar();
                 restaurar();
                 prompts().mensaje(QStringLiteral("Carga finalizada"), QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
                 GetDetallePlan();
                 return;
             }
-            const double cantidad = numero(2, TipoNumero::Decimal).valor;
             if (!(cantidad > 0))
                 continue;
+            lote.abrir();
             db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
             c.add(QStringLiteral("OPCION"), QStringLiteral("02"))
                 .integer(QStringLiteral("IdMasterPlan"), plan())
                 .integer(QStringLiteral("IdPresentacion"), presentacion)
                 .decimal(QStringLiteral("Cantidad"), cantidad)
-                .text(QStringLiteral("Notas"), hoja.texto(fila, 3));
+                .text(QStringLiteral("Notas"), notas);
             db::Answer r;
             try {
                 r = Ejecutar(c);
@@ -214,8 +221,9 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
                 r.isEmpty() || !r.hasColumn(QStringLiteral("Error")) ? QString() : r.value(0, QStringLiteral("Error")).str();
             if (!error.isEmpty())
                 throw FalloCarga{kSentencia, QStringLiteral("Fila %1: %2").arg(fila).arg(error)};
-            ++grabadas;
+            lote.aceptada();
         }
+        lote.confirmar();
         restaurar();
         prompts().mensaje(QStringLiteral("Carga Finalizada"), QString(), Icono::Informacion, Botones::Ok);
         GetDetallePlan();
@@ -227,6 +235,12 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
     } catch (const std::exception& e) {
         fallo = FalloCarga{kOtro, QString::fromUtf8(e.what())};
     }
+    // The rows before the failing one stay.
+    try {
+        lote.confirmar();
+    } catch (const std::exception&) {
+    }
+    const int grabadas = lote.guardadas();
     restaurar();
     const bool cancelado = fallo.numero == kCancelado;
     prompts().mensaje(QStringLiteral("%1 - %2").arg(fallo.numero).arg(fallo.descripcion) +

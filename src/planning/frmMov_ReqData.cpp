@@ -1,4 +1,5 @@
 #include "planning/frmMov_ReqData.h"
+#include "planning/EnvioPorLotes.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_ReqArtNew.h"
 #include "platform/FlexGrid.h"
@@ -188,7 +189,7 @@ void frmMov_ReqData::CargaArchivoReq()
                                      "La columna A Sera el ID de la Presentacion, B la Cantidad\n"
                                      "en cuanto el sistema encuentre una celda en blanco se detendra"),
                       QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
-    int grabadas = 0;
+    EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
     int fila = 0;
     bool deshabilitada = false;
     auto restaurar = [&] {
@@ -222,7 +223,8 @@ void frmMov_ReqData::CargaArchivoReq()
                     throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
                                                  .arg(columna, v.toString())
                                                  .toStdString());
-                if (l.valido() && l.vacio && !v.toString().trimmed().isEmpty())
+                // Only an empty cell reads 0: blanks are text like any other.
+                if (l.valido() && l.vacio && !v.toString().isEmpty())
                     throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
                                                  .arg(columna, v.toString())
                                                  .toStdString());
@@ -234,12 +236,14 @@ void frmMov_ReqData::CargaArchivoReq()
             return l;
         };
         for (fila = 2; fila <= 100000; ++fila) {
+            lote.respirar();
             const qint64 presentacion = numero(1, TipoNumero::Entero32).entero;
             const double cantidad = numero(2, TipoNumero::Decimal).valor;
             if (presentacion == 0)
                 break;
             if (!(cantidad > 0))
                 continue;
+            lote.abrir();
             db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
             c.opcion(QStringLiteral("02"))
                 .integer(QStringLiteral("IdReqProduccion"), requerimiento())
@@ -252,12 +256,19 @@ void frmMov_ReqData::CargaArchivoReq()
                                       : r.value(0, QStringLiteral("Error")).str();
             if (!error.isEmpty())
                 throw std::runtime_error(error.toStdString());
-            ++grabadas;
+            lote.aceptada();
         }
+        lote.confirmar();
     } catch (const std::exception& e) {
         const QString motivo = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).description()
                                                                     : QString::fromUtf8(e.what());
         const QString donde = fila >= 2 && fila <= 100000 ? QStringLiteral("Fila %1: ").arg(fila) : QString();
+        // The rows before the failing one stay.
+        try {
+            lote.confirmar();
+        } catch (const std::exception&) {
+        }
+        const int grabadas = lote.guardadas();
         restaurar();
         prompts().mensaje(donde + motivo + QStringLiteral("\nFilas grabadas: %1").arg(grabadas), QStringLiteral("Error"),
                           Icono::Critico, Botones::Ok);

@@ -477,3 +477,30 @@ TEST_F(MasterPlanTest, ConfirmingKeepsTheClickedPlanForTheSupplyRequest)
     clicBoton(l->Toolbar1, "Su");
     EXPECT_EQ(nuevosEnvios().value(0), "Exec zubGetProduccionMasterPlan @Opcion='07', @IdMasterPlan=2");
 }
+
+// A, B and C are read before A ends the data, and blanks are text: both fail with 13 and keep the rows before.
+TEST_F(MasterPlanTest, TemplateStopRowAndBlanksAreReadAsNumbers)
+{
+    frmMov_MasterPlan01* p = abrirPlan("1");
+    const struct {
+        QList<QList<Celda>> filas;
+        const char* mensaje;
+    } casos[] = {
+        {{{{"A"}, {"B"}}, {{304}, {1}, {"UNO"}}, {{}, {"abc"}}, {{309}, {3}}},
+         "13 - Fila 3, columna B: \"abc\" no es un numero\n\rFilas grabadas: 1"},
+        {{{{"A"}, {"B"}}, {{304}, {1}, {"UNO"}}, {{309}, {"   "}}, {{305}, {3}}},
+         "13 - Fila 3, columna B: \"   \" no es un numero\n\rFilas grabadas: 1"},
+        {{{{"A"}, {"B"}}, {{304}, {1}, {"UNO"}}, {{" "}, {2}}},
+         "13 - Fila 3, columna A: \" \" no es un numero\n\rFilas grabadas: 1"},
+    };
+    for (const auto& c : casos) {
+        sql("DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1");
+        prompts.limpiar();
+        prompts.archivos << plantilla(c.filas);
+        p->cmdCargar->click();
+        EXPECT_EQ(prompts.mostrados.last().texto, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(prompts.mostrados.last().titulo, "Error");
+        EXPECT_TRUE(p->isEnabled());
+        EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColNotas), QStringList{"UNO"}) << c.mensaje;
+    }
+}

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 class RequerimientosTest : public PlanningTest {
 protected:
@@ -323,4 +324,73 @@ TEST_F(RequerimientosTest, TypedNumberBeyondThirtyTwoBitsIsRefusedBeforeSending)
     QTest::mouseClick(h->btActualizar, Qt::LeftButton);
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join("|").toStdString();
     EXPECT_EQ(sql("SELECT COUNT(*) FROM ProduccionReq WHERE IdReqProduccion=2147483647"), "1");
+}
+
+// Blanks are text, not an empty cell: they fail the import like any other text, and the rows before stay.
+TEST_F(RequerimientosTest, ImportFailsOnBlanksAndKeepsTheRowsBefore)
+{
+    frmMov_ReqCon* lista = abrir<frmMov_ReqCon>();
+    frmMov_ReqData* d = abrirLineas(lista, "1");
+    const struct {
+        QList<QVariantList> filas;
+        const char* mensaje;
+        int guardadas;
+    } casos[] = {
+        {{{"A", "B"}, {306, 1}, {307, "   "}, {308, 2}}, "Fila 3: la columna B no contiene un numero (\"   \")", 1},
+        {{{"A", "B"}, {306, 1}, {"  ", 2}}, "Fila 3: la columna A no contiene un numero (\"  \")", 1},
+        {{{"A", "B"}, {306, 1}, {307, 2}, {QVariant(), " "}}, "Fila 4: la columna B no contiene un numero (\" \")", 2},
+    };
+    for (const auto& c : casos) {
+        sql("DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1 AND IdPresentacion IN (306, 307, 308)");
+        prompts.limpiar();
+        prompts.archivos << libro(c.filas, "blancos.xlsx");
+        d->CargaArchivoReq();
+        ASSERT_EQ(prompts.mostrados.size(), 3) << c.mensaje;
+        EXPECT_EQ(prompts.mostrados[2].titulo, "Error");
+        EXPECT_EQ(prompts.mostrados[2].texto, QStringLiteral("%1\nFilas grabadas: %2").arg(c.mensaje).arg(c.guardadas));
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM ProduccionReqDetalle WHERE IdReqProduccion=1 AND IdPresentacion IN (306, 307, 308)"),
+                  QString::number(c.guardadas))
+            << c.mensaje;
+        EXPECT_TRUE(d->isEnabled());
+    }
+}
+
+// A long import commits as it goes and lets the screen repaint: timers run while it reads, every row
+// arrives, and another connection can write in between instead of waiting for the whole import.
+TEST_F(RequerimientosTest, LongImportKeepsTheEventLoopTurningAndStoresEveryRow)
+{
+    frmMov_ReqCon* lista = abrir<frmMov_ReqCon>();
+    frmMov_ReqData* d = abrirLineas(lista, "1");
+    QList<QVariantList> filas{{"A", "B"}};
+    const double antes = sql("SELECT SUM(Cantidad) FROM ProduccionReqDetalle WHERE IdReqProduccion=1").toDouble();
+    double suma = antes;
+    for (int i = 0; i < 10000; ++i) {
+        filas.append({301 + i % 9, 1 + i % 7});
+        suma += 1 + i % 7;
+    }
+    prompts.archivos << libro(filas, "largo.xlsx");
+
+    int vueltas = 0;
+    bool deshabilitada = true;
+    int otrasEscrituras = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        ++vueltas;
+        deshabilitada = deshabilitada && !d->isEnabled();
+        // Another copy of the program writes while the import runs.
+        standin::Servidor otro(dbPath());
+        otro.fijarEspera(2000);
+        otro.call(db::ServerCall(QStringLiteral("zubGetCorrelativo")).text(QStringLiteral("TIPO"), QStringLiteral("OTRO")));
+        ++otrasEscrituras;
+    });
+    reloj.start(0);
+    d->CargaArchivoReq();
+    reloj.stop();
+    EXPECT_EQ(prompts.mostrados.last().texto, "Carga finalizada");
+    EXPECT_GT(vueltas, 0) << "the event loop never ran during the import";
+    EXPECT_TRUE(deshabilitada) << "the window took input during the import";
+    EXPECT_EQ(otrasEscrituras, vueltas);
+    // A presentation's rows add up on its one line.
+    EXPECT_EQ(sql("SELECT SUM(Cantidad) FROM ProduccionReqDetalle WHERE IdReqProduccion=1").toDouble(), suma);
+    EXPECT_EQ(columna(d->vsData, frmMov_ReqData::ColIdPresentacion).size(), 9);
 }

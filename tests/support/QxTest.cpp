@@ -46,7 +46,7 @@ void QxTest::SetUp()
         const QString ds = db::valorCadena(cadena, QStringLiteral("Data Source"));
         std::shared_ptr<db::Backend> inner;
         if (db::esArchivo(ds))
-            inner = std::make_shared<db::StandInBackend>(db::rutaArchivo(ds));
+            inner = std::make_shared<db::StandInBackend>(db::rutaArchivo(ds), db::esperaBaseArchivoMs());
         else
             throw db::DbError(QStringLiteral("[Microsoft][ODBC Driver Manager] No se encuentra el servidor %1").arg(ds));
         auto rec = std::make_shared<db::RecordingBackend>(inner);
