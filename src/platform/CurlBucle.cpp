@@ -1,7 +1,6 @@
 #include "platform/CurlBucle.h"
 #include <QEventLoop>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -13,50 +12,17 @@ void iniciarCurl()
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// How often a running transfer is moved on: often enough for a quick exchange of FTP commands, and
+// each step moves whatever its sockets are ready for.
+constexpr int kPasoMs = 5;
+
 } // namespace
-
-// libcurl tells which sockets to watch and when to call back; these only pass that on.
-struct CurlBucleCallbacks {
-    static int socket(CURL*, curl_socket_t fd, int que, void* yo, void*)
-    {
-        auto* b = static_cast<CurlBucle*>(yo);
-        if (que == CURL_POLL_REMOVE) {
-            b->soltar(fd);
-            return 0;
-        }
-        CurlBucle::Socket& s = b->sockets_[fd];
-        if (!s.leer) {
-            s.leer = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, b);
-            s.escribir = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, b);
-            QObject::connect(s.leer, &QSocketNotifier::activated, b, [b, fd] { b->actuar(fd, CURL_CSELECT_IN); });
-            QObject::connect(s.escribir, &QSocketNotifier::activated, b, [b, fd] { b->actuar(fd, CURL_CSELECT_OUT); });
-        }
-        s.leer->setEnabled(que == CURL_POLL_IN || que == CURL_POLL_INOUT);
-        s.escribir->setEnabled(que == CURL_POLL_OUT || que == CURL_POLL_INOUT);
-        return 0;
-    }
-
-    static int temporizador(CURLM*, long ms, void* yo)
-    {
-        auto* b = static_cast<CurlBucle*>(yo);
-        if (ms < 0)
-            b->reloj_.stop();
-        else
-            b->reloj_.start(int(ms));
-        return 0;
-    }
-};
 
 CurlBucle::CurlBucle(QObject* parent) : QObject(parent)
 {
     iniciarCurl();
     multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlBucleCallbacks::socket);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlBucleCallbacks::temporizador);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
-    reloj_.setSingleShot(true);
-    connect(&reloj_, &QTimer::timeout, this, [this] { actuar(CURL_SOCKET_TIMEOUT, 0); });
+    connect(&reloj_, &QTimer::timeout, this, [this] { actuar(); });
 }
 
 CurlBucle::~CurlBucle()
@@ -65,12 +31,7 @@ CurlBucle::~CurlBucle()
         curl_multi_remove_handle(multi_, easy_);
     easy_ = nullptr;
     fin_ = nullptr;
-    // The cached connections close here and call back to drop their sockets.
-    curl_multi_cleanup(multi_);
-    for (const Socket& s : std::as_const(sockets_)) {
-        delete s.leer;
-        delete s.escribir;
-    }
+    curl_multi_cleanup(multi_); // the cached connections close here
 }
 
 void CurlBucle::iniciar(void* easy, std::function<void(int)> fin)
@@ -79,15 +40,16 @@ void CurlBucle::iniciar(void* easy, std::function<void(int)> fin)
         cancelar();
     easy_ = easy;
     fin_ = std::move(fin);
-    const CURLMcode r = curl_multi_add_handle(multi_, easy);
-    if (r != CURLM_OK) {
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
         easy_ = nullptr;
         auto f = std::move(fin_);
         fin_ = nullptr;
         if (f)
             f(CURLE_FAILED_INIT);
+        return;
     }
-    // libcurl asks for a timer at once; the first step runs from the event loop.
+    // The first step runs from the event loop, the next ones every few milliseconds.
+    reloj_.start(0);
 }
 
 int CurlBucle::esperar(void* easy)
@@ -111,15 +73,17 @@ void CurlBucle::cancelar()
         terminar(CURLE_ABORTED_BY_CALLBACK);
 }
 
-void CurlBucle::actuar(long long fd, int eventos)
+void CurlBucle::actuar()
 {
     // Events served from inside a libcurl callback come back here: libcurl goes on by itself.
-    if (enCurl_)
+    if (enCurl_ || !easy_)
         return;
+    if (reloj_.interval() != kPasoMs)
+        reloj_.start(kPasoMs);
     QPointer<CurlBucle> vivo(this);
     int corriendo = 0;
     enCurl_ = true;
-    curl_multi_socket_action(multi_, curl_socket_t(fd), eventos, &corriendo);
+    curl_multi_perform(multi_, &corriendo);
     if (!vivo)
         return;
     enCurl_ = false;
@@ -141,22 +105,10 @@ void CurlBucle::terminar(int codigo)
 {
     void* easy = easy_;
     easy_ = nullptr;
+    reloj_.stop();
     curl_multi_remove_handle(multi_, easy);
     auto f = std::move(fin_);
     fin_ = nullptr;
     if (f)
         f(codigo);
-}
-
-void CurlBucle::soltar(long long fd)
-{
-    const auto it = sockets_.find(fd);
-    if (it == sockets_.end())
-        return;
-    // The notifier may be the one whose signal is running now: it goes when control is back in the loop.
-    for (QSocketNotifier* n : {it->leer, it->escribir}) {
-        n->setEnabled(false);
-        n->deleteLater();
-    }
-    sockets_.erase(it);
 }

@@ -1,13 +1,11 @@
 #pragma once
-#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
-class QSocketNotifier;
-
-// Runs libcurl transfers from the Qt event loop (socket notifiers and one timer over a multi handle),
-// so a transfer never blocks the thread: windows keep painting and answering while it goes on.
+// Runs libcurl transfers from the Qt event loop (a multi handle moved on by a short timer while a
+// transfer runs; libcurl never waits there), so a transfer never blocks the thread: windows keep
+// painting and answering while it goes on.
 // One transfer at a time. Connections stay cached in the multi handle between transfers, so a session
 // (an FTP login) is reused as long as this object lives.
 class CurlBucle : public QObject {
@@ -30,20 +28,13 @@ public:
     bool enCurl() const { return enCurl_; }
 
 private:
-    struct Socket {
-        QSocketNotifier* leer = nullptr;
-        QSocketNotifier* escribir = nullptr;
-    };
-    friend struct CurlBucleCallbacks;
-    void actuar(long long fd, int eventos);
+    void actuar();
     void revisar();
     void terminar(int codigo);
-    void soltar(long long fd);
 
     void* multi_ = nullptr;
     void* easy_ = nullptr;
     bool enCurl_ = false;
     std::function<void(int)> fin_;
-    QHash<long long, Socket> sockets_;
     QTimer reloj_;
 };

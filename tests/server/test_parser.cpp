@@ -140,6 +140,21 @@ TEST(ParsearExec, ElEcoNoMuestraSecretos)
               QStringLiteral("near \"***\": syntax error"));
 }
 
+// A secret of the settings is masked in any text from then on, however the other side wrote it.
+TEST(ParsearExec, SecretosDeLaConfiguracion)
+{
+    db::registrarSecreto(QStringLiteral("Zr7q#901"));
+    db::registrarSecreto(QStringLiteral("ab1")); // too short to tell from ordinary words: not taken
+    const std::pair<const char*, const char*> casos[] = {
+        {"530 Login incorrect for password Zr7q#901", "530 Login incorrect for password ***"},
+        {"login failed: zr7q#901.", "login failed: ***."},
+        {"url ftp://u:Zr7q%23901@host/", "url ftp://u:***@host/"},
+        {"tabla ab1 sin cambios", "tabla ab1 sin cambios"},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(db::enmascararSecretos(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
+}
+
 TEST(LeerFecha, FormasAceptadas)
 {
     const QDateTime d(QDate(2025, 3, 5), QTime(0, 0));
