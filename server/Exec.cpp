@@ -12,7 +12,7 @@ namespace {
 // citarValor cuts it, secrets masked.
 QString sentenciaCitada(const QString& texto)
 {
-    const QString t = db::enmascararSecretos(texto);
+    const QString t = enmascararSentencia(texto);
     QString out;
     out.reserve(qMin(t.size(), qsizetype(4096)));
     qsizetype i = 0;
@@ -35,11 +35,28 @@ QString sentenciaCitada(const QString& texto)
     return out;
 }
 
+// The value of a secret parameter as it lies in the statement text: [desde, hasta).
+struct TramoSecreto {
+    qsizetype desde;
+    qsizetype hasta;
+};
 
-// Walks "Exec zubX @A='x', @B=12, @C=NULL" one token at a time.
+// What a masking walk throws where the text cannot be read further.
+struct Corte {};
+
+bool nombreSecreto(const QString& n)
+{
+    return db::ServerCall::esSecreto(n) || n.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0;
+}
+
+// Walks "Exec zubX @A='x', @B=12, @C=NULL" one token at a time. With `secretos` set it only notes
+// where the values of secret parameters lie, and stops (Corte) where the text cannot be read.
 class Lector {
 public:
-    explicit Lector(const QString& t) : t_(t) {}
+    Lector(const QString& t, qsizetype desde, std::vector<TramoSecreto>* secretos = nullptr)
+        : t_(t), i_(desde), secretos_(secretos)
+    {
+    }
 
     void blancos()
     {
@@ -81,6 +98,26 @@ public:
     db::Value valor(const QString& param)
     {
         blancos();
+        abierto_ = secretos_ && nombreSecreto(param) ? i_ : -1;
+        db::Value v = leerValor(param);
+        if (abierto_ >= 0)
+            secretos_->push_back({abierto_, i_});
+        abierto_ = -1;
+        return v;
+    }
+    [[noreturn]] void falla(const QString& motivo)
+    {
+        if (secretos_) {
+            if (abierto_ >= 0)
+                secretos_->push_back({abierto_, t_.size()});
+            throw Corte{};
+        }
+        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, sentenciaCitada(t_)));
+    }
+
+private:
+    db::Value leerValor(const QString& param)
+    {
         if (i_ < t_.size() && (t_[i_] == 'N' || t_[i_] == 'n') && i_ + 1 < t_.size() && t_[i_ + 1] == '\'')
             ++i_; // N'unicode text'
         if (i_ < t_.size() && t_[i_] == '\'') {
@@ -123,14 +160,11 @@ public:
             return db::Value(n.valor);
         return db::Value(bruto); // a bare word: kept as text
     }
-    [[noreturn]] void falla(const QString& motivo)
-    {
-        throw db::DbError(QStringLiteral("Sentencia no valida (%1): %2").arg(motivo, sentenciaCitada(t_)));
-    }
 
-private:
     const QString& t_;
-    int i_ = 0;
+    qsizetype i_ = 0;
+    std::vector<TramoSecreto>* secretos_;
+    qsizetype abierto_ = -1;
 };
 
 bool empiezaConExec(const QString& texto, int* largo)
@@ -152,13 +186,17 @@ bool esExec(const QString& texto)
     return empiezaConExec(texto, nullptr);
 }
 
-db::ServerCall parsearExec(const QString& texto)
+namespace {
+
+db::ServerCall leerExec(const QString& texto, std::vector<TramoSecreto>* secretos)
 {
     int largo = 0;
-    if (!empiezaConExec(texto, &largo))
+    if (!empiezaConExec(texto, &largo)) {
+        if (secretos)
+            throw Corte{};
         throw db::DbError(QStringLiteral("Sentencia no valida (se esperaba Exec): %1").arg(sentenciaCitada(texto)));
-    const QString resto = texto.mid(largo);
-    Lector l(resto);
+    }
+    Lector l(texto, largo, secretos);
     QString proc = l.nombre();
     if (proc.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
         proc = proc.mid(4);
@@ -185,6 +223,48 @@ db::ServerCall parsearExec(const QString& texto)
         c.add(nombre, l.valor(nombre));
     }
     return c;
+}
+
+// Where the secret values of an Exec statement lie, as far as it can be read.
+std::vector<TramoSecreto> tramosSecretos(const QString& texto)
+{
+    std::vector<TramoSecreto> tramos;
+    try {
+        leerExec(texto, &tramos);
+    } catch (const Corte&) {
+    } catch (const db::DbError&) {
+    }
+    return tramos;
+}
+
+} // namespace
+
+db::ServerCall parsearExec(const QString& texto) { return leerExec(texto, nullptr); }
+
+QString enmascararSentencia(const QString& texto)
+{
+    QString out = texto;
+    const std::vector<TramoSecreto> tramos = tramosSecretos(texto);
+    for (auto it = tramos.rbegin(); it != tramos.rend(); ++it)
+        out.replace(it->desde, it->hasta - it->desde, QStringLiteral("'***'"));
+    return db::enmascararSecretos(out);
+}
+
+QString enmascararMensaje(const QString& mensaje, const QString& sentencia)
+{
+    QString out = db::enmascararSecretos(mensaje, sentencia);
+    for (const TramoSecreto& t : tramosSecretos(sentencia)) {
+        QString v = sentencia.mid(t.desde, t.hasta - t.desde).trimmed();
+        if (v.startsWith(QLatin1Char('N')) || v.startsWith(QLatin1Char('n')))
+            if (v.size() > 1 && v[1] == QLatin1Char('\''))
+                v.remove(0, 1);
+        if (v.startsWith(QLatin1Char('\'')))
+            v.remove(0, 1);
+        if (v.endsWith(QLatin1Char('\'')))
+            v.chop(1);
+        out = db::enmascararValor(out, v.replace(QStringLiteral("''"), QStringLiteral("'")));
+    }
+    return out;
 }
 
 } // namespace standin

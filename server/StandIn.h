@@ -54,5 +54,12 @@ private:
 // Names in any case, blanks optional, quoted (with doubled quotes) or bare values, NULL.
 db::ServerCall parsearExec(const QString& texto);
 bool esExec(const QString& texto);
+// The statement with the value of every secret parameter masked, the parameters read exactly as
+// parsearExec reads them ("@[Clave]", a no-break space before '='), also when the text cannot be read
+// to its end; a plain statement is masked by its key=value forms.
+QString enmascararSentencia(const QString& texto);
+// A message about `sentencia` (an error the stand-in gave for it) with every secret value of the
+// statement masked wherever the message quotes it.
+QString enmascararMensaje(const QString& mensaje, const QString& sentencia);
 
 } // namespace standin

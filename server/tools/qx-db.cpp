@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         return 0;
     } catch (const db::DbError& e) {
         // The statement was typed on the command line: no secret of it goes back out.
-        std::fprintf(stderr, "%s\n", db::enmascararSecretos(e.description(), orden).toUtf8().constData());
+        std::fprintf(stderr, "%s\n", standin::enmascararMensaje(e.description(), orden).toUtf8().constData());
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "db/OdbcBackend.h"
 #include "db/DbError.h"
+#include "db/ServerCall.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramFolder.h"
 #include <QRegularExpression>
@@ -535,6 +536,7 @@ QString cadenaOdbcSqlServer(const QString& dataSource, const QString& catalogo)
     const QString encrypt = ini::leer(ini, seccion, QStringLiteral("ENCRYPT")).trimmed();
     const QString uid = ini::leer(ini, seccion, QStringLiteral("UID"));
     const QString pwd = ini::leer(ini, seccion, QStringLiteral("PWD"));
+    registrarSecreto(pwd); // whatever a driver or server message quotes, it is not shown
     const QString tds = ini::leer(ini, seccion, QStringLiteral("TDS_Version"), QStringLiteral("7.4")).trimmed();
 
     // "host", "host,port", "host\instance"; "tcp:" and the local-server aliases as other clients write them.

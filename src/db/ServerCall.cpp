@@ -1,6 +1,7 @@
 #include "db/ServerCall.h"
 #include "db/DbError.h"
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace db {
 
@@ -60,7 +61,32 @@ const QRegularExpression& asignacion()
 
 bool nombreSecreto(const QString& n) { return ServerCall::esSecreto(n) || n.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0; }
 
+constexpr qsizetype kMinimoSecreto = 4;
+
+QStringList& secretos()
+{
+    static QStringList s;
+    return s;
+}
+
 } // namespace
+
+void registrarSecreto(const QString& valor)
+{
+    if (valor.size() >= kMinimoSecreto && !secretos().contains(valor))
+        secretos() << valor;
+}
+
+QString enmascararValor(QString texto, const QString& valor)
+{
+    if (valor.size() < kMinimoSecreto)
+        return texto;
+    texto.replace(valor, QStringLiteral("***"), Qt::CaseInsensitive);
+    const QString codificado = QString::fromLatin1(QUrl::toPercentEncoding(valor));
+    if (codificado != valor)
+        texto.replace(codificado, QStringLiteral("***"), Qt::CaseInsensitive);
+    return texto;
+}
 
 QString enmascararSecretos(const QString& texto, const QString& origen)
 {
@@ -90,10 +116,12 @@ QString enmascararSecretos(const QString& texto, const QString& origen)
                 v.chop(1);
             v.replace(QStringLiteral("''"), QStringLiteral("'"));
             // A very short value would mask ordinary words; its key=value form is masked above.
-            if (v.size() >= 4)
+            if (v.size() >= kMinimoSecreto)
                 out.replace(v, QStringLiteral("***"));
         }
     }
+    for (const QString& s : std::as_const(secretos()))
+        out = enmascararValor(out, s);
     return out;
 }
 

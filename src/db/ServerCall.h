@@ -65,7 +65,15 @@ struct NamedQuery {
 // names them, "@" optional) replaced by '***', also when its closing quote is missing. When `origen`,
 // the text a message was made from, is given, the secret values found in it are masked wherever they
 // appear in `texto` (a server's message may quote a piece of the statement).
+// Every secret registered with registrarSecreto is masked too, in any letter case, whatever text quotes it.
 QString enmascararSecretos(const QString& texto, const QString& origen = {});
+
+// A secret read from the settings (an FTP password, the certifier's password, a database password):
+// from now on enmascararSecretos masks it wherever it appears. Values shorter than 4 characters are
+// not taken (they would mask ordinary words); their key=value forms are masked all the same.
+void registrarSecreto(const QString& valor);
+// `texto` with every occurrence of `valor` (any letter case, also percent-encoded) replaced by ***.
+QString enmascararValor(QString texto, const QString& valor);
 
 // Literal form of a value inside a statement text ('O''Brien', 12, NULL).
 QString literal(const Value& v);

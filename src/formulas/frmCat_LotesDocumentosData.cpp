@@ -168,7 +168,6 @@ frmCat_LotesDocumentosData::frmCat_LotesDocumentosData()
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });
     ftp_.progreso = [this](int pct) {
         pbCarga->setValue(pct);
-        pbCarga->repaint();
     };
     setNavegacionEnterEsc(true);
 }
@@ -209,8 +208,15 @@ void frmCat_LotesDocumentosData::Activate()
         GetDocumento();
 }
 
-void frmCat_LotesDocumentosData::Unload(bool&)
+void frmCat_LotesDocumentosData::Unload(bool& cancel)
 {
+    if (subiendo_) {
+        // The transfer ends as a failed one; the window closes once it has.
+        cancel = true;
+        cerrarAlTerminar_ = true;
+        ftp_.cancelar();
+        return;
+    }
     if (frmCat_LotesDocumentos* l = lista()) {
         accion([l] { l->GetDataDocs(); });
         habilitarYEnfocar(l);
@@ -290,6 +296,10 @@ void frmCat_LotesDocumentosData::Grabar()
             return;
         if (archivo.size() > kTamanoMaximo)
             return rechazo(btExaminar, QStringLiteral("No puede cargar archivos de mas de 2MB, Restructure su archivo"));
+        // The stored name is the number and the path's last four characters; the number's digits
+        // cannot spoil it, so it is checked before one is taken.
+        if (!Ftp::nombreValido(QStringLiteral("0") + ruta.right(4)))
+            return rechazo(btExaminar, QStringLiteral("Nombre de archivo no valido: '%1'").arg(ruta.right(4)));
     }
     // Every input check comes before a number is taken or a byte is sent.
     QDate vence;
@@ -297,8 +307,26 @@ void frmCat_LotesDocumentosData::Grabar()
         return rechazo(Vence, QStringLiteral("Ingrese una fecha válida de vencimiento o no ingrese valor alguno si no vence"));
 
     QString nombreArchivo;
-    if (gBandera && !CargarArchivoFTP(nombreArchivo))
-        return;
+    if (gBandera) {
+        bloquearEdicion(true);
+        subiendo_ = true;
+        bool subido = false;
+        try {
+            subido = CargarArchivoFTP(nombreArchivo);
+        } catch (...) {
+            subiendo_ = false;
+            bloquearEdicion(false);
+            throw;
+        }
+        subiendo_ = false;
+        bloquearEdicion(false);
+        if (!subido) {
+            pbCarga->setValue(0);
+            if (cerrarAlTerminar_)
+                close();
+            return;
+        }
+    }
     const db::ServerCall c = Sentencia(nombreArchivo, vence);
 
     auto error = [](const db::Answer& r) {
@@ -352,6 +380,42 @@ db::ServerCall frmCat_LotesDocumentosData::Sentencia(const QString& nombreArchiv
     return c;
 }
 
+void frmCat_LotesDocumentosData::bloquearEdicion(bool bloquear)
+{
+    if (bloquear) {
+        bloqueados_.clear();
+        for (QWidget* w : std::initializer_list<QWidget*>{btActualizar, btExaminar, IdTipoDocumento, IdTipoArticulo,
+                                                          IdProveedor, Descripcion, Vence, Notas}) {
+            bloqueados_.append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
+        btRegresar->setFocus();
+        return;
+    }
+    for (const auto& [w, antes] : std::as_const(bloqueados_))
+        w->setEnabled(antes);
+    bloqueados_.clear();
+}
+
+QString frmCat_LotesDocumentosData::mensajeFallo(const Ftp::Error& e)
+{
+    QString que;
+    switch (e.fallo) {
+    case Ftp::Fallo::Login: que = QStringLiteral("El servidor de documentos rechazo el usuario o la contrasena de la cuenta"); break;
+    case Ftp::Fallo::Permiso: que = QStringLiteral("El servidor de documentos no permite escribir en la carpeta del documento"); break;
+    case Ftp::Fallo::Espacio: que = QStringLiteral("El servidor de documentos no tiene espacio para el archivo"); break;
+    case Ftp::Fallo::Cortada: que = QStringLiteral("La transferencia del archivo se corto antes de terminar"); break;
+    case Ftp::Fallo::Tiempo: que = QStringLiteral("El servidor de documentos dejo de responder"); break;
+    case Ftp::Fallo::Cancelada: que = QStringLiteral("La carga del archivo se cancelo"); break;
+    case Ftp::Fallo::Conexion: que = QStringLiteral("Se perdio la conexion con el servidor de documentos"); break;
+    case Ftp::Fallo::CarpetaNoAccesible: que = QStringLiteral("No se pudo entrar en la carpeta del documento en el servidor"); break;
+    case Ftp::Fallo::Ninguno:
+    case Ftp::Fallo::Otro: que = QStringLiteral("No se pudo cargar el archivo"); break;
+    }
+    que += QStringLiteral("; no se grabo nada.");
+    return e.descripcion.isEmpty() ? que : que + QStringLiteral("\n\n") + e.descripcion;
+}
+
 bool frmCat_LotesDocumentosData::CargarArchivoFTP(QString& nombreArchivo)
 {
     // The number: the central database's at a branch site. It is not given back when a later step fails.
@@ -369,13 +433,17 @@ bool frmCat_LotesDocumentosData::CargarArchivoFTP(QString& nombreArchivo)
         ftp_.usuario = CuentaDocumentos(IdOpcionDoc);
         ftp_.pasivo = true;
         ftp_.clave = ClaveDocumentos(IdOpcionDoc);
+        db::registrarSecreto(ftp_.clave);
         ftp_.puerto = PuertoDocumentos();
         ftp_.ftps = FtpsDocumentos();
         ftp_.segundosEspera = EsperaDocumentos();
         try {
             ftp_.conectar();
         } catch (const Ftp::Error& e) {
-            MensajeError(QStringLiteral("Error al conectarse a:") + gXFTP + QStringLiteral("'. Description: ") + e.descripcion);
+            if (e.fallo == Ftp::Fallo::Login || e.fallo == Ftp::Fallo::Cancelada)
+                MensajeError(mensajeFallo(e));
+            else
+                MensajeError(QStringLiteral("Error al conectarse a:") + gXFTP + QStringLiteral("'. Description: ") + e.descripcion);
             return false;
         }
     }
@@ -393,7 +461,8 @@ bool frmCat_LotesDocumentosData::CargarArchivoFTP(QString& nombreArchivo)
         }
         ftp_.enviar(ruta, 0, nombreArchivo);
     } catch (const Ftp::Error& e) {
-        MensajeError(e.descripcion);
+        pbCarga->setValue(0);
+        MensajeError(mensajeFallo(e));
         return false;
     }
     ftp_.desconectar();

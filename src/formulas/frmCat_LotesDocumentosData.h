@@ -44,6 +44,9 @@ public:
 
     static constexpr qint64 kTamanoMaximo = 2000 * 1024; // bytes
 
+    // A file is on its way to the store (the window answers meanwhile; "Grabar" waits).
+    bool subiendo() const { return subiendo_; }
+
 protected:
     void Load() override;
     void Activate() override;
@@ -57,7 +60,14 @@ private:
     bool LeerVence(QDate& fecha) const;
     db::ServerCall Sentencia(const QString& nombreArchivo, const QDate& vence) const;
     static bool Sucursal();
+    // While a file goes up: "Grabar", "Examinar" and the fields wait; "Salir" stays.
+    void bloquearEdicion(bool bloquear);
+    // The message of a failed upload (after the connection was made).
+    static QString mensajeFallo(const Ftp::Error& e);
 
     Ftp ftp_;
     qint64 numero_ = 0;
+    bool subiendo_ = false;
+    bool cerrarAlTerminar_ = false;
+    QList<QPair<QWidget*, bool>> bloqueados_;
 };

@@ -1,4 +1,7 @@
 #include "platform/Ftp.h"
+#include "db/ServerCall.h"
+#include "platform/CurlBucle.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
@@ -14,8 +17,7 @@ void iniciarCurl()
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// A folder or file name goes into an FTP command: no separators or control characters.
-bool nombreValido(const QString& n)
+bool nombreValidoFtp(const QString& n)
 {
     if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
         return false;
@@ -25,12 +27,19 @@ bool nombreValido(const QString& n)
     return true;
 }
 
+} // namespace
+
+bool Ftp::nombreValido(const QString& nombre) { return nombreValidoFtp(nombre); }
+
+namespace {
+
 struct Envio {
     QFile* archivo;
     qint64 desde;
     qint64 total;
     int ultimo = -1;
     const std::function<void(int)>* progreso;
+    const bool* cancelado;
 
     void informar(int pct)
     {
@@ -66,9 +75,14 @@ struct FtpCallbacks {
     static int progreso(void* datos, curl_off_t, curl_off_t, curl_off_t, curl_off_t enviados)
     {
         auto* e = static_cast<Envio*>(datos);
+        // All bytes sent is not yet a file kept: 100 waits for the server's word.
         if (e->total > 0)
-            e->informar(int((e->desde + enviados) * 100 / e->total));
-        return 0;
+            e->informar(std::min(99, int((e->desde + enviados) * 100 / e->total)));
+        // Once every byte is out, libcurl waits for the server's word without returning to the event
+        // loop, calling back here each second: the windows are served meanwhile.
+        if (!*e->cancelado && e->desde + enviados >= e->total)
+            QCoreApplication::processEvents();
+        return *e->cancelado ? 1 : 0;
     }
 };
 
@@ -113,21 +127,58 @@ void Ftp::preparar(const QByteArray& direccion)
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 }
 
+QString Ftp::sinClave(QString texto) const
+{
+    // Whatever the server echoes: the password as typed, and any other secret of the settings.
+    texto = db::enmascararValor(texto, clave);
+    return db::enmascararSecretos(texto);
+}
+
 void Ftp::ejecutar(Fallo fallo, bool carpeta)
 {
-    const CURLcode r = curl_easy_perform(h(curl_));
+    cancelado_ = false;
+    const CURLcode r = CURLcode(bucle_->esperar(curl_));
     if (r == CURLE_OK)
         return;
+    long codigo = 0;
+    curl_easy_getinfo(h(curl_), CURLINFO_RESPONSE_CODE, &codigo);
     QString texto = QString::fromUtf8(errorBuf_).trimmed();
     if (texto.isEmpty())
         texto = QString::fromUtf8(curl_easy_strerror(r));
     // The server's own words say most (550 No such file or directory, 530 Login incorrect ...).
     if (!ultimaRespuesta_.isEmpty() && !texto.contains(ultimaRespuesta_))
         texto += QStringLiteral(" (") + ultimaRespuesta_ + QLatin1Char(')');
+    if (cancelado_ && r == CURLE_ABORTED_BY_CALLBACK)
+        throw Error{Fallo::Cancelada, QString()}; // asked for: nothing more to tell
     if (carpeta && r == CURLE_REMOTE_ACCESS_DENIED)
         fallo = Fallo::CarpetaNoAccesible;
-    throw Error{fallo, texto};
+    else if (r == CURLE_LOGIN_DENIED || codigo == 530)
+        fallo = Fallo::Login;
+    else if (r == CURLE_COULDNT_CONNECT || r == CURLE_COULDNT_RESOLVE_HOST || r == CURLE_COULDNT_RESOLVE_PROXY)
+        fallo = Fallo::Conexion;
+    else if (codigo == 452 || codigo == 552)
+        fallo = Fallo::Espacio;
+    else if (codigo == 550 || codigo == 553 || codigo == 532 || r == CURLE_REMOTE_ACCESS_DENIED)
+        fallo = Fallo::Permiso;
+    else if (r == CURLE_OPERATION_TIMEDOUT)
+        fallo = fallo == Fallo::Conexion ? Fallo::Conexion : Fallo::Tiempo;
+    else if (codigo == 421 || codigo == 426 || codigo == 451 || r == CURLE_SEND_ERROR || r == CURLE_RECV_ERROR ||
+             r == CURLE_PARTIAL_FILE || r == CURLE_GOT_NOTHING || r == CURLE_FTP_ACCEPT_FAILED ||
+             r == CURLE_FTP_CANT_GET_HOST || r == CURLE_FTP_WEIRD_PASV_REPLY || r == CURLE_UPLOAD_FAILED)
+        fallo = fallo == Fallo::Conexion ? Fallo::Conexion : Fallo::Cortada;
+    throw Error{fallo, sinClave(texto)};
 }
+
+void Ftp::cancelar()
+{
+    if (ocupado()) {
+        cancelado_ = true;
+        // From inside libcurl the progress callback stops the transfer.
+        bucle_->cancelar();
+    }
+}
+
+bool Ftp::ocupado() const { return bucle_ && bucle_->activa(); }
 
 void Ftp::conectar()
 {
@@ -136,12 +187,14 @@ void Ftp::conectar()
     curl_ = curl_easy_init();
     if (!curl_)
         throw Error{Fallo::Conexion, QStringLiteral("No se pudo iniciar el cliente FTP")};
+    bucle_ = std::make_unique<CurlBucle>();
     ruta_.clear();
     preparar(url({}));
     curl_easy_setopt(h(curl_), CURLOPT_NOBODY, 1L);
     try {
         ejecutar(Fallo::Conexion);
     } catch (...) {
+        bucle_.reset();
         curl_easy_cleanup(h(curl_));
         curl_ = nullptr;
         throw;
@@ -179,7 +232,8 @@ void Ftp::crearCarpeta(const QString& carpeta)
     preparar(url(ruta_));
     const QByteArray mkd = "MKD " + carpeta.toUtf8();
     curl_slist* comandos = curl_slist_append(nullptr, mkd.constData());
-    curl_easy_setopt(h(curl_), CURLOPT_QUOTE, comandos);
+    // After the changes into the folder (a quote before them would run wherever the session stands).
+    curl_easy_setopt(h(curl_), CURLOPT_POSTQUOTE, comandos);
     curl_easy_setopt(h(curl_), CURLOPT_NOBODY, 1L);
     struct Libera {
         curl_slist* l;
@@ -200,10 +254,20 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     const qint64 total = archivo.size();
     if (desde < 0 || desde > total || !archivo.seek(desde))
         throw Error{Fallo::Otro, QStringLiteral("Posicion de inicio no valida en %1").arg(local)};
-    Envio envio{&archivo, desde, total, -1, &progreso};
+    Envio envio{&archivo, desde, total, -1, &progreso, &cancelado_};
 
     CURL* c = h(curl_);
-    preparar(url(ruta_, remoto));
+    const QString temporal = nombreTemporal(remoto);
+    preparar(url(ruta_, temporal));
+    // Renamed only after the server confirmed every byte.
+    const QByteArray rnfr = "RNFR " + temporal.toUtf8(), rnto = "RNTO " + remoto.toUtf8();
+    curl_slist* despues = curl_slist_append(nullptr, rnfr.constData());
+    despues = curl_slist_append(despues, rnto.constData());
+    struct Libera {
+        curl_slist* l;
+        ~Libera() { curl_slist_free_all(l); }
+    } libera{despues};
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, despues);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &FtpCallbacks::leer);
     curl_easy_setopt(c, CURLOPT_READDATA, &envio);
@@ -211,13 +275,36 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::progreso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &envio);
-    envio.informar(total > 0 ? int(desde * 100 / total) : 0);
-    ejecutar(Fallo::Otro);
+    envio.informar(total > 0 ? std::min<qint64>(99, desde * 100 / total) : 0);
+    try {
+        ejecutar(Fallo::Otro);
+    } catch (const Error&) {
+        borrar(temporal);
+        throw;
+    }
     envio.informar(100);
+}
+
+void Ftp::borrar(const QString& archivo) noexcept
+{
+    if (!curl_)
+        return;
+    try {
+        preparar(url(ruta_));
+        const QByteArray dele = "DELE " + archivo.toUtf8();
+        curl_slist* comandos = curl_slist_append(nullptr, dele.constData());
+        curl_easy_setopt(h(curl_), CURLOPT_POSTQUOTE, comandos);
+        curl_easy_setopt(h(curl_), CURLOPT_NOBODY, 1L);
+        cancelado_ = false;
+        bucle_->esperar(curl_);
+        curl_slist_free_all(comandos);
+    } catch (...) {
+    }
 }
 
 void Ftp::desconectar() noexcept
 {
+    bucle_.reset();
     if (curl_) {
         curl_easy_cleanup(h(curl_));
         curl_ = nullptr;

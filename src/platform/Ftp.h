@@ -2,16 +2,23 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class CurlBucle;
 
 // A small FTP client over libcurl with the operations the document upload needs: connect, change to the
 // parent folder, change into a folder, create a folder, send a file under a remote name, disconnect.
 // Passive mode is used unless turned off; FTPS (explicit TLS, required for login and data) when asked.
 // The folder model is that of a stateful session: the current folder starts at the account's home and
-// moves with each change. The password is handed to libcurl only; it never appears in an error.
+// moves with each change. The password is handed to libcurl only; it never appears in an error, even
+// when the server quotes it back.
+// Each operation runs from the event loop (a local loop waits for it), so the windows keep responding;
+// `cancelar` ends the running one.
 class Ftp {
 public:
-    // What went wrong, so the caller can tell a folder that cannot be entered (and create it) from the rest.
-    enum class Fallo { Ninguno, Conexion, CarpetaNoAccesible, Otro };
+    // What went wrong, so the caller can tell a folder that cannot be entered (and create it) from the
+    // rest, and say in words what happened.
+    enum class Fallo { Ninguno, Conexion, Login, CarpetaNoAccesible, Permiso, Espacio, Cortada, Tiempo, Cancelada, Otro };
     struct Error {
         Fallo fallo;
         QString descripcion; // libcurl's text and the server's last answer, when there is one
@@ -41,8 +48,21 @@ public:
     void entrar(const QString& carpeta);
     void crearCarpeta(const QString& carpeta);
     // Sends the local file's bytes from `desde` on and stores them under `remoto` in the current folder.
+    // The bytes go to a temporary name that is renamed once all of them arrived, so a transfer that
+    // fails never leaves a partial file under `remoto`; the temporary file is then deleted. Progress
+    // reaches 100 only once the server confirmed the file.
     void enviar(const QString& local, qint64 desde, const QString& remoto);
     void desconectar() noexcept;
+
+    // Ends the operation under way; it throws Error with Fallo::Cancelada.
+    void cancelar();
+    bool ocupado() const;
+
+    // A folder or file name that can go into an FTP command: no separators or control characters.
+    static bool nombreValido(const QString& nombre);
+
+    // The name the bytes travel under until the server has them all.
+    static QString nombreTemporal(const QString& remoto) { return remoto + QStringLiteral(".parcial"); }
 
     // The current folder, relative to the account's home ("" at home).
     QString carpetaActual() const { return ruta_.join(QLatin1Char('/')); }
@@ -51,11 +71,17 @@ private:
     friend struct FtpCallbacks;
     QByteArray url(const QStringList& ruta, const QString& archivo = {}) const;
     void preparar(const QByteArray& url);
-    // Runs the prepared request; a failure throws Error with `fallo`, or CarpetaNoAccesible when the
-    // server refused to change into a folder and `carpeta` is set.
+    // Runs the prepared request; a failure throws Error with what the server's answer tells (`fallo`
+    // when it tells nothing), or CarpetaNoAccesible when it refused to change into a folder and
+    // `carpeta` is set.
     void ejecutar(Fallo fallo, bool carpeta = false);
+    // Best effort: deletes a file of the current folder; failures are ignored.
+    void borrar(const QString& archivo) noexcept;
+    QString sinClave(QString texto) const;
 
     void* curl_ = nullptr;
+    std::unique_ptr<CurlBucle> bucle_;
+    bool cancelado_ = false;
     QStringList ruta_;
     QString ultimaRespuesta_;
     char errorBuf_[256] = {};

@@ -1,4 +1,6 @@
 #include "shell/zXML.h"
+#include "db/ServerCall.h"
+#include "platform/CurlBucle.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
 #include "platform/core/IniFile.h"
@@ -6,6 +8,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +19,6 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace {
 
@@ -37,12 +39,6 @@ QPushButton* boton(const QString& texto, const char* nombre, QWidget* padre)
     b->setObjectName(QString::fromLatin1(nombre));
     b->setAutoDefault(false);
     return b;
-}
-
-size_t recibir(char* datos, size_t tam, size_t n, void* destino)
-{
-    static_cast<QByteArray*>(destino)->append(datos, qsizetype(tam * n));
-    return tam * n;
 }
 
 bool esEsteEquipo(const QString& host)
@@ -80,62 +76,146 @@ QString documentoXml(const QString& texto)
     return r.hasError() ? QString() : texto;
 }
 
-RespuestaHttp postHttp(const QString& direccion, const QList<QPair<QByteArray, QByteArray>>& cabeceras,
-                       const QByteArray& cuerpo)
+QString sinCredenciales(const QString& direccion)
 {
-    RespuestaHttp out;
-    const QUrl url(direccion.trimmed(), QUrl::StrictMode);
-    const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http"))) {
-        out.error = QStringLiteral("La direccion \"%1\" no es una direccion web valida").arg(direccion);
-        return out;
-    }
-    if (esquema == QLatin1String("http") && !esEsteEquipo(url.host())) {
-        out.error = QStringLiteral("La direccion \"%1\" debe usar https").arg(direccion);
-        return out;
+    const qsizetype esquema = direccion.indexOf(QLatin1String("://"));
+    if (esquema < 0)
+        return direccion;
+    const qsizetype inicio = esquema + 3;
+    qsizetype fin = inicio;
+    while (fin < direccion.size() && direccion[fin] != QLatin1Char('/') && direccion[fin] != QLatin1Char('?') &&
+           direccion[fin] != QLatin1Char('#'))
+        ++fin;
+    const qsizetype arroba = direccion.lastIndexOf(QLatin1Char('@'), fin - 1);
+    if (arroba < inicio)
+        return direccion;
+    return direccion.left(inicio) + direccion.mid(arroba + 1);
+}
+
+struct EnvioHttp::Estado {
+    CURL* curl = nullptr;
+    curl_slist* cabeceras = nullptr;
+    QByteArray direccion;
+    QByteArray cuerpo;
+    QByteArray recibido;
+    qint64 limite = 0;
+    bool cortada = false;
+    char detalle[CURL_ERROR_SIZE] = {0};
+    std::function<void(const RespuestaHttp&)> fin;
+
+    ~Estado()
+    {
+        curl_slist_free_all(cabeceras);
+        if (curl)
+            curl_easy_cleanup(curl);
     }
 
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* h = curl_easy_init();
-    if (!h) {
-        out.error = QStringLiteral("No se pudo preparar el envio");
-        return out;
+    // Keeps what fits under the limit; past it, the rest of the answer is not read.
+    static size_t recibir(char* datos, size_t tam, size_t n, void* yo)
+    {
+        auto* e = static_cast<Estado*>(yo);
+        const qint64 llega = qint64(tam * n);
+        const qint64 cabe = e->limite - e->recibido.size();
+        if (llega > cabe) {
+            e->recibido.append(datos, qsizetype(cabe));
+            e->cortada = true;
+            return 0;
+        }
+        e->recibido.append(datos, qsizetype(llega));
+        return tam * n;
     }
-    const QByteArray u = url.toEncoded();
-    QByteArray recibido, tipo;
-    char detalle[CURL_ERROR_SIZE] = {0};
-    curl_slist* lista = nullptr;
+};
+
+EnvioHttp::EnvioHttp() = default;
+
+EnvioHttp::~EnvioHttp()
+{
+    if (estado_)
+        estado_->fin = nullptr;
+    bucle_.reset(); // removes the handle before it is cleaned up
+    estado_.reset();
+}
+
+bool EnvioHttp::activo() const { return bucle_ && bucle_->activa(); }
+
+void EnvioHttp::cancelar()
+{
+    if (activo())
+        bucle_->cancelar();
+}
+
+bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, QByteArray>>& cabeceras,
+                       const QByteArray& cuerpo, qint64 limite, std::function<void(const RespuestaHttp&)> fin, QString* error)
+{
+    const QUrl url(direccion.trimmed(), QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    const QString mostrada = sinCredenciales(direccion);
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http"))) {
+        *error = QStringLiteral("La direccion \"%1\" no es una direccion web valida").arg(mostrada);
+        return false;
+    }
+    if (esquema == QLatin1String("http") && !esEsteEquipo(url.host())) {
+        *error = QStringLiteral("La direccion \"%1\" debe usar https").arg(mostrada);
+        return false;
+    }
+    if (activo())
+        cancelar();
+    if (!bucle_)
+        bucle_ = std::make_unique<CurlBucle>();
+    estado_ = std::make_unique<Estado>();
+    Estado* e = estado_.get();
+    e->curl = curl_easy_init();
+    if (!e->curl) {
+        *error = QStringLiteral("No se pudo preparar el envio");
+        return false;
+    }
+    e->direccion = url.toEncoded();
+    e->cuerpo = cuerpo;
+    e->limite = std::max<qint64>(0, limite);
+    e->fin = std::move(fin);
     for (const auto& c : cabeceras)
-        lista = curl_slist_append(lista, (c.first + ": " + c.second).constData());
-    lista = curl_slist_append(lista, "Expect:"); // the body goes at once, without a 100-continue round
-    curl_easy_setopt(h, CURLOPT_URL, u.constData());
+        e->cabeceras = curl_slist_append(e->cabeceras, (c.first + ": " + c.second).constData());
+    e->cabeceras = curl_slist_append(e->cabeceras, "Expect:"); // the body goes at once, without a 100-continue round
+    CURL* h = e->curl;
+    curl_easy_setopt(h, CURLOPT_URL, e->direccion.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, cuerpo.constData());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(cuerpo.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recibir);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &recibido);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalle);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, e->cuerpo.constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(e->cuerpo.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, e->cabeceras);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Estado::recibir);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, e);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, e->detalle);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc == CURLE_OK) {
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.estado);
-        char* ct = nullptr;
-        if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct)
-            tipo = ct;
-        out.cuerpo = decodificar(recibido, tipo);
-    } else {
-        out.error = QString::fromUtf8(detalle[0] ? detalle : curl_easy_strerror(rc));
-    }
-    curl_slist_free_all(lista);
-    curl_easy_cleanup(h);
-    return out;
+    bucle_->iniciar(h, [this, e](int codigo) {
+        RespuestaHttp out;
+        const CURLcode rc = CURLcode(codigo);
+        if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && e->cortada)) {
+            curl_easy_getinfo(e->curl, CURLINFO_RESPONSE_CODE, &out.estado);
+            QByteArray tipo;
+            char* ct = nullptr;
+            if (curl_easy_getinfo(e->curl, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct)
+                tipo = ct;
+            out.cuerpo = decodificar(e->recibido, tipo);
+            out.cortada = e->cortada;
+        } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+            out.cancelada = true;
+            out.error = QStringLiteral("Envio cancelado");
+        } else {
+            out.error = QString::fromUtf8(e->detalle[0] ? e->detalle : curl_easy_strerror(rc));
+        }
+        e->recibido.clear();
+        // The answer is handed over last: the caller may start the next post or drop this object.
+        auto fin = std::move(e->fin);
+        e->fin = nullptr;
+        if (fin)
+            fin(out);
+    });
+    return true;
 }
 
 zXML::zXML()
@@ -157,13 +237,22 @@ zXML::zXML()
     cBuscarXML = boton(QStringLiteral("Buscar XML"), "cBuscarXML", this);
     Decode = boton(QStringLiteral("Base64Decode"), "Decode", this);
     cProceso = boton(QStringLiteral("docPusher.exe"), "cProceso", this);
+    lblEspera = new QLabel(QStringLiteral("Esperando la respuesta del certificador..."), this);
+    lblEspera->setObjectName(QStringLiteral("lblEspera"));
+    btCancelar = boton(QStringLiteral("Cancelar"), "btCancelar", this);
+    lblEspera->hide();
+    btCancelar->hide();
 
+    auto* espera = new QHBoxLayout;
+    espera->addWidget(lblEspera, 1);
+    espera->addWidget(btCancelar);
     auto* fila = new QHBoxLayout;
     fila->addWidget(txtTAg, 1);
     for (QPushButton* b : {cInfile, cInNit, cBuscarXML, Decode, cProceso})
         fila->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1, 1);
+    v->addLayout(espera);
     v->addLayout(fila);
     resize(760, 520);
     if (QScreen* s = screen())
@@ -171,32 +260,76 @@ zXML::zXML()
 
     // "InNit", "Buscar XML", "Base64Decode" and the fifth button do nothing.
     conectar(cInfile, &QPushButton::clicked, this, [this] { InCae(); });
+    conectar(btCancelar, &QPushButton::clicked, this, [this] {
+        if (envio_)
+            envio_->cancelar();
+    });
 }
 
 void zXML::Load()
 {
-    Endpoint = ini::leer(rutaPrograma(QStringLiteral("QxConfig.Ini")), QStringLiteral("FACTURA_ELECTRONICA"),
-                         QStringLiteral("URL"), QString())
-                   .trimmed();
+    const QString ini = rutaPrograma(QStringLiteral("QxConfig.Ini"));
+    const QString seccion = QStringLiteral("FACTURA_ELECTRONICA");
+    Endpoint = ini::leer(ini, seccion, QStringLiteral("URL"), QString()).trimmed();
+    bool ok = false;
+    const qint64 mb = ini::leer(ini, seccion, QStringLiteral("LIMITE_RESPUESTA_MB"), QString()).trimmed().toLongLong(&ok);
+    LimiteRespuesta = (ok && mb > 0 && mb <= 1024 ? mb : kLimitePredeterminadoMb) << 20;
 }
+
+void zXML::Unload(bool&)
+{
+    // Closing ends a post that still waits.
+    if (envio_)
+        envio_->cancelar();
+}
+
+bool zXML::esperando() const { return envio_ && envio_->activo(); }
 
 void zXML::InCae()
 {
+    if (esperando())
+        return;
     if (Endpoint.isEmpty()) {
         MensajeError(QStringLiteral("No se ha configurado la direccion del certificador (QxConfig.Ini, seccion "
                                     "FACTURA_ELECTRONICA, clave URL)"));
         return;
     }
+    // The address may carry "user:password@": its password is a secret of the settings.
+    const QUrl url(Endpoint);
+    db::registrarSecreto(url.password());
+    const QString direccion = sinCredenciales(Endpoint);
     const QByteArray cuerpo = documentoXml(txtXML->toPlainText()).toUtf8();
-    // A synchronous send, as the window always was: the pointer says so while it waits.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RespuestaHttp r = postHttp(Endpoint,
-                                     {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", Endpoint.toUtf8()}},
-                                     cuerpo);
-    QApplication::restoreOverrideCursor();
+    if (!envio_)
+        envio_ = std::make_unique<EnvioHttp>();
+    QString error;
+    const bool enviado = envio_->enviar(
+        Endpoint, {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", direccion.toUtf8()}}, cuerpo, LimiteRespuesta,
+        [this](const RespuestaHttp& r) { accion([&] { terminar(r); }); }, &error);
+    if (!enviado) {
+        MensajeError(db::enmascararSecretos(error));
+        return;
+    }
+    cInfile->setEnabled(false);
+    lblEspera->show();
+    btCancelar->show();
+}
+
+void zXML::terminar(const RespuestaHttp& r)
+{
+    lblEspera->hide();
+    btCancelar->hide();
+    cInfile->setEnabled(true);
+    if (r.cancelada)
+        return;
     if (!r.error.isEmpty()) {
-        MensajeError(QStringLiteral("No se pudo enviar al certificador %1: %2").arg(Endpoint, r.error));
+        const QString texto = QStringLiteral("No se pudo enviar al certificador %1: %2").arg(sinCredenciales(Endpoint), r.error);
+        MensajeError(db::enmascararValor(db::enmascararSecretos(texto), QUrl(Endpoint).password()));
         return;
     }
     rXML->setPlainText(r.cuerpo);
+    if (r.cortada) {
+        const QString mb = QString::number(LimiteRespuesta >> 20);
+        MensajeError(QStringLiteral("La respuesta del certificador pasa de %1 MB: se dejo de leer y solo se muestran "
+                                    "sus primeros %1 MB").arg(mb));
+    }
 }

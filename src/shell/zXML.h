@@ -1,14 +1,57 @@
 #pragma once
 #include "platform/Form.h"
+#include <functional>
+#include <memory>
 
+class CurlBucle;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+// The body of the request: the text as it stands when it is well-formed XML, empty otherwise.
+QString documentoXml(const QString& texto);
+
+// The address without its "user:password@" part, the rest exactly as written.
+QString sinCredenciales(const QString& direccion);
+
+// `error` is empty when an answer came back (whatever its status), else it says why none did.
+// `cortada`: the answer went on past the limit; `cuerpo` holds what came up to it.
+struct RespuestaHttp {
+    long estado = 0;
+    QString cuerpo;
+    QString error;
+    bool cortada = false;
+    bool cancelada = false;
+};
+
+// One HTTP POST through libcurl, run from the event loop. Over https the peer's certificate and name
+// are checked; plain http is accepted only to this machine. The connection must come up within 15 s
+// and the whole exchange end within 120 s.
+class EnvioHttp {
+public:
+    EnvioHttp();
+    ~EnvioHttp(); // a post still under way is cancelled, without calling back
+    // False, with `error` said, when the address cannot be used (nothing is sent); otherwise `fin` is
+    // called once, later, from the event loop.
+    bool enviar(const QString& direccion, const QList<QPair<QByteArray, QByteArray>>& cabeceras, const QByteArray& cuerpo,
+                qint64 limite, std::function<void(const RespuestaHttp&)> fin, QString* error);
+    // Ends the post under way; `fin` gets a RespuestaHttp with `cancelada` set.
+    void cancelar();
+    bool activo() const;
+
+private:
+    struct Estado;
+    std::unique_ptr<CurlBucle> bucle_;
+    std::unique_ptr<Estado> estado_;
+};
+
 // Test window of the electronic-invoice certifier: posts the XML text of the first tab to the
 // certifier's SOAP endpoint (QxConfig.Ini, section FACTURA_ELECTRONICA, key URL) and shows the raw
-// answer in the second tab.
+// answer in the second tab. The post runs from the event loop: while it waits the window says so and
+// offers to cancel it, and every window keeps responding. An answer is read up to a limit (key
+// LIMITE_RESPUESTA_MB, 8 by default); what lies beyond is not read and a message says so.
 class zXML : public Form {
     Q_OBJECT
 public:
@@ -23,25 +66,22 @@ public:
     QPushButton* cBuscarXML;
     QPushButton* Decode;
     QPushButton* cProceso;
+    QLabel* lblEspera;      // "Esperando la respuesta del certificador...", while a post waits
+    QPushButton* btCancelar; // ends the post that waits
 
     QString Endpoint; // the certifier's address, read when the window loads
+    qint64 LimiteRespuesta = qint64(8) << 20; // bytes of an answer that are read
 
     void InCae();
+    bool esperando() const;
+
+    static constexpr qint64 kLimitePredeterminadoMb = 8;
 
 protected:
     void Load() override;
-};
+    void Unload(bool& cancel) override;
 
-// The body of the request: the text as it stands when it is well-formed XML, empty otherwise.
-QString documentoXml(const QString& texto);
-
-// One synchronous HTTP POST through libcurl. Over https the peer's certificate and name are checked;
-// plain http is accepted only to this machine. `error` is empty when an answer came back (whatever its
-// status), else it says why none did.
-struct RespuestaHttp {
-    long estado = 0;
-    QString cuerpo;
-    QString error;
+private:
+    void terminar(const RespuestaHttp& r);
+    std::unique_ptr<EnvioHttp> envio_;
 };
-RespuestaHttp postHttp(const QString& direccion, const QList<QPair<QByteArray, QByteArray>>& cabeceras,
-                       const QByteArray& cuerpo);

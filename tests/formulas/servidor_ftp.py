@@ -1,26 +1,73 @@
 # A local FTP server for the upload tests: 127.0.0.1 on a free port, one account per argument
-# "name:password", each with its home folder <root>/<name> (created). Prints the port, then serves
-# until it is stopped.
+# "name:password[:permissions]" (pyftpdlib's letters, all of them by default), each with its home
+# folder <root>/<name> (created). Prints the port, then serves until it is stopped.
+# --modo picks a misbehaviour:
+#   cortar:N   drops the data connection once N bytes of an upload arrived (426)
+#   parar:N    stops reading an upload once N bytes arrived, so the transfer hangs
+#   espacio    refuses every upload for lack of space (552)
+#   eco        answers a wrong password with the password itself
+import logging
 import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+def dtp_con_limite(limite, parar):
+    class Dtp(DTPHandler):
+        def handle_read(self):
+            super().handle_read()
+            if self.receive and self.tot_bytes_received >= limite and not parar:
+                self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+                self.close()
+
+        handle_read_event = handle_read
+
+        def readable(self):
+            if self.tot_bytes_received >= limite and parar:
+                return False
+            return super().readable()
+
+    return Dtp
+
+
 def main():
-    root = sys.argv[1]
+    args = sys.argv[1:]
+    modo = ""
+    if args and args[0] == "--modo":
+        modo = args[1]
+        args = args[2:]
+    root = args[0]
     authorizer = DummyAuthorizer()
-    for account in sys.argv[2:]:
-        name, password = account.split(":", 1)
+    for account in args[1:]:
+        partes = account.split(":")
+        name, password = partes[0], partes[1]
+        perm = partes[2] if len(partes) > 2 else "elradfmwMT"
         home = os.path.join(root, name)
         os.makedirs(home, exist_ok=True)
-        authorizer.add_user(name, password, home, perm="elradfmwMT")
-    handler = FTPHandler
-    handler.authorizer = authorizer
-    handler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), handler)
+        authorizer.add_user(name, password, home, perm=perm)
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    Handler.auth_failed_timeout = 0.1
+    if modo.startswith("cortar:") or modo.startswith("parar:"):
+        nombre, limite = modo.split(":")
+        Handler.dtp_handler = dtp_con_limite(int(limite), nombre == "parar")
+    elif modo == "espacio":
+        def stor(self, file, mode="w"):
+            self.respond("552 Insufficient storage space.")
+        Handler.ftp_STOR = stor
+    elif modo == "eco":
+        def fallo(self, msg, password):
+            self.respond("530 Login incorrect for password " + password)
+            self.username = ""
+        Handler.handle_auth_failed = fallo
+    server = FTPServer(("127.0.0.1", 0), Handler)
     print(server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -31,11 +32,15 @@ const QString kClave = QStringLiteral("pr4512QA");
 // pyftpdlib on 127.0.0.1, a free port chosen by the server itself, one home folder per account under `raiz`.
 class ServidorFtp {
 public:
-    bool iniciar(const QString& raiz, const QStringList& cuentas)
+    // `modo`: see servidor_ftp.py ("cortar:N", "parar:N", "espacio", "eco"); empty for a well-behaved one.
+    bool iniciar(const QString& raiz, const QStringList& cuentas, const QString& modo = {})
     {
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                                   : QStringLiteral("python3");
-        QStringList args{QStringLiteral(QX_SOURCE_DIR "/tests/formulas/servidor_ftp.py"), raiz};
+        QStringList args{QStringLiteral(QX_SOURCE_DIR "/tests/formulas/servidor_ftp.py")};
+        if (!modo.isEmpty())
+            args << QStringLiteral("--modo") << modo;
+        args << raiz;
         args << cuentas;
         proceso_.start(python, args);
         if (!proceso_.waitForStarted(10000))
@@ -108,11 +113,27 @@ protected:
         ini::escribir(QDir(home()).filePath(QStringLiteral("QxConfig.Ini")), QStringLiteral("FTP"), clave, valor);
     }
 
-    void iniciarFtp(const QString& clave = kClave)
+    void iniciarFtp(const QString& clave = kClave, const QString& modo = {}, const QString& permisos = {})
     {
-        ASSERT_TRUE(ftp.iniciar(raizFtp, {kCuenta + QLatin1Char(':') + clave}));
+        QString cuenta = kCuenta + QLatin1Char(':') + clave;
+        if (!permisos.isEmpty())
+            cuenta += QLatin1Char(':') + permisos;
+        ASSERT_TRUE(ftp.iniciar(raizFtp, {cuenta}, modo));
         ajuste(QStringLiteral("PORT"), QString::number(ftp.puerto));
     }
+
+    // A new document of version 11 ready to save, its file of `bytes` bytes.
+    frmCat_LotesDocumentosData* preparado(frmCat_LotesDocumentos* l, qint64 bytes)
+    {
+        frmCat_LotesDocumentosData* d = nuevo(l);
+        d->IdTipoDocumento->setCurrentIndex(0);
+        d->Descripcion->setText(QStringLiteral("FICHA"));
+        d->tOrigen->setText(pdf(archivos, QStringLiteral("f.pdf"), bytes));
+        return d;
+    }
+
+    // What the store holds in version 11's folder.
+    QStringList enLaCarpeta() { return QDir(raizFtp + "/docformulas/11").entryList(QDir::Files); }
 
     // The version dialog's button: the dialog is disabled while the list is open.
     frmCat_LotesDocumentos* abrirLista(const QString& version = QStringLiteral("11"))
@@ -346,6 +367,10 @@ TEST_F(DocumentosTest, NewDocumentIsCheckedFirstThenUploadedIntoTheVersionFolder
     EXPECT_EQ(d->tOrigen->text(), grande);
     d->btActualizar->click();
     EXPECT_EQ(mensajes(), QStringList{"No puede cargar archivos de mas de 2MB, Restructure su archivo"});
+    // A name whose last four characters cannot be a stored name.
+    d->tOrigen->setText(pdf(archivos, QStringLiteral("x"), 100));
+    d->btActualizar->click();
+    EXPECT_EQ(mensajes(), QStringList{"Nombre de archivo no valido: 'es/x'"});
     d->tOrigen->setText(justo);
     d->Vence->setFocus();
     QTest::keyClicks(d->Vence, "31");
@@ -399,37 +424,97 @@ TEST_F(DocumentosTest, NewDocumentIsCheckedFirstThenUploadedIntoTheVersionFolder
         << "an untouched expiry field sends no expiry";
 }
 
-TEST_F(DocumentosTest, UploadFailuresShowTheHostOrTheServersTextAndRecordNothing)
+TEST_F(DocumentosTest, UploadFailuresSayWhatHappenedLeaveNoFileAndRecordNothing)
 {
-    iniciarFtp(QStringLiteral("otraClave"));
     const struct {
+        const char* caso;
         bool servidor;
+        const char* modo;
+        const char* clave;
+        const char* permisos;
         const char* inicio;
         const char* contiene;
     } casos[] = {
-        {false, "Error al conectarse a:127.0.0.1'. Description: ", "127.0.0.1"},
-        {true, "Error al conectarse a:127.0.0.1'. Description: ", "530"},
+        {"nobody listening", false, "", "pr4512QA", "", "Error al conectarse a:127.0.0.1'. Description: ", "127.0.0.1"},
+        {"password refused and echoed", true, "eco", "otraClave", "",
+         "El servidor de documentos rechazo el usuario o la contrasena de la cuenta; no se grabo nada.\n\n", "530"},
+        {"no right to write", true, "", "pr4512QA", "elr",
+         "El servidor de documentos no permite escribir en la carpeta del documento; no se grabo nada.\n\n", "550"},
+        {"no space", true, "espacio", "pr4512QA", "",
+         "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "552"},
+        {"transfer dropped", true, "cortar:300000", "pr4512QA", "",
+         "La transferencia del archivo se corto antes de terminar; no se grabo nada.\n\n", ""},
     };
     frmCat_LotesDocumentos* l = abrirLista();
+    QDir().mkpath(raizFtp + "/docformulas/11");
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.servidor ? "wrong password" : "nobody listening");
-        ajuste(QStringLiteral("PORT"), QString::number(c.servidor ? ftp.puerto : puertoCerrado()));
-        frmCat_LotesDocumentosData* d = nuevo(l);
-        d->IdTipoDocumento->setCurrentIndex(0);
-        d->Descripcion->setText(QStringLiteral("FICHA"));
-        d->tOrigen->setText(pdf(archivos, QStringLiteral("f.pdf"), 5000));
+        SCOPED_TRACE(c.caso);
+        ServidorFtp servidor;
+        if (c.servidor) {
+            QString cuenta = kCuenta + QLatin1Char(':') + QString::fromLatin1(c.clave);
+            if (*c.permisos)
+                cuenta += QLatin1Char(':') + QString::fromLatin1(c.permisos);
+            ASSERT_TRUE(servidor.iniciar(raizFtp, {cuenta}, QString::fromLatin1(c.modo)));
+        }
+        ajuste(QStringLiteral("PORT"), QString::number(c.servidor ? servidor.puerto : puertoCerrado()));
+        frmCat_LotesDocumentosData* d = preparado(l, 1500000);
+        const QString numero = siguienteDocLo();
+        QList<int> progreso;
+        QObject::connect(d->pbCarga, &QProgressBar::valueChanged, [&](int v) { progreso << v; });
         prompts.limpiar();
         d->btActualizar->click();
         const QStringList m = mensajes();
         ASSERT_EQ(m.size(), 1);
         EXPECT_TRUE(m[0].startsWith(QString::fromLatin1(c.inicio))) << m[0].toStdString();
         EXPECT_TRUE(m[0].contains(QString::fromLatin1(c.contiene))) << m[0].toStdString();
-        EXPECT_FALSE(m[0].contains(QStringLiteral("otraClave")));
-        EXPECT_FALSE(m[0].contains(kClave));
+        EXPECT_FALSE(m[0].contains(QStringLiteral("otraClave"), Qt::CaseInsensitive)) << m[0].toStdString();
+        EXPECT_FALSE(m[0].contains(kClave, Qt::CaseInsensitive));
         EXPECT_TRUE(Forms::existe<frmCat_LotesDocumentosData>()) << "the window stays open";
+        EXPECT_TRUE(d->btActualizar->isEnabled());
+        EXPECT_EQ(d->pbCarga->value(), 0);
+        EXPECT_FALSE(progreso.contains(100));
+        EXPECT_EQ(enLaCarpeta(), QStringList{}) << "nothing left on the store";
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
+        EXPECT_NE(siguienteDocLo(), numero) << "the number taken stays used";
         d->close();
         QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    }
+}
+
+TEST_F(DocumentosTest, DuringAnUploadTheWindowAnswersAndSalirOrTheCloseBoxCancelIt)
+{
+    // The server stops reading after 200,000 bytes: the transfer hangs until it is cancelled.
+    iniciarFtp(kClave, QStringLiteral("parar:200000"));
+    frmCat_LotesDocumentos* l = abrirLista();
+    for (const bool conSalir : {true, false}) {
+        SCOPED_TRACE(conSalir ? "Salir" : "close box");
+        frmCat_LotesDocumentosData* d = preparado(l, 1500000);
+        int tics = 0;
+        bool grabarInactivo = true;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            if (!d->subiendo() || d->pbCarga->value() == 0)
+                return;
+            ++tics;
+            grabarInactivo = grabarInactivo && !d->btActualizar->isEnabled();
+            if (tics == 8) {
+                if (conSalir)
+                    QTest::mouseClick(d->btRegresar, Qt::LeftButton);
+                else
+                    d->close();
+            }
+        });
+        reloj.start(10);
+        prompts.limpiar();
+        QTest::mouseClick(d->btActualizar, Qt::LeftButton); // returns once the upload has ended
+        reloj.stop();
+        EXPECT_GE(tics, 8) << "timers ran while the file was going up";
+        EXPECT_TRUE(grabarInactivo);
+        EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
+        QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+        QTRY_COMPARE(enLaCarpeta(), QStringList{});
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
+        EXPECT_TRUE(l->isEnabled());
     }
 }
 
@@ -617,6 +702,7 @@ TEST(FtpTest, SessionKeepsItsFolderCreatesMissingOnesAndResumesFromAnOffset)
     ASSERT_TRUE(dos.open(QIODevice::ReadOnly));
     EXPECT_EQ(uno.readAll(), todo);
     EXPECT_EQ(dos.size(), 6000) << "sent from the offset on";
+    EXPECT_EQ(QDir(raiz.path() + "/cuenta/12").entryList(QDir::Files), (QStringList{"1.pdf", "2.pdf"})) << "no temporary name left";
 
     // Names that would smuggle a command or leave the folder are refused before anything is sent.
     for (const char* nombre : {"a\r\nDELE 1.pdf", "../x", ""})

@@ -109,6 +109,10 @@ TEST(ParsearExec, ElEcoNoMuestraSecretos)
         "Exec zubSetOperarios @Pin=Secreto1 @Clave = N'Otra2024'",
         "Exec zubX @Password='Secreto1', @A=1e309, @Nueva='Otra2024'",
         "Select * from Usuarios where Clave='Secreto1' or Nueva='Otra2024'",
+        // Names as the parser reads them: in brackets, a no-break space before '='.
+        "Exec zubSetUsuarios @IDUSUARIO='ana', @[CLAVE]='Secreto1' @NUEVA='Otra2024'",
+        "Exec zubSetUsuarios @IDUSUARIO='ana', @CLAVE\u00a0='Secreto1', @[Nueva]\u00a0=N'Otra2024",
+        "Exec zubSetUsuarios @[Contrasena]\u00a0=\u00a0'Secreto1'; @Nueva='Otra2024'",
     };
     for (const char* t : textos) {
         try {
@@ -120,10 +124,36 @@ TEST(ParsearExec, ElEcoNoMuestraSecretos)
             EXPECT_TRUE(d.contains(QStringLiteral("'***'"))) << d.toStdString();
         }
     }
+    // A short secret is masked where it stands, though not elsewhere.
+    try {
+        standin::parsearExec(QString::fromUtf8("Exec zubX @[Pin]\u00a0='ab1' @A=1"));
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.description().contains(QStringLiteral("ab1"))) << e.description().toStdString();
+    }
+    // A message about a statement quotes none of its secret values, however their names are written.
+    EXPECT_EQ(standin::enmascararMensaje(QStringLiteral("La clave Secreto1 no es valida"),
+                                        QString::fromUtf8("Exec zubX @[Clave]\u00a0='Secreto1', @A=1")),
+              QStringLiteral("La clave *** no es valida"));
     // A message quoting a piece of the statement: the values found in the statement are masked too.
     EXPECT_EQ(db::enmascararSecretos(QStringLiteral("near \"Secreto1\": syntax error"),
                                      QStringLiteral("SELECT 1 WHERE Clave='Secreto1'")),
               QStringLiteral("near \"***\": syntax error"));
+}
+
+// A secret of the settings is masked in any text from then on, however the other side wrote it.
+TEST(ParsearExec, SecretosDeLaConfiguracion)
+{
+    db::registrarSecreto(QStringLiteral("Zr7q#901"));
+    db::registrarSecreto(QStringLiteral("ab1")); // too short to tell from ordinary words: not taken
+    const std::pair<const char*, const char*> casos[] = {
+        {"530 Login incorrect for password Zr7q#901", "530 Login incorrect for password ***"},
+        {"login failed: zr7q#901.", "login failed: ***."},
+        {"url ftp://u:Zr7q%23901@host/", "url ftp://u:***@host/"},
+        {"tabla ab1 sin cambios", "tabla ab1 sin cambios"},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(db::enmascararSecretos(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
 }
 
 TEST(LeerFecha, FormasAceptadas)

@@ -331,6 +331,12 @@ TEST(QxDb, InitYUnaLlamada)
     EXPECT_EQ(correr({QStringLiteral("Exec zubSetUsuarios @IDUSUARIO='admin', @CLAVE='Secreto1' @NUEVA='x'")}, &out, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("Sentencia no valida"))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
+    for (const char* t : {"Exec zubSetUsuarios @IDUSUARIO='admin', @[Contrasena]='Secreto1' @NUEVA='x'",
+                          "Exec zubSetUsuarios @IDUSUARIO='admin', @Contrasena\u00a0='Secreto1' @NUEVA='x'"}) {
+        EXPECT_EQ(correr({QString::fromUtf8(t)}, &out, &err), 1) << t;
+        EXPECT_TRUE(err.contains(QStringLiteral("Sentencia no valida"))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
+    }
     EXPECT_EQ(correr({QStringLiteral("SELECT 1 FROM Usuarios WHERE Clave='Secreto1")}, &out, &err), 1);
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();

@@ -9,9 +9,15 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -58,7 +64,7 @@ TEST(ProcesoActivo, OnlyTheFirst1024ProcessesThatCanBeInspectedCount)
 
 namespace {
 
-// A one-request HTTP server on 127.0.0.1 in a thread of its own (the window's send blocks the event loop).
+// A one-request HTTP server on 127.0.0.1 in a thread of its own.
 class ServidorHttp {
 public:
     // `leer` false answers at once, without waiting for the request.
@@ -110,7 +116,7 @@ private:
             if (pedido_.size() >= fin + 4 + largo)
                 break;
         }
-        ::send(c, respuesta_.constData(), size_t(respuesta_.size()), 0);
+        ::send(c, respuesta_.constData(), size_t(respuesta_.size()), MSG_NOSIGNAL);
         ::close(c);
     }
     int fd_ = -1;
@@ -127,6 +133,44 @@ QByteArray respuestaHttp(const QByteArray& estado, const QByteArray& cuerpo)
 }
 
 QByteArray cuerpoDe(const QByteArray& pedido) { return pedido.mid(pedido.indexOf("\r\n\r\n") + 4); }
+
+// A certifier on the test's own event loop: it takes the request and then either never answers or
+// answers with `respuesta` (written as fast as the client reads it).
+class CertificadorLocal : public QObject {
+public:
+    explicit CertificadorLocal(QByteArray respuesta = {}) : respuesta_(std::move(respuesta))
+    {
+        servidor_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = servidor_.nextPendingConnection()) {
+                conexiones << s;
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    pedido += s->readAll();
+                    if (!respuesta_.isEmpty() && pedido.contains("\r\n\r\n")) {
+                        s->write(respuesta_);
+                        respuesta_.clear();
+                    }
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/ws/certificador").arg(servidor_.serverPort()); }
+    // Connections the client still holds open.
+    int abiertas() const
+    {
+        int n = 0;
+        for (const QPointer<QTcpSocket>& s : conexiones)
+            if (s && s->state() == QAbstractSocket::ConnectedState)
+                ++n;
+        return n;
+    }
+    QByteArray pedido;
+    QList<QPointer<QTcpSocket>> conexiones;
+
+private:
+    QTcpServer servidor_;
+    QByteArray respuesta_;
+};
 
 } // namespace
 
@@ -146,6 +190,7 @@ TEST_F(FacturaTest, PostsTheXmlToTheConfiguredAddressAndShowsWhateverBodyComesBa
     w->txtXML->setPlainText(xml);
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
 
+    QTRY_VERIFY(!w->esperando());
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
     EXPECT_EQ(w->rXML->toPlainText(), QString::fromUtf8(falla));
     const QByteArray pedido = srv.pedido();
@@ -170,6 +215,7 @@ TEST_F(FacturaTest, TextThatIsNotWellFormedSendsAnEmptyBody)
         w->rXML->clear();
         w->txtXML->setPlainText(QString::fromUtf8(texto));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
+        QTRY_VERIFY(!w->esperando());
         EXPECT_EQ(w->rXML->toPlainText(), "<ok/>") << texto;
         const QByteArray pedido = srv.pedido();
         EXPECT_TRUE(cuerpoDe(pedido).isEmpty()) << texto;
@@ -200,8 +246,140 @@ TEST_F(FacturaTest, AnAddressThatCannotBeReachedOrUsedShowsAMessageAndKeepsTheAn
         w->Endpoint = c.direccion;
         w->rXML->setPlainText("anterior");
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
+        QTRY_VERIFY(!w->esperando());
         ASSERT_EQ(prompts.textos().size(), 1) << c.direccion.toStdString();
         EXPECT_TRUE(prompts.ultimo().contains(QString::fromUtf8(c.mensaje))) << prompts.ultimo().toStdString();
         EXPECT_EQ(w->rXML->toPlainText(), "anterior");
     }
+}
+
+TEST_F(FacturaTest, ACertifierThatNeverAnswersLeavesTheProgramRespondingAndCanBeCancelledOrClosed)
+{
+    CertificadorLocal mudo;
+    zXML* w = Formulario<zXML>();
+    mostrar(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->Endpoint = mudo.url();
+    w->rXML->setPlainText(QStringLiteral("anterior"));
+    w->txtXML->setPlainText(QStringLiteral("<a/>"));
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    EXPECT_TRUE(w->esperando());
+    EXPECT_TRUE(w->lblEspera->isVisible());
+    EXPECT_EQ(w->lblEspera->text(), "Esperando la respuesta del certificador...");
+    EXPECT_TRUE(w->btCancelar->isVisible());
+    EXPECT_FALSE(w->cInfile->isEnabled());
+
+    // While it waits, timers fire and another window takes typing.
+    int tics = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+    reloj.start(10);
+    QLineEdit otra;
+    otra.show();
+    QTRY_VERIFY(!mudo.pedido.isEmpty());
+    QTest::keyClicks(&otra, "sigue");
+    QTRY_VERIFY(tics >= 10);
+    EXPECT_EQ(otra.text(), "sigue");
+    EXPECT_TRUE(w->esperando());
+
+    QTest::mouseClick(w->btCancelar, Qt::LeftButton);
+    EXPECT_FALSE(w->esperando());
+    EXPECT_FALSE(w->lblEspera->isVisible());
+    EXPECT_FALSE(w->btCancelar->isVisible());
+    EXPECT_TRUE(w->cInfile->isEnabled());
+    EXPECT_EQ(w->rXML->toPlainText(), "anterior");
+    EXPECT_TRUE(prompts.textos().isEmpty()) << "the user asked for it: no message";
+    QTRY_COMPARE(mudo.abiertas(), 0);
+
+    // Closing the window while a post waits ends it as well.
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_COMPARE(mudo.abiertas(), 1);
+    QPointer<zXML> ventana(w);
+    w->close();
+    QTRY_VERIFY(ventana.isNull());
+    QTRY_COMPARE(mudo.abiertas(), 0);
+    EXPECT_TRUE(prompts.textos().isEmpty());
+}
+
+TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
+{
+    const QString ini = QDir(home()).filePath("QxConfig.Ini");
+    zXML* w = Formulario<zXML>();
+    EXPECT_EQ(w->LimiteRespuesta, qint64(8) << 20) << "8 MB unless set";
+    w->close();
+    QTRY_VERIFY(!Forms::existe<zXML>());
+
+    // 1 MB set; 1 MB and a byte sent, then 3 MB: both cut to the first megabyte.
+    ini::escribir(ini, "FACTURA_ELECTRONICA", "LIMITE_RESPUESTA_MB", "1");
+    for (const qint64 tamano : {(qint64(1) << 20) + 1, qint64(3) << 20}) {
+        QByteArray cuerpo(tamano, 'x');
+        cuerpo[0] = '<';
+        CertificadorLocal grande(respuestaHttp("200 OK", cuerpo));
+        ini::escribir(ini, "FACTURA_ELECTRONICA", "URL", grande.url());
+        w = Formulario<zXML>();
+        EXPECT_EQ(w->LimiteRespuesta, qint64(1) << 20);
+        w->txtXML->setPlainText(QStringLiteral("<a/>"));
+        QTest::mouseClick(w->cInfile, Qt::LeftButton);
+        QTRY_VERIFY(!w->esperando());
+        EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20) << tamano;
+        EXPECT_TRUE(w->rXML->toPlainText().startsWith("<xxx"));
+        EXPECT_EQ(prompts.textos(), QStringList{"La respuesta del certificador pasa de 1 MB: se dejo de leer y solo se "
+                                               "muestran sus primeros 1 MB"});
+        prompts.limpiar();
+        w->close();
+        QTRY_VERIFY(!Forms::existe<zXML>());
+    }
+
+    // Exactly the limit is a whole answer.
+    QByteArray justo(qint64(1) << 20, 'y');
+    CertificadorLocal exacto(respuestaHttp("200 OK", justo));
+    w = Formulario<zXML>();
+    w->Endpoint = exacto.url();
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_VERIFY(!w->esperando());
+    EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20);
+    EXPECT_TRUE(prompts.textos().isEmpty());
+}
+
+TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
+{
+    ServidorHttp srv(respuestaHttp("200 OK", "<ok/>"));
+    const QString conClave = QStringLiteral("http://facturas:Cl4veCertif@127.0.0.1:%1/ws/certificador").arg(srv.puerto);
+    zXML* w = Formulario<zXML>();
+    w->Endpoint = conClave;
+    w->txtXML->setPlainText(QStringLiteral("<a/>"));
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_VERIFY(!w->esperando());
+    const QByteArray pedido = srv.pedido();
+    EXPECT_TRUE(pedido.contains("\r\nSOAPAction: " + srv.url().toUtf8() + "\r\n")) << pedido.constData();
+    EXPECT_TRUE(pedido.contains("\r\nAuthorization: Basic " + QByteArray("facturas:Cl4veCertif").toBase64() + "\r\n"));
+    EXPECT_EQ(pedido.count("Cl4veCertif"), 0) << "only in the login header";
+
+    // Unreachable: the message names the address without the password, whatever libcurl says.
+    int cerrado;
+    {
+        ServidorHttp libre(QByteArray{});
+        cerrado = libre.puerto;
+    }
+    const struct {
+        QString direccion;
+        QString mostrada;
+    } casos[] = {
+        {QStringLiteral("http://facturas:Cl4veCertif@127.0.0.1:%1/ws").arg(cerrado), QStringLiteral("http://127.0.0.1:%1/ws").arg(cerrado)},
+        {QStringLiteral("ftp://facturas:Cl4veCertif@127.0.0.1/ws"), QStringLiteral("ftp://127.0.0.1/ws")},
+        {QStringLiteral("http://facturas:Cl4veCertif@certificador.example.com/ws?a=b@c"),
+         QStringLiteral("http://certificador.example.com/ws?a=b@c")},
+    };
+    for (const auto& c : casos) {
+        prompts.limpiar();
+        w->Endpoint = c.direccion;
+        QTest::mouseClick(w->cInfile, Qt::LeftButton);
+        QTRY_VERIFY(!w->esperando());
+        ASSERT_EQ(prompts.textos().size(), 1);
+        const QString m = prompts.ultimo();
+        EXPECT_TRUE(m.contains(c.mostrada)) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("Cl4veCertif"), Qt::CaseInsensitive)) << m.toStdString();
+    }
+    EXPECT_EQ(sinCredenciales(QStringLiteral("https://u:p@x/a@b")), "https://x/a@b");
+    EXPECT_EQ(sinCredenciales(QStringLiteral("https://x/a")), "https://x/a");
 }
