@@ -185,6 +185,9 @@ bool frmSys_EtiquetasConfig::GrabarConfiguracion(const QString& seccion)
     // checked as it will be stored (two decimals) and as the label window will read it back.
     for (const Caja& c : cajas) {
         const QString nombre = QString::fromUtf8(c.nombre);
+        const LecturaNumero leido = LeerNumero(c.t->text());
+        if (!leido.vacio && leido.completo && !leido.valido())
+            return rechazar(c.t, leido.mensaje(nombre));
         if (!etiquetas::esNumero(c.t->text()))
             return rechazar(c.t, nombre + QStringLiteral(" debe ser un numero"));
         const QString guardado = etiquetas::textoNumeroIni(c.t->text());
