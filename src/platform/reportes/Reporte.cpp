@@ -286,7 +286,12 @@ public:
 
 private:
     Fila fila() const { return {&datos_, fila_}; }
-    db::Value clave(const Grupo& g, int i) const { return Fila{&datos_, i}.valor(g.clave); }
+    // A cell by column name; the names are looked up once per run (there are a few, drawn on every row).
+    db::Value celda(const Fila& f, const QString& columna);
+    db::Value clave(int g, int i) const
+    {
+        return claves_[size_t(g)] < 0 ? db::Value() : datos_.value(i, claves_[size_t(g)]);
+    }
     int nivelDeCambio(int a, int b) const;
     std::optional<Banda> formatear(Seccion& s, const Fila& f);
     void imprimir(Seccion& s);
@@ -305,6 +310,8 @@ private:
     std::vector<Control*> resumenes_;
     QHash<const Control*, double> sumas_;
     std::vector<Grupo*> abiertos_;
+    QHash<QString, int> columnas_;
+    std::vector<int> claves_;        // column of each group's key, -1 when absent
 
     // Pages (only with a document).
     Cursor cur_;
@@ -315,10 +322,22 @@ private:
     std::vector<int> filaPagina_;    // the row of the last section placed on each page (its footer's values)
 };
 
+db::Value Maquetador::celda(const Fila& f, const QString& columna)
+{
+    if (f.datos != &datos_)
+        return f.valor(columna);
+    if (!f.valida())
+        return {};
+    auto it = columnas_.constFind(columna);
+    if (it == columnas_.constEnd())
+        it = columnas_.insert(columna, datos_.columnIndex(columna));
+    return *it < 0 ? db::Value() : datos_.value(f.indice, *it);
+}
+
 int Maquetador::nivelDeCambio(int a, int b) const
 {
     for (int g = 0; g < int(r_.grupos.size()); ++g)
-        if (!(clave(r_.grupos[g], a) == clave(r_.grupos[g], b)))
+        if (!(clave(g, a) == clave(g, b)))
             return g;
     return int(r_.grupos.size());
 }
@@ -362,7 +381,7 @@ std::optional<Banda> Maquetador::formatear(Seccion& s, const Fila& f)
             else if (c.campo.isEmpty())
                 op.texto = c.texto;
             else
-                op.texto = textoDeValor(f.valor(c.campo), c.formato);
+                op.texto = textoDeValor(celda(f, c.campo), c.formato);
             if (c.crece && !op.texto.isEmpty()) {
                 const int h = alturaTexto(op.texto, c.fuente, c.caja.width(), c.alineacion);
                 if (h > c.caja.height()) {
@@ -523,6 +542,9 @@ void Maquetador::correr()
                 if (c.resumen != Control::Resumen::Ninguno)
                     resumenes_.push_back(&c);
 
+    for (const Grupo& g : r_.grupos)
+        claves_.push_back(datos_.columnIndex(g.clave));
+
     // A layout without a data source prints its detail once.
     const int n = conFuente_ ? datos_.rowCount() : 1;
     const int G = int(r_.grupos.size());
@@ -547,7 +569,7 @@ void Maquetador::correr()
             abiertos_.push_back(&grupo);
         }
         for (Control* c : resumenes_)
-            sumas_[c] += numero(fila().valor(c->campo));
+            sumas_[c] += numero(celda(fila(), c->campo));
         imprimir(r_.detalle);
         const int hasta = i == n - 1 ? 0 : nivelDeCambio(i, i + 1);
         for (int g = G - 1; g >= hasta; --g) {
