@@ -2,8 +2,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 namespace reportes {
+
+namespace {
+const QString kCreador = QStringLiteral("Velmorantix Produccion");
+}
 
 QString familiaInstalada(const QString& familia)
 {
@@ -213,6 +218,11 @@ Grabacion Documento::grabar() const
 
 void Documento::imprimir(QPagedPaintDevice* dispositivo) const
 {
+    // A PDF printed from the preview carries the title an exported one has.
+    if (auto* impresora = dynamic_cast<QPrinter*>(dispositivo)) {
+        impresora->setDocName(titulo);
+        impresora->setCreator(kCreador);
+    }
     PintorQt pintor(dispositivo, disposicion_);
     dibujar(pintor);
 }
@@ -222,7 +232,7 @@ bool Documento::exportarPdf(const QString& ruta) const
     QPdfWriter w(ruta);
     w.setResolution(1200);
     w.setTitle(titulo);
-    w.setCreator(QStringLiteral("Velmorantix Produccion"));
+    w.setCreator(kCreador);
     PintorQt pintor(&w, disposicion_);
     dibujar(pintor);
     return paginas() > 0 && pintor.ok();

@@ -3,6 +3,7 @@
 #include "platform/core/Format.h"
 #include <QFontMetricsF>
 #include <QHash>
+#include <array>
 #include <cmath>
 
 namespace reportes {
@@ -248,16 +249,57 @@ struct Cursor {
     bool operator<(const Cursor& o) const { return pag != o.pag ? pag < o.pag : y < o.y; }
 };
 
-int alturaTexto(const QString& texto, const Fuente& f, int ancho, Alineacion a)
+QFont fuenteEnTwips(const Fuente& f)
 {
     QFont font(familiaInstalada(f.familia));
     font.setPixelSize(std::max(1, qRound(f.puntos * kTwipsPorPunto))); // one pixel = one twip
     font.setBold(f.negrita);
     font.setItalic(f.cursiva);
-    const QFontMetricsF fm(font);
+    return font;
+}
+
+int alturaTexto(const QString& texto, const Fuente& f, int ancho, Alineacion a)
+{
+    const QFontMetricsF fm(fuenteEnTwips(f));
     const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(1, ancho), 1e7), Qt::TextWordWrap | Qt::AlignLeft, texto);
     return int(std::ceil(r.height()));
 }
+
+// Measures one-line texts of one face in twips. Most texts fit their boxes by far: the sum of their
+// characters' advances, kept per character, tells so without shaping the whole text.
+class Medida {
+public:
+    explicit Medida(const Fuente& f) : fm_(fuenteEnTwips(f)) { anchos_.fill(-1); }
+
+    // The text as it shows in a box of that width: whole when it fits, else cut and ended with "…".
+    QString ajustar(const QString& texto, int ancho)
+    {
+        if (ancho <= 0)
+            return texto;
+        double suma = 0;
+        bool conocida = true;
+        for (QChar c : texto) {
+            if (c.unicode() >= anchos_.size()) {
+                conocida = false;
+                break;
+            }
+            double& a = anchos_[c.unicode()];
+            if (a < 0)
+                a = fm_.horizontalAdvance(c);
+            suma += a;
+        }
+        // Kerning only moves a text by a little; a text well inside its box needs no exact width.
+        if (conocida && suma * 1.05 + 1 < ancho)
+            return texto;
+        if (fm_.horizontalAdvance(texto) <= ancho)
+            return texto;
+        return fm_.elidedText(texto, Qt::ElideRight, ancho);
+    }
+
+private:
+    QFontMetricsF fm_;
+    std::array<double, 256> anchos_;
+};
 
 double numero(const db::Value& v)
 {
@@ -310,7 +352,9 @@ private:
     std::vector<Control*> resumenes_;
     QHash<const Control*, double> sumas_;
     std::vector<Grupo*> abiertos_;
+    Medida& medida(const Fuente& f);
     QHash<QString, int> columnas_;
+    std::vector<std::pair<Fuente, std::unique_ptr<Medida>>> medidas_;
     std::vector<int> claves_;        // column of each group's key, -1 when absent
 
     // Pages (only with a document).
@@ -332,6 +376,16 @@ db::Value Maquetador::celda(const Fila& f, const QString& columna)
     if (it == columnas_.constEnd())
         it = columnas_.insert(columna, datos_.columnIndex(columna));
     return *it < 0 ? db::Value() : datos_.value(f.indice, *it);
+}
+
+Medida& Maquetador::medida(const Fuente& f)
+{
+    for (auto& [fuente, m] : medidas_)
+        if (fuente.puntos == f.puntos && fuente.negrita == f.negrita && fuente.cursiva == f.cursiva &&
+            fuente.familia == f.familia)
+            return *m;
+    medidas_.emplace_back(f, std::make_unique<Medida>(f));
+    return *medidas_.back().second;
 }
 
 int Maquetador::nivelDeCambio(int a, int b) const
@@ -382,6 +436,8 @@ std::optional<Banda> Maquetador::formatear(Seccion& s, const Fila& f)
                 op.texto = c.texto;
             else
                 op.texto = textoDeValor(celda(f, c.campo), c.formato);
+            if (!op.multilinea && !op.texto.isEmpty())
+                op.texto = medida(c.fuente).ajustar(op.texto, c.caja.width());
             if (c.crece && !op.texto.isEmpty()) {
                 const int h = alturaTexto(op.texto, c.fuente, c.caja.width(), c.alineacion);
                 if (h > c.caja.height()) {
