@@ -360,6 +360,7 @@ TEST(Reportes, PdfHoldsTheTextsOnLandscapeLetterWithTheLiberationFonts)
 TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
 {
     Hoja r(50);
+    r.titulo = "HOJA DE LOTES";
     const auto doc = r.ejecutar();
     setPrompts(nullptr);
     ::prompts().vistaReporte("HOJA", doc);
@@ -384,11 +385,11 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
     dlg->printer()->setOutputFileName(dir.filePath("impresa.pdf"));
     vista->print();
     const auto titulo = [](const QString& info) {
-        const QRegularExpressionMatch m = QRegularExpression("(^|\\n)Title:\\s*([^\\n]*)").match(info);
+        const QRegularExpressionMatch m = QRegularExpression("(^|\\n)Title:[ \\t]*([^\\n]*)").match(info);
         return m.captured(2);
     };
     const QString exportada = titulo(correr("pdfinfo", {dir.filePath("exportada.pdf")}));
-    EXPECT_FALSE(exportada.isEmpty());
+    EXPECT_EQ(exportada, "HOJA DE LOTES");
     EXPECT_EQ(titulo(correr("pdfinfo", {dir.filePath("impresa.pdf")})), exportada);
     dlg->close();
     QApplication::processEvents();
