@@ -1,7 +1,9 @@
 // A 500-page formula printout (generated rows) laid out and written to PDF by the report engine, against
-// writing the same texts with a bare QPainter on a QPdfWriter: the engine's own cost over Qt's PDF output.
+// drawing the same pages (texts, lines and frames) with a bare QPainter on a QPdfWriter: the engine's own
+// cost over Qt's PDF output.
 #include "formulas/arCat_Formulas.h"
 #include "platform/reportes/Documento.h"
+#include <algorithm>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -53,7 +55,8 @@ void BM_QPainterPdf500Paginas(benchmark::State& state)
     r.NomCorp->texto = "PLANTA DEMOSTRACION, S.A.";
     r.lUsuario->texto = "admin";
     r.setDatos(filas());
-    const Grabacion g = r.ejecutar()->grabar();
+    // The same pages: every text as the engine laid it out, and its lines and frames.
+    const auto doc = r.ejecutar();
     const QPageLayout pagina = r.disposicion();
     for (auto _ : state) {
         QPdfWriter w(ruta());
@@ -62,29 +65,44 @@ void BM_QPainterPdf500Paginas(benchmark::State& state)
         QPainter p(&w);
         const double escala = 1200.0 / kTwipsPorPulgada;
         const QPointF origen = -QPointF(w.pageLayout().paintRectPixels(1200).topLeft());
-        int actual = 1;
-        for (const TextoDibujado& t : g.textos) {
-            if (t.pagina != actual) {
+        const auto punto = [&](QPoint t) { return QPointF(origen.x() + t.x() * escala, origen.y() + t.y() * escala); };
+        const int total = doc->paginas();
+        for (int n = 1; n <= total; ++n) {
+            if (n > 1)
                 w.newPage();
-                actual = t.pagina;
+            for (const Operacion& op : doc->listaPaginas()[n - 1].operaciones) {
+                const QRectF caja(punto(op.caja.topLeft()), QSizeF(op.caja.width() * escala, op.caja.height() * escala));
+                if (op.tipo == Operacion::Tipo::Linea || op.tipo == Operacion::Tipo::Rectangulo) {
+                    p.setPen(QPen(op.color, std::max(1.0, op.grosor * escala)));
+                    if (op.tipo == Operacion::Tipo::Linea)
+                        p.drawLine(punto(op.linea.p1()), punto(op.linea.p2()));
+                    else
+                        p.drawRect(caja);
+                    continue;
+                }
+                if (op.tipo != Operacion::Tipo::Texto)
+                    continue;
+                const QString texto = op.especial == Operacion::Especial::NumeroPagina   ? QString::number(n)
+                                      : op.especial == Operacion::Especial::TotalPaginas ? QString::number(total)
+                                                                                         : op.texto;
+                if (texto.isEmpty())
+                    continue;
+                QFont f(familiaInstalada(op.fuente.familia));
+                f.setPointSizeF(op.fuente.puntos);
+                f.setBold(op.fuente.negrita);
+                p.setFont(QFont(f, &w));
+                p.setPen(op.color);
+                p.drawText(caja, Qt::AlignTop | (op.alineacion == Alineacion::Derecha ? Qt::AlignRight
+                                                 : op.alineacion == Alineacion::Centro ? Qt::AlignHCenter
+                                                                                        : Qt::AlignLeft),
+                           texto);
             }
-            QFont f(familiaInstalada(t.fuente.familia));
-            f.setPointSizeF(t.fuente.puntos);
-            f.setBold(t.fuente.negrita);
-            p.setFont(QFont(f, &w));
-            p.setPen(t.color);
-            const QRectF caja(origen.x() + t.caja.x() * escala, origen.y() + t.caja.y() * escala, t.caja.width() * escala,
-                              t.caja.height() * escala);
-            p.drawText(caja, Qt::AlignTop | (t.alineacion == Alineacion::Derecha ? Qt::AlignRight
-                                             : t.alineacion == Alineacion::Centro ? Qt::AlignHCenter
-                                                                                   : Qt::AlignLeft),
-                       t.texto);
         }
     }
 }
 
-BENCHMARK(BM_ReportePdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_QPainterPdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ReportePdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_QPainterPdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 
 } // namespace
 

@@ -184,7 +184,7 @@ TEST(Reportes, FormatHooksHideRepeatedColumnsRecolourZerosAndRecaption)
     a.appendRow({"ACIDO", "L5", 1.0});
     r.setDatos(a);
     r.encabezadoReporte.alto = 300;
-    Control* titulo = &r.encabezadoReporte.etiqueta("lMateriales", QRect(0, 0, 3000, 270), "MATERIA PRIMA");
+    Control* titulo = &r.encabezadoReporte.etiqueta("lMateriales", QRect(0, 0, 6000, 270), "MATERIA PRIMA");
     r.detalle.alto = 270;
     Control* art = &r.detalle.campo("fArticulo", QRect(0, 0, 2000, 270), "Articulo");
     r.detalle.campo("fLote", QRect(2000, 0, 1000, 270), "Lote");
@@ -266,6 +266,53 @@ TEST(Reportes, LayoutsWithoutDataPrintTheirDetailOnceAndAWrappingFieldGrowsItsSe
     EXPECT_EQ(vacio.delControl("lFin"), QStringList{"FIN"});
 }
 
+TEST(Reportes, AOneLineTextLongerThanItsBoxEndsWithAnEllipsis)
+{
+    const QString razon = "SABORES Y AROMAS INTERNACIONALES DE CENTROAMERICA, SOCIEDAD ANONIMA";
+    struct Caso {
+        const char* que;
+        QString texto;
+        int ancho;
+        bool multilinea;
+        Alineacion alineacion;
+        bool cortado;
+    };
+    const Caso casos[] = {
+        {"fits", "SABORES Y AROMAS", 4000, false, Alineacion::Izquierda, false},
+        {"longer than its box", razon, 4000, false, Alineacion::Izquierda, true},
+        {"centred", razon, 4000, false, Alineacion::Centro, true},
+        {"a figure aligned right", "1,234,567,890.0000", 600, false, Alineacion::Derecha, true},
+        {"characters beyond Latin-1 that fit", QString::fromUtf8("COSTO € 12 — OK"), 4000, false,
+         Alineacion::Izquierda, false},
+        {"characters beyond Latin-1 that do not", QString::fromUtf8("COSTO EN € ") + razon, 4000, false,
+         Alineacion::Izquierda, true},
+        {"a box that wraps keeps the whole text", razon, 4000, true, Alineacion::Izquierda, false},
+        {"just the width of its text", "MMMMMMMMMM", 10 * 167 + 5, false, Alineacion::Izquierda, false},
+        {"a little narrower than its text", "MMMMMMMMMM", 10 * 167 - 40, false, Alineacion::Izquierda, true},
+    };
+    for (const Caso& c : casos) {
+        Reporte r;
+        r.detalle.alto = 300;
+        Control& e = r.detalle.etiqueta("lTexto", QRect(0, 0, c.ancho, 270), c.texto, Fuente{}, c.alineacion);
+        e.multilinea = c.multilinea;
+        r.detalle.campo("fTexto", QRect(0, 0, c.ancho, 270), "T", {}, Fuente{}, c.alineacion).texto = c.texto;
+        r.setDatos(db::Answer({"T"}, {{c.texto}}));
+        r.detalle.control("fTexto")->multilinea = c.multilinea;
+        const Grabacion g = r.ejecutar()->grabar();
+        for (const char* control : {"lTexto", "fTexto"}) {
+            const QStringList t = g.delControl(control);
+            ASSERT_EQ(t.size(), 1) << c.que;
+            if (!c.cortado) {
+                EXPECT_EQ(t[0], c.texto) << c.que << " " << control;
+                continue;
+            }
+            EXPECT_TRUE(t[0].endsWith(QChar(0x2026))) << c.que << " " << control << ": " << t[0].toStdString();
+            EXPECT_TRUE(c.texto.startsWith(t[0].chopped(1))) << c.que << " " << control << ": " << t[0].toStdString();
+            EXPECT_GT(t[0].size(), 1) << c.que;
+        }
+    }
+}
+
 class ReportesDbTest : public QxTest {};
 
 TEST_F(ReportesDbTest, TheDataControlReadsOnTheCompanyConnectionAndAFailedReadThrows)
@@ -313,6 +360,7 @@ TEST(Reportes, PdfHoldsTheTextsOnLandscapeLetterWithTheLiberationFonts)
 TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
 {
     Hoja r(50);
+    r.titulo = "HOJA DE LOTES";
     const auto doc = r.ejecutar();
     setPrompts(nullptr);
     ::prompts().vistaReporte("HOJA", doc);
@@ -330,6 +378,19 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
     auto* vista = dlg->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(vista, nullptr);
     EXPECT_EQ(vista->pageCount(), 3);
+
+    // Printed to a PDF file from the preview, the report keeps the title an exported PDF has.
+    QTemporaryDir dir;
+    ASSERT_TRUE(doc->exportarPdf(dir.filePath("exportada.pdf")));
+    dlg->printer()->setOutputFileName(dir.filePath("impresa.pdf"));
+    vista->print();
+    const auto titulo = [](const QString& info) {
+        const QRegularExpressionMatch m = QRegularExpression("(^|\\n)Title:[ \\t]*([^\\n]*)").match(info);
+        return m.captured(2);
+    };
+    const QString exportada = titulo(correr("pdfinfo", {dir.filePath("exportada.pdf")}));
+    EXPECT_EQ(exportada, "HOJA DE LOTES");
+    EXPECT_EQ(titulo(correr("pdfinfo", {dir.filePath("impresa.pdf")})), exportada);
     dlg->close();
     QApplication::processEvents();
 }

@@ -510,7 +510,15 @@ QString formatoFecha(const QDateTime& dt, const QString& patron)
         return {};
     const Momento mo = momentoDe(dt);
     const QDate& f = mo.fecha;
-    const std::vector<Token> tokens = analizarFecha(patron);
+    static QHash<QString, std::vector<Token>> cache;
+    auto it = cache.constFind(patron);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 512)
+            cache.clear();
+        it = cache.insert(patron, analizarFecha(patron));
+    }
+    // A copy: a "c" token formats the general date through this same cache.
+    const std::vector<Token> tokens = *it;
     bool doce = false;
     for (const Token& t : tokens)
         doce = doce || t.tipo == Marca::AmPm;
@@ -597,6 +605,34 @@ QString formatoFecha(const QDateTime& dt, const QString& patron)
         }
     }
     return out;
+}
+
+// What a pattern is, worked out once per pattern: every value of a column is drawn with the same one.
+struct Clase {
+    QString patron;              // the pattern a named format stands for; empty: the general form
+    bool generalFecha = false;   // "General Date"
+    bool generalNumero = false;  // "General Number"
+    bool fecha = false;
+    bool numerico = false;
+};
+
+const Clase& claseDe(const QString& patron)
+{
+    static QHash<QString, Clase> cache;
+    auto it = cache.constFind(patron);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 512)
+            cache.clear();
+        Clase c;
+        c.patron = resolverNombre(patron);
+        const QString nombre = patron.trimmed();
+        c.generalFecha = nombre.compare(QLatin1String("general date"), Qt::CaseInsensitive) == 0;
+        c.generalNumero = nombre.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0;
+        c.fecha = esPatronFecha(c.patron);
+        c.numerico = esPatronNumerico(c.patron);
+        it = cache.insert(patron, c);
+    }
+    return *it;
 }
 
 bool esNumeroTexto(const QString& t)
@@ -686,42 +722,40 @@ QString Format(double valor, const QString& patron)
 {
     if (!std::isfinite(valor))
         return {};
-    const QString p = resolverNombre(patron);
-    if (p.isEmpty())
-        return patron.trimmed().compare(QLatin1String("general date"), Qt::CaseInsensitive) == 0
-                   ? Format(FechaDeSerial(valor), patron)
-                   : generalNumero(valor);
-    if (esPatronFecha(p))
-        return formatoFecha(FechaDeSerial(valor), p);
-    return formatoNumero(decimalDe(valor), p);
+    const Clase c = claseDe(patron);
+    if (c.patron.isEmpty())
+        return c.generalFecha ? Format(FechaDeSerial(valor), patron) : generalNumero(valor);
+    if (c.fecha)
+        return formatoFecha(FechaDeSerial(valor), c.patron);
+    return formatoNumero(decimalDe(valor), c.patron);
 }
 
 QString Format(qint64 valor, const QString& patron)
 {
-    const QString p = resolverNombre(patron);
-    if (p.isEmpty()) {
-        if (patron.trimmed().compare(QLatin1String("general date"), Qt::CaseInsensitive) == 0)
+    const Clase c = claseDe(patron);
+    if (c.patron.isEmpty()) {
+        if (c.generalFecha)
             return Format(double(valor), patron);
         return QString::number(valor);
     }
-    if (esPatronFecha(p))
-        return formatoFecha(FechaDeSerial(double(valor)), p);
-    return formatoNumero(decimalDe(valor), p);
+    if (c.fecha)
+        return formatoFecha(FechaDeSerial(double(valor)), c.patron);
+    return formatoNumero(decimalDe(valor), c.patron);
 }
 
 QString Format(const QDateTime& valor, const QString& patron)
 {
     if (!valor.isValid())
         return {};
-    const QString p = resolverNombre(patron);
-    if (p.isEmpty()) {
-        if (patron.trimmed().compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
+    const Clase c = claseDe(patron);
+    if (c.patron.isEmpty()) {
+        if (c.generalNumero)
             return generalNumero(SerialDeFecha(valor));
         return generalFecha(valor);
     }
-    if (esPatronNumerico(p))
-        return formatoNumero(decimalDe(SerialDeFecha(valor)), p);
-    return formatoFecha(valor, p);
+    if (c.numerico)
+        return formatoNumero(decimalDe(SerialDeFecha(valor)), c.patron);
+    return formatoFecha(valor, c.patron);
 }
 
 QString Format(const QDate& valor, const QString& patron)
@@ -742,9 +776,8 @@ QString Format(const QString& texto, const QString& patron)
 {
     if (patron.isEmpty())
         return texto;
-    const QString p = resolverNombre(patron);
-    const bool fecha = p.isEmpty() ? patron.trimmed().compare(QLatin1String("general date"), Qt::CaseInsensitive) == 0
-                                   : esPatronFecha(p);
+    const Clase& c = claseDe(patron);
+    const bool fecha = c.patron.isEmpty() ? c.generalFecha : c.fecha;
     if (fecha) {
         const QDateTime dt = LeerFecha(texto);
         if (dt.isValid())

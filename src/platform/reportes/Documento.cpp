@@ -2,8 +2,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 namespace reportes {
+
+namespace {
+const QString kCreador = QStringLiteral("Velmorantix Produccion");
+}
 
 QString familiaInstalada(const QString& familia)
 {
@@ -55,6 +60,22 @@ QStringList Grabacion::delControl(const QString& control, int pagina) const
 
 // ---- Painting
 
+namespace {
+
+QString claveFuente(const Fuente& f)
+{
+    return f.familia + QLatin1Char('|') + QString::number(f.puntos) + QLatin1Char('|') +
+           QLatin1Char(char('0' + f.negrita + 2 * f.cursiva + 4 * f.subrayada));
+}
+
+bool mismaFuente(const Fuente& a, const Fuente& b)
+{
+    return a.puntos == b.puntos && a.negrita == b.negrita && a.cursiva == b.cursiva && a.subrayada == b.subrayada &&
+           a.familia == b.familia;
+}
+
+} // namespace
+
 PintorQt::PintorQt(QPagedPaintDevice* dispositivo, const QPageLayout& disposicion) : dispositivo_(dispositivo)
 {
     if (disposicion.isValid())
@@ -105,13 +126,25 @@ void PintorQt::dibujar(const Operacion& op, const QString& texto)
             p.fillRect(caja, op.fondo);
         if (texto.isEmpty())
             return;
-        QFont f(familiaInstalada(op.fuente.familia));
-        f.setPointSizeF(op.fuente.puntos);
-        f.setBold(op.fuente.negrita);
-        f.setItalic(op.fuente.cursiva);
-        f.setUnderline(op.fuente.subrayada);
-        p.setFont(QFont(f, dispositivo_));
-        p.setPen(op.color);
+        if (!mismaFuente(op.fuente, fuenteActual_)) {
+            const QString clave = claveFuente(op.fuente);
+            auto it = fuentes_.constFind(clave);
+            if (it == fuentes_.constEnd()) {
+                QFont f(familiaInstalada(op.fuente.familia));
+                f.setPointSizeF(op.fuente.puntos);
+                f.setBold(op.fuente.negrita);
+                f.setItalic(op.fuente.cursiva);
+                f.setUnderline(op.fuente.subrayada);
+                it = fuentes_.insert(clave, QFont(f, dispositivo_));
+            }
+            p.setFont(*it);
+            fuenteActual_ = op.fuente;
+        }
+        // Text is filled with the pen's colour only: a line's pen of the same colour serves as it is.
+        if (tinta_ != op.color || p.pen().style() != Qt::SolidLine) {
+            p.setPen(op.color);
+            tinta_ = op.color;
+        }
         int flags = Qt::AlignTop;
         flags |= op.alineacion == Alineacion::Centro ? Qt::AlignHCenter
                  : op.alineacion == Alineacion::Derecha ? Qt::AlignRight
@@ -125,6 +158,7 @@ void PintorQt::dibujar(const Operacion& op, const QString& texto)
         QPen pen(op.color, std::max(1.0, op.grosor * escala_));
         pen.setCapStyle(Qt::SquareCap);
         p.setPen(pen);
+        tinta_ = op.color;
         p.drawLine(aDispositivo(op.linea.p1()), aDispositivo(op.linea.p2()));
         break;
     }
@@ -132,6 +166,7 @@ void PintorQt::dibujar(const Operacion& op, const QString& texto)
         QPen pen(op.color, std::max(1.0, op.grosor * escala_));
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
+        tinta_ = op.color;
         p.setBrush(op.fondo.isValid() ? QBrush(op.fondo) : Qt::NoBrush);
         p.drawRect(caja);
         break;
@@ -183,6 +218,11 @@ Grabacion Documento::grabar() const
 
 void Documento::imprimir(QPagedPaintDevice* dispositivo) const
 {
+    // A PDF printed from the preview carries the title an exported one has.
+    if (auto* impresora = dynamic_cast<QPrinter*>(dispositivo)) {
+        impresora->setDocName(titulo);
+        impresora->setCreator(kCreador);
+    }
     PintorQt pintor(dispositivo, disposicion_);
     dibujar(pintor);
 }
@@ -192,7 +232,7 @@ bool Documento::exportarPdf(const QString& ruta) const
     QPdfWriter w(ruta);
     w.setResolution(1200);
     w.setTitle(titulo);
-    w.setCreator(QStringLiteral("Velmorantix Produccion"));
+    w.setCreator(kCreador);
     PintorQt pintor(&w, disposicion_);
     dibujar(pintor);
     return paginas() > 0 && pintor.ok();

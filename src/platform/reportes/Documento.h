@@ -1,5 +1,7 @@
 #pragma once
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QLine>
 #include <QPageLayout>
@@ -107,8 +109,13 @@ public:
 private:
     QRectF aDispositivo(const QRect& twips) const;
     QPointF aDispositivo(const QPoint& twips) const;
+    const QFont& fuente(const Fuente& f);
     QPagedPaintDevice* dispositivo_;
     std::unique_ptr<QPainter> pintor_;
+    // Fonts bound to the device, made once per face and size: a report draws a few faces many times.
+    QHash<QString, QFont> fuentes_;
+    Fuente fuenteActual_{QString(), 0};
+    QColor tinta_;          // the pen colour texts are drawn with now
     double escala_ = 1;     // device pixels per twip
     QPointF origen_;        // device position of the paper's corner
     bool fallo_ = false;

@@ -3,6 +3,7 @@
 #include "platform/core/Format.h"
 #include <QFontMetricsF>
 #include <QHash>
+#include <array>
 #include <cmath>
 
 namespace reportes {
@@ -248,16 +249,57 @@ struct Cursor {
     bool operator<(const Cursor& o) const { return pag != o.pag ? pag < o.pag : y < o.y; }
 };
 
-int alturaTexto(const QString& texto, const Fuente& f, int ancho, Alineacion a)
+QFont fuenteEnTwips(const Fuente& f)
 {
     QFont font(familiaInstalada(f.familia));
     font.setPixelSize(std::max(1, qRound(f.puntos * kTwipsPorPunto))); // one pixel = one twip
     font.setBold(f.negrita);
     font.setItalic(f.cursiva);
-    const QFontMetricsF fm(font);
+    return font;
+}
+
+int alturaTexto(const QString& texto, const Fuente& f, int ancho, Alineacion a)
+{
+    const QFontMetricsF fm(fuenteEnTwips(f));
     const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(1, ancho), 1e7), Qt::TextWordWrap | Qt::AlignLeft, texto);
     return int(std::ceil(r.height()));
 }
+
+// Measures one-line texts of one face in twips. Most texts fit their boxes by far: the sum of their
+// characters' advances, kept per character, tells so without shaping the whole text.
+class Medida {
+public:
+    explicit Medida(const Fuente& f) : fm_(fuenteEnTwips(f)) { anchos_.fill(-1); }
+
+    // The text as it shows in a box of that width: whole when it fits, else cut and ended with "…".
+    QString ajustar(const QString& texto, int ancho)
+    {
+        if (ancho <= 0)
+            return texto;
+        double suma = 0;
+        bool conocida = true;
+        for (QChar c : texto) {
+            if (c.unicode() >= anchos_.size()) {
+                conocida = false;
+                break;
+            }
+            double& a = anchos_[c.unicode()];
+            if (a < 0)
+                a = fm_.horizontalAdvance(c);
+            suma += a;
+        }
+        // Kerning only moves a text by a little; a text well inside its box needs no exact width.
+        if (conocida && suma * 1.05 + 1 < ancho)
+            return texto;
+        if (fm_.horizontalAdvance(texto) <= ancho)
+            return texto;
+        return fm_.elidedText(texto, Qt::ElideRight, ancho);
+    }
+
+private:
+    QFontMetricsF fm_;
+    std::array<double, 256> anchos_;
+};
 
 double numero(const db::Value& v)
 {
@@ -286,7 +328,12 @@ public:
 
 private:
     Fila fila() const { return {&datos_, fila_}; }
-    db::Value clave(const Grupo& g, int i) const { return Fila{&datos_, i}.valor(g.clave); }
+    // A cell by column name; the names are looked up once per run (there are a few, drawn on every row).
+    db::Value celda(const Fila& f, const QString& columna);
+    db::Value clave(int g, int i) const
+    {
+        return claves_[size_t(g)] < 0 ? db::Value() : datos_.value(i, claves_[size_t(g)]);
+    }
     int nivelDeCambio(int a, int b) const;
     std::optional<Banda> formatear(Seccion& s, const Fila& f);
     void imprimir(Seccion& s);
@@ -305,6 +352,10 @@ private:
     std::vector<Control*> resumenes_;
     QHash<const Control*, double> sumas_;
     std::vector<Grupo*> abiertos_;
+    Medida& medida(const Fuente& f);
+    QHash<QString, int> columnas_;
+    std::vector<std::pair<Fuente, std::unique_ptr<Medida>>> medidas_;
+    std::vector<int> claves_;        // column of each group's key, -1 when absent
 
     // Pages (only with a document).
     Cursor cur_;
@@ -315,10 +366,32 @@ private:
     std::vector<int> filaPagina_;    // the row of the last section placed on each page (its footer's values)
 };
 
+db::Value Maquetador::celda(const Fila& f, const QString& columna)
+{
+    if (f.datos != &datos_)
+        return f.valor(columna);
+    if (!f.valida())
+        return {};
+    auto it = columnas_.constFind(columna);
+    if (it == columnas_.constEnd())
+        it = columnas_.insert(columna, datos_.columnIndex(columna));
+    return *it < 0 ? db::Value() : datos_.value(f.indice, *it);
+}
+
+Medida& Maquetador::medida(const Fuente& f)
+{
+    for (auto& [fuente, m] : medidas_)
+        if (fuente.puntos == f.puntos && fuente.negrita == f.negrita && fuente.cursiva == f.cursiva &&
+            fuente.familia == f.familia)
+            return *m;
+    medidas_.emplace_back(f, std::make_unique<Medida>(f));
+    return *medidas_.back().second;
+}
+
 int Maquetador::nivelDeCambio(int a, int b) const
 {
     for (int g = 0; g < int(r_.grupos.size()); ++g)
-        if (!(clave(r_.grupos[g], a) == clave(r_.grupos[g], b)))
+        if (!(clave(g, a) == clave(g, b)))
             return g;
     return int(r_.grupos.size());
 }
@@ -362,7 +435,9 @@ std::optional<Banda> Maquetador::formatear(Seccion& s, const Fila& f)
             else if (c.campo.isEmpty())
                 op.texto = c.texto;
             else
-                op.texto = textoDeValor(f.valor(c.campo), c.formato);
+                op.texto = textoDeValor(celda(f, c.campo), c.formato);
+            if (!op.multilinea && !op.texto.isEmpty())
+                op.texto = medida(c.fuente).ajustar(op.texto, c.caja.width());
             if (c.crece && !op.texto.isEmpty()) {
                 const int h = alturaTexto(op.texto, c.fuente, c.caja.width(), c.alineacion);
                 if (h > c.caja.height()) {
@@ -523,6 +598,9 @@ void Maquetador::correr()
                 if (c.resumen != Control::Resumen::Ninguno)
                     resumenes_.push_back(&c);
 
+    for (const Grupo& g : r_.grupos)
+        claves_.push_back(datos_.columnIndex(g.clave));
+
     // A layout without a data source prints its detail once.
     const int n = conFuente_ ? datos_.rowCount() : 1;
     const int G = int(r_.grupos.size());
@@ -547,7 +625,7 @@ void Maquetador::correr()
             abiertos_.push_back(&grupo);
         }
         for (Control* c : resumenes_)
-            sumas_[c] += numero(fila().valor(c->campo));
+            sumas_[c] += numero(celda(fila(), c->campo));
         imprimir(r_.detalle);
         const int hasta = i == n - 1 ? 0 : nivelDeCambio(i, i + 1);
         for (int g = G - 1; g >= hasta; --g) {

@@ -53,7 +53,7 @@ struct Control {
     QColor color = Qt::black;
     QColor fondo;             // invalid = transparent
     bool visible = true;      // a hidden control keeps its place
-    bool multilinea = false;  // wraps its text inside its width
+    bool multilinea = false;  // wraps its text inside its width; a one-line text wider than its box ends with "…"
     bool crece = false;       // a wrapping text that needs more height makes its section taller
     int grosor = 15;          // lines and frames, twips
     QImage imagen;
