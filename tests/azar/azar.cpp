@@ -4,6 +4,7 @@
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 #include "AbrirVentana.h"
+#include "ProgramaReal.h"
 #include "QxTest.h"
 #include "platform/Form.h"
 #include "shell/Despacho.h"
@@ -133,11 +134,19 @@ protected:
             if (auto* b = qobject_cast<QAbstractButton*>(w.data()))
                 QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         } else if (accion < 75) {
-            QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
+            QPointer<QWidget> destino = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
             QTest::keyClick(destino, kTeclas[al(int(std::size(kTeclas)))]);
         } else if (accion < 97) {
-            QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
-            QTest::keyClicks(destino, QString::fromUtf8(kTextos[al(int(std::size(kTextos)))]));
+            QPointer<QWidget> destino = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
+            // Character by character, as typed; letters outside ASCII go with their text.
+            for (const QChar ch : QString::fromUtf8(kTextos[al(int(std::size(kTextos)))])) {
+                if (!destino)
+                    break;
+                if (ch.unicode() < 0x80)
+                    QTest::keyClick(destino, ch.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
         } else if (!qobject_cast<QDialog*>(ventana)) {
             cerrarConLaCruz(ventana);
         } else {
