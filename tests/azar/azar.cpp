@@ -88,6 +88,8 @@ protected:
 
     QWidget* ventanaAlAzar()
     {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            return menu;
         if (QWidget* modal = QApplication::activeModalWidget())
             return modal;
         QList<QWidget*> visibles;
@@ -176,7 +178,11 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     QObject::connect(&t, &QTimer::timeout, [&] {
         if (reloj.elapsed() >= qint64(segundos) * 1000) {
             fin = true;
-            // Closes what is modal until every nested loop has returned, then the run ends.
+            // Closes menus and what is modal until every nested loop has returned, then the run ends.
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                p->close();
+                return;
+            }
             if (QWidget* m = QApplication::activeModalWidget()) {
                 if (auto* d = qobject_cast<QDialog*>(m))
                     d->reject();
@@ -184,6 +190,8 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
                     m->close();
                 return;
             }
+            if (profundidad > 0)
+                return; // a step's own loop is still running
             t.stop();
             bucle.quit();
             return;
