@@ -172,15 +172,17 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     QElapsedTimer reloj;
     reloj.start();
     QEventLoop bucle;
-    QTimer t;
-    t.setInterval(2);
-    // The steps run from the event loop, so a window's own modal loop keeps receiving them.
-    QObject::connect(&t, &QTimer::timeout, [&] {
+    // Each step schedules the next one on a timer of its own before it acts: a step that opens a modal
+    // loop or a menu leaves the next steps running inside that loop (a timer is never re-entered).
+    std::function<void()> tick;
+    auto programar = [&] { QTimer::singleShot(2, &bucle, [&] { tick(); }); };
+    tick = [&] {
         if (reloj.elapsed() >= qint64(segundos) * 1000) {
             fin = true;
             // Closes menus and what is modal until every nested loop has returned, then the run ends.
             if (QWidget* p = QApplication::activePopupWidget()) {
                 p->close();
+                programar();
                 return;
             }
             if (QWidget* m = QApplication::activeModalWidget()) {
@@ -188,26 +190,30 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
                     d->reject();
                 else
                     m->close();
+                programar();
                 return;
             }
-            if (profundidad > 0)
-                return; // a step's own loop is still running
-            t.stop();
+            if (profundidad > 0) {
+                programar(); // a step's own loop is still running
+                return;
+            }
             bucle.quit();
             return;
         }
-        // A step may open a window's own modal loop, in which the next steps run; past a few of them
-        // the innermost is closed.
+        programar();
+        // Past a few nested loops the innermost is closed.
         if (profundidad > 4) {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            if (QWidget* p = QApplication::activePopupWidget())
+                p->close();
+            else if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 d->reject();
             return;
         }
         ++profundidad;
         paso(lista);
         --profundidad;
-    });
-    t.start();
+    };
+    programar();
     bucle.exec();
     std::fprintf(stderr, "azar: fin tras %lld pasos en %lld ms\n", static_cast<long long>(pasos),
                  static_cast<long long>(reloj.elapsed()));
