@@ -1,4 +1,5 @@
 #include "composicion/Ventanas.h"
+#include "platform/Prompts.h"
 #include "shell/General.h"
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
+    cargarTraduccionesQt();
     componerVentanas();
     Main(QApplication::arguments().mid(1));
     return app.exec();

@@ -1,7 +1,8 @@
 # Debian packages the build, the tests and the program need; installed with apt when missing.
+# qt6-translations-l10n: Qt's own buttons and dialogs in Spanish.
 QX_PAQUETES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev unixodbc-dev tdsodbc
   libsqliteodbc libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev fonts-liberation
-  fonts-dejavu-core libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils python3-openpyxl)
+  fonts-dejavu-core qt6-translations-l10n libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils python3-openpyxl)
 
 instalar_dependencias() {
   local faltan=()

@@ -675,8 +675,7 @@ void frmCat_FormulasData::ImportarComponentes()
 void frmCat_FormulasData::Exportar()
 {
     // From the heading row and the first shown column, so the hidden id stays out.
-    if (xlsx::ExportarGrid(vsComponentes, 0, ColLiteral).isEmpty())
-        MensajeError(QStringLiteral("No se pudo crear el libro de Excel; el detalle quedo copiado en el portapapeles"));
+    xlsx::ExportarGrid(vsComponentes, 0, ColLiteral);
 }
 
 void frmCat_FormulasData::AbrirPresentacionOptima()

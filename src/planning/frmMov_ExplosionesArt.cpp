@@ -103,8 +103,6 @@ void frmMov_ExplosionesArt::GetMaterialEmpaqueExplosion()
 QString frmMov_ExplosionesArt::ExportarExplosionArt()
 {
     FlexGrid* g = SSTab1->currentIndex() > 0 ? vsData2 : vsData;
-    const QString ruta = xlsx::ExportarGrid(g, 0, 1);
-    if (ruta.isEmpty())
-        MensajeError(QStringLiteral("No se pudo crear el libro de Excel; el detalle quedo copiado en el portapapeles"));
-    return ruta;
+    // Reports nothing, whatever fails: the clipboard holds the block.
+    return xlsx::ExportarGrid(g, 0, 1, xlsx::Aviso::Silencio);
 }

@@ -159,8 +159,5 @@ QString frmRep_Explosion::ExportaListado()
 
 QString frmRep_Explosion::exportar(FlexGrid* g, int col)
 {
-    const QString ruta = xlsx::ExportarGrid(g, 0, col);
-    if (ruta.isEmpty())
-        MensajeError(QStringLiteral("No se pudo crear el libro de Excel; los datos quedaron copiados en el portapapeles"));
-    return ruta;
+    return xlsx::ExportarGrid(g, 0, col);
 }

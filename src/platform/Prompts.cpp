@@ -5,12 +5,16 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPointer>
 #include <QProcess>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -37,6 +41,8 @@ public:
     Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) override
     {
         QMessageBox box(padre());
+        // Whatever the text quotes (stored text, a server's answer), it is shown as it is, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(texto);
         box.setWindowTitle(titulo);
         switch (icono) {
@@ -64,9 +70,13 @@ public:
     QString inputBox(const QString& prompt, const QString& titulo, const QString& propuesta) override
     {
         DialogoAbierto abierto;
-        bool ok = false;
-        QString s = QInputDialog::getText(padre(), titulo, prompt, QLineEdit::Normal, propuesta, &ok);
-        return ok ? s : QString();
+        QInputDialog dlg(padre());
+        dlg.setWindowTitle(titulo);
+        dlg.setLabelText(prompt);
+        dlg.setTextValue(propuesta);
+        for (QLabel* l : dlg.findChildren<QLabel*>())
+            l->setTextFormat(Qt::PlainText);
+        return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }
 
     QString abrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta) override
@@ -135,4 +145,19 @@ bool dialogoPropioAbierto() { return gDialogos > 0; }
 void MensajeError(const QString& texto)
 {
     prompts().mensaje(texto, QStringLiteral("Error"), Icono::Informacion, Botones::Ok);
+}
+
+bool cargarTraduccionesQt()
+{
+    // Qt's own texts (standard buttons, file, print and preview dialogs) in Spanish, from the system's
+    // translations; without them the program still runs, in Qt's English.
+    static QTranslator qt;
+    static bool cargadas = false;
+    if (cargadas)
+        return true;
+    cargadas = qt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (cargadas)
+        QCoreApplication::installTranslator(&qt);
+    return cargadas;
 }

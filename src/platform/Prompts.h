@@ -47,3 +47,6 @@ bool dialogoPropioAbierto();
 
 // Message box with the text, the information icon, OK and the title "Error".
 void MensajeError(const QString& texto);
+
+// Loads Qt's Spanish translations into the running application, once; false when they are not installed.
+bool cargarTraduccionesQt();

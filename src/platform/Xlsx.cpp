@@ -94,7 +94,7 @@ bool escribirLibro(const QString& ruta, const Bloque& b, QString* error)
     return true;
 }
 
-QString Exportar(const Bloque& b)
+QString Exportar(const Bloque& b, Aviso aviso)
 {
     if (QClipboard* cb = QApplication::clipboard()) {
         cb->clear();
@@ -105,18 +105,25 @@ QString Exportar(const Bloque& b)
     QString ruta = QDir(carpeta).filePath(base + QStringLiteral(".xlsx"));
     for (int n = 2; QFile::exists(ruta); ++n)
         ruta = QDir(carpeta).filePath(QStringLiteral("%1_%2.xlsx").arg(base).arg(n));
-    if (!escribirLibro(ruta, b))
+    if (!escribirLibro(ruta, b)) {
+        if (aviso == Aviso::Informar)
+            MensajeError(QStringLiteral("No se pudo crear el libro de Excel en %1; los datos quedaron copiados en el portapapeles")
+                             .arg(QDir::toNativeSeparators(ruta)));
         return {};
-    prompts().abrirDocumento(ruta);
+    }
+    if (!prompts().abrirDocumento(ruta) && aviso == Aviso::Informar)
+        MensajeError(QStringLiteral("No se pudo abrir el libro de Excel: no hay un programa para archivos .xlsx. "
+                                    "El libro quedo guardado en %1 y los datos quedaron copiados en el portapapeles")
+                         .arg(QDir::toNativeSeparators(ruta)));
     return ruta;
 }
 
-QString ExportarGrid(FlexGrid* g, int fila, int col)
+QString ExportarGrid(FlexGrid* g, int fila, int col, Aviso aviso)
 {
     if (!g)
         return {};
     g->Select(fila, col, g->Rows() - 1, g->Cols() - 1);
-    return Exportar(g->Block(fila, col, g->Rows() - 1, g->Cols() - 1));
+    return Exportar(g->Block(fila, col, g->Rows() - 1, g->Cols() - 1), aviso);
 }
 
 } // namespace xlsx

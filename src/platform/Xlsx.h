@@ -16,10 +16,14 @@ QString textoTabulado(const Bloque& b);
 // Writes the block into the first sheet of a new .xlsx at `ruta`: the first row in bold, plain numbers
 // ("1234.5", "-3", "1,234.50") as numbers, every other text as text. False (and `error`) on failure.
 bool escribirLibro(const QString& ruta, const Bloque& b, QString* error = nullptr);
-// The whole export; returns the path of the new workbook, "" when it could not be written. Like the
-// old export it reports nothing: the clipboard holds the block whatever happens after.
-QString Exportar(const Bloque& b);
+// Whether the export tells the user when the workbook could not be written or opened.
+enum class Aviso { Informar, Silencio };
+// The whole export: the block goes to the clipboard, then into a new workbook in the temporary folder,
+// which the desktop's default application opens. Returns the workbook's path, "" when it could not be
+// written. With Aviso::Informar a workbook that cannot be written or opened is reported, saying where it
+// was saved and that the block is on the clipboard; with Aviso::Silencio nothing is shown.
+QString Exportar(const Bloque& b, Aviso aviso = Aviso::Informar);
 // Exports the grid block from (fila, col) to its last row and column, selecting it as the windows did.
-QString ExportarGrid(FlexGrid* g, int fila = 0, int col = 1);
+QString ExportarGrid(FlexGrid* g, int fila = 0, int col = 1, Aviso aviso = Aviso::Informar);
 
 } // namespace xlsx

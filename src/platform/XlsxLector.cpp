@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <zip.h>
 
 // The sheet is scanned byte by byte instead of through a general XML reader: a sheet of 100,000 rows is
@@ -29,6 +31,15 @@ static QString recortado(std::string_view s)
 static QString fueraDeLimites(const QString& que)
 {
     return QStringLiteral("%1 esta fuera de los limites de una hoja de Excel (columna XFD, fila 1048576)").arg(que);
+}
+
+// "A3" for row 3, column 1.
+static QString nombreCelda(int fila, int columna)
+{
+    QString letras;
+    for (int c = columna; c > 0; c = (c - 1) / 26)
+        letras.prepend(QChar(u'A' + (c - 1) % 26));
+    return letras + QString::number(fila);
 }
 
 namespace {
@@ -509,6 +520,9 @@ QString formatoIntegrado(int id)
     case 4: return QStringLiteral("#,##0.00");
     case 9: return QStringLiteral("0%");
     case 10: return QStringLiteral("0.00%");
+    case 11: return QStringLiteral("0.00E+00");
+    case 12: return QStringLiteral("# ?/?");
+    case 13: return QStringLiteral("# ??/??");
     case 14: return QStringLiteral("dd/mm/yyyy");
     case 15: return QStringLiteral("d-mmm-yy");
     case 16: return QStringLiteral("d-mmm");
@@ -521,6 +535,9 @@ QString formatoIntegrado(int id)
     case 37: case 38: return QStringLiteral("#,##0 ;(#,##0)");
     case 39: case 40: return QStringLiteral("#,##0.00;(#,##0.00)");
     case 45: return QStringLiteral("mm:ss");
+    case 46: return QStringLiteral("[h]:mm:ss");
+    case 47: return QStringLiteral("mm:ss.0");
+    case 48: return QStringLiteral("##0.0E+0");
     default: return {}; // General, text (49) and what is not written here show the plain number
     }
 }
@@ -554,6 +571,20 @@ QStringList formatosDeEstilos(const Zip& zip, const QString& parte)
     return out;
 }
 
+// "h", "mm", "sss"…: the unit of an elapsed-time bracket ("[h]:mm").
+bool esUnidadTranscurrida(const QString& u)
+{
+    if (u.isEmpty())
+        return false;
+    const QChar c = u[0].toLower();
+    if (c != QLatin1Char('h') && c != QLatin1Char('m') && c != QLatin1Char('s'))
+        return false;
+    for (QChar x : u)
+        if (x.toLower() != c)
+            return false;
+    return true;
+}
+
 // A workbook's number format as the display formats read it: colours and conditions dropped, a
 // currency tag kept as its symbol, padding (_x) as a blank and fill (*x) left out.
 QString patronDeFormato(const QString& f)
@@ -574,6 +605,8 @@ QString patronDeFormato(const QString& f)
             const QString dentro = f.mid(i + 1, (fin < 0 ? f.size() : fin) - i - 1);
             if (dentro.startsWith(QLatin1Char('$')))
                 out += QLatin1Char('"') + dentro.mid(1).section(QLatin1Char('-'), 0, 0) + QLatin1Char('"');
+            else if (esUnidadTranscurrida(dentro))
+                out += QLatin1Char('[') + dentro + QLatin1Char(']');
             i = fin < 0 ? f.size() : fin;
         } else if (c == QLatin1Char('_') && i + 1 < f.size()) {
             out += QLatin1Char(' ');
@@ -701,6 +734,173 @@ QString cientifico(double v, const QString& s, qsizetype e)
            literal(s.mid(j));
 }
 
+// Elapsed time ("[h]:mm", "[mm]:ss", "[h]:mm:ss.00"): the bracketed unit counts the whole span, the
+// smaller ones what is left; the value is rounded to the smallest unit shown.
+QString transcurrido(double v, const QString& s)
+{
+    struct Pieza {
+        char unidad = 0; // 'h', 'm', 's', 'f' (fraction of a second); 0 for a literal
+        int ancho = 0;
+        bool total = false;
+        QString literal;
+    };
+    QList<Pieza> piezas;
+    auto agregarLiteral = [&](const QString& t) {
+        if (piezas.isEmpty() || piezas.last().unidad)
+            piezas.append(Pieza{});
+        piezas.last().literal += t;
+    };
+    int decimales = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const QChar l = c.toLower();
+        if (c == QLatin1Char('"')) {
+            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype hasta = fin < 0 ? s.size() : fin;
+            agregarLiteral(s.mid(i + 1, hasta - i - 1));
+            i = hasta;
+        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
+            agregarLiteral(QString(s[++i]));
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype fin = s.indexOf(QLatin1Char(']'), i + 1);
+            const QString u = s.mid(i + 1, (fin < 0 ? s.size() : fin) - i - 1);
+            if (esUnidadTranscurrida(u))
+                piezas.append(Pieza{char(u[0].toLower().unicode()), int(u.size()), true, {}});
+            i = fin < 0 ? s.size() : fin;
+        } else if (l == QLatin1Char('h') || l == QLatin1Char('m') || l == QLatin1Char('s')) {
+            qsizetype j = i;
+            while (j < s.size() && s[j].toLower() == l)
+                ++j;
+            piezas.append(Pieza{char(l.unicode()), int(j - i), false, {}});
+            i = j - 1;
+        } else if (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1] == QLatin1Char('0') && !piezas.isEmpty() &&
+                   piezas.last().unidad == 's') {
+            qsizetype j = i + 1;
+            while (j < s.size() && s[j] == QLatin1Char('0'))
+                ++j;
+            decimales = std::min(int(j - i - 1), 3);
+            agregarLiteral(QStringLiteral("."));
+            piezas.append(Pieza{'f', decimales, false, {}});
+            i = j - 1;
+        } else {
+            agregarLiteral(QString(c));
+        }
+    }
+    bool hay[128] = {};
+    for (const Pieza& p : piezas)
+        hay[uchar(p.unidad)] = true;
+    // Beyond the last date a workbook holds, no time is shown: the plain number is.
+    const double a = std::abs(v);
+    if (a > 2958466.0)
+        return Format(v);
+    qint64 escala = 1;
+    for (int i = 0; i < decimales; ++i)
+        escala *= 10;
+    const qint64 porSegundo = hay['s'] ? escala : 1;
+    const qint64 unidades = hay['s'] ? 86400 * escala : hay['m'] ? 1440 : 24;
+    const qint64 n = qint64(std::llround(a * double(unidades)));
+    const qint64 segundos = hay['s'] ? n / porSegundo : n * (86400 / unidades);
+    const qint64 fraccion = hay['s'] ? n % porSegundo : 0;
+    QString out = v < 0 && n > 0 ? QStringLiteral("-") : QString();
+    for (const Pieza& p : piezas) {
+        qint64 x = 0;
+        switch (p.unidad) {
+        case 0: out += p.literal; continue;
+        case 'h': x = p.total ? segundos / 3600 : (segundos / 3600) % 24; break;
+        case 'm': x = p.total ? segundos / 60 : (segundos / 60) % 60; break;
+        case 's': x = p.total ? segundos : segundos % 60; break;
+        case 'f': out += QString::number(fraccion).rightJustified(p.ancho, QLatin1Char('0')); continue;
+        }
+        out += QString::number(x).rightJustified(std::min(p.ancho, 2), QLatin1Char('0'));
+    }
+    return out;
+}
+
+// The best fraction for x >= 0 with a denominator up to `tope` (continued fractions).
+std::pair<qint64, qint64> fraccionCercana(double x, qint64 tope)
+{
+    qint64 p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    double r = x;
+    for (int paso = 0; paso < 64; ++paso) {
+        const double a = std::floor(r);
+        if (a > 1e15)
+            break;
+        const qint64 ai = qint64(a);
+        const qint64 q2 = ai * q1 + q0;
+        if (q2 > tope) {
+            // The last convergent or the best semiconvergent below the limit.
+            const qint64 k = q1 ? (tope - q0) / q1 : 0;
+            const qint64 ps = p0 + k * p1, qs = q0 + k * q1;
+            if (q1 == 0 || (qs > 0 && std::abs(x - double(ps) / double(qs)) < std::abs(x - double(p1) / double(q1))))
+                return {ps, qs};
+            return {p1, q1};
+        }
+        const qint64 p2 = ai * p1 + p0;
+        p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+        const double resto = r - a;
+        if (resto < 1e-12)
+            break;
+        r = 1.0 / resto;
+    }
+    return {p1, q1};
+}
+
+// A fraction ("# ?/?", "?/??", "# ?/8"), its '/' at `barra`: the whole part when the section has one,
+// then numerator and denominator; the blanks that only align the column are left out.
+QString fraccion(double v, const QString& s, qsizetype barra)
+{
+    auto marcador = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('?'); };
+    qsizetype inicioNum = barra;
+    while (inicioNum > 0 && marcador(s[inicioNum - 1]))
+        --inicioNum;
+    qsizetype inicioEntero = -1;
+    bool ceroEntero = false;
+    for (qsizetype i = inicioNum - 1; i >= 0 && (marcador(s[i]) || s[i] == QLatin1Char(' ') || s[i] == QLatin1Char(',')); --i) {
+        if (marcador(s[i])) {
+            inicioEntero = i;
+            ceroEntero = ceroEntero || s[i] == QLatin1Char('0');
+        }
+    }
+    qsizetype finDen = barra + 1;
+    while (finDen < s.size() && (marcador(s[finDen]) || s[finDen].isDigit()))
+        ++finDen;
+    const QString den = s.mid(barra + 1, finDen - barra - 1);
+    bool fijo = false;
+    const qint64 denFijo = den.toLongLong(&fijo);
+    const qint64 tope = qint64(std::pow(10.0, std::min<qsizetype>(den.size(), 6))) - 1;
+
+    const double a = std::abs(v);
+    if (a >= 1e15)
+        return Format(v);
+    double entero = inicioEntero >= 0 ? std::floor(a) : 0;
+    const double resto = a - entero;
+    qint64 num = 0, d = 1;
+    if (fijo && denFijo > 0) {
+        d = denFijo;
+        num = std::llround(resto * double(d));
+    } else {
+        std::tie(num, d) = fraccionCercana(resto, std::max<qint64>(tope, 1));
+    }
+    if (inicioEntero >= 0 && num >= d) {
+        entero += 1;
+        num = 0;
+    }
+    QString cuerpo;
+    if (inicioEntero >= 0) {
+        const bool conEntero = entero > 0 || ceroEntero || num == 0;
+        if (conEntero)
+            cuerpo = QString::number(entero, 'f', 0);
+        if (num > 0)
+            cuerpo += (conEntero ? QStringLiteral(" ") : QString()) + QStringLiteral("%1/%2").arg(num).arg(d);
+    } else {
+        cuerpo = QStringLiteral("%1/%2").arg(num).arg(d);
+    }
+    const bool cero = entero == 0 && num == 0;
+    const qsizetype inicio = inicioEntero >= 0 ? inicioEntero : inicioNum;
+    return ((v < 0 && !cero) ? QStringLiteral("-") : QString()) + literal(s.left(inicio)).trimmed() + cuerpo +
+           literal(s.mid(finDen)).trimmed();
+}
+
 // A number as a workbook format shows it. The text section ("@") is for texts only; scientific
 // notation is written here, the rest by the display formats.
 QString numeroConFormato(double v, const QString& formato)
@@ -721,6 +921,21 @@ QString numeroConFormato(double v, const QString& formato)
     });
     if (e >= 0)
         return cientifico(negativa ? -v : v, elegida, e);
+    const qsizetype corchete = fueraDeComillas(elegida, [](const QString& t, qsizetype i) {
+        if (t[i] != QLatin1Char('['))
+            return false;
+        const qsizetype fin = t.indexOf(QLatin1Char(']'), i + 1);
+        return fin > i && esUnidadTranscurrida(t.mid(i + 1, fin - i - 1));
+    });
+    if (corchete >= 0)
+        return transcurrido(negativa ? -v : v, elegida);
+    const qsizetype barra = fueraDeComillas(elegida, [](const QString& t, qsizetype i) {
+        auto marcador = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('?'); };
+        return t[i] == QLatin1Char('/') && i > 0 && i + 1 < t.size() && marcador(t[i - 1]) &&
+               (marcador(t[i + 1]) || t[i + 1].isDigit());
+    });
+    if (barra >= 0)
+        return fraccion(negativa ? -v : v, elegida, barra);
     return Format(v, s.join(QLatin1Char(';')));
 }
 
@@ -779,7 +994,7 @@ struct LectorHoja {
         c.tipo = tipo;
         if (tipo == HojaXlsx::Numero)
             c.numero = numero;
-        else if (tipo == HojaXlsx::Texto)
+        else if (tipo == HojaXlsx::Texto || tipo == HojaXlsx::Ilegible)
             c.texto = texto;
         else
             c.logico = logico;
@@ -793,6 +1008,12 @@ struct LectorHoja {
             h.estilos_.remove(clave);
         previa = clave;
         h.celdas_.push_back(c);
+    }
+
+    quint32 nuevoTexto(const QString& s)
+    {
+        h.textos_ << s;
+        return quint32(h.textos_.size() - 1);
     }
 
     quint32 nuevoTexto(std::string_view s)
@@ -874,7 +1095,7 @@ struct LectorHoja {
 
             // The cell's children: <v> its value (a formula's cached one), <is> an inline string.
             std::string_view valor;
-            bool tieneValor = false, tieneEnLinea = false;
+            bool tieneValor = false, tieneEnLinea = false, tieneFormula = false;
             Etiqueta h2;
             for (;;) {
                 if (!x.siguiente(h2))
@@ -892,11 +1113,24 @@ struct LectorHoja {
                     if (!h2.vacia)
                         x.anexarRuns(enLinea);
                     tieneEnLinea = true;
-                } else if (!h2.vacia && h2.local != "f") {
+                } else if (h2.local == "f") {
+                    tieneFormula = true;
+                } else if (!h2.vacia) {
                     x.saltarElemento();
                 }
             }
-            if (fila < 1 || (!tieneValor && !tieneEnLinea))
+            if (fila < 1)
+                continue;
+            // Programs that write workbooks often leave a formula's result for the spreadsheet to work out:
+            // such a cell is no empty cell, and reading it says so.
+            const bool sinResultado = tieneFormula && !tieneEnLinea && tipo != "str" && recortar(valor).empty();
+            if (sinResultado) {
+                agregar(previa, enOrden, fila, col, HojaXlsx::Ilegible, 0,
+                        nuevoTexto(QStringLiteral("la celda %1 tiene una formula sin valor calculado").arg(nombreCelda(fila, col))),
+                        false);
+                continue;
+            }
+            if (!tieneValor && !tieneEnLinea)
                 continue;
             // A value that holds an entity lives in the scanner's buffer, which the next text reuses.
             if (tipo == "s") {
@@ -918,18 +1152,22 @@ struct LectorHoja {
                 const std::string_view v = recortar(valor);
                 double d = 0;
                 const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-                if (r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty()) {
-                    agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false, estilo);
-                } else if (!valor.empty()) {
+                bool esNumero = r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty();
+                if (!esNumero && !valor.empty()) {
                     // What from_chars does not take ("+5", out of range) is read as before.
-                    const QString s = QString::fromUtf8(valor.data(), qsizetype(valor.size()));
                     bool ok = false;
-                    d = s.toDouble(&ok);
-                    if (ok)
-                        agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false, estilo);
-                    else
-                        agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, nuevoTexto(valor), false);
+                    d = QString::fromUtf8(valor.data(), qsizetype(valor.size())).toDouble(&ok);
+                    esNumero = ok;
                 }
+                if (esNumero && !std::isfinite(d))
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Ilegible, 0,
+                            nuevoTexto(QStringLiteral("la celda %1 tiene un numero no valido (%2)")
+                                           .arg(nombreCelda(fila, col), recortado(v))),
+                            false);
+                else if (esNumero)
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Numero, d, 0, false, estilo);
+                else if (!valor.empty())
+                    agregar(previa, enOrden, fila, col, HojaXlsx::Texto, 0, nuevoTexto(valor), false);
             }
         }
         if (!enOrden)
@@ -1013,6 +1251,8 @@ QVariant HojaXlsx::celda(int fila, int columna) const
         return c->numero;
     case Texto:
         return textos_[qsizetype(c->texto)];
+    case Ilegible:
+        throw std::runtime_error(textos_[qsizetype(c->texto)].toStdString());
     default:
         return c->logico;
     }

@@ -20,11 +20,14 @@ public:
     static HojaXlsx abrir(const QString& archivo);
 
     // Cell value by row and column, both from 1: a double, a QString, a bool, or an invalid QVariant
-    // for an empty cell.
+    // for an empty cell. A cell that holds a formula without a calculated value, or a number that is not
+    // finite, cannot be read: it throws std::runtime_error naming the cell ("la celda A3 tiene una
+    // formula sin valor calculado"), so an import stops there instead of taking it for an empty cell.
     QVariant celda(int fila, int columna) const;
     // The cell as the workbook shows it: a number in its cell's number format (General: plain, up to 15
-    // significant digits; a date format shows the date; scientific notation as written; a text section
-    // ignored), a text as it is, "" for an empty cell.
+    // significant digits; a date format shows the date; elapsed time ("[h]:mm"), fractions ("# ?/?")
+    // and scientific notation as the spreadsheet shows them, without its alignment blanks; a text
+    // section ignored), a text as it is, "" for an empty cell. Throws as celda() does.
     QString texto(int fila, int columna) const;
     int ultimaFila() const { return ultimaFila_; }
 
@@ -34,14 +37,14 @@ private:
     struct Celda {
         quint32 fila;
         quint16 columna;
-        quint8 tipo; // Numero, Texto or Logico
+        quint8 tipo; // Numero, Texto, Logico or Ilegible
         union {
             double numero;
-            quint32 texto; // index into textos_
+            quint32 texto; // index into textos_ (for Ilegible: the reason)
             bool logico;
         };
     };
-    enum Tipo : quint8 { Numero, Texto, Logico };
+    enum Tipo : quint8 { Numero, Texto, Logico, Ilegible };
 
     std::vector<Celda> celdas_;
     std::vector<quint32> inicioFila_; // celdas_ index of row r's first cell, for r = 0..ultimaFila_+1

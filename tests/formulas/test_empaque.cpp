@@ -360,7 +360,10 @@ TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
     QApplication::clipboard()->clear();
     clic(e->btExportar);
     qputenv("TMPDIR", tmp);
-    EXPECT_EQ(mensajes(), QStringList{"No se pudo crear el libro de Excel; el detalle quedo copiado en el portapapeles"});
+    const QStringList dichos = mensajes();
+    ASSERT_EQ(dichos.size(), 1);
+    EXPECT_TRUE(dichos[0].startsWith("No se pudo crear el libro de Excel en " + archivo.fileName() + "/")) << dichos[0].toStdString();
+    EXPECT_TRUE(dichos[0].endsWith("; los datos quedaron copiados en el portapapeles")) << dichos[0].toStdString();
     EXPECT_EQ(prompts.documentos.size(), 1);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Literal\t"));
 

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -114,6 +115,53 @@ TEST_F(ExportTest, WriterRefusesABadPathAndTheExportShowsNoMessage)
     EXPECT_FALSE(xlsx::Exportar(b).isEmpty());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A\tB\n1\t2\n"));
     EXPECT_TRUE(prompts.textos().isEmpty()) << "the export shows no message";
+}
+
+// A workbook that cannot be opened or written is reported, saying where it is and that the block is on
+// the clipboard; the silent export shows nothing either way.
+TEST_F(ExportTest, AWorkbookThatCannotBeOpenedOrWrittenIsReportedUnlessSilent)
+{
+    const xlsx::Bloque b{{QStringLiteral("Codigo"), QStringLiteral("Cantidad")}, {QStringLiteral("PT-1"), QStringLiteral("2")}};
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    QTemporaryFile archivo;
+    ASSERT_TRUE(archivo.open());
+    const QString archivoComoCarpeta = archivo.fileName();
+    const struct {
+        bool abre, escribe;
+        xlsx::Aviso aviso;
+        const char* mensaje; // start of the message; nullptr: none
+    } casos[] = {
+        {false, true, xlsx::Aviso::Informar, "No se pudo abrir el libro de Excel"},
+        {true, false, xlsx::Aviso::Informar, "No se pudo crear el libro de Excel en "},
+        {false, true, xlsx::Aviso::Silencio, nullptr},
+        {true, false, xlsx::Aviso::Silencio, nullptr},
+        {true, true, xlsx::Aviso::Informar, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "abre " << c.abre << ", escribe " << c.escribe << ", silencio "
+                                        << (c.aviso == xlsx::Aviso::Silencio));
+        prompts.limpiar();
+        prompts.documentoAbre = c.abre;
+        if (!c.escribe) // a temporary "folder" that is a file
+            qputenv("TMPDIR", QFile::encodeName(archivoComoCarpeta));
+        const QString ruta = xlsx::Exportar(b, c.aviso);
+        qputenv("TMPDIR", tmpAntes);
+        EXPECT_EQ(ruta.isEmpty(), !c.escribe);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Codigo\tCantidad\nPT-1\t2\n"));
+        if (!c.mensaje) {
+            EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.ultimo().toStdString();
+            continue;
+        }
+        ASSERT_EQ(prompts.textos().size(), 1);
+        const QString m = prompts.ultimo();
+        EXPECT_TRUE(m.startsWith(QLatin1String(c.mensaje))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("los datos quedaron copiados en el portapapeles"))) << m.toStdString();
+        EXPECT_EQ(prompts.mostrados.last().titulo, QStringLiteral("Error"));
+        if (c.escribe) {
+            EXPECT_TRUE(QFile::exists(ruta));
+            EXPECT_TRUE(m.contains(ruta)) << "says where the workbook was saved: " << m.toStdString();
+        }
+    }
 }
 
 TEST(ZCommonTest, PicturesAndTheCompanyLogo)

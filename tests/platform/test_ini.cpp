@@ -34,7 +34,7 @@ const QByteArray kArchivo = "; settings of the module\r\n"
                             "\r\n"
                             "[ADMIN_frmMov_OrdenesCon]\r\n"
                             "Col1=960\r\n"
-                            "Nombre=\"Juan Pérez\"\r\n";
+                            "Nombre=\"Juan P\xE9" "rez\"\r\n"; // Windows-1252, as the suite writes it
 
 } // namespace
 
@@ -146,7 +146,8 @@ TEST_F(Ini, Windows1252FilesAreReadAndWrittenFaithfully)
         {"[A]\r\nk=x\r\nfin=Caf\xE9", "fin", QStringLiteral("Café")},      // ends in a UTF-8 lead byte
         {"[A]\nk=x\nfin=\xC3", "fin", QStringLiteral("Ã")},                   // a cut UTF-8 sequence
         {"[A]\r\nk=\x81\x8D\x8F\x90\x9D\r\n", "k", QStringLiteral("\u0081\u008D\u008F\u0090\u009D")},
-        {"[A]\r\nk=\xE2\x82\xAC\r\n", "k", QStringLiteral("€")},          // real UTF-8 stays UTF-8
+        {"[A]\r\nk=\xE2\x82\xAC\r\n", "k", QStringLiteral("â‚¬")},        // UTF-8 without its mark is not guessed
+        {"\xEF\xBB\xBF[A]\r\nk=\xE2\x82\xAC\r\n", "k", QStringLiteral("€")}, // the mark makes UTF-8
     };
     for (const auto& c : casos) {
         escribirBytes(c.archivo);
@@ -158,21 +159,44 @@ TEST_F(Ini, Windows1252FilesAreReadAndWrittenFaithfully)
     escribirBytes("[A]\r\nk=Pe\xF1" "a\r\n");
     ASSERT_TRUE(ini::escribir(ruta(), "A", "precio", QStringLiteral("€ 5 “neto”")));
     EXPECT_EQ(bytes(), QByteArray("[A]\r\nk=Pe\xF1" "a\r\nprecio=\x80 5 \x93neto\x94\r\n"));
-    // Plain ASCII files and new ones take Windows-1252 too; a UTF-8 file stays UTF-8.
+    // Plain ASCII files and new ones take Windows-1252 too; a file with the mark stays UTF-8 with it.
     escribirBytes("[A]\r\nk=1\r\n", QStringLiteral("ascii.ini"));
     ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("ascii.ini")), "A", "n", QStringLiteral("Peña €")));
     ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("nuevo.ini")), "A", "n", QStringLiteral("Peña €")));
     EXPECT_EQ(bytes(QStringLiteral("ascii.ini")), QByteArray("[A]\r\nk=1\r\nn=Pe\xF1" "a \x80\r\n"));
     EXPECT_EQ(bytes(QStringLiteral("nuevo.ini")), QByteArray("[A]\r\nn=Pe\xF1" "a \x80\r\n"));
-    escribirBytes("[A]\r\nk=\xC3\xB1\r\n", QStringLiteral("utf8.ini"));
+    escribirBytes("\xEF\xBB\xBF[A]\r\nk=\xC3\xB1\r\n", QStringLiteral("utf8.ini"));
     ASSERT_TRUE(ini::escribir(ruta(QStringLiteral("utf8.ini")), "A", "n", QStringLiteral("€")));
-    EXPECT_EQ(bytes(QStringLiteral("utf8.ini")), QByteArray("[A]\r\nk=\xC3\xB1\r\nn=\xE2\x82\xAC\r\n"));
+    EXPECT_EQ(bytes(QStringLiteral("utf8.ini")), QByteArray("\xEF\xBB\xBF[A]\r\nk=\xC3\xB1\r\nn=\xE2\x82\xAC\r\n"));
 
-    // A character Windows-1252 has no byte for turns the file into UTF-8 rather than into "?".
+    // A character Windows-1252 has no byte for turns the file into UTF-8 with the mark rather than into "?".
     ASSERT_TRUE(ini::escribir(ruta(), "A", "ruso", QStringLiteral("Ж")));
+    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF[A]\r\nk=Pe\xC3\xB1" "a\r\n"));
     EXPECT_EQ(LeerIni(ruta(), "A", "k", ""), QStringLiteral("Peña"));
     EXPECT_EQ(LeerIni(ruta(), "A", "precio", ""), QStringLiteral("€ 5 “neto”"));
     EXPECT_EQ(LeerIni(ruta(), "A", "ruso", ""), QStringLiteral("Ж"));
+}
+
+// The encoding is never guessed from the bytes: a Windows-1252 file whose only byte that is not valid
+// UTF-8 goes away keeps reading as Windows-1252, so a pair of bytes that happens to be valid UTF-8
+// ("Ã©" is C3 A9) keeps its value through any number of writes.
+TEST_F(Ini, AWindows1252FileStaysOneWhenItsLastNonUtf8ByteGoes)
+{
+    const QByteArray archivo = "[A]\r\nNOTA=\xC3\xA9\r\nNOMBRE=Pe\xF1" "a\r\nOTRA=\x93x\x94\r\n";
+    escribirBytes(archivo);
+    ASSERT_TRUE(ini::escribir(ruta(), "A", "NOMBRE", "Pena"));
+    ASSERT_TRUE(ini::escribir(ruta(), "A", "OTRA", "x"));
+    EXPECT_EQ(bytes(), QByteArray("[A]\r\nNOTA=\xC3\xA9\r\nNOMBRE=Pena\r\nOTRA=x\r\n"));
+    ASSERT_TRUE(ini::escribir(ruta(), "B", "k", QStringLiteral("año")));
+    EXPECT_EQ(LeerIni(ruta(), "A", "NOTA"), QStringLiteral("Ã©"));
+    EXPECT_EQ(LeerIni(ruta(), "B", "k"), QStringLiteral("año"));
+    EXPECT_EQ(bytes(), QByteArray("[A]\r\nNOTA=\xC3\xA9\r\nNOMBRE=Pena\r\nOTRA=x\r\n\r\n[B]\r\nk=a\xF1o\r\n"));
+
+    // With the mark it stays UTF-8, also after its last character outside ASCII is gone.
+    escribirBytes("\xEF\xBB\xBF[A]\r\nk=\xC3\xA9\r\n");
+    ASSERT_TRUE(ini::escribir(ruta(), "A", "k", "e"));
+    ASSERT_TRUE(ini::escribir(ruta(), "A", "n", QStringLiteral("ñ")));
+    EXPECT_EQ(bytes(), QByteArray("\xEF\xBB\xBF[A]\r\nk=e\r\nn=\xC3\xB1\r\n"));
 }
 
 // A write that fails part-way leaves the old file byte for byte and says so.

@@ -211,3 +211,115 @@ TEST(XlsxLector, RefusesAPartThatInflatesBeyondTheCap)
     const std::string m2 = motivo(mentira);
     EXPECT_NE(m2.find("ocupa mas de 256 MB al descomprimirlo"), std::string::npos) << m2;
 }
+
+namespace {
+
+// A workbook whose styles give cell style N the number format `formatos[N]` (a built-in id, or a code
+// of its own).
+QString libroConFormatos(const QTemporaryDir& dir, const QByteArray& celdas, const QList<QVariant>& formatos)
+{
+    QByteArray propios, xfs;
+    int siguiente = 164;
+    for (const QVariant& f : formatos) {
+        int id = 0;
+        if (f.typeId() == QMetaType::Int) {
+            id = f.toInt();
+        } else {
+            id = siguiente++;
+            propios += "<numFmt numFmtId=\"" + QByteArray::number(id) + "\" formatCode=\"" +
+                       f.toString().toHtmlEscaped().toUtf8() + "\"/>";
+        }
+        xfs += "<xf numFmtId=\"" + QByteArray::number(id) + "\" applyNumberFormat=\"1\"/>";
+    }
+    return libro(dir, {
+        {"xl/styles.xml", R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts>)" + propios +
+                              "</numFmts><cellXfs>" + xfs + "</cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", hoja(celdas)},
+    });
+}
+
+std::string alLeer(const HojaXlsx& h, int fila, int col, bool comoTexto)
+{
+    try {
+        if (comoTexto)
+            h.texto(fila, col);
+        else
+            h.celda(fila, col);
+        return {};
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+} // namespace
+
+// Number formats that the plain display formats do not know: scientific (built-in 11), elapsed time
+// and fractions come out as the spreadsheet shows them.
+TEST(XlsxLector, ShowsScientificElapsedTimeAndFractionsAsTheSpreadsheetDoes)
+{
+    QTemporaryDir dir;
+    const QList<QVariant> formatos{0, 11, 12, 13, 46, QStringLiteral("[h]:mm"), QStringLiteral("[mm]:ss"),
+                                   QStringLiteral("# ?/8"), QStringLiteral("?/?"), QStringLiteral("[h]:mm:ss.00"),
+                                   QStringLiteral("0 ?/?"), QStringLiteral("# ?/?;(# ?/?)"), 48};
+    const struct {
+        int estilo;
+        const char* valor;
+        const char* texto;
+    } casos[] = {
+        {1, "0.000123", "1.23E-04"},  {1, "-123456", "-1.23E+05"},  {12, "0.000123", "123.0E-6"},
+        {2, "0.5", "1/2"},            {2, "2.75", "2 3/4"},         {2, "3.14159265", "3 1/7"},
+        {3, "3.14159265", "3 14/99"}, {3, "0.333333333", "1/3"},    {2, "2", "2"},
+        {2, "0", "0"},                {2, "-1.25", "-1 1/4"},       {2, "0.99", "1"},
+        {7, "0.625", "5/8"},          {7, "0.6", "5/8"},            {8, "1.5", "3/2"},
+        {10, "0.5", "0 1/2"},         {11, "-0.5", "(1/2)"},        {5, "1.5", "36:00"},
+        {5, "0.999999", "24:00"},     {5, "-0.5", "-12:00"},        {4, "1.0000115741", "24:00:01"},
+        {6, "0.0625", "90:00"},       {9, "0.0000057870", "0:00:00.50"}, {5, "3000000", "3000000"},
+        {0, "0.5", "0.5"},
+    };
+    QByteArray celdas;
+    int fila = 0;
+    for (const auto& c : casos) {
+        const QByteArray n = QByteArray::number(++fila);
+        celdas += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"" + QByteArray::number(c.estilo) + "\"><v>" + c.valor +
+                  "</v></c></row>";
+    }
+    const HojaXlsx h = HojaXlsx::abrir(libroConFormatos(dir, celdas, formatos));
+    fila = 0;
+    for (const auto& c : casos) {
+        ++fila;
+        EXPECT_EQ(h.texto(fila, 1), QString::fromLatin1(c.texto))
+            << c.valor << " in " << formatos[c.estilo].toString().toStdString();
+        EXPECT_EQ(h.celda(fila, 1).toDouble(), QByteArray(c.valor).toDouble()) << "the value itself is unchanged";
+    }
+}
+
+// A formula written without its result, or a number that is not finite, is no empty cell: reading it
+// names the cell; the cells around it read as usual.
+TEST(XlsxLector, RefusesAFormulaWithoutItsResultAndANonFiniteNumber)
+{
+    QTemporaryDir dir;
+    const QByteArray celdas = R"(<row r="1"><c r="A1"><v>7</v></c><c r="B1" t="str"><f>"x"</f><v></v></c></row>
+<row r="3"><c r="A3"><f>SUM(A1:A2)</f></c><c r="B3"><f t="shared" si="0"/></c><c r="C3" t="n"><f>1/0</f><v></v></c><c r="D3"><f>A1*2</f><v>14</v></c></row>
+<row r="4"><c r="A4"><v>inf</v></c><c r="B4" s="1"><v>-INF</v></c><c r="C4"><v>nan</v></c><c r="AB4"><f>NOW()</f><v/></c></row>)";
+    const HojaXlsx h = HojaXlsx::abrir(libroConFormatos(dir, celdas, {0, 11}));
+    EXPECT_EQ(h.celda(1, 1).toDouble(), 7.0);
+    EXPECT_FALSE(h.celda(1, 2).isValid()) << "a text formula whose result is empty reads as empty";
+    EXPECT_EQ(h.celda(3, 4).toDouble(), 14.0);
+    EXPECT_EQ(h.ultimaFila(), 4);
+    const struct {
+        int fila, col;
+        const char* motivo;
+    } casos[] = {
+        {3, 1, "la celda A3 tiene una formula sin valor calculado"},
+        {3, 2, "la celda B3 tiene una formula sin valor calculado"},
+        {3, 3, "la celda C3 tiene una formula sin valor calculado"},
+        {4, 28, "la celda AB4 tiene una formula sin valor calculado"},
+        {4, 1, "la celda A4 tiene un numero no valido (inf)"},
+        {4, 2, "la celda B4 tiene un numero no valido (-INF)"},
+        {4, 3, "la celda C4 tiene un numero no valido (nan)"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(alLeer(h, c.fila, c.col, false), c.motivo);
+        EXPECT_EQ(alLeer(h, c.fila, c.col, true), c.motivo);
+    }
+}

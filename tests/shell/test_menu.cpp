@@ -427,7 +427,7 @@ TEST_F(MenuTest, StandardCostImportRefusesCellsThatAreNotFiniteOrDoNotFit)
         {302, "inf", 1, "la columna B: El valor \"inf\" no es un numero finito", 0},
         {302, "nan", 1, "la columna B: El valor \"nan\" no es un numero finito", 0},
         {302, "1e309", 1, "la columna B: El valor \"1e309\" no es un numero finito", 0},
-        {302, std::numeric_limits<double>::infinity(), 1, "no es un numero finito", 0},
+        {302, std::numeric_limits<double>::infinity(), 1, "la celda B2 tiene un numero no valido", 0},
         {9223372036854775808.0, 1, 1, "la columna A: El valor", 0},
         {2147483648.0, 1, 1, "la columna A: El valor \"2147483648\" esta fuera del rango", 0},
         {302, 1, 40000, "la columna C: El valor \"40000\" esta fuera del rango", 0},
@@ -472,7 +472,7 @@ namespace {
 // A workbook laid out the way desktop spreadsheet programs save one: the costs are the first sheet in
 // workbook order but not sheet1.xml, numbers carry styles, texts are shared (one in rich-text runs),
 // a formula keeps its cached value, a date sits beside the data, and some cells have no reference.
-QString libroDeEscritorio(const QString& carpeta)
+QString libroDeEscritorio(const QString& carpeta, const QByteArray& formulaB2 = "<f>B1/4+0.125</f><v>3.25</v>")
 {
     const QString ruta = QDir(carpeta).filePath("escritorio.xlsx");
     QFile::remove(ruta);
@@ -507,7 +507,7 @@ QString libroDeEscritorio(const QString& carpeta)
     agregar("xl/worksheets/sheet2.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:E6"/><sheetData>
 <row r="1" spans="1:5"><c r="A1"><v>301</v></c><c r="B1" s="1"><v>12.5</v></c><c r="C1"><v>1</v></c><c r="E1" s="2"><v>45721</v></c></row>
-<row r="2"><c r="A2"><v>302</v></c><c r="B2" s="1"><f>B1/4+0.125</f><v>3.25</v></c><c r="C2"><v>2</v></c><c r="D2" t="s"><v>0</v></c></row>
+<row r="2"><c r="A2"><v>302</v></c><c r="B2" s="1">)" + formulaB2 + R"(</c><c r="C2"><v>2</v></c><c r="D2" t="s"><v>0</v></c></row>
 <row r="3"><c r="A3"><v>303</v></c><c r="B3"><v>0</v></c><c r="C3"><v>1</v></c></row>
 <row r="4"><c><v>304</v></c><c><v>5</v></c><c><v>3</v></c></row>
 <row r="5"><c r="A5"><v>305</v></c><c r="B5"><v>7</v></c><c r="C5"><v>1</v></c><c r="D5" t="inlineStr"><is><t>nota</t></is></c></row>
@@ -535,4 +535,15 @@ TEST_F(MenuTest, StandardCostImportReadsAWorkbookSavedByADesktopProgram)
     EXPECT_EQ(r.value(1, "IdPresentacion").toInt(), 302);
     EXPECT_DOUBLE_EQ(r.value(1, "CostoS").toDouble(), 3.25);
     EXPECT_EQ(r.value(2, "IdPresentacion").toInt(), 305);
+
+    // The same workbook as a program writes it that leaves the formula's result to the spreadsheet.
+    servidor().query("DELETE FROM CostosStandard");
+    prompts.limpiar();
+    prompts.archivos << libroDeEscritorio(home(), "<f>B1/4+0.125</f>");
+    m->hide();
+    m->CargarCostosExcel();
+    ASSERT_EQ(prompts.textos().size(), 2);
+    EXPECT_TRUE(prompts.textos()[1].startsWith("La carga se detuvo. Fila 2: la celda B2 tiene una formula sin valor calculado"))
+        << prompts.textos()[1].toStdString();
+    EXPECT_EQ(servidor().query("SELECT IdPresentacion FROM CostosStandard").rowCount(), 1) << "the row before stays stored";
 }

@@ -54,7 +54,7 @@ bool ScriptedPrompts::abrirDocumento(const QString& direccion)
 {
     registrar({QStringLiteral("documento"), direccion, {}});
     documentos << direccion;
-    return true;
+    return documentoAbre;
 }
 
 bool ScriptedPrompts::iniciarProceso(const QString& programa, const QStringList& argumentos)

@@ -25,6 +25,7 @@ public:
     struct Proceso { QString programa; QStringList argumentos; };
     QList<Proceso> procesos;
     QStringList documentos;
+    bool documentoAbre = true;     // false: no program opens documents of that kind
     QList<std::function<void(QPrinter*)>> vistas;
     QList<std::shared_ptr<const reportes::Documento>> reportes; // previews of finished reports, in order
     std::function<void(const Mostrado&)> alMostrar; // runs while the "dialog" is open

@@ -1,4 +1,5 @@
 #include "composicion/Ventanas.h"
+#include "platform/Prompts.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    cargarTraduccionesQt();
     componerVentanas();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

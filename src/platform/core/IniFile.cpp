@@ -164,17 +164,10 @@ Contenido::Contenido(const QString& file) : file_(file)
         data.remove(0, 3);
         bom_ = true;
     }
-    // Stateless: a file that ends inside a multi-byte character is no UTF-8 (a Windows-1252 file
-    // ending in "é" looks like one).
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (utf8.hasError()) {
-        text = desdeAnsi(data);
-        ansi_ = true;
-    } else {
-        // Plain ASCII is as much Windows-1252 as UTF-8; the suite's other programs read Windows-1252.
-        ansi_ = !bom_ && std::all_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) < 0x80; });
-    }
+    // The mark alone decides: the bytes are never used to guess, so a write that removes a file's last
+    // byte outside ASCII cannot change how every other key reads.
+    ansi_ = !bom_;
+    QString text = ansi_ ? desdeAnsi(data) : QString::fromUtf8(data);
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (lf >= 0 && (lf == 0 || text[lf - 1] != QLatin1Char('\r')))
         salto_ = "\n";
@@ -312,10 +305,15 @@ bool Contenido::guardar(QString* error) const
             texto += QLatin1String(salto_);
     }
     QByteArray out;
-    if (bom_)
-        out += "\xEF\xBB\xBF";
-    if (!ansi_ || !aAnsi(texto, &out)) {
-        out.truncate(bom_ ? 3 : 0);
+    if (ansi_ && !aAnsi(texto, &out)) {
+        // A character Windows-1252 has no byte for: the file becomes UTF-8 with its mark, for good.
+        out.clear();
+        ansi_ = false;
+        bom_ = true;
+    }
+    if (!ansi_) {
+        if (bom_)
+            out += "\xEF\xBB\xBF";
         out += texto.toUtf8();
     }
     QString porque;

@@ -6,10 +6,10 @@
 // Private-profile settings files (mAvo.ini, QxConfig.Ini): sections and keys match in any letter
 // case; a missing file, section or key reads as the default; a write changes only its own line and
 // keeps every other line, comment and section where it was, with the file's own line ends and
-// encoding. A file that is valid UTF-8 with other than ASCII in it (or a byte-order mark) is read and
-// written as UTF-8; any other, and a new file, as Windows-1252 (what the suite's other programs read
-// and write), byte for byte. A value that Windows-1252 cannot hold turns such a file into UTF-8 rather
-// than being lost. A file is replaced only by a complete new copy.
+// encoding. A file with a UTF-8 byte-order mark is read and written as UTF-8; any other, and a new file,
+// as Windows-1252 (what the suite's other programs read and write), byte for byte, whatever its bytes
+// look like. A value that Windows-1252 cannot hold turns the file into UTF-8 with the mark rather than
+// being lost. A file is replaced only by a complete new copy.
 namespace ini {
 
 // A settings file read once: any number of reads and changes, then one save.
@@ -34,8 +34,8 @@ private:
     QStringList lines_;
     bool existe_ = false;
     bool legible_ = true;
-    bool bom_ = false;
-    bool ansi_ = true; // Windows-1252; a new file is one too
+    mutable bool bom_ = false;
+    mutable bool ansi_ = true; // Windows-1252 unless the file has the mark; a new file is one too
     bool finalConSalto_ = true;
     QByteArray salto_ = "\r\n";
     // Built at the first read after a change: lower-case section -> lower-case key -> value.

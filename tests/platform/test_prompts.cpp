@@ -1,0 +1,97 @@
+#include "platform/Prompts.h"
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// Runs `mientras` on the real dialog once it is up, from the dialog's own event loop.
+void conElDialogo(std::function<void(QDialog*)> mientras)
+{
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, mientras] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        t->stop();
+        t->deleteLater();
+        mientras(d);
+    });
+    t->start();
+}
+
+void clic(QAbstractButton* b)
+{
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+const QString kMarcado = QStringLiteral("Respuesta del servidor: <span style='font-size:40pt;color:red'>ERROR</span> & <b>fin</b>");
+
+// A text that quotes markup is shown as typed, and Qt's own buttons speak Spanish.
+TEST(PromptsReales, MessageBoxShowsMarkupAsPlainTextWithSpanishButtons)
+{
+    ASSERT_TRUE(cargarTraduccionesQt()) << "Qt's Spanish translations are installed";
+    QString texto, si, no, cancelar;
+    Qt::TextFormat formato = Qt::AutoText;
+    conElDialogo([&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        auto* etiqueta = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(etiqueta, nullptr);
+        texto = etiqueta->text();
+        formato = etiqueta->textFormat();
+        si = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        cancelar = box->button(QMessageBox::Cancel)->text();
+        clic(box->button(QMessageBox::No));
+    });
+    EXPECT_EQ(prompts().mensaje(kMarcado, QStringLiteral("Info"), Icono::Pregunta, Botones::SiNoCancelar), Respuesta::No);
+    EXPECT_EQ(texto, kMarcado);
+    EXPECT_EQ(formato, Qt::PlainText);
+    EXPECT_EQ(QString(si).remove(u'&'), QStringLiteral("Sí"));
+    EXPECT_EQ(QString(no).remove(u'&'), QStringLiteral("No"));
+    EXPECT_EQ(QString(cancelar).remove(u'&'), QStringLiteral("Cancelar"));
+
+    QString aceptar;
+    conElDialogo([&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        aceptar = box->button(QMessageBox::Ok)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompts().mensaje(QStringLiteral("Listo"), QStringLiteral("Info"), Icono::Informacion), Respuesta::Ok);
+    EXPECT_EQ(QString(aceptar).remove(u'&'), QStringLiteral("Aceptar"));
+}
+
+TEST(PromptsReales, InputBoxShowsItsPromptAsPlainText)
+{
+    cargarTraduccionesQt();
+    QString texto, cancelar;
+    Qt::TextFormat formato = Qt::AutoText;
+    conElDialogo([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text() == kMarcado) {
+                texto = l->text();
+                formato = l->textFormat();
+            }
+        auto* botones = d->findChild<QDialogButtonBox*>();
+        ASSERT_NE(botones, nullptr);
+        cancelar = botones->button(QDialogButtonBox::Cancel)->text();
+        QTest::keyClicks(d->focusWidget(), QStringLiteral("123"));
+        clic(botones->button(QDialogButtonBox::Ok));
+    });
+    EXPECT_EQ(prompts().inputBox(kMarcado, QStringLiteral("Orden")), QStringLiteral("123"));
+    EXPECT_EQ(texto, kMarcado);
+    EXPECT_EQ(formato, Qt::PlainText);
+    EXPECT_EQ(QString(cancelar).remove(u'&'), QStringLiteral("Cancelar"));
+}
+
+} // namespace
