@@ -78,10 +78,10 @@ QString documentoXml(const QString& texto)
 
 QString sinCredenciales(const QString& direccion)
 {
-    const qsizetype esquema = direccion.indexOf(QLatin1String("://"));
-    if (esquema < 0)
-        return direccion;
-    const qsizetype inicio = esquema + 3;
+    // A mistyped scheme ("https//", none at all) must not let the login through either: the part
+    // that could be a login starts after the first "//", or at the start.
+    const qsizetype barras = direccion.indexOf(QLatin1String("//"));
+    const qsizetype inicio = barras < 0 ? 0 : barras + 2;
     qsizetype fin = inicio;
     while (fin < direccion.size() && direccion[fin] != QLatin1Char('/') && direccion[fin] != QLatin1Char('?') &&
            direccion[fin] != QLatin1Char('#'))

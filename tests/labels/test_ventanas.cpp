@@ -266,6 +266,7 @@ TEST_F(EtiquetasTest, QuantityChecksPrinterCancelAndEvenSmallRuns)
         {w->Option1, "4 cajas", true, {ingrese}, 0},
         {w->Option3, "2.5", true, {ingrese}, 0},
         {w->Option2, "10001", true, {maximo}, 0},
+        {w->Option1, "10000", false, {"<impresora>"}, 0}, // the maximum itself reaches the printer dialog
         {w->Option1, "2147483646", true, {maximo}, 0},
         {w->Option1, "4", false, {"<impresora>"}, 0},
         {w->Option1, "6", true, {"<impresora>"}, 3},

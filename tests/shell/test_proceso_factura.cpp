@@ -380,6 +380,24 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
         EXPECT_TRUE(m.contains(c.mostrada)) << m.toStdString();
         EXPECT_FALSE(m.contains(QStringLiteral("Cl4veCertif"), Qt::CaseInsensitive)) << m.toStdString();
     }
-    EXPECT_EQ(sinCredenciales(QStringLiteral("https://u:p@x/a@b")), "https://x/a@b");
-    EXPECT_EQ(sinCredenciales(QStringLiteral("https://x/a")), "https://x/a");
+    const struct {
+        const char* direccion;
+        const char* mostrada;
+    } direcciones[] = {
+        {"https://u:p@x/a@b", "https://x/a@b"},
+        {"https://x/a", "https://x/a"},
+        {"https//u:Cl4veCertif@x/ws", "https//x/ws"},
+        {"facturas:Cl4veCertif@x/ws", "x/ws"},
+        {"x/ws?a=b@c", "x/ws?a=b@c"},
+    };
+    for (const auto& d : direcciones)
+        EXPECT_EQ(sinCredenciales(QString::fromLatin1(d.direccion)), d.mostrada) << d.direccion;
+
+    // An address that is not one still keeps the password out of its message.
+    prompts.limpiar();
+    w->Endpoint = QStringLiteral("facturas:Cl4veCertif@127.0.0.1/ws");
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_VERIFY(!w->esperando());
+    ASSERT_EQ(prompts.textos().size(), 1);
+    EXPECT_FALSE(prompts.ultimo().contains(QStringLiteral("Cl4veCertif"))) << prompts.ultimo().toStdString();
 }
