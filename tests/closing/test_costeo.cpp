@@ -257,6 +257,8 @@ TEST_F(CosteoTest, VariationsCheckPriceRangeFirstAndSaveAddsHistory)
     d->Variaciones();
     auto* v = esperarActiva<frmCat_ArticulosVariaciones>();
     EXPECT_EQ(v->IdPresentacion->text(), "301");
+    for (QLineEdit* c : {v->Descripcion, v->Presentacion, v->Proveedor})
+        EXPECT_EQ(c->cursorPosition(), 0) << "locked boxes show the start of their text";
     EXPECT_EQ(mensajes(), QStringList{});
     EXPECT_EQ(v->CostoMaximo->text(), "10.00");
     EXPECT_EQ(v->CostoMinimo->text(), "-10.00");

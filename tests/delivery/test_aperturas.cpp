@@ -137,6 +137,7 @@ TEST_F(AperturasTest, NewOrderAsksForBothWarehousesInOrderThenOpensTheOrderOnIts
         EXPECT_TRUE(Forms::existe<Nueva>());
     }
     EXPECT_EQ(n->BodegaSalida->text(), "EMPAQUE");
+    EXPECT_EQ(n->BodegaSalida->cursorPosition(), 0) << "a locked box shows the start of the name";
     EXPECT_EQ(tag(n->BodegaSalida), "B02");
     elegirBodega(n, n->BodegaEntrada, false, "B01");
     EXPECT_EQ(tag(n->BodegaEntrada), "B01");

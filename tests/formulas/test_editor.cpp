@@ -411,6 +411,7 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     EXPECT_EQ(d->Procedimiento->toPlainText(), "MEZCLAR EN SECO Y ENVASAR");
     EXPECT_EQ(d->Articulo->text(), "REFRESCO EN POLVO NARANJA");
     EXPECT_FALSE(d->Articulo->isEnabled());
+    EXPECT_EQ(d->Articulo->cursorPosition(), 0) << "a locked box shows the start of the name";
     EXPECT_EQ(d->Clasificacion->Text(), "BEBIDAS");
     EXPECT_EQ(tag(d->Clasificacion), "1");
     EXPECT_TRUE(d->oTipo[0]->isChecked());

@@ -210,6 +210,7 @@ TEST_F(VentanasAnterioresTest, OlderVersionDialogSavesDescriptionAndCustomerAndS
     EXPECT_EQ(d->Descripcion->text(), "VERSION MEJORADA");
     EXPECT_EQ(tag(d->Cliente), "C001");
     EXPECT_EQ(d->Cliente->text(), "SUPERMERCADOS LA TORRE, S.A.");
+    EXPECT_EQ(d->Cliente->cursorPosition(), 0) << "a locked box shows the start of the name";
     // Loaded at the first activation only.
     d->activar();
     EXPECT_TRUE(nuevosEnvios().isEmpty());
@@ -233,6 +234,7 @@ TEST_F(VentanasAnterioresTest, OlderVersionDialogSavesDescriptionAndCustomerAndS
     EXPECT_TRUE(d->isEnabled());
     EXPECT_EQ(tag(d->Cliente), "C002");
     EXPECT_EQ(d->Cliente->text(), "DISTRIBUIDORA EL SOL");
+    EXPECT_EQ(d->Cliente->cursorPosition(), 0);
     // A customer code the server does not know, as a stale lookup row would give it.
     consultaAnterior::destino(33).escribir({"C999", "CLIENTE INEXISTENTE"});
 
