@@ -221,6 +221,33 @@ TEST_F(EmpaqueTest, PresentationsAndPackingAddedAndRemoved)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM EmpaquesPresentacion WHERE IdPresentacion=305"), "3");
 }
 
+// A packing quantity past the figure range is refused before sending; one that fits alone but not added to
+// the line is refused by the server; the line keeps what it had either way.
+TEST_F(EmpaqueTest, PackingQuantityStaysWithinTheFigureRange)
+{
+    D* e = editor("2", "FRACCIONADO ESTANDAR");
+    e->vsPresentaciones->setRow(2);
+    clic(e->cEmpMas);
+    auto* emp = esperarActiva<frmCat_FormulasEmpNew>();
+    escribir(emp->Consulta, "bolsa");
+    enter(emp->Consulta);
+    const QString cantidad = "SELECT printf('%.0f', SUM(Cantidad)) FROM EmpaquesPresentacion WHERE IdPresentacion=305"
+                             " AND IdPresentacionEmpaque=201";
+    nuevosEnvios();
+    prompts.entradas = {"1e308", "99999999999999", "99999999999999"};
+    for (int i = 0; i < 3; ++i) {
+        elegirItem(emp->lvData, "201");
+        enter(emp->lvData);
+    }
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].startsWith("Cantidad: El valor \"1e308\" esta fuera del rango permitido (de ")) << m[0].toStdString();
+    EXPECT_TRUE(m[1].startsWith("Cantidad: El valor ")) << m[1].toStdString();
+    EXPECT_EQ(nuevosEnvios().filter("@OPCION='K'").size(), 2) << "the first is never sent";
+    EXPECT_EQ(sql(cantidad), "99999999999999");
+    emp->close();
+}
+
 TEST_F(EmpaqueTest, ValidationAndActivation)
 {
     D* e = editor("1", "PRUEBA SIN AZUCAR COMPLETA");
