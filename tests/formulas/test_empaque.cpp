@@ -148,6 +148,19 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
     EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
     EXPECT_TRUE(nuevosEnvios().isEmpty());
     EXPECT_EQ(sql("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=304 AND TipoFormula=2"), "3.5");
+    // Past the figure range: refused before sending with the range message, the stored figures shown again.
+    const QString grande(20, QLatin1Char('9'));
+    for (const auto& [columna, nombre] : {std::pair{int(D::PreMargen), "Margen (%)"}, std::pair{int(D::PreCostoStd), "Costo P. Std."}}) {
+        ASSERT_TRUE(teclear(p, 1, columna, grande));
+        const QStringList m = mensajes();
+        ASSERT_EQ(m.size(), 1) << nombre;
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("%1: El valor \"%2\" esta fuera del rango permitido").arg(nombre, grande)))
+            << m[0].toStdString();
+    }
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
+    EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
+    EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
     for (int c : {1, 2, 3, 4, 5, 6, 7, 9})
         EXPECT_FALSE(teclear(p, 1, c, "1")) << c;
 }
