@@ -114,7 +114,7 @@ void comprobarCifra(const db::Param& p)
 }
 
 // The whole number a parameter carries, refused past 32 bits; nullopt when it carries no number.
-std::optional<qint64> comprobarEntero(const db::Param& p)
+std::optional<qint64> comprobarEntero(const db::Param& p, qint64 bajo = kEnteroMinimo, qint64 alto = kEnteroMaximo)
 {
     const db::Value& v = p.value;
     LecturaNumero l;
@@ -131,7 +131,7 @@ std::optional<qint64> comprobarEntero(const db::Param& p)
     if (l.estado == LecturaNumero::Estado::NoFinito)
         rechazar(l.mensaje(p.name));
     if (!l.valido())
-        fueraDeRango(p, l.texto.trimmed(), kEnteroMinimo, kEnteroMaximo);
+        fueraDeRango(p, l.texto.trimmed(), bajo, alto);
     return l.entero;
 }
 
@@ -233,8 +233,8 @@ void comprobarParametros(const db::ServerCall& llamada)
         const QString n = p.name.toLower();
         const db::Kind k = p.value.kind();
         if (vidasUtiles().contains(n)) {
-            // A negative one gets the procedure's own refusal.
-            const auto dias = comprobarEntero(p);
+            // A negative one gets the procedure's own refusal; one past 32 bits is named with the box's range.
+            const auto dias = comprobarEntero(p, 0, kVidaMaxima);
             if (dias && *dias > kVidaMaxima)
                 fueraDeRango(p, QString::number(*dias), 0, kVidaMaxima);
         } else if (cifras().contains(n)) {

@@ -487,6 +487,16 @@ bool esNumero(const QString& t)
     const LecturaNumero l = LeerNumero(t);
     return !l.vacio && l.completo && l.valido();
 }
+
+// A whole number past the figure range gets the shared reading's message, named by its column; true then.
+bool fueraDeRango(const QString& t, const QString& columna)
+{
+    const LecturaNumero l = LeerNumero(t);
+    if (l.vacio || !l.completo || l.valido())
+        return false;
+    MensajeError(l.mensaje(columna));
+    return true;
+}
 } // namespace
 
 void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
@@ -494,12 +504,14 @@ void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
     FlexGrid* g = vsPresentaciones;
     const QString id = g->TextMatrix(fila, PreSku);
     if (col == PreMargen) {
-        const double margen = ValorNumerico(g->TextMatrix(fila, col));
-        if (margen == 0) {
+        const bool fuera = fueraDeRango(g->TextMatrix(fila, col), QStringLiteral("Margen (%)"));
+        const double margen = fuera ? 0 : ValorNumerico(g->TextMatrix(fila, col));
+        if (fuera || margen == 0) {
             // A margin of 0 is not stored, so the stored one and its price stay on screen.
             g->setTextMatrix(fila, col, Format(margenGuardado_, kDos));
             g->setTextMatrix(fila, PrePrecio, precioGuardado_);
-            MensajeError(QStringLiteral("El margen debe ser mayor que 0"));
+            if (!fuera)
+                MensajeError(QStringLiteral("El margen debe ser mayor que 0"));
             return;
         }
         g->setTextMatrix(fila, col, Format(margen, kDos));
@@ -518,6 +530,7 @@ void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
         return;
     const QString texto = g->TextMatrix(fila, col);
     if (!esNumero(texto)) {
+        fueraDeRango(texto, QStringLiteral("Costo P. Std."));
         g->setTextMatrix(fila, col, Format(costoGuardado_, kCuatro));
         return;
     }

@@ -110,10 +110,16 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
     d->GetCostosOrden();
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
 
-    editarCelda(d->vsData, 1, 27, "abc");
-    EXPECT_EQ(mensajes().size(), 1);
-    EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
-    EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
+    // Text, and a figure past the range of money, are refused and the stored price shows again.
+    for (const char* malo : {"abc", "1e300"}) {
+        editarCelda(d->vsData, 1, 27, malo);
+        const QStringList m = mensajes();
+        ASSERT_EQ(m.size(), 1) << malo;
+        if (QByteArray(malo) == "1e300")
+            EXPECT_TRUE(m[0].startsWith("Precio: El valor \"1e300\" esta fuera del rango permitido")) << m[0].toStdString();
+        EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
+        EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
+    }
 
     // Still on the price, the user opens its editor and leaves it with Esc: the cell shows as it was.
     {

@@ -202,6 +202,33 @@ TEST_F(EntregasTest, StockSelectionConvertsRefusesZeroAndSavesTheLot)
     EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotDua), "GT-2025-000145");
 }
 
+// The line needs 30.3030 KU of acid in sacks of 25: a third sack would follow two that already pass it.
+TEST_F(EntregasTest, AssigningPastTheRequiredQuantityIsRefusedAndTheDialogStays)
+{
+    auto* d = abrirOrden(1002);
+    ASSERT_TRUE(d);
+    auto* a = abrirExistencias(d, "MP-002");
+    ASSERT_TRUE(a);
+    moverA(a->vsData, fila(a->vsData, A::ColLote, "L-AC-2501"));
+    const QString filas = "SELECT COUNT(*) FROM Entregas WHERE IdOrdenProduccion=1002 AND IdPresentacion=102";
+    const QString antes = sql(filas);
+    teclear(a->Cantidad, "3");
+    prompts.respuestas = {Respuesta::Si};
+    QTest::mouseClick(a->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), (QStringList{"Hay existencia en bodegas de saldos, esta seguro de entregar de la bodega seleccionada?",
+                                       "La linea ya tiene asignada la cantidad requerida"}));
+    EXPECT_EQ(sql(filas), antes);
+    ASSERT_TRUE(Forms::existe<frmMov_EntregaMPMOArticulos>());
+
+    teclear(a->Cantidad, "2"); // the second sack may overshoot
+    prompts.respuestas = {Respuesta::Si};
+    QTest::mouseClick(a->btActualizar, Qt::LeftButton);
+    mensajes();
+    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    EXPECT_EQ(sql("SELECT printf('%g', SUM(CantidadKU)) FROM Entregas WHERE IdOrdenProduccion=1002 AND IdPresentacion=102"),
+              "50");
+}
+
 TEST_F(EntregasTest, RemnantQuestionNoSavesNothingAndSapSendsTheRealLot)
 {
     auto* d = abrirOrden(1002);

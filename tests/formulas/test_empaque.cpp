@@ -148,6 +148,19 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
     EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
     EXPECT_TRUE(nuevosEnvios().isEmpty());
     EXPECT_EQ(sql("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=304 AND TipoFormula=2"), "3.5");
+    // Past the figure range: refused before sending with the range message, the stored figures shown again.
+    const QString grande(20, QLatin1Char('9'));
+    for (const auto& [columna, nombre] : {std::pair{int(D::PreMargen), "Margen (%)"}, std::pair{int(D::PreCostoStd), "Costo P. Std."}}) {
+        ASSERT_TRUE(teclear(p, 1, columna, grande));
+        const QStringList m = mensajes();
+        ASSERT_EQ(m.size(), 1) << nombre;
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("%1: El valor \"%2\" esta fuera del rango permitido").arg(nombre, grande)))
+            << m[0].toStdString();
+    }
+    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
+    EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
+    EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
     for (int c : {1, 2, 3, 4, 5, 6, 7, 9})
         EXPECT_FALSE(teclear(p, 1, c, "1")) << c;
 }
@@ -219,6 +232,33 @@ TEST_F(EmpaqueTest, PresentationsAndPackingAddedAndRemoved)
     EXPECT_EQ(e->lvEmpaque->count(), 3);
     EXPECT_EQ(p->Row(), 2);
     EXPECT_EQ(sql("SELECT COUNT(*) FROM EmpaquesPresentacion WHERE IdPresentacion=305"), "3");
+}
+
+// A packing quantity past the figure range is refused before sending; one that fits alone but not added to
+// the line is refused by the server; the line keeps what it had either way.
+TEST_F(EmpaqueTest, PackingQuantityStaysWithinTheFigureRange)
+{
+    D* e = editor("2", "FRACCIONADO ESTANDAR");
+    e->vsPresentaciones->setRow(2);
+    clic(e->cEmpMas);
+    auto* emp = esperarActiva<frmCat_FormulasEmpNew>();
+    escribir(emp->Consulta, "bolsa");
+    enter(emp->Consulta);
+    const QString cantidad = "SELECT printf('%.0f', SUM(Cantidad)) FROM EmpaquesPresentacion WHERE IdPresentacion=305"
+                             " AND IdPresentacionEmpaque=201";
+    nuevosEnvios();
+    prompts.entradas = {"1e308", "99999999999999", "99999999999999"};
+    for (int i = 0; i < 3; ++i) {
+        elegirItem(emp->lvData, "201");
+        enter(emp->lvData);
+    }
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].startsWith("Cantidad: El valor \"1e308\" esta fuera del rango permitido (de ")) << m[0].toStdString();
+    EXPECT_TRUE(m[1].startsWith("Cantidad: El valor ")) << m[1].toStdString();
+    EXPECT_EQ(nuevosEnvios().filter("@OPCION='K'").size(), 2) << "the first is never sent";
+    EXPECT_EQ(sql(cantidad), "99999999999999");
+    emp->close();
 }
 
 TEST_F(EmpaqueTest, ValidationAndActivation)

@@ -64,7 +64,7 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
         {"Exec zubSetFormulas @Opcion='I', @IDTABLA=12, @DESCRIPCION='V', @vDias='1000', @vMeses=0, @vAnos=0",
          "vDias: El valor \"1000\" esta fuera del rango permitido (de 0 a 999)."},
         {"Exec zubSetFormulas @Opcion='I', @IDTABLA=12, @DESCRIPCION='V', @vDias=0, @vMeses=0, @vAnos=99999999999",
-         "vAnos: El valor \"99999999999\" esta fuera del rango permitido"},
+         "vAnos: El valor \"99999999999\" esta fuera del rango permitido (de 0 a 999)."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.llamada);
