@@ -322,10 +322,17 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     ASSERT_EQ(w->vsEV->Rows(), 3);
     EXPECT_EQ(w->vsEV->TextMatrix(2, 6), "25.00");
 
-    w->vsEV->setFocus();
-    w->vsEV->setRow(2);
+    // The arrows reach the new row from the grid's focus; Del removes that row, not the first.
+    const QString primera = w->vsEV->TextMatrix(1, 1);
+    w->vsEV->setFocus(Qt::TabFocusReason);
+    while (w->vsEV->Row() != 2) {
+        const int antes = w->vsEV->Row();
+        QTest::keyClick(w->vsEV, Qt::Key_Down);
+        ASSERT_NE(w->vsEV->Row(), antes) << "an arrow did not move";
+    }
     QTest::keyClick(w->vsEV, Qt::Key_Delete);
-    EXPECT_EQ(w->vsEV->Rows(), 2);
+    ASSERT_EQ(w->vsEV->Rows(), 2);
+    EXPECT_EQ(w->vsEV->TextMatrix(1, 1), primera);
 }
 
 // The keys go where the user types next: the return dialog opens in "Cantidad a Devolver", whichever window

@@ -1,4 +1,6 @@
 #include "orders/OrdenesTest.h"
+#include "EdicionGrid.h"
+#include "ClicUsuario.h"
 #include "closing/frmCat_ArticulosVariaciones.h"
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet.h"
@@ -121,15 +123,13 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
         EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");
     }
 
-    // Still on the price, the user opens its editor and leaves it with Esc: the cell shows as it was.
+    // The user clicks the price and opens its editor with F2 (a double-click opens the variations here),
+    // then leaves it with Esc: the cell shows as it was.
     {
         FlexGrid* g = d->vsData;
-        ASSERT_TRUE(g->hasFocus());
+        clicCelda(g, 1, 27);
         QTest::keyClick(g, Qt::Key_F2);
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                ed = e;
+        QLineEdit* ed = editorAbierto(g);
         ASSERT_TRUE(ed);
         EXPECT_EQ(ed->text(), "1,234.5000");
         QTest::keyClick(ed, Qt::Key_Escape);
@@ -139,11 +139,7 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
     }
 
     const QString costo = d->vsData->TextMatrix(1, 12);
-    d->vsData->setFocus();
-    d->vsData->setRow(1);
-    d->vsData->setCol(12);
-    QTest::keyClick(d->vsData, Qt::Key_F2);
-    QApplication::processEvents();
+    EXPECT_FALSE(intentarEdicion(d->vsData, 1, 12));
     EXPECT_EQ(d->vsData->TextMatrix(1, 12), costo);
 }
 
@@ -195,11 +191,7 @@ TEST_F(CosteoTest, MenuCostCheckOpensTheDetailReadOnly)
     EXPECT_FALSE(d->btRechazar->isVisible());
     ASSERT_EQ(d->vsData->Rows(), 2);
     const QString precio = d->vsData->TextMatrix(1, 27);
-    d->vsData->setFocus();
-    d->vsData->setRow(1);
-    d->vsData->setCol(27);
-    QTest::keyClick(d->vsData, Qt::Key_F2);
-    QApplication::processEvents();
+    EXPECT_FALSE(intentarEdicion(d->vsData, 1, 27));
     EXPECT_EQ(d->vsData->TextMatrix(1, 27), precio); // no editor, the "$. " stays
 }
 

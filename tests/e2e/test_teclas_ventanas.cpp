@@ -6,11 +6,19 @@
 #include "delivery/frmMov_EntregaMPMOArticulos.h"
 #include "orders/frmMov_OrdenesInicio.h"
 #include "orders/frmMov_OrdenesNew.h"
+#include "formulas/frmCat_FormulasNew.h"
+#include "planning/frmMov_ExplosionesNew.h"
+#include "planning/frmMov_ReqNew.h"
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include "shell/Globales.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -76,6 +84,51 @@ TEST_F(TeclasDeLaVentana, OrderQuantityTypedInFullIsFormattedWhole)
     EXPECT_TRUE(formateada.startsWith(QStringLiteral("12,345,678,901,234,")) && formateada.endsWith(QStringLiteral(".00")) &&
                 formateada.size() == 29)
         << formateada.toStdString() << ": the formatted text was cut";
+}
+
+
+// Limited boxes of real windows: a paste past the limit is refused whole, a key past it is dropped, and
+// the text stays as it was.
+TEST_F(TeclasDeLaVentana, BoxLimitsHoldForPasteAndTyping)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<QWidget*()> abrir;
+        int largo;
+    };
+    const Caso casos[] = {
+        {"dias de vencimiento", [] { auto* w = Formulario<frmCat_FormulasNew>(); mostrar(w); return static_cast<QWidget*>(w->vDias); }, 3},
+        {"anos de vencimiento", [] { auto* w = Formulario<frmCat_FormulasNew>(); mostrar(w); return static_cast<QWidget*>(w->vAnos); }, 3},
+        {"descripcion del requerimiento", [] { auto* w = Formulario<frmMov_ReqNew>(); mostrar(w); return static_cast<QWidget*>(w->Descripcion); }, 250},
+        {"descripcion de la explosion", [] { auto* w = Formulario<frmMov_ExplosionesNew>(); mostrar(w); return static_cast<QWidget*>(w->Descripcion); }, 250},
+    };
+    auto texto = [](QWidget* c) {
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            return e->text();
+        return static_cast<QPlainTextEdit*>(c)->toPlainText();
+    };
+    for (const Caso& c : casos) {
+        QWidget* caja = c.abrir();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(caja->window())) << c.nombre;
+        for (QWidget* p = caja->parentWidget(); p; p = p->parentWidget())
+            if (auto* tw = qobject_cast<QTabWidget*>(p))
+                for (int i = 0; i < tw->count(); ++i)
+                    if (tw->widget(i)->isAncestorOf(caja) && tw->currentIndex() != i)
+                        QTest::mouseClick(tw->tabBar(), Qt::LeftButton, {}, tw->tabBar()->tabRect(i).center());
+        QTest::mouseClick(caja, Qt::LeftButton);
+        ASSERT_TRUE(caja->hasFocus()) << c.nombre;
+        const QString antes = texto(caja);
+        QApplication::clipboard()->setText(QString(c.largo + 1 - antes.size(), QLatin1Char('9')));
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(texto(caja), antes) << c.nombre << ": a paste past the limit got in";
+        QTest::keyClicks(caja, QString(c.largo - antes.size(), QLatin1Char('1')));
+        const QString lleno = texto(caja);
+        ASSERT_EQ(lleno.size(), c.largo) << c.nombre;
+        QTest::keyClick(caja, Qt::Key_2);
+        EXPECT_EQ(texto(caja), lleno) << c.nombre << ": a key past the limit changed the text";
+        caja->window()->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // rules every window keeps are in one place (`comprobarReglas`), the windows in one table. A window
 // that does not fit a rule says why in its row.
 #include "QxTest.h"
+#include "ClicUsuario.h"
 #include "ProgramaReal.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
@@ -9,6 +10,10 @@
 #include "formulas/frmCat_Fraccionamiento.h"
 #include "formulas/frmCat_FormulasTiposCon.h"
 #include "delivery/frmMov_AperturasCon.h"
+#include "delivery/frmMov_EntregaMPMOCon.h"
+#include "delivery/frmMov_SolProdAdicionalCon.h"
+#include "planning/frmMov_MasterPlanCon.h"
+#include "planning/frmMov_MasterPlanMonitor01.h"
 #include "delivery/frmMov_Monitoreo.h"
 #include "lookup/frmCon_ConsultaConsumos.h"
 #include "lookup/zConsultas.h"
@@ -32,7 +37,16 @@ struct Ventana {
     // Why a rule does not apply to the window; null where it does.
     const char* sinFoco = nullptr;
     const char* sinCierre = nullptr;
+    // The window's own reload, where the user can choose a row and reload; whether it keeps that row.
+    std::function<void(QWidget*)> recargar = {};
+    bool conservaElegida = true;
 };
+
+template <class T>
+std::function<void(QWidget*)> recarga(void (T::*metodo)())
+{
+    return [metodo](QWidget* w) { (static_cast<T*>(w)->*metodo)(); };
+}
 
 template <class T>
 std::function<void()> directa()
@@ -61,16 +75,16 @@ const Ventana kVentanas[] = {
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
     {"PM0", delMenu("PM0")},
-    {"PM1", delMenu("PM1")},
+    {"PM1", delMenu("PM1"), nullptr, nullptr, recarga(&frmMov_EntregaMPMOCon::GetOrdenesProduccion), false},
     {"PM2", delMenu("PM2")},
     {"PM3", delMenu("PM3")},
-    {"PM4", delMenu("PM4")},
+    {"PM4", delMenu("PM4"), nullptr, nullptr, recarga(&frmMov_SolProdAdicionalCon::GetSolAdicional)},
     {"PM5", delMenu("PM5")},
     {"PM6", delMenu("PM6")},
     {"PM8", delMenu("PM8")},
     {"PM9", delMenu("PM9")},
-    {"PM10", delMenu("PM10")},
-    {"PM11", delMenu("PM11")},
+    {"PM10", delMenu("PM10"), nullptr, nullptr, recarga(&frmMov_MasterPlanCon::GetMasterPlan)},
+    {"PM11", delMenu("PM11"), nullptr, nullptr, recarga(&frmMov_MasterPlanMonitor01::CargarOrdenes)},
     {"PX1", delMenu("PX1")},
     {"PX0", delMenu("PX0", QStringLiteral("1001"))},
     // The older menu's registry.
@@ -158,6 +172,37 @@ void comprobarEdicion(FlexGrid* g, const std::string& donde)
     QTest::keyClick(ed, Qt::Key_Escape);
 }
 
+QStringList textosDeFila(const FlexGrid* g, int fila)
+{
+    QStringList t;
+    for (int c = 0; c < g->Cols(); ++c)
+        t << g->TextMatrix(fila, c);
+    return t;
+}
+
+// After a reload no row is current that the user did not choose: the one clicked, or none.
+void comprobarRecarga(QWidget* w, const Ventana& v)
+{
+    auto* g = w->findChild<FlexGrid*>(QStringLiteral("vsData"));
+    ASSERT_TRUE(g) << v.nombre;
+    const int fila = siguienteVisible(g, g->Rows(), -1);
+    ASSERT_GT(fila, g->FixedRows()) << v.nombre << ": the demo list needs two rows to tell the chosen one from the first";
+    int col = g->FixedCols();
+    while (col < g->Cols() && g->ColHidden(col))
+        ++col;
+    clicCelda(g, fila, col);
+    ASSERT_EQ(g->Row(), fila) << v.nombre;
+    const QStringList elegida = textosDeFila(g, fila);
+    v.recargar(w);
+    QApplication::processEvents();
+    if (!v.conservaElegida) {
+        EXPECT_FALSE(filaVisible(g, g->Row())) << v.nombre << ": a reload made row " << g->Row() << " current";
+        return;
+    }
+    ASSERT_TRUE(filaVisible(g, g->Row())) << v.nombre << ": the chosen row was lost";
+    EXPECT_EQ(textosDeFila(g, g->Row()), elegida) << v.nombre << ": another row is current after the reload";
+}
+
 void comprobarReglas(QWidget* w, const Ventana& v)
 {
     const std::string nombre = v.nombre;
@@ -175,6 +220,9 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarFlechas(g, donde);
         comprobarEdicion(g, donde);
     }
+
+    if (v.recargar)
+        comprobarRecarga(w, v);
 
     if (!v.sinCierre) {
         // As under a child: the close box is refused.

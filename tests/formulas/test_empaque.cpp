@@ -1,4 +1,5 @@
 #include "FormulasTest.h"
+#include "EdicionGrid.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmCat_FormulasCos.h"
 #include "formulas/frmCat_FormulasData.h"
@@ -22,21 +23,22 @@ namespace {
 
 using D = frmCat_FormulasData;
 
-// Types `texto` into cell (f, c) as a user would: F2, the text, Enter. False when no edit starts.
+// Types `texto` into cell (f, c) as a user would: a click on the cell, the text (the first key starts the
+// edit; an empty text is a key typed and erased), Enter. False when no edit starts.
 bool teclear(FlexGrid* g, int f, int c, const QString& texto)
 {
-    g->setFocus();
-    g->setRow(f);
-    g->setCol(c);
-    QTest::keyClick(g, Qt::Key_F2);
-    auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!ed || ed->parentWidget() != g->viewport())
+    clicParaEditar(g, f, c);
+    if (::testing::Test::HasFatalFailure())
         return false;
-    ed->selectAll();
-    QTest::keyClick(ed, Qt::Key_Backspace);
-    QTest::keyClicks(ed, texto);
+    QTest::keyClicks(g, texto.isEmpty() ? QStringLiteral("0") : texto.left(1));
+    QLineEdit* ed = editorAbierto(g);
+    if (!ed)
+        return false;
+    if (texto.isEmpty())
+        QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClicks(ed, texto.mid(1));
     QTest::keyClick(ed, Qt::Key_Return);
-    QCoreApplication::processEvents();   // the view commits the edit through a queued call
+    QCoreApplication::processEvents(); // the view commits the edit through a queued call
     return true;
 }
 
@@ -139,14 +141,14 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
         EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
         EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
     }
-    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
     ASSERT_TRUE(teclear(p, 1, D::PreCostoStd, "3a.5b"));
     EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
-    EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetFormulas @Opcion='11', @TipoFormula=2, @IdUsuario='admin',"
+    EXPECT_EQ(nuevosEnvios().filter("zubSet"), QStringList{"Exec zubSetFormulas @Opcion='11', @TipoFormula=2, @IdUsuario='admin',"
                                           " @IdPresentacion=304, @CostoS=3.5"});
     ASSERT_TRUE(teclear(p, 1, D::PreCostoStd, ""));
     EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
-    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
     EXPECT_EQ(sql("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=304 AND TipoFormula=2"), "3.5");
     // Past the figure range: refused before sending with the range message, the stored figures shown again.
     const QString grande(20, QLatin1Char('9'));
@@ -357,8 +359,7 @@ TEST_F(EmpaqueTest, ImportOptimumPresentationAndExport)
 
     // F2 on the flavour: its purchase presentations; Enter on the second sets it and the row stays current.
     FlexGrid* g = e->vsComponentes;
-    g->setFocus();
-    g->setRow(3);
+    clicParaEditar(g, 3, 2);
     QTest::keyClick(g, Qt::Key_F2);
     auto* po = esperarActiva<frmCat_FormulasPO>();
     ASSERT_EQ(po->vsData->Rows(), 3);

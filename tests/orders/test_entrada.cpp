@@ -362,3 +362,22 @@ TEST_F(EntradaTest, FirstChecksOfTheSaveAndThePickersKeys)
     clic(w->btActualizar);
     EXPECT_EQ(mensajes(), QStringList{"La cantidad a producir debe ser mayor que cero"});
 }
+
+// A quantity typed in full past the server's range is refused by the save, naming the field; nothing is
+// written cut or rounded.
+TEST_F(EntradaTest, AQuantityPastTheServersRangeIsRefusedNamingTheField)
+{
+    auto* l = abrirLista();
+    auto* w = nuevaConV11(l);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->CantidadPro, Qt::LeftButton);
+    QTest::keyClicks(w->CantidadPro, "1234567890123456");
+    QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
+    EXPECT_TRUE(w->CantidadPro->text().startsWith("1,234,567,890,123,4")) << "the formatted text is whole";
+    nuevosEnvios();
+    clic(w->btActualizar);
+    const QStringList vistos = mensajes();
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].startsWith("Cantidad a Producir: ")) << vistos[0].toStdString();
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
+}

@@ -1,4 +1,5 @@
 #include "OrdenesTest.h"
+#include "EdicionGrid.h"
 #include "orders/frmMov_OrdenesFin.h"
 #include <QLabel>
 #include <QPushButton>
@@ -145,14 +146,8 @@ TEST_F(FinalizarTest, EditsRoundCostsAndHoursAndARefusedOneKeepsTheOldValue)
 
     // No other column starts an edit.
     for (auto [g, col] : {std::pair{w->vsCostos, 2}, std::pair{w->vsCostos, 3}, std::pair{w->vsOpe, 2},
-                          std::pair{w->vsOP, 2}, std::pair{w->vsMP, 9}}) {
-        g->setFocus();
-        g->setRow(1);
-        g->setCol(col);
-        QTest::keyClick(g, Qt::Key_F2);
-        EXPECT_FALSE(g->findChild<QLineEdit*>() && g->findChild<QLineEdit*>()->isVisible())
-            << g->objectName().toStdString() << " " << col;
-    }
+                          std::pair{w->vsOP, 2}, std::pair{w->vsMP, 9}})
+        EXPECT_FALSE(intentarEdicion(g, 1, col)) << g->objectName().toStdString() << " " << col;
     EXPECT_TRUE(mensajes().isEmpty());
 
     // Once the order is closed the server refuses: its text shows and the cell gets its value back.

@@ -1,4 +1,5 @@
 #include "OrdenesTest.h"
+#include "EdicionGrid.h"
 #include "orders/frmMov_OrdenesSurtir.h"
 #include "platform/core/Format.h"
 #include <QPushButton>
@@ -111,14 +112,8 @@ TEST_F(SurtidoTest, ARefusedOrderIsNamedAndNothingIsKept)
 TEST_F(SurtidoTest, OnlyTheCheckBoxColumnCanBeEdited)
 {
     frmMov_OrdenesSurtir* w = abrir();
-    for (int col = 2; col <= 6; ++col) {
-        w->vsData->setFocus();
-        w->vsData->setRow(1);
-        w->vsData->setCol(col);
-        QTest::keyClick(w->vsData, Qt::Key_F2);
-        for (QLineEdit* e : w->vsData->findChildren<QLineEdit*>())
-            EXPECT_FALSE(e->isVisible()) << col;
-    }
+    for (int col = 2; col <= 6; ++col)
+        EXPECT_FALSE(intentarEdicion(w->vsData, 1, col)) << col;
     EXPECT_EQ(w->vsData->TextMatrix(1, 2), "1001");
 }
 

@@ -96,13 +96,8 @@ TEST_F(ExplosionRangoTest, TypedQuantitiesGiveCostPerKiloAndTotal)
     }
     EXPECT_EQ(w->vsData->TextMatrix(1, frmRep_Explosion::ColTotal), Format(kilo * 1000.5, "##,##0.00"));
     // No other column opens an editor.
-    for (int col : {int(frmRep_Explosion::ColCodigo), int(frmRep_Explosion::ColCosto), int(frmRep_Explosion::ColTotal)}) {
-        w->vsData->setRow(1);
-        w->vsData->setCol(col);
-        QTest::keyClick(w->vsData, Qt::Key_F2);
-        for (QLineEdit* e : w->vsData->findChildren<QLineEdit*>())
-            EXPECT_FALSE(e->isVisible()) << col;
-    }
+    for (int col : {int(frmRep_Explosion::ColCodigo), int(frmRep_Explosion::ColCosto), int(frmRep_Explosion::ColTotal)})
+        EXPECT_FALSE(intentarEdicion(w->vsData, 1, col)) << col;
 }
 
 TEST_F(ExplosionRangoTest, ExportsTheAnswerColumnsAndTheList)
