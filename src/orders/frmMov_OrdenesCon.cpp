@@ -1,4 +1,5 @@
 #include "orders/frmMov_OrdenesCon.h"
+#include "db/DbError.h"
 #include "labels/frmMov_OrdenesEtiquetas.h"
 #include "orders/Comun.h"
 #include "orders/ImprimirOrden.h"
@@ -79,17 +80,36 @@ void frmMov_OrdenesCon::GetOrdenesProduccion()
     vsData->Clear();
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("01"));
-    db::Answer r = Ejecutar(c);
-    for (; !r.eof(); r.moveNext()) {
-        vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].toText(), Format(r[QStringLiteral("FechaCrea")].toDateTime()),
-                         r[QStringLiteral("Articulo")].toText(),
-                         Format(r[QStringLiteral("Cantidad")].toDouble(), QStringLiteral("##,##0.00")),
-                         r[QStringLiteral("Unidades")].toText(), r[QStringLiteral("Estado")].toText(),
-                         r[QStringLiteral("EstadoE")].toText(), r[QStringLiteral("Tipo")].toText(),
-                         r[QStringLiteral("Clasificacion")].toText(), r[QStringLiteral("NumeroLote")].toText(),
-                         r[QStringLiteral("IdUsuarioCrea")].toText()},
-                        1);
+    const db::Answer r = Ejecutar(c);
+    // The rows go into the grid in one piece, texts formatted as the list shows them; each column is
+    // looked up once, not once per row.
+    static const QStringList nombres = {
+        QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"), QStringLiteral("Articulo"),
+        QStringLiteral("Cantidad"), QStringLiteral("Unidades"), QStringLiteral("Estado"), QStringLiteral("EstadoE"),
+        QStringLiteral("Tipo"), QStringLiteral("Clasificacion"), QStringLiteral("NumeroLote"),
+        QStringLiteral("IdUsuarioCrea")};
+    QVector<int> k;
+    for (const QString& n : nombres) {
+        k << r.columnIndex(n);
+        if (k.back() < 0)
+            throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(n));
     }
+    const int fecha = nombres.indexOf(QStringLiteral("FechaCrea")), cantidad = nombres.indexOf(QStringLiteral("Cantidad"));
+    const QString dosDecimales = QStringLiteral("##,##0.00");
+    QVector<QVector<db::Value>> filas;
+    filas.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        QVector<db::Value> f;
+        f.reserve(k.size());
+        for (int j = 0; j < k.size(); ++j) {
+            const auto v = r.value(i, k[j]);
+            f << db::Value(j == fecha      ? Format(v.toDateTime())
+                           : j == cantidad ? Format(v.toDouble(), dosDecimales)
+                                           : v.toText());
+        }
+        filas << std::move(f);
+    }
+    vsData->AppendFromAnswer(db::Answer(nombres, filas), nombres, 1);
     vsData->AutoSize(1);
 }
 

@@ -213,6 +213,10 @@ TEST_F(OrdenesTest, ExportWritesTheWholeListAndLeavesTheHeadingRowCurrent)
     ASSERT_EQ(lineas.size(), 17);
     EXPECT_TRUE(lineas[0].startsWith("Numero\tFecha\tProducto\tCantidad en Kg/Uni\tUnidades\tEstado\tEstado"));
     EXPECT_TRUE(lineas[1].startsWith("1016\t"));
+    // The exported texts are the ones the list shows: the formatted date and quantity included.
+    const QStringList f1001 = fila(l->vsData, filaDe(l, 1001));
+    EXPECT_TRUE(lineas.contains(f1001.join('\t'))) << f1001.join('\t').toStdString();
+    EXPECT_TRUE(f1001.join('\t').contains("\tREFRESCO EN POLVO NARANJA\t200.00\t300\t"));
     EXPECT_EQ(l->vsData->Row(), 0);
     mensajes();
     pulsar(l, "M"); // no order selected now: nothing happens

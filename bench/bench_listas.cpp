@@ -1,0 +1,337 @@
+// The list windows opening on a plant-sized database (the demo's orders copied to about 100,000, with their
+// lines, about 220,000 stock deliveries and movements, 5,000 formulas), each against a bare peer in the same run:
+//   BM_Ventana/PM0 ... /PX1   the real window: made, loaded through its own code and shown, first screen painted
+//   BM_Peer/PM0 ... /PX1      the statements that same call ran in the stand-in (recorded once, with their
+//                             values), by bare sqlite3 with the stand-in's settings; every cell read and kept
+//                             (texts copied into QStrings), the rows put in a model-based QTableView of the
+//                             same size, first screen painted
+// PM0 is the order list, PM2 cost verification, PM1 the delivery list, PX1 the stock in plant by order.
+#include "closing/frmMov_OrdenConta.h"
+#include "db/Conexion.h"
+#include "db/StandInBackend.h"
+#include "delivery/frmMov_EntregaMPMOCon.h"
+#include "orders/frmCon_ExistenciaPlanta01.h"
+#include "orders/frmMov_OrdenesCon.h"
+#include "platform/FlexGrid.h"
+#include "platform/Form.h"
+#include "server/StandIn.h"
+#include "shell/Globales.h"
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kCopias = 6250; // 16 demo orders -> 100,016
+
+QTemporaryDir& carpeta()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void exec(sqlite3* db, const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string texto = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(texto + " in " + sql.toStdString());
+    }
+}
+
+qint64 maximo(sqlite3* db, const QString& tabla, const QString& columna)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2").arg(columna, tabla).toUtf8().constData(), -1,
+                       &st, nullptr);
+    sqlite3_step(st);
+    const qint64 v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+QStringList columnas(sqlite3* db, const QString& tabla)
+{
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("PRAGMA table_info(%1)").arg(tabla).toUtf8().constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Copies every row of `tabla` `copias` times; copy k adds k x its offset to each shifted key column, so
+// the keys stay unique and each copy's lines point at that copy's header.
+void multiplicar(sqlite3* db, const QString& tabla, const QString& clave, const QHash<QString, qint64>& desplazar,
+                 int copias)
+{
+    const qint64 tope = maximo(db, tabla, clave);
+    QStringList select;
+    const QStringList cols = columnas(db, tabla);
+    for (const QString& c : cols)
+        select << (desplazar.contains(c) ? QStringLiteral("%1 + n.i * %2").arg(c).arg(desplazar[c]) : c);
+    exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO %2 (%3) SELECT %4 FROM %2, n WHERE %2.%5 <= %6")
+                 .arg(copias)
+                 .arg(tabla, cols.join(QLatin1Char(',')), select.join(QLatin1Char(',')), clave)
+                 .arg(tope));
+}
+
+// The seeded demo database grown to plant size in one transaction; the file is checkpointed and closed
+// before the stand-in opens it.
+const QString& baseDatos()
+{
+    static const QString path = [] {
+        const QString p = QDir(carpeta().path()).filePath(QStringLiteral("Planta.db"));
+        standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(p.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE"));
+        const qint64 orden = maximo(db, QStringLiteral("PRODUCCIONORDENENC"), QStringLiteral("IDORDENPRODUCCION")) + 1;
+        const qint64 material = maximo(db, QStringLiteral("OrdenMateriales"), QStringLiteral("IdTabla")) + 1;
+        const auto id = [&](const char* tabla) {
+            return maximo(db, QString::fromLatin1(tabla), QStringLiteral("IdTabla")) + 1;
+        };
+        const QString idTabla = QStringLiteral("IdTabla"), idOrden = QStringLiteral("IdOrdenProduccion");
+        multiplicar(db, QStringLiteral("PRODUCCIONORDENENC"), QStringLiteral("IDORDENPRODUCCION"),
+                    {{QStringLiteral("IDORDENPRODUCCION"), orden}}, kCopias);
+        for (const char* t : {"OrdenPresentaciones", "OrdenCostos", "OrdenOperarios"})
+            multiplicar(db, QString::fromLatin1(t), idTabla, {{idTabla, id(t)}, {idOrden, orden}}, kCopias);
+        multiplicar(db, QStringLiteral("OrdenMateriales"), idTabla, {{idTabla, material}, {idOrden, orden}}, kCopias);
+        const qint64 entrega = id("Entregas");
+        multiplicar(db, QStringLiteral("Entregas"), idTabla,
+                    {{idTabla, entrega}, {idOrden, orden}, {QStringLiteral("IdOrdenMaterial"), material}}, kCopias);
+        multiplicar(db, QStringLiteral("Movimientos"), QStringLiteral("IdMovimiento"),
+                    {{QStringLiteral("IdMovimiento"), maximo(db, QStringLiteral("Movimientos"), QStringLiteral("IdMovimiento")) + 1},
+                     {idOrden, orden},
+                     {QStringLiteral("IdOrdenMaterial"), material},
+                     {QStringLiteral("IdEntrega"), entrega}},
+                    kCopias);
+        // 6 formulas x 833 copies, each copied version pointing at its copied formula.
+        const qint64 formula = maximo(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula")) + 1;
+        const int copiasFormulas = 5000 / 6;
+        multiplicar(db, QStringLiteral("FormulaVersiones"), idTabla,
+                    {{idTabla, id("FormulaVersiones")}, {QStringLiteral("IdFormula"), formula}}, copiasFormulas);
+        multiplicar(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula"), {{QStringLiteral("IdFormula"), formula}},
+                    copiasFormulas);
+        exec(db, QStringLiteral("COMMIT; ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)"));
+        sqlite3_close(db);
+        return p;
+    }();
+    return path;
+}
+
+db::ServerCall llamada(const char* opcion)
+{
+    db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
+    c.opcion(QString::fromLatin1(opcion));
+    return c;
+}
+
+struct Lista {
+    const char* nombre;
+    db::ServerCall llamada;                // what the window sends when it loads
+    std::function<FlexGrid*()> abrir;     // makes, loads and shows the window; its grid
+};
+
+template <class T>
+FlexGrid* mostrarVentana(const std::function<void(T*)>& despues = {})
+{
+    T* w = Formulario<T>();
+    w->show();
+    if (despues)
+        despues(w);
+    QApplication::processEvents();
+    return w->vsData;
+}
+
+const std::vector<Lista>& listas()
+{
+    static const std::vector<Lista> v = {
+        {"PM0", llamada("01"), [] { return mostrarVentana<frmMov_OrdenesCon>(); }},
+        {"PM2", llamada("09").text(QStringLiteral("Estado"), QStringLiteral("F")),
+         [] { return mostrarVentana<frmMov_OrdenConta>(); }},
+        {"PM1", llamada("09").text(QStringLiteral("Estado"), QStringLiteral("C")),
+         [] { return mostrarVentana<frmMov_EntregaMPMOCon>(); }},
+        // The detail by order: what F2 on its grid loads, with the empty filter.
+        {"PX1",
+         db::ServerCall(QStringLiteral("zubGetProduccionExistencia"))
+             .opcion(QStringLiteral("02"))
+             .text(QStringLiteral("Consulta"), QStringLiteral("%%")),
+         [] { return mostrarVentana<frmCon_ExistenciaPlanta01>([](auto* w) { w->CargarDetalle(); }); }},
+    };
+    return v;
+}
+
+void BM_Ventana(benchmark::State& state)
+{
+    const Lista& l = listas()[state.range(0)];
+    state.SetLabel(l.nombre);
+    gConexion = db::cadenaConexion(QStringLiteral("file:") + baseDatos());
+    gIdUsuario = QStringLiteral("admin");
+    int filas = 0;
+    for (auto _ : state) {
+        FlexGrid* g = l.abrir();
+        filas = g->Rows() - g->FixedRows();
+        state.PauseTiming();
+        Forms::descargarTodas();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = filas;
+    db::vaciarPool();
+}
+
+struct Sentencia {
+    QByteArray sql;
+    QVector<db::Value> args;
+};
+
+// The statements the list's call runs in the stand-in, in order, with their values.
+std::vector<Sentencia> grabar(const db::ServerCall& c)
+{
+    std::vector<Sentencia> out;
+    db::StandInBackend backend(baseDatos());
+    backend.call(c);
+    backend.servidor().fijarTestigo(
+        [&out](const char* sql, const QVector<db::Value>& args) { out.push_back({QByteArray(sql), args}); });
+    backend.call(c);
+    backend.servidor().fijarTestigo({});
+    return out;
+}
+
+// Rows kept as the bare loop read them; the view asks for the display text of the cells it paints only.
+class Modelo : public QAbstractTableModel {
+public:
+    QStringList nombres;
+    std::vector<QVector<QVariant>> filas;
+
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(filas.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(nombres.size()); }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const QVariant& v = filas[size_t(i.row())][i.column()];
+        if (v.typeId() == QMetaType::Double)
+            return QLocale().toString(v.toDouble(), 'f', 2);
+        return v.toString();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        return o == Qt::Horizontal && role == Qt::DisplayRole ? nombres.value(s) : QVariant();
+    }
+};
+
+void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, std::vector<QByteArray>& textos)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const db::Value& a = args[i];
+        if (a.isNull())
+            sqlite3_bind_null(st, i + 1);
+        else if (a.kind() == db::Kind::Integer)
+            sqlite3_bind_int64(st, i + 1, a.toInt());
+        else if (a.kind() == db::Kind::Decimal)
+            sqlite3_bind_double(st, i + 1, a.toDouble());
+        else {
+            textos.push_back(a.toText().toUtf8());
+            sqlite3_bind_text(st, i + 1, textos.back().constData(), int(textos.back().size()), SQLITE_STATIC);
+        }
+    }
+}
+
+void BM_Peer(benchmark::State& state)
+{
+    const Lista& l = listas()[state.range(0)];
+    state.SetLabel(l.nombre);
+    const std::vector<Sentencia> sentencias = grabar(l.llamada);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    int filas = 0;
+    for (auto _ : state) {
+        auto modelo = std::make_unique<Modelo>();
+        for (const Sentencia& s : sentencias) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
+                continue;
+            std::vector<QByteArray> textos;
+            textos.reserve(size_t(s.args.size()));
+            enlazar(st, s.args, textos);
+            Modelo leido;
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c)
+                leido.nombres << QString::fromUtf8(sqlite3_column_name(st, c));
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QVector<QVariant> fila(n);
+                for (int c = 0; c < n; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: fila[c] = qint64(sqlite3_column_int64(st, c)); break;
+                    case SQLITE_FLOAT: fila[c] = sqlite3_column_double(st, c); break;
+                    case SQLITE_NULL: break;
+                    default:
+                        fila[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                    sqlite3_column_bytes(st, c));
+                    }
+                }
+                leido.filas.push_back(std::move(fila));
+            }
+            sqlite3_finalize(st);
+            if (leido.filas.size() >= modelo->filas.size()) {
+                modelo->nombres = std::move(leido.nombres);
+                modelo->filas = std::move(leido.filas);
+            }
+        }
+        QTableView vista;
+        vista.setModel(modelo.get());
+        vista.resize(pantalla.size());
+        vista.show();
+        QApplication::processEvents();
+        filas = modelo->rowCount();
+        state.PauseTiming();
+        vista.setModel(nullptr);
+        modelo.reset();
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = filas;
+    sqlite3_close(db);
+}
+
+void argumentos(benchmark::internal::Benchmark* b)
+{
+    for (int i = 0; i < 4; ++i)
+        b->Arg(i);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_Ventana)->Apply(argumentos);
+BENCHMARK(BM_Peer)->Apply(argumentos);
+
+} // namespace
+
+// The windows need a QApplication; benchmarks run on the offscreen platform.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    baseDatos();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
