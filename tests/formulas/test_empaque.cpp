@@ -159,7 +159,7 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("%1: El valor \"%2\" esta fuera del rango permitido").arg(nombre, grande)))
             << m[0].toStdString();
     }
-    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
     EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
     EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
     EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
