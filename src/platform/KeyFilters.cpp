@@ -468,8 +468,11 @@ void LimitarLongitud(QWidget* caja, int largo)
     if (auto* le = qobject_cast<QLineEdit*>(caja))
         le->setMaxLength(32767); // the program's own text is never cut
     caja->setProperty(kLargo, largo);
-    if (!caja->findChild<Recuerdo*>(QString(), Qt::FindDirectChildrenOnly))
+    // A property, not findChild: the class has no meta-object of its own, so a cast would match any child.
+    if (!caja->property("qxRecuerdo").toBool()) {
         new Recuerdo(caja);
+        caja->setProperty("qxRecuerdo", true);
+    }
 }
 
 int LongitudLimite(const QWidget* caja)

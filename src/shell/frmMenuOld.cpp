@@ -1,4 +1,5 @@
 #include "shell/frmMenuOld.h"
+#include <algorithm>
 #include "platform/Guard.h"
 #include "platform/core/Colores.h"
 #include "platform/core/Format.h"
@@ -236,7 +237,7 @@ bool frmMenuOld::eventFilter(QObject* obj, QEvent* e)
     auto* w = qobject_cast<QWidget*>(obj);
     if (tipo == QEvent::MouseMove && w) {
         // Taken here: a move the label left alone would reach its panel, which restores the pointer.
-        if (lOpcion.contains(static_cast<QLabel*>(w))) {
+        if (std::any_of(lOpcion.cbegin(), lOpcion.cend(), [w](const QLabel* l) { return l == w; })) {
             CursorIcono();
             return true;
         }
