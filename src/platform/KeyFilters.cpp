@@ -340,9 +340,20 @@ private:
         ancla_ = ancla;
         pos_ = pos;
     }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::InputMethod && !metodoEntrada_) {
+            // The text changes while the box handles this event; the mark lasts until the loop turns.
+            metodoEntrada_ = true;
+            QTimer::singleShot(0, this, [this] { metodoEntrada_ = false; });
+        }
+        return false;
+    }
+
     template <class Caja>
     void enlazar(Caja* caja, QTextDocument* doc)
     {
+        caja->installEventFilter(this);
         guardar(doc->toPlainText(), 0, 0);
         connect(caja, &Caja::textChanged, this, [this, caja] {
             const int limite = LongitudLimite(caja);
@@ -352,8 +363,9 @@ private:
                 guardar(t, c.anchor(), c.position());
                 return;
             }
-            // Text set by the program is never cut; the user's change past the limit is put back.
-            if (!caja->hasFocus())
+            // Text set by the program is never cut; only a change an input method made is put back
+            // (typing, paste and drop are refused before they reach the box).
+            if (!metodoEntrada_)
                 return;
             volviendo_ = true;
             caja->setPlainText(texto_);
@@ -376,6 +388,7 @@ private:
     QString texto_;
     int ancla_ = 0, pos_ = 0;
     bool volviendo_ = false;
+    bool metodoEntrada_ = false;
 };
 
 class VigiaLimites : public QObject {
