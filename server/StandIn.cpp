@@ -118,33 +118,27 @@ QHash<QString, QStringList> definicionesActuales()
     return definiciones(nueva);
 }
 
+// Tables of this build that the file lacks (`cambiadas` false) or defines otherwise (true), by their names.
+QStringList compararTablas(const QString& path, bool cambiadas)
+{
+    const QHash<QString, QStringList> nuevas = definicionesActuales();
+    Bd actual(path, false);
+    const QHash<QString, QStringList> existentes = definiciones(actual);
+    QStringList out;
+    for (auto it = nuevas.cbegin(); it != nuevas.cend(); ++it) {
+        const bool existe = existentes.contains(it.key());
+        if (cambiadas ? existe && existentes.value(it.key()).at(1) != it.value().at(1) : !existe)
+            out << it.value().at(0);
+    }
+    out.sort();
+    return out;
+}
+
 } // namespace
 
-QStringList tablasQueFaltan(const QString& path)
-{
-    const QHash<QString, QStringList> nuevas = definicionesActuales();
-    Bd actual(path, false);
-    const QHash<QString, QStringList> existentes = definiciones(actual);
-    QStringList faltan;
-    for (auto it = nuevas.cbegin(); it != nuevas.cend(); ++it)
-        if (!existentes.contains(it.key()))
-            faltan << it.value().at(0);
-    faltan.sort();
-    return faltan;
-}
+QStringList tablasQueFaltan(const QString& path) { return compararTablas(path, false); }
 
-QStringList tablasCambiadas(const QString& path)
-{
-    const QHash<QString, QStringList> nuevas = definicionesActuales();
-    Bd actual(path, false);
-    const QHash<QString, QStringList> existentes = definiciones(actual);
-    QStringList cambiadas;
-    for (auto it = nuevas.cbegin(); it != nuevas.cend(); ++it)
-        if (existentes.contains(it.key()) && existentes.value(it.key()).at(1) != it.value().at(1))
-            cambiadas << it.value().at(0);
-    cambiadas.sort();
-    return cambiadas;
-}
+QStringList tablasCambiadas(const QString& path) { return compararTablas(path, true); }
 
 struct Servidor::Impl {
     explicit Impl(const QString& path) : bd(path, false) {}

@@ -1,25 +1,13 @@
-#include "support/QxTest.h"
+#include "support/ServidorDirecto.h"
 
 using db::Value;
 
 namespace {
 
 // The closing rules of the stand-in, called directly on the seeded open order 1007.
-class CierreStandIn : public QxTest {
+class CierreStandIn : public ServidorDirecto {
 protected:
-    void SetUp() override
-    {
-        QxTest::SetUp();
-        srv = std::make_unique<standin::Servidor>(dbPath());
-    }
-    void TearDown() override
-    {
-        srv.reset();
-        QxTest::TearDown();
-    }
-    QString error(const QString& texto) { return srv->call(standin::parsearExec(texto)).value(0, "Error").str(); }
     QString q(const QString& sql, const QVector<Value>& args = {}) { return srv->query(sql, args).value(0, 0).str(); }
-    std::unique_ptr<standin::Servidor> srv;
 };
 
 } // namespace

@@ -1,24 +1,12 @@
-#include "support/QxTest.h"
+#include "support/ServidorDirecto.h"
 
 using db::Value;
 
 namespace {
 
 // Order document feeds, stock in plant and supply requests of the stand-in, called directly.
-class OrdenesReportesStandIn : public QxTest {
+class OrdenesReportesStandIn : public ServidorDirecto {
 protected:
-    void SetUp() override
-    {
-        QxTest::SetUp();
-        srv = std::make_unique<standin::Servidor>(dbPath());
-    }
-    void TearDown() override
-    {
-        srv.reset();
-        QxTest::TearDown();
-    }
-    db::Answer exec(const QString& texto) { return srv->call(standin::parsearExec(texto)); }
-    std::unique_ptr<standin::Servidor> srv;
 };
 
 } // namespace

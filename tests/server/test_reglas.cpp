@@ -1,5 +1,5 @@
 #include "server/StandIn.h"
-#include "support/QxTest.h"
+#include "support/ServidorDirecto.h"
 #include <QFile>
 
 using db::Value;
@@ -7,20 +7,8 @@ using db::Value;
 namespace {
 
 // Rules of the stand-in's own model, sent as the windows send them, on a fresh seeded copy.
-class ReglasStandIn : public QxTest {
+class ReglasStandIn : public ServidorDirecto {
 protected:
-    void SetUp() override
-    {
-        QxTest::SetUp();
-        srv = std::make_unique<standin::Servidor>(dbPath());
-    }
-    void TearDown() override
-    {
-        srv.reset();
-        QxTest::TearDown();
-    }
-    db::Answer llamar(const QString& texto) { return srv->call(standin::parsearExec(texto)); }
-    QString error(const QString& texto) { return llamar(texto).value(0, "Error").str(); }
     QString q(const QString& sql, const QVector<Value>& args = {}) { return srv->query(sql, args).value(0, 0).str(); }
     QString linea(int orden, const char* articulo)
     {
@@ -41,7 +29,6 @@ protected:
                          .arg(n)
                          .arg(bodega, lineaId));
     }
-    std::unique_ptr<standin::Servidor> srv;
 };
 
 constexpr const char* kCubierta = "La linea ya tiene asignada la cantidad requerida";
@@ -126,28 +113,28 @@ TEST_F(ReglasStandIn, BoxOpeningTakesOnlyAvailableStock)
     };
     const QString articulo = q("SELECT Descripcion FROM Articulos WHERE IdArticulo='ME-001'");
     reservar(1800.5);
-    const db::Answer r = llamar("Exec zubSetProdAbrirCajas @Opcion='D', @NUMERO=1, @USUARIO='bodega'");
+    const db::Answer r = exec("Exec zubSetProdAbrirCajas @Opcion='D', @NUMERO=1, @USUARIO='bodega'");
     EXPECT_EQ(r.value(0, "ERROR").toInt(), 1);
     EXPECT_EQ(r.value(0, "ERRDESC").str(), QStringLiteral("Existencia insuficiente de %1 lote LOTE UNICO en bodega B02").arg(articulo));
     EXPECT_EQ(existencia(), "2000");
     EXPECT_EQ(q("SELECT Estado FROM AperturasCajas WHERE Numero=1"), "PENDIENTE");
 
     reservar(1800); // exactly 200 left
-    EXPECT_EQ(llamar("Exec zubSetProdAbrirCajas @Opcion='D', @NUMERO=1, @USUARIO='bodega'").value(0, "ERROR").toInt(), 0);
+    EXPECT_EQ(exec("Exec zubSetProdAbrirCajas @Opcion='D', @NUMERO=1, @USUARIO='bodega'").value(0, "ERROR").toInt(), 0);
     EXPECT_EQ(existencia(), "1800");
 }
 
 // The product enters stock at its average cost, which becomes the presentation's cost.
 TEST_F(ReglasStandIn, ProductEntrySetsThePresentationCostToTheAverage)
 {
-    const db::Answer k = llamar("Exec zubGetOrdenProduccion @Opcion='28', @IdOrdenProduccion=1008");
+    const db::Answer k = exec("Exec zubGetOrdenProduccion @Opcion='28', @IdOrdenProduccion=1008");
     const double promedio = k.value(0, "CostoPromedio").toDouble();
     ASSERT_NE(QString::number(promedio, 'f', 4), "9.5000");
     EXPECT_EQ(error("Exec zubSetOrdenProduccionEPT @IdOrdenProduccion=1008, @IdUsuario='costos'"), "");
     EXPECT_EQ(q("SELECT printf('%.4f', Costo) FROM Presentaciones WHERE IdPresentacion=304"), QString::number(promedio, 'f', 4));
     // The next costing of the same presentation starts from it.
-    llamar("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007");
-    EXPECT_NEAR(llamar("Exec zubGetOrdenProduccion @Opcion='28', @IdOrdenProduccion=1007").value(0, "CostoActual").toDouble(),
+    exec("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007");
+    EXPECT_NEAR(exec("Exec zubGetOrdenProduccion @Opcion='28', @IdOrdenProduccion=1007").value(0, "CostoActual").toDouble(),
                 promedio, 0.00005);
 }
 
@@ -174,7 +161,7 @@ TEST_F(ReglasStandIn, FormulaWritesRefuseWhatWouldLoseData)
                                     " @vMeses=12, @vAnos=0, @PreMaster=0")
                          .arg(QLatin1String(merma)));
     };
-    const db::Answer nota = llamar(QStringLiteral("Exec zubSetFormulas @OPCION='I', @IDTABLA=11, @IDFORMULA=1,"
+    const db::Answer nota = exec(QStringLiteral("Exec zubSetFormulas @OPCION='I', @IDTABLA=11, @IDFORMULA=1,"
                                                   " @DESCRIPCION='V11 REVISADA', @IDUSUARIO='admin', @IDCLIENTE='C001',"
                                                   " @INSTRUCCIONES='', @Merma=5, @vDias=0, @vMeses=12, @vAnos=0, @PreMaster=0"));
     EXPECT_EQ(nota.value(0, "Error").str(), "La version esta validada; su merma no se modifico");
@@ -248,13 +235,13 @@ TEST_F(ReglasStandIn, SeededOrdersAgreeAcrossDeliveryClosingAndCosting)
         const QString o = ordenes.value(i, 0).str();
         // The delivered rows and the movements (Get 32) carry the same KU and value.
         const double entregado = q("SELECT SUM(CantidadKU*CostoKU) FROM Entregas WHERE Estado='E' AND IdOrdenProduccion=" + o).toDouble();
-        const db::Answer mov = llamar("Exec zubGetOrdenProduccion @Opcion='32', @IdOrdenProduccion=" + o);
+        const db::Answer mov = exec("Exec zubGetOrdenProduccion @Opcion='32', @IdOrdenProduccion=" + o);
         double salidas = 0;
         for (int j = 0; j < mov.rowCount(); ++j)
             if (mov.value(j, "Tipo").str().startsWith("S"))
                 salidas += mov.value(j, "Total").toDouble();
         EXPECT_NEAR(salidas, entregado, 0.01) << o.toStdString();
-        const db::Answer det = llamar("Exec zubGetProduccionDetalleCostos @IdOrdenProduccion=" + o);
+        const db::Answer det = exec("Exec zubGetProduccionDetalleCostos @IdOrdenProduccion=" + o);
         EXPECT_NEAR(det.value(0, "SalidaMP").toDouble() + det.value(0, "SalidaME").toDouble(), entregado, 0.01) << o.toStdString();
     }
     // Closed and validated orders: production recorded in a finished-product warehouse; the costing's material
@@ -264,8 +251,8 @@ TEST_F(ReglasStandIn, SeededOrdersAgreeAcrossDeliveryClosingAndCosting)
                                    " (CantidadProducida IS NULL OR IdBodega IS NULL)").arg(o)),
                   "0")
             << o;
-        const db::Answer k = llamar(QStringLiteral("Exec zubGetOrdenProduccion @Opcion='28', @IdOrdenProduccion=%1").arg(o));
-        const db::Answer det = llamar(QStringLiteral("Exec zubGetProduccionDetalleCostos @IdOrdenProduccion=%1").arg(o));
+        const db::Answer k = exec(QStringLiteral("Exec zubGetOrdenProduccion @Opcion='28', @IdOrdenProduccion=%1").arg(o));
+        const db::Answer det = exec(QStringLiteral("Exec zubGetProduccionDetalleCostos @IdOrdenProduccion=%1").arg(o));
         double mp = 0;
         for (int j = 0; j < k.rowCount(); ++j)
             mp += k.value(j, "CostoMP").toDouble();
@@ -278,8 +265,8 @@ TEST_F(ReglasStandIn, SeededOrdersAgreeAcrossDeliveryClosingAndCosting)
     EXPECT_EQ(error("Exec zubSetOrdenProduccionEPT @IdOrdenProduccion=1008, @IdUsuario='costos'"), "");
 
     // The requests of the additional-material list, and the version cost lines a new order proposes.
-    EXPECT_EQ(llamar("Exec zubGetProduccionAdicionales @Opcion='02'").rowCount(), 5);
-    const db::Answer costos = llamar("Exec zubGetProduccionCostos @Opcion='D', @IdFormula=11");
+    EXPECT_EQ(exec("Exec zubGetProduccionAdicionales @Opcion='02'").rowCount(), 5);
+    const db::Answer costos = exec("Exec zubGetProduccionCostos @Opcion='D', @IdFormula=11");
     QVector<double> cantidades;
     for (int j = 0; j < costos.rowCount(); ++j)
         cantidades << costos.value(j, "Cantidad").toDouble();

@@ -1,6 +1,6 @@
 #include "db/DbError.h"
 #include "server/Claves.h"
-#include "support/QxTest.h"
+#include "support/ServidorDirecto.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,19 +12,8 @@ using db::Value;
 namespace {
 
 // A fresh copy of the seeded template per test, reached directly (no client layer in between).
-class StandIn : public QxTest {
+class StandIn : public ServidorDirecto {
 protected:
-    void SetUp() override
-    {
-        QxTest::SetUp();
-        srv = std::make_unique<standin::Servidor>(dbPath());
-    }
-    void TearDown() override
-    {
-        srv.reset();
-        QxTest::TearDown();
-    }
-    db::Answer exec(const QString& texto) { return srv->call(standin::parsearExec(texto)); }
     db::Answer q(const QString& sql, const QVector<Value>& args = {}) { return srv->query(sql, args); }
     // Every row of the shell's writable tables, as text: "nothing changed" means this is equal.
     QString volcado()
@@ -34,7 +23,6 @@ protected:
             out += q(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t))).toTsv();
         return out;
     }
-    std::unique_ptr<standin::Servidor> srv;
 };
 
 } // namespace

@@ -249,17 +249,24 @@ QString agrupar(const QString& digitos)
     return out;
 }
 
-// Sections parsed once: the same few patterns are drawn for every row of a list or report (one thread).
-const std::vector<Elemento>& elementosDe(const QString& seccion)
+// Patterns parsed once: the same few are drawn for every row of a list or report (one thread). The
+// reference stays valid until the next call on the same cache.
+template <class T, class Analizar>
+const T& enCache(QHash<QString, T>& cache, const QString& patron, Analizar analizar)
 {
-    static QHash<QString, std::vector<Elemento>> cache;
-    auto it = cache.constFind(seccion);
+    auto it = cache.constFind(patron);
     if (it == cache.constEnd()) {
         if (cache.size() > 512)
             cache.clear();
-        it = cache.insert(seccion, analizarNumero(seccion));
+        it = cache.insert(patron, analizar(patron));
     }
     return *it;
+}
+
+const std::vector<Elemento>& elementosDe(const QString& seccion)
+{
+    static QHash<QString, std::vector<Elemento>> cache;
+    return enCache(cache, seccion, analizarNumero);
 }
 
 QString formatoSeccion(Decimal v, const QString& seccion, bool conSigno)
@@ -363,13 +370,7 @@ QString generalNumero(double v)
 QString formatoNumero(const Decimal& v, const QString& patron)
 {
     static QHash<QString, QStringList> cache;
-    auto it = cache.constFind(patron);
-    if (it == cache.constEnd()) {
-        if (cache.size() > 512)
-            cache.clear();
-        it = cache.insert(patron, secciones(patron));
-    }
-    const QStringList s = *it;
+    const QStringList s = enCache(cache, patron, secciones);
     if (v.esCero() && s.size() >= 3 && !s[2].isEmpty())
         return formatoSeccion(v, s[2], false);
     if (v.negativo && s.size() >= 2 && !s[1].isEmpty())
@@ -511,14 +512,8 @@ QString formatoFecha(const QDateTime& dt, const QString& patron)
     const Momento mo = momentoDe(dt);
     const QDate& f = mo.fecha;
     static QHash<QString, std::vector<Token>> cache;
-    auto it = cache.constFind(patron);
-    if (it == cache.constEnd()) {
-        if (cache.size() > 512)
-            cache.clear();
-        it = cache.insert(patron, analizarFecha(patron));
-    }
     // A copy: a "c" token formats the general date through this same cache.
-    const std::vector<Token> tokens = *it;
+    const std::vector<Token> tokens = enCache(cache, patron, analizarFecha);
     bool doce = false;
     for (const Token& t : tokens)
         doce = doce || t.tipo == Marca::AmPm;
@@ -619,10 +614,7 @@ struct Clase {
 const Clase& claseDe(const QString& patron)
 {
     static QHash<QString, Clase> cache;
-    auto it = cache.constFind(patron);
-    if (it == cache.constEnd()) {
-        if (cache.size() > 512)
-            cache.clear();
+    return enCache(cache, patron, [](const QString& patron) {
         Clase c;
         c.patron = resolverNombre(patron);
         const QString nombre = patron.trimmed();
@@ -630,9 +622,8 @@ const Clase& claseDe(const QString& patron)
         c.generalNumero = nombre.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0;
         c.fecha = esPatronFecha(c.patron);
         c.numerico = esPatronNumerico(c.patron);
-        it = cache.insert(patron, c);
-    }
-    return *it;
+        return c;
+    });
 }
 
 bool esNumeroTexto(const QString& t)
