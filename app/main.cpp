@@ -1,10 +1,12 @@
 #include "composicion/Ventanas.h"
 #include "platform/Prompts.h"
+#include "platform/core/ZonaHoraria.h"
 #include "shell/General.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
     cargarTraduccionesQt();

@@ -2,6 +2,7 @@
 // memory the grid adds to the answer it shows.
 #include "db/Answer.h"
 #include "platform/FlexGrid.h"
+#include "platform/core/ZonaHoraria.h"
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -209,6 +210,7 @@ BENCHMARK(BM_Grid_Memoria_Millon)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The grid needs a QApplication; benchmarks run on the offscreen platform.
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "planning/EnvioPorLotes.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/Numeros.h"
+#include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
 #include "shell/Funciones.h"
 #include "shell/Globales.h"
@@ -117,6 +118,7 @@ BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     // The import repaints between batches: an event loop must exist.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

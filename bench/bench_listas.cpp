@@ -14,6 +14,7 @@
 #include "orders/frmMov_OrdenesCon.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
+#include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
 #include "shell/Globales.h"
 #include <QAbstractTableModel>
@@ -324,6 +325,7 @@ BENCHMARK(BM_Peer)->Apply(argumentos);
 // The windows need a QApplication; benchmarks run on the offscreen platform.
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

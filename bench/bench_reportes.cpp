@@ -2,6 +2,7 @@
 // drawing the same pages (texts, lines and frames) with a bare QPainter on a QPdfWriter: the engine's own
 // cost over Qt's PDF output.
 #include "formulas/arCat_Formulas.h"
+#include "platform/core/ZonaHoraria.h"
 #include "platform/reportes/Documento.h"
 #include <algorithm>
 #include <QDir>
@@ -109,6 +110,7 @@ BENCHMARK(BM_QPainterPdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1
 // Fonts and PDF output need a QGuiApplication; benchmarks run on the offscreen platform.
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

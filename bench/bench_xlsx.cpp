@@ -2,6 +2,7 @@
 // libxlsxwriter writing that workbook. With --xlsx_libro=PATH the workbook read is written to PATH and kept,
 // so a peer reader can be timed on the same file.
 #include "platform/XlsxLector.h"
+#include "platform/core/ZonaHoraria.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -71,6 +72,7 @@ BENCHMARK(BM_EscribirXlsx100000x3)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     const char* opcion = "--xlsx_libro=";
     int n = 1;
     for (int i = 1; i < argc; ++i) {

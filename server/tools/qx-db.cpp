@@ -6,6 +6,7 @@
 //   qx-db PATH "SELECT …"                   run a plain statement and print the answer
 #include "db/DbError.h"
 #include "db/ServerCall.h"
+#include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,6 +45,7 @@ void imprimir(const QString& s)
 
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)

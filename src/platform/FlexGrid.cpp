@@ -98,6 +98,7 @@ public:
         db::Answer a;
         int primeraCol;
         QVector<int> cols; // answer column for grid columns primeraCol, primeraCol + 1, ...
+        QVector<FlexGrid::FormatoCelda> formatos; // parallel to cols; empty: the answer's own text
     };
     struct Fila {
         qint32 fuente = -1; // -1: no answer behind the row
@@ -145,8 +146,19 @@ public:
         if (const CeldaEscrita* x = escrita(r, c); x && x->tieneTexto)
             return x->texto;
         int f, k;
-        if (deFuente(r, c, &f, &k))
-            return fuentes_[f].a.value(filas_[r].fila, k).str();
+        if (deFuente(r, c, &f, &k)) {
+            const Fuente& s = fuentes_[f];
+            const db::Celda v = s.a.value(filas_[r].fila, k);
+            const qsizetype j = c - s.primeraCol;
+            if (j < s.formatos.size() && s.formatos[j]) {
+                try {
+                    return s.formatos[j](v);
+                } catch (const std::exception&) {
+                    // Drawn or sorted long after the load: show the value rather than fail there.
+                }
+            }
+            return v.str();
+        }
         return {};
     }
     CeldaEscrita& paraEscribir(int r, int c)
@@ -187,8 +199,11 @@ public:
         for (auto& v : extras_)
             if (int(v.size()) > n)
                 v.resize(n);
-        for (Fuente& s : fuentes_)
+        for (Fuente& s : fuentes_) {
             s.cols.resize(std::clamp(n - s.primeraCol, 0, int(s.cols.size())));
+            if (s.formatos.size() > s.cols.size())
+                s.formatos.resize(s.cols.size());
+        }
         endRemoveColumns();
     }
 
@@ -230,12 +245,12 @@ public:
     }
 
     // Appends the answer's rows, grid columns primeraCol.. reading answer columns `cols`.
-    void agregar(const db::Answer& a, int primeraCol, QVector<int> cols)
+    void agregar(const db::Answer& a, int primeraCol, QVector<int> cols, QVector<FlexGrid::FormatoCelda> formatos)
     {
         const int n = a.rowCount();
         const int base = rowCount();
         const auto fuente = qint32(fuentes_.size());
-        fuentes_.push_back({a, primeraCol, std::move(cols)});
+        fuentes_.push_back({a, primeraCol, std::move(cols), std::move(formatos)});
         const bool reset = base == 0;
         if (reset)
             beginResetModel();
@@ -897,6 +912,22 @@ void FlexGrid::FillFromAnswer(const db::Answer& a)
 
 void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol)
 {
+    AppendFromAnswer(a, columns, firstCol, {});
+}
+
+void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol,
+                                const QHash<QString, FormatoCelda>& formatos)
+{
+    QVector<FormatoCelda> porColumna;
+    if (!formatos.isEmpty()) {
+        porColumna.resize(columns.size());
+        for (auto it = formatos.begin(); it != formatos.end(); ++it) {
+            const qsizetype j = columns.indexOf(it.key(), 0);
+            if (j < 0)
+                throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(it.key()));
+            porColumna[j] = it.value();
+        }
+    }
     QVector<int> idx;
     idx.reserve(columns.size());
     for (const QString& nombre : columns) {
@@ -911,7 +942,7 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     if (a.rowCount() == 0)
         return;
     ++escribiendo_;
-    modelo_->agregar(a, firstCol, std::move(idx));
+    modelo_->agregar(a, firstCol, std::move(idx), std::move(porColumna));
     --escribiendo_;
     if (base == 0)
         setRow(fixedRows_);

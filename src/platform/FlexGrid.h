@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/core/Filtros.h"
 #include <QColor>
+#include <QHash>
 #include <QTableView>
 #include <functional>
 
 namespace db {
 class Answer;
+class Celda;
 }
 class ModeloFlex;
 
@@ -114,6 +116,14 @@ public:
     // Appends the answer's rows with the named columns written into columns firstCol, firstCol+1, ...
     // Missing columns throw DbError before anything is written.
     void AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol);
+    // How a column shows the answer's values (a date or a number in the window's format). The text is
+    // made when a cell is read (drawn, sorted, copied, exported, TextMatrix), so a large answer goes in
+    // without formatting every row first; a value the formatter cannot convert shows as it stands.
+    using FormatoCelda = std::function<QString(const db::Celda&)>;
+    // As above, each named column shown through its formatter in `formatos` (columns not named there
+    // show the answer's own text).
+    void AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol,
+                          const QHash<QString, FormatoCelda>& formatos);
 
     // A data cell addressed like the table widget's items (row 0 = first data row). Its writes go the
     // user's way, through the edit rules and the after-edit signal.

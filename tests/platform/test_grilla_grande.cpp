@@ -3,6 +3,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Xlsx.h"
 #include "platform/XlsxLector.h"
+#include "platform/core/Format.h"
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -117,6 +118,65 @@ TEST_F(GrillaGrandeTest, FillEditColourSortAndExportAHundredThousandRows)
     EXPECT_EQ(hoja.celda(30001, 1), QVariant(70000.0));
     EXPECT_EQ(hoja.celda(30001, 4), QVariant(QStringLiteral("revisar")));
     EXPECT_EQ(hoja.celda(kFilas + 1, 2), QVariant(QStringLiteral("Producto 0")));
+}
+
+
+// A window that fills its list from the answer with formatted columns shows, sorts, copies and exports
+// the same texts as one that wrote every formatted text row by row.
+TEST_F(GrillaGrandeTest, FormattedColumnsFromTheAnswerReadAsTextsWrittenRowByRow)
+{
+    constexpr int n = 20000;
+    const QDateTime base(QDate(2026, 1, 1), QTime(6, 0));
+    QVector<QVector<Value>> filas;
+    for (int r = 0; r < n; ++r)
+        filas.push_back({Value(r), Value(base.addSecs(qint64(r % 977) * 3547)), Value((r % 1013) * 1234.5),
+                         r == 7 ? Value(QStringLiteral("sin fecha")) : Value(base.addDays(r % 31))});
+    const Answer a({QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Vence")},
+                   filas);
+    const QString dosDecimales = QStringLiteral("##,##0.00");
+    auto fecha = [](const db::Celda& v) { return Format(v.toDateTime()); };
+    auto cantidad = [&](const db::Celda& v) { return Format(v.toDouble(), dosDecimales); };
+    auto vence = [](const db::Celda& v) { return Format(v.toDateTime(), QStringLiteral("dd/mm/yyyy")); };
+
+    FlexGrid porFilas, porRespuesta;
+    for (FlexGrid* g : {&porFilas, &porRespuesta}) {
+        g->setCols(5);
+        g->setColNumeric(3, true);
+        g->resize(800, 500);
+    }
+    for (int r = 0; r < n; ++r) {
+        const QString v = r == 7 ? QStringLiteral("sin fecha") : vence(a.value(r, 3));
+        porFilas.AddItem({a.value(r, 0).str(), fecha(a.value(r, 1)), cantidad(a.value(r, 2)), v}, 1);
+    }
+    porRespuesta.AppendFromAnswer(a, a.columns(), 1,
+                                  {{QStringLiteral("Fecha"), fecha}, {QStringLiteral("Cantidad"), cantidad},
+                                   {QStringLiteral("Vence"), vence}});
+    ASSERT_EQ(porRespuesta.Rows(), porFilas.Rows());
+    EXPECT_EQ(porRespuesta.TextMatrix(3, 3), QStringLiteral("2,469.00"));
+    EXPECT_EQ(porRespuesta.TextMatrix(8, 4), QStringLiteral("sin fecha")) << "a value the format cannot read shows as it is";
+
+    auto iguales = [&](const char* paso) {
+        for (int r = 1; r <= n; r += 97)
+            ASSERT_EQ(porRespuesta.ClipBlock(r, 1, r, 4), porFilas.ClipBlock(r, 1, r, 4)) << paso << " row " << r;
+        for (int r = 1; r <= n; r += 97)
+            for (int c = 1; c <= 4; ++c)
+                ASSERT_EQ(porRespuesta.model()->index(r - 1, c).data(), porFilas.model()->index(r - 1, c).data())
+                    << paso << " shown at " << r << "," << c;
+    };
+    iguales("filled");
+    for (int c : {2, 4, 3}) {
+        porFilas.Sort(c, Qt::DescendingOrder);
+        porRespuesta.Sort(c, Qt::DescendingOrder);
+        iguales(c == 3 ? "sorted by quantity" : c == 2 ? "sorted by date" : "sorted by expiry");
+    }
+    EXPECT_EQ(porRespuesta.TextMatrix(1, 3), QStringLiteral("1,249,314.00"));
+
+    const HojaXlsx x1 = HojaXlsx::abrir(xlsx::ExportarGrid(&porFilas, 0, 1));
+    const HojaXlsx x2 = HojaXlsx::abrir(xlsx::ExportarGrid(&porRespuesta, 0, 1));
+    ASSERT_EQ(x2.ultimaFila(), x1.ultimaFila());
+    for (int r = 2; r <= n + 1; r += 89)
+        for (int c = 1; c <= 4; ++c)
+            ASSERT_EQ(x2.celda(r, c), x1.celda(r, c)) << r << "," << c;
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "composicion/Ventanas.h"
 #include "platform/Prompts.h"
+#include "platform/core/ZonaHoraria.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
 // Test programs run on the offscreen platform with a real QApplication, so windows can be driven.
 int main(int argc, char** argv)
 {
+    fijarZonaHoraria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
