@@ -1,3 +1,4 @@
+#include "EdicionGrid.h"
 #include "db/Answer.h"
 #include "db/DbError.h"
 #include "platform/Combos.h"
@@ -119,10 +120,11 @@ TEST(FlexGridTest, KeyboardEditStartsOnlyWhereAllowed)
         g.setColEditable(0, true);
         g.setAntesDeEditar([](int r, int) { return r != 2; }); // row 2 refused by the window
         g.show();
-        g.setRow(k.row);
-        g.setCol(k.col);
-        QTest::keyClick(&g, Qt::Key_F2);
-        EXPECT_EQ(g.findChild<QLineEdit*>() != nullptr, k.edita) << k.row << "," << k.col;
+        // A click on the cell and a digit typed at once, as a user starts an edit.
+        const QModelIndex celda = g.model()->index(k.row - g.FixedRows(), k.col);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celda).center());
+        QTest::keyClick(&g, Qt::Key_7);
+        EXPECT_EQ(editorAbierto(&g) != nullptr, k.edita) << k.row << "," << k.col;
     }
 }
 

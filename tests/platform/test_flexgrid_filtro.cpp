@@ -1,3 +1,4 @@
+#include "EdicionGrid.h"
 #include "platform/FlexGrid.h"
 #include <QApplication>
 #include <QClipboard>
@@ -24,15 +25,17 @@ TEST(FlexGridFiltroTest, TheCellEditorOfAColumnFiltersItsKeys)
         g.setColFiltro(2, Filtro::Decimal);
         g.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-        g.setFocus();
-        g.setRow(1);
-        g.setCol(k.col);
-        QTest::keyClick(&g, Qt::Key_F2);
-        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QApplication::setActiveWindow(&g);
+        // A click on the cell, the text typed (its first key starts the edit), then Ctrl+V.
+        clicParaEditar(&g, 1, k.col);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const QString tecleado = QString::fromLatin1(k.tecleado);
+        QTest::keyClicks(&g, tecleado.left(1));
+        QLineEdit* ed = editorAbierto(&g);
         ASSERT_NE(ed, nullptr) << k.col;
-        QTest::keyClicks(ed, QString::fromLatin1(k.tecleado));
+        QTest::keyClicks(ed, tecleado.mid(1));
         QApplication::clipboard()->setText(QString::fromLatin1(k.pegado));
-        ed->paste();
+        QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(ed, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(g.TextMatrix(1, k.col), QString::fromLatin1(k.queda)) << k.col;
@@ -51,9 +54,8 @@ TEST(FlexGridFiltroTest, TabMovesTheFocusToTheNextControl)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
-    g->setFocus();
-    g->setRow(1);
-    g->setCol(1);
+    clicParaEditar(g, 1, 1);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     QTest::keyClick(g, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), siguiente);
     EXPECT_EQ(g->Col(), 1);

@@ -1,3 +1,4 @@
+#include "EdicionGrid.h"
 #include "ScriptedPrompts.h"
 #include "db/Answer.h"
 #include "platform/FlexGrid.h"
@@ -67,17 +68,16 @@ TEST_F(GrillaGrandeTest, FillEditColourSortAndExportAHundredThousandRows)
     EXPECT_EQ(g.TextMatrix(3001, ColNota), QStringLiteral("revisar"));
     EXPECT_EQ(g.TextMatrix(kFilas + 1, ColOrden), QString());
 
-    // The user edits a cell of a row far down: F2, typing, Enter.
+    // The user edits a cell of a row far down: a click on it, the text typed (the first key starts the
+    // edit), Enter.
     g.show();
-    g.setRow(50001);
-    g.setCol(ColProducto);
-    QTest::keyClick(&g, Qt::Key_F2);
-    auto* editor = g.findChild<QLineEdit*>();
+    clicParaEditar(&g, 50001, ColProducto);
+    ASSERT_FALSE(HasFatalFailure());
+    QTest::keyClicks(&g, QStringLiteral("E"));
+    QLineEdit* editor = editorAbierto(&g);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), QStringLiteral("Producto 50000"));
     EXPECT_EQ(preguntas, (QList<QPair<int, int>>{{50001, ColProducto}})) << "the window was asked first";
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Editado"));
+    QTest::keyClicks(editor, QStringLiteral("ditado"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the editor commits from the event loop
     EXPECT_EQ(g.TextMatrix(50001, ColProducto), QStringLiteral("Editado"));
