@@ -71,16 +71,6 @@ namespace {
 using db::Answer;
 using db::Value;
 
-QString textoEstado(const QString& e)
-{
-    if (e == QLatin1String("P")) return QStringLiteral("Pendiente");
-    if (e == QLatin1String("S")) return QStringLiteral("Solicitada");
-    if (e == QLatin1String("A")) return QStringLiteral("Autorizada");
-    if (e == QLatin1String("D")) return QStringLiteral("Denegada");
-    if (e == QLatin1String("E")) return QStringLiteral("Entregada");
-    return e;
-}
-
 // The order of a request (refused when it is not in process).
 void exigirOrdenEnProceso(Contexto& c, qint64 orden)
 {
@@ -161,19 +151,15 @@ Answer lineas(Contexto& c)
     return out;
 }
 
-// Get 02: every request, newest first.
+// Get 02: every request, newest first; Estado as its word.
 Answer lista(Contexto& c)
 {
-    const Answer r = c.bd.consultar(QStringLiteral(
-        "SELECT IdSolicitudAdicional, IdOrdenProduccion, Fecha, Estado, IdUsuario, IdUsuarioModifica, FechaModifica"
+    return c.bd.consultar(QStringLiteral(
+        "SELECT IdSolicitudAdicional, IdOrdenProduccion, Fecha,"
+        " CASE Estado WHEN 'P' THEN 'Pendiente' WHEN 'S' THEN 'Solicitada' WHEN 'A' THEN 'Autorizada'"
+        " WHEN 'D' THEN 'Denegada' WHEN 'E' THEN 'Entregada' ELSE Estado END AS Estado,"
+        " IdUsuario, IdUsuarioModifica, FechaModifica"
         " FROM SolicitudesAdicionales ORDER BY IdSolicitudAdicional DESC"));
-    Answer out({QStringLiteral("IdSolicitudAdicional"), QStringLiteral("IdOrdenProduccion"), QStringLiteral("Fecha"),
-                QStringLiteral("Estado"), QStringLiteral("IdUsuario"), QStringLiteral("IdUsuarioModifica"),
-                QStringLiteral("FechaModifica")});
-    for (int i = 0; i < r.rowCount(); ++i)
-        out.appendRow({r.value(i, 0), r.value(i, 1), Value(r.value(i, 2).toDateTime()), Value(textoEstado(r.value(i, 3).str())),
-                       r.value(i, 4), r.value(i, 5), Value(r.value(i, 6).toDateTime())});
-    return out;
 }
 
 Answer puedeModificar(Contexto& c)

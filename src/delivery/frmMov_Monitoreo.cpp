@@ -71,14 +71,13 @@ void frmMov_Monitoreo::GetMonitor()
 {
     db::ServerCall c(QStringLiteral("zubGetMonitorSaldos"));
     c.opcion(QStringLiteral("A")).text(QStringLiteral("IdUsuario"), gIdUsuario);
-    db::Answer r = Ejecutar(c);
+    const db::Answer r = Ejecutar(c);
     vsData->setMergeCells(false);
     vsData->Clear();
-    for (; !r.eof(); r.moveNext())
-        vsData->AddItem({r[QStringLiteral("IdTabla")].str(), r[QStringLiteral("Articulo")].str(),
-                         Format(r[QStringLiteral("Minimo")].toDouble(), QStringLiteral("##,##0.00")),
-                         r[QStringLiteral("Bodega")].str()},
-                        ColIdTabla);
+    vsData->AppendFromAnswer(r, {QStringLiteral("IdTabla"), QStringLiteral("Articulo"), QStringLiteral("Minimo"), QStringLiteral("Bodega")},
+                             ColIdTabla,
+                             {{QStringLiteral("Minimo"),
+                               [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("##,##0.00")); }}});
     // A product watched in several warehouses shows its name once over those rows.
     vsData->setMergeCells(true);
 }

@@ -14,7 +14,7 @@ namespace {
 
 const QString kFecha = QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM");
 
-QString fecha(const db::Value& v)
+QString fecha(const db::Celda& v)
 {
     return v.isNull() ? QString() : Format(v.toDateTime(), kFecha);
 }
@@ -71,12 +71,12 @@ void frmMov_SolProdAdicionalCon::GetSolAdicional()
     vsData->Clear();
     db::ServerCall c(QStringLiteral("zubGetProduccionAdicionales"));
     c.opcion(QStringLiteral("02"));
-    db::Answer r = Ejecutar(c);
-    for (; !r.eof(); r.moveNext())
-        vsData->AddItem({r[QStringLiteral("IdSolicitudAdicional")].str(), r[QStringLiteral("IdOrdenProduccion")].str(),
-                         fecha(r[QStringLiteral("Fecha")]), r[QStringLiteral("Estado")].str(), r[QStringLiteral("IdUsuario")].str(),
-                         r[QStringLiteral("IdUsuarioModifica")].str(), fecha(r[QStringLiteral("FechaModifica")])},
-                        1);
+    const db::Answer r = Ejecutar(c);
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdSolicitudAdicional"), QStringLiteral("IdOrdenProduccion"), QStringLiteral("Fecha"),
+                              QStringLiteral("Estado"), QStringLiteral("IdUsuario"), QStringLiteral("IdUsuarioModifica"),
+                              QStringLiteral("FechaModifica")},
+                             ColSolicitud, {{QStringLiteral("Fecha"), fecha}, {QStringLiteral("FechaModifica"), fecha}});
     vsData->AutoSize(1);
     ordenes::volverAElegida(vsData, ColSolicitud, elegida);
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-QString fecha(const db::Value& v, const QString& patron)
+QString fecha(const db::Celda& v)
 {
-    return v.isNull() ? QString() : Format(v.toDateTime(), patron);
+    return v.isNull() ? QString() : Format(v.toDateTime(), QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM"));
 }
 
 void anchos(FlexGrid* g, std::initializer_list<int> twips)
@@ -55,12 +55,11 @@ void frmMov_Surtidos::GetSurtidos()
     vsData->Clear();
     db::ServerCall c(QStringLiteral("zubGetProduccionSurtido"));
     c.opcion(QStringLiteral("01"));
-    db::Answer r = Ejecutar(c);
-    for (; !r.eof(); r.moveNext())
-        vsData->AddItem({r[QStringLiteral("IdSurtido")].str(),
-                         fecha(r[QStringLiteral("Fecha")], QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM")),
-                         r[QStringLiteral("Observaciones")].str(), r[QStringLiteral("IdUsuario")].str()},
-                        1);
+    const db::Answer r = Ejecutar(c);
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdSurtido"), QStringLiteral("Fecha"), QStringLiteral("Observaciones"),
+                              QStringLiteral("IdUsuario")},
+                             1, {{QStringLiteral("Fecha"), fecha}});
     vsData->AutoSize(1);
 }
 

@@ -1,6 +1,7 @@
 #include "formulas/frmCat_LotesDocumentos.h"
 #include "formulas/frmCat_LotesDocumentosData.h"
 #include "formulas/frmCat_LotesDocumentosTipos.h"
+#include "db/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Toolbar.h"
@@ -207,39 +208,56 @@ void frmCat_LotesDocumentos::GetDataDocs()
     }
     const db::Answer r = Ejecutar(c);
     const QDateTime ahora = r.isEmpty() ? QDateTime() : FechaServidor();
+    const auto fecha = [](const QString& patron) {
+        return [patron](const db::Celda& v) { return v.isNull() ? QString() : Format(v.toDateTime(), patron); };
+    };
+    const auto vacio = [](const db::Celda&) { return QString(); };
+    QHash<QString, FlexGrid::FormatoCelda> formatos{
+        {QStringLiteral("NombreArchivo"), [prefijo](const db::Celda& v) { return prefijo + v.str(); }},
+        // The default flag shows as the check box alone.
+        {QStringLiteral("Predeterminado"), vacio},
+        {QStringLiteral("Fecha"), fecha(QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM"))},
+        {QStringLiteral("Vence"), fecha(QStringLiteral("dd-MMM-yyyy"))}};
+    if (IdOpcionDoc == 4) {
+        formatos.insert(QStringLiteral("Proveedor"), vacio);
+        formatos.insert(QStringLiteral("TipoArticulo"), vacio);
+    }
+    const int base = vsData->Rows();
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdDocumento"), QStringLiteral("NombreArchivo"), QStringLiteral("Predeterminado"),
+                              QStringLiteral("TipoDocumento"), QStringLiteral("Proveedor"), QStringLiteral("TipoArticulo"),
+                              QStringLiteral("Descripcion"), QStringLiteral("IdUSuario"), QStringLiteral("Fecha"),
+                              QStringLiteral("oLink"), QStringLiteral("Vence"), QStringLiteral("Notas")},
+                             ColIdDocumento, formatos);
+
+    // What takes more than one cell of a row, or a mark: column indexes looked up once.
+    const int kLink = r.columnIndex(QStringLiteral("oLink"));
+    const int kArchivo = r.columnIndex(QStringLiteral("NombreArchivo"));
+    const int kPdt = r.columnIndex(QStringLiteral("Predeterminado"));
+    const int kVence = r.columnIndex(QStringLiteral("Vence"));
     for (int i = 0; i < r.rowCount(); ++i) {
-        const int f = vsData->AddItem({}, ColIdDocumento);
-        auto texto = [&](const char* col) { return r.value(i, QString::fromLatin1(col)).str(); };
-        vsData->setTextMatrix(f, ColIdDocumento, texto("IdDocumento"));
+        const int f = base + i;
+        // An article's documents live in the folder its link names.
         if (IdOpcionDoc == 2)
-            vsData->setTextMatrix(f, ColNombre, prefijo + texto("oLink") + QLatin1Char('/') + texto("NombreArchivo"));
-        else
-            vsData->setTextMatrix(f, ColNombre, prefijo + texto("NombreArchivo"));
+            vsData->setTextMatrix(f, ColNombre, prefijo + r.value(i, kLink).str() + QLatin1Char('/') + r.value(i, kArchivo).str());
         if (IdOpcionDoc == 1)
-            vsData->setCellChecked(f, ColPdt, ValorNumerico(r.value(i, QStringLiteral("Predeterminado"))) == 1);
-        if (IdOpcionDoc != 4) {
-            vsData->setTextMatrix(f, ColProveedor, texto("Proveedor"));
-            vsData->setTextMatrix(f, ColTipoArticulo, texto("TipoArticulo"));
-        }
-        vsData->setTextMatrix(f, ColTipoDocumento, texto("TipoDocumento"));
-        vsData->setTextMatrix(f, ColDescripcion, texto("Descripcion"));
-        vsData->setTextMatrix(f, ColUsuario, texto("IdUSuario"));
-        const db::Value fecha = r.value(i, QStringLiteral("Fecha"));
-        vsData->setTextMatrix(f, ColFecha, fecha.isNull() ? QString() : Format(fecha.toDateTime(), QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM")));
-        vsData->setTextMatrix(f, ColLink, texto("oLink"));
-        const db::Value vence = r.value(i, QStringLiteral("Vence"));
-        vsData->setTextMatrix(f, ColVence, vence.isNull() ? QString() : Format(vence.toDateTime(), QStringLiteral("dd-MMM-yyyy")));
-        vsData->setTextMatrix(f, ColNotas, texto("Notas"));
+            vsData->setCellChecked(f, ColPdt, ValorNumerico(r.value(i, kPdt)) == 1);
 
         // Expiry: within 90 days yellow, past red, by the server's clock (the expiry day counts from 00:00).
-        if (!vsData->TextMatrix(f, ColVence).isEmpty()) {
-            const QDateTime dia(vence.toDateTime().date(), QTime(0, 0));
-            const double dias = double(ahora.msecsTo(dia)) / 86400000.0;
-            if (dias > 0 && dias <= 90)
-                vsData->setRowBackColor(f, QColor(255, 255, 0));
-            if (dia < ahora)
-                vsData->setRowBackColor(f, QColor(255, 0, 0));
+        const db::Celda vence = r.value(i, kVence);
+        if (vence.isNull())
+            continue;
+        QDateTime dia;
+        try {
+            dia = QDateTime(vence.toDateTime().date(), QTime(0, 0));
+        } catch (const db::DbError&) {
+            continue; // shown as it stands, uncoloured
         }
+        const double dias = double(ahora.msecsTo(dia)) / 86400000.0;
+        if (dias > 0 && dias <= 90)
+            vsData->setRowBackColor(f, QColor(255, 255, 0));
+        if (dia < ahora)
+            vsData->setRowBackColor(f, QColor(255, 0, 0));
     }
     vsData->AutoSize(ColIdDocumento);
 }

@@ -663,6 +663,48 @@ TEST_F(DocumentosTest, ALotsDefaultDocumentIsTickedInTheGridUnderTheDocumentsRig
     EXPECT_TRUE(dialogo.isEnabled()) << "any other kind hands the focus back to the shared opener";
 }
 
+TEST_F(DocumentosTest, AnArticlesDocumentsShowTheirLinkFolderAndEachCellAsTheListWroteIt)
+{
+    ajuste(QStringLiteral("CUENTA_ARTICULOS"), QStringLiteral("docarticulos"));
+    servidor().query(QStringLiteral("INSERT INTO Documentos (IdDocumento, IdOpcionDoc, IdArticulo, IdProveedor, IdTipoArticulo,"
+                                    " IdTipoDocumento, Descripcion, NombreArchivo, oLink, IdUsuarioCrea, FechaCrea, Vence,"
+                                    " Predeterminado) VALUES"
+                                    " (21, 2, 'MP-001', 'P001', 1, 3, 'HOJA DE SEGURIDAD', '21.pdf', 'MP001', 'admin',"
+                                    " '2025-03-01 21:15:00', '2025-05-01 00:00:00', 1),"
+                                    " (22, 2, 'MP-001', '', 0, 3, 'ANALISIS', '22.xlsx', '', 'costos',"
+                                    " '2025-03-02 06:05:09', NULL, 0)"));
+    IdOpcionDoc = 2;
+    dialogo.show();
+    gFormOrigen = &dialogo;
+    auto* l = Formulario<frmCat_LotesDocumentos>();
+    setTag(l, QStringLiteral("MP-001"));
+    mostrar(l);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+    FlexGrid* g = l->vsData;
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_TRUE(g->ColHidden(3)) << "no default mark for articles";
+    // Name, mark, supplier, grade, user, created, link, expiry; the mark shows no text and no box.
+    const struct {
+        int fila;
+        const char* textos;
+        QColor color;
+    } filas[] = {{1,
+                  "http://127.0.0.1:8080/docarticulos/MP001/21.pdf||AZUCARERA CENTRAL, S.A.|ALIMENTICIO|admin|"
+                  "01-mar-2025 09:15:00 PM|MP001|01-may-2025",
+                  QColor(255, 255, 0)},
+                 {2, "http://127.0.0.1:8080/docarticulos//22.xlsx||||costos|02-mar-2025 06:05:09 AM||", QColor()}};
+    for (const auto& f : filas) {
+        QStringList textos;
+        for (int c : {2, 3, 5, 6, 8, 9, 10, 11})
+            textos << g->TextMatrix(f.fila, c);
+        EXPECT_EQ(textos.join(QLatin1Char('|')), f.textos) << f.fila;
+        EXPECT_FALSE(g->CellChecked(f.fila, 3)) << f.fila;
+        EXPECT_EQ(g->CellBackColor(f.fila, 7), f.color) << f.fila;
+    }
+    l->close();
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
+}
+
 TEST(FtpTest, SessionKeepsItsFolderCreatesMissingOnesAndResumesFromAnOffset)
 {
     QTemporaryDir raiz;
