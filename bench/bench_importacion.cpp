@@ -1,13 +1,12 @@
-// A requisition import of 100,000 rows, as the lines window runs it: the workbook read cell by cell, each
-// row's quantity checked and sent through the client layer (Ejecutar on the company connection, a stand-in
-// file) in batches with their commits. Its goal is absolute (seconds), there is no peer: the row-per-commit
-// import it replaces took about 15 minutes.
+// A requisition import of 100,000 rows through the lines window's own loop: the workbook read cell by
+// cell, each row's quantity checked and sent through the client layer (Ejecutar on the company connection,
+// a stand-in file) in batches with their commits. Its goal is absolute (seconds), there is no peer: the
+// row-per-commit import it replaces took about 15 minutes.
 #include "db/Answer.h"
 #include "db/Conexion.h"
-#include "db/DbError.h"
 #include "planning/EnvioPorLotes.h"
+#include "planning/ImportacionReq.h"
 #include "platform/XlsxLector.h"
-#include "platform/core/Numeros.h"
 #include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
 #include "shell/Funciones.h"
@@ -59,42 +58,13 @@ const QString& baseDatos()
     return path;
 }
 
-double numero(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo)
-{
-    const QVariant v = hoja.celda(fila, col);
-    const LecturaNumero l = v.typeId() == QMetaType::Double ? LeerNumero(v.toDouble(), tipo)
-                            : v.isValid()                   ? LeerNumero(v.toString(), tipo)
-                                                            : LeerNumero(QString(), tipo);
-    if (!l.valido() || !l.completo)
-        throw std::runtime_error("celda");
-    return tipo == TipoNumero::Decimal ? l.valor : double(l.entero);
-}
-
+// The window's own loop, on requisition 1 of the seeded database.
 int importar()
 {
     const HojaXlsx hoja = HojaXlsx::abrir(libro());
     EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
-    for (int fila = 2; fila <= 100000; ++fila) {
-        lote.respirar();
-        const qint64 presentacion = qint64(numero(hoja, fila, 1, TipoNumero::Entero32));
-        const double cantidad = numero(hoja, fila, 2, TipoNumero::Decimal);
-        if (presentacion == 0)
-            break;
-        if (!(cantidad > 0))
-            continue;
-        lote.abrir();
-        db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
-        c.opcion(QStringLiteral("02"))
-            .integer(QStringLiteral("IdReqProduccion"), 1)
-            .integer(QStringLiteral("IdPresentacion"), presentacion)
-            .decimal(QStringLiteral("Cantidad"), cantidad)
-            .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
-        const db::Answer r = Ejecutar(c);
-        if (!r.isEmpty() && r.hasColumn(QStringLiteral("Error")) && !r.value(0, QStringLiteral("Error")).str().isEmpty())
-            throw std::runtime_error(r.value(0, QStringLiteral("Error")).str().toStdString());
-        lote.aceptada();
-    }
-    lote.confirmar();
+    int fila = 0;
+    ImportarLineasReq(hoja, 1, QStringLiteral("admin"), lote, fila);
     return lote.guardadas();
 }
 
