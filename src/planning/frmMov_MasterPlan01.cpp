@@ -118,15 +118,16 @@ void frmMov_MasterPlan01::GetDetallePlan()
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdMasterPlan"), plan());
     const db::Answer r = Ejecutar(c);
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdVersionFormula"), QStringLiteral("IdPresentacion"),
+                              QStringLiteral("IdOrdenProduccion"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Presentacion"), QStringLiteral("Cantidad"), QStringLiteral("Notas")},
+                             ColIdVersionFormula);
+    // The version found for each line colours it.
+    const int version = r.columnIndex(QStringLiteral("IdVersionFormula"));
     for (int i = 0; i < r.rowCount(); ++i) {
-        const db::Value version = r.value(i, QStringLiteral("IdVersionFormula"));
-        const int fila = vsData->AddItem(
-            {version.str(), r.value(i, QStringLiteral("IdPresentacion")).str(),
-             r.value(i, QStringLiteral("IdOrdenProduccion")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
-             r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Presentacion")).str(),
-             r.value(i, QStringLiteral("Cantidad")).str(), r.value(i, QStringLiteral("Notas")).str()},
-            ColIdVersionFormula);
-        const double v = ValorNumerico(version);
+        const double v = ValorNumerico(r.value(i, version));
+        const int fila = i + 1;
         if (v > 0)
             vsData->setRowBackColor(fila, ColorBgr(kVerde));
         else if (v == -1)
