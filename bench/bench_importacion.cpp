@@ -1,11 +1,11 @@
-// A requisition import of 100,000 rows through the lines window's own loop: the workbook read cell by
-// cell, each row's quantity checked and sent through the client layer (Ejecutar on the company connection,
-// a stand-in file) in batches with their commits. Its goal is absolute (seconds), there is no peer: the
-// row-per-commit import it replaces took about 15 minutes.
+// A requisition import and a master plan template load of 100,000 rows through their windows' own loops:
+// the workbook read cell by cell, each row's figures checked and sent through the client layer (Ejecutar on
+// the company connection, a stand-in file) in batches with their commits. The goal is absolute (seconds),
+// there is no peer: the row-per-commit imports they replace took about 15 minutes.
 #include "db/Answer.h"
 #include "db/Conexion.h"
 #include "planning/EnvioPorLotes.h"
-#include "planning/ImportacionReq.h"
+#include "planning/Importaciones.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
@@ -58,8 +58,8 @@ const QString& baseDatos()
     return path;
 }
 
-// The window's own loop, on requisition 1 of the seeded database.
-int importar()
+// The lines window's own loop, on requisition 1 of the seeded database.
+int importarRequisicion()
 {
     const HojaXlsx hoja = HojaXlsx::abrir(libro());
     EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
@@ -68,20 +68,41 @@ int importar()
     return lote.guardadas();
 }
 
-void BM_ImportarRequisicion100000Filas(benchmark::State& state)
+// The plan window's own loop, on master plan 1 (no orders yet); column C, the notes, is empty.
+int importarPlantilla()
+{
+    const HojaXlsx hoja = HojaXlsx::abrir(libro());
+    EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
+    ImportarLineasPlan(hoja, 1, lote);
+    return lote.guardadas();
+}
+
+void importacion(benchmark::State& state, const char* vaciar, int (*importar)())
 {
     libro();
     gConexion = db::cadenaConexion(QStringLiteral("file:") + baseDatos());
     for (auto _ : state) {
         state.PauseTiming();
-        standin::Servidor(baseDatos()).query(QStringLiteral("DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1"));
+        standin::Servidor(baseDatos()).query(QString::fromLatin1(vaciar));
         state.ResumeTiming();
         if (importar() != 99999)
             state.SkipWithError("rows stored");
     }
     db::vaciarPool();
 }
+
+void BM_ImportarRequisicion100000Filas(benchmark::State& state)
+{
+    importacion(state, "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion);
+}
 BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_ImportarPlantillaPlan100000Filas(benchmark::State& state)
+{
+    importacion(state, "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla);
+}
+BENCHMARK(BM_ImportarPlantillaPlan100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

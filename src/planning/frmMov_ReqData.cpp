@@ -1,6 +1,6 @@
 #include "planning/frmMov_ReqData.h"
 #include "planning/EnvioPorLotes.h"
-#include "planning/ImportacionReq.h"
+#include "planning/Importaciones.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_ReqArtNew.h"
 #include "platform/FlexGrid.h"
