@@ -8,9 +8,9 @@
 
 namespace {
 
-// A cell read as a number: empty reads 0; text that is no number, or a value that is not finite or does
-// not fit, ends the import.
-LecturaNumero numero(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo)
+// A requisition line's cell read as a number: empty reads 0; text that is no number, or a value that is not
+// finite or does not fit, ends the import.
+LecturaNumero numeroDeLinea(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo)
 {
     const QVariant v = hoja.celda(fila, col);
     const auto columna = [col] { return QStringLiteral("columna %1").arg(QChar('A' + col - 1)); };
@@ -40,8 +40,8 @@ void ImportarLineasReq(const HojaXlsx& hoja, qint64 requerimiento, const QString
     const QString kError = QStringLiteral("Error");
     for (fila = 2; fila <= 100000; ++fila) {
         lote.respirar();
-        const qint64 presentacion = numero(hoja, fila, 1, TipoNumero::Entero32).entero;
-        const double cantidad = numero(hoja, fila, 2, TipoNumero::Decimal).valor;
+        const qint64 presentacion = numeroDeLinea(hoja, fila, 1, TipoNumero::Entero32).entero;
+        const double cantidad = numeroDeLinea(hoja, fila, 2, TipoNumero::Decimal).valor;
         if (presentacion == 0)
             break;
         if (!(cantidad > 0))
