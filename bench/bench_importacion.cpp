@@ -1,13 +1,12 @@
-// A requisition import of 100,000 rows, as the lines window runs it: the workbook read cell by cell, each
-// row's quantity checked and sent through the client layer (Ejecutar on the company connection, a stand-in
-// file) in batches with their commits. Its goal is absolute (seconds), there is no peer: the row-per-commit
-// import it replaces took about 15 minutes.
+// A requisition import and a master plan template load of 100,000 rows through their windows' own loops:
+// the workbook read cell by cell, each row's figures checked and sent through the client layer (Ejecutar on
+// the company connection, a stand-in file) in batches with their commits. The goal is absolute (seconds),
+// there is no peer: the row-per-commit imports they replace took about 15 minutes.
 #include "db/Answer.h"
 #include "db/Conexion.h"
-#include "db/DbError.h"
 #include "planning/EnvioPorLotes.h"
+#include "planning/Importaciones.h"
 #include "platform/XlsxLector.h"
-#include "platform/core/Numeros.h"
 #include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
 #include "shell/Funciones.h"
@@ -59,59 +58,51 @@ const QString& baseDatos()
     return path;
 }
 
-double numero(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo)
-{
-    const QVariant v = hoja.celda(fila, col);
-    const LecturaNumero l = v.typeId() == QMetaType::Double ? LeerNumero(v.toDouble(), tipo)
-                            : v.isValid()                   ? LeerNumero(v.toString(), tipo)
-                                                            : LeerNumero(QString(), tipo);
-    if (!l.valido() || !l.completo)
-        throw std::runtime_error("celda");
-    return tipo == TipoNumero::Decimal ? l.valor : double(l.entero);
-}
-
-int importar()
+// The lines window's own loop, on requisition 1 of the seeded database.
+int importarRequisicion()
 {
     const HojaXlsx hoja = HojaXlsx::abrir(libro());
     EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
-    for (int fila = 2; fila <= 100000; ++fila) {
-        lote.respirar();
-        const qint64 presentacion = qint64(numero(hoja, fila, 1, TipoNumero::Entero32));
-        const double cantidad = numero(hoja, fila, 2, TipoNumero::Decimal);
-        if (presentacion == 0)
-            break;
-        if (!(cantidad > 0))
-            continue;
-        lote.abrir();
-        db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
-        c.opcion(QStringLiteral("02"))
-            .integer(QStringLiteral("IdReqProduccion"), 1)
-            .integer(QStringLiteral("IdPresentacion"), presentacion)
-            .decimal(QStringLiteral("Cantidad"), cantidad)
-            .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
-        const db::Answer r = Ejecutar(c);
-        if (!r.isEmpty() && r.hasColumn(QStringLiteral("Error")) && !r.value(0, QStringLiteral("Error")).str().isEmpty())
-            throw std::runtime_error(r.value(0, QStringLiteral("Error")).str().toStdString());
-        lote.aceptada();
-    }
-    lote.confirmar();
+    int fila = 0;
+    ImportarLineasReq(hoja, 1, QStringLiteral("admin"), lote, fila);
     return lote.guardadas();
 }
 
-void BM_ImportarRequisicion100000Filas(benchmark::State& state)
+// The plan window's own loop, on master plan 1 (no orders yet); column C, the notes, is empty.
+int importarPlantilla()
+{
+    const HojaXlsx hoja = HojaXlsx::abrir(libro());
+    EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
+    ImportarLineasPlan(hoja, 1, lote);
+    return lote.guardadas();
+}
+
+void importacion(benchmark::State& state, const char* vaciar, int (*importar)())
 {
     libro();
     gConexion = db::cadenaConexion(QStringLiteral("file:") + baseDatos());
     for (auto _ : state) {
         state.PauseTiming();
-        standin::Servidor(baseDatos()).query(QStringLiteral("DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1"));
+        standin::Servidor(baseDatos()).query(QString::fromLatin1(vaciar));
         state.ResumeTiming();
         if (importar() != 99999)
             state.SkipWithError("rows stored");
     }
     db::vaciarPool();
 }
+
+void BM_ImportarRequisicion100000Filas(benchmark::State& state)
+{
+    importacion(state, "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion);
+}
 BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_ImportarPlantillaPlan100000Filas(benchmark::State& state)
+{
+    importacion(state, "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla);
+}
+BENCHMARK(BM_ImportarPlantillaPlan100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

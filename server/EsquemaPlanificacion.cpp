@@ -15,6 +15,8 @@ CREATE TABLE ProduccionMasterPlanDetalle (
     IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdMasterPlan INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, Notas TEXT, IdVersionFormula INTEGER NOT NULL DEFAULT 0, IdOrdenProduccion INTEGER);
 CREATE INDEX ProduccionMasterPlanDetalle_Plan ON ProduccionMasterPlanDetalle (IdMasterPlan);
+-- The largest and smallest quantity of a plan, read on each template line to bound its totals.
+CREATE INDEX ProduccionMasterPlanDetalle_Cantidad ON ProduccionMasterPlanDetalle (IdMasterPlan, Cantidad);
 )sql"));
 
     // Requisitions: P editable -> C confirmed -> X taken by an explosion. Lines hold units of a presentation

@@ -1,5 +1,8 @@
 #include "server/Subsistemas.h"
 #include "server/Limites.h"
+#include "platform/core/Numeros.h"
+#include <algorithm>
+#include <cmath>
 
 // Master plans: the list, template lines, the analysis against the fractioning formulas, the generation
 // check and the feeds of the order generation, the link of generated orders, the confirmation and the
@@ -130,6 +133,31 @@ Answer crear(Contexto& c)
     return Answer({QStringLiteral("IdMasterPlan"), kError}, {{Value(id), Value(QString())}});
 }
 
+// True when the plan's totals with one more line of `cantidad` units of `presentacion` certainly stay
+// far inside the figure range: each read below takes an index lookup, not a pass over the plan's lines.
+bool totalesSinRiesgo(Bd& bd, qint64 plan, qint64 presentacion, double cantidad)
+{
+    const auto valor = [&](const QString& sql, const QVector<Value>& args) {
+        const Value v = bd.escalar(sql, args);
+        return v.isNull() ? 0.0 : v.toDouble();
+    };
+    // One aggregate a statement, so each is read from an index's end.
+    const auto dePlan = [&](const char* agregado) {
+        return valor(QStringLiteral("SELECT %1 FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=?")
+                         .arg(QLatin1String(agregado)),
+                     {plan});
+    };
+    const double desde = dePlan("MIN(IdTabla)"), hasta = dePlan("MAX(IdTabla)");
+    const double lineas = hasta >= desde && hasta > 0 ? hasta - desde + 1 : 0;
+    const double cantidadMax = std::max(std::abs(dePlan("MIN(Cantidad)")), std::abs(dePlan("MAX(Cantidad)")));
+    const double factorMax = valor(QStringLiteral("SELECT MAX(ABS(Factor)) FROM Presentaciones"), {});
+    const double factor =
+        std::abs(valor(QStringLiteral("SELECT Factor FROM Presentaciones WHERE IdPresentacion=?"), {presentacion}));
+    const double unidades = lineas * cantidadMax + std::abs(cantidad);
+    const double kilos = lineas * cantidadMax * factorMax + std::abs(cantidad) * factor;
+    return std::isfinite(unidades) && std::isfinite(kilos) && unidades < kCifraMaxima / 2 && kilos < kCifraMaxima / 2;
+}
+
 // Set 02: appends one template line (unknown presentations are kept; the analysis marks them -1).
 Answer agregarLinea(Contexto& c)
 {
@@ -143,15 +171,19 @@ Answer agregarLinea(Contexto& c)
     if (!(cantidad > 0.00005))
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
     // The plan's totals (units, and kilos per version) stay figures: all lines together bound each of them.
-    const Answer totales = c.bd.consultar(
-        QStringLiteral("SELECT IFNULL(SUM(d.Cantidad),0), IFNULL(SUM(d.Cantidad*IFNULL(p.Factor,0)),0),"
-                       " IFNULL((SELECT Factor FROM Presentaciones WHERE IdPresentacion=?),0)"
-                       " FROM ProduccionMasterPlanDetalle d LEFT JOIN Presentaciones p ON p.IdPresentacion=d.IdPresentacion"
-                       " WHERE d.IdMasterPlan=?"),
-        {presentacion, id});
-    cifraEnRango(totales.value(0, 0).toDouble() + cantidad, QStringLiteral("Total del plan"));
-    cifraEnRango(totales.value(0, 1).toDouble() + cantidad * totales.value(0, 2).toDouble(),
-                 QStringLiteral("Total de kilos del plan"));
+    // Summing every line on each call would make a long template load quadratic, so the sums are taken only
+    // when a bound (the lines' id span times the largest quantity and the largest factor) could reach the limit.
+    if (!totalesSinRiesgo(c.bd, id, presentacion, cantidad)) {
+        const Answer totales = c.bd.consultar(
+            QStringLiteral("SELECT IFNULL(SUM(d.Cantidad),0), IFNULL(SUM(d.Cantidad*IFNULL(p.Factor,0)),0),"
+                           " IFNULL((SELECT Factor FROM Presentaciones WHERE IdPresentacion=?),0)"
+                           " FROM ProduccionMasterPlanDetalle d LEFT JOIN Presentaciones p ON p.IdPresentacion=d.IdPresentacion"
+                           " WHERE d.IdMasterPlan=?"),
+            {presentacion, id});
+        cifraEnRango(totales.value(0, 0).toDouble() + cantidad, QStringLiteral("Total del plan"));
+        cifraEnRango(totales.value(0, 1).toDouble() + cantidad * totales.value(0, 2).toDouble(),
+                     QStringLiteral("Total de kilos del plan"));
+    }
     c.bd.ejecutar(QStringLiteral("INSERT INTO ProduccionMasterPlanDetalle (IdMasterPlan, IdPresentacion, Cantidad, Notas,"
                                  " IdVersionFormula) VALUES (?,?,ROUND(?,4),?,0)"),
                   {id, presentacion, cantidad, notas});

@@ -1,6 +1,9 @@
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
+#include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Supply of a master plan's orders and the shop-floor monitor: how far each order's material is covered,
 // the automatic assignment of stock from chosen warehouses, the warehouses a user may supply from, the
@@ -18,30 +21,26 @@ constexpr double kCero = 0.00005; // "more than 0" for stored quantities
 const char* kPendiente = "IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g WHERE g.Estado='P' AND"
                          " g.IdPresentacion=e.IdPresentacion AND g.IdLote=e.IdLote AND g.IdBodega=e.IdBodega),0)";
 
-// Share of one material class of an order that its normal delivery covers (assigned or delivered):
-// the mean over its lines of min(1, covered / required); 1 when it has no line of that class.
-double cobertura(Contexto& c, qint64 orden, const QString& clase)
-{
-    const Answer r = c.bd.consultar(
-        QStringLiteral("SELECT m.CantidadReq, IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g WHERE"
-                       " g.IdOrdenMaterial=m.IdTabla AND g.Tipo=?),0)"
-                       " FROM OrdenMateriales m WHERE m.IdOrdenProduccion=? AND m.Clase=? ORDER BY m.IdTabla"),
-        {QStringLiteral("S1") + clase, orden, clase});
-    if (r.isEmpty())
-        return 1;
+// Running share of one material class of an order: the mean over its lines of min(1, covered / required);
+// 1 when it has no line of that class.
+struct Cobertura {
     double suma = 0;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const double req = r.value(i, 0).toDouble();
+    int lineas = 0;
+    void agregar(double req, double cubierto)
+    {
         // Nothing required is nothing missing.
-        suma += req <= kCero ? 1.0 : std::min(1.0, r.value(i, 1).toDouble() / req);
+        suma += req <= kCero ? 1.0 : std::min(1.0, cubierto / req);
+        ++lineas;
     }
-    return suma / r.rowCount();
-}
+    double valor() const { return lineas ? suma / lineas : 1; }
+};
 
 // zubGetProduccionMasterPlan 08: the plan's orders that are not cancelled, by number, with the share of
-// their raw and packing material covered (not rounded: exactly 1 means every line is covered).
+// their raw and packing material covered by its normal delivery, assigned or delivered (not rounded:
+// exactly 1 means every line is covered).
 Answer estadoSurtido(Contexto& c)
 {
+    const qint64 plan = c.entero(QStringLiteral("IdMasterPlan"));
     const Answer r = c.bd.consultar(
         QStringLiteral("SELECT o.IDORDENPRODUCCION, IFNULL(f.IdArticulo,''), IFNULL(a.Descripcion, f.Formula),"
                        " CASE o.TIPO WHEN 1 THEN 'Envasado' WHEN 2 THEN 'Fabricacion' WHEN 3 THEN 'Fraccionamiento'"
@@ -50,14 +49,26 @@ Answer estadoSurtido(Contexto& c)
                        " JOIN Formulas f ON f.IdFormula=v.IdFormula"
                        " LEFT JOIN Articulos a ON a.IdArticulo=f.IdArticulo AND a.IdTipoArticulo=f.IdTipoArticulo"
                        " WHERE o.IdMasterPlan=? AND o.Estado<>'A' ORDER BY o.IDORDENPRODUCCION"),
-        {c.entero(QStringLiteral("IdMasterPlan"))});
+        {plan});
+    // Every line of those orders in one statement, each class's lines in id order as the mean adds them.
+    const Answer lineas = c.bd.consultar(
+        QStringLiteral("SELECT m.IdOrdenProduccion, m.Clase, m.CantidadReq, IFNULL((SELECT SUM(g.CantidadKU) FROM Entregas g"
+                       " WHERE g.IdOrdenMaterial=m.IdTabla AND g.Tipo='S1'||m.Clase),0)"
+                       " FROM OrdenMateriales m JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=m.IdOrdenProduccion"
+                       " WHERE o.IdMasterPlan=? AND o.Estado<>'A' ORDER BY m.IdOrdenProduccion, m.IdTabla"),
+        {plan});
+    QHash<qint64, std::pair<Cobertura, Cobertura>> porOrden; // MP, ME
+    for (int i = 0; i < lineas.rowCount(); ++i) {
+        auto& o = porOrden[lineas.value(i, 0).toInt()];
+        (lineas.value(i, 1).toText() == QLatin1String("MP") ? o.first : o.second)
+            .agregar(lineas.value(i, 2).toDouble(), lineas.value(i, 3).toDouble());
+    }
     Answer out({QStringLiteral("IdOrdenProduccion"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
                 QStringLiteral("Tipo"), QStringLiteral("MP"), QStringLiteral("ME"), QStringLiteral("Estado")});
     for (int i = 0; i < r.rowCount(); ++i) {
-        const qint64 orden = r.value(i, 0).toInt();
-        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3),
-                       Value(cobertura(c, orden, QStringLiteral("MP"))), Value(cobertura(c, orden, QStringLiteral("ME"))),
-                       r.value(i, 4)});
+        const auto o = porOrden.value(r.value(i, 0).toInt());
+        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), Value(o.first.valor()),
+                       Value(o.second.valor()), r.value(i, 4)});
     }
     return out;
 }

@@ -82,11 +82,12 @@ void frmMov_ExplosionesArt::llenar(FlexGrid* g, const QString& opcion, const QSt
     db::ServerCall c(QStringLiteral("zubGetProduccionExplosiones"));
     c.opcion(opcion).integer(QStringLiteral("IdExplosion"), qint64(ValorNumerico(tag(this))));
     const db::Answer r = Ejecutar(c);
-    for (int i = 0; i < r.rowCount(); ++i)
-        g->AddItem({r.value(i, QStringLiteral("IdArticulo")).str(), r.value(i, QStringLiteral("Articulo")).str(),
-                    r.value(i, columna3).str(), r.value(i, QStringLiteral("Proveedor")).str(),
-                    Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), QStringLiteral("##,##0.0000"))},
-                   1);
+    g->AppendFromAnswer(r,
+                        {QStringLiteral("IdArticulo"), QStringLiteral("Articulo"), columna3, QStringLiteral("Proveedor"),
+                         QStringLiteral("Cantidad")},
+                        1,
+                        {{QStringLiteral("Cantidad"),
+                          [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("##,##0.0000")); }}});
     g->AutoSize(1);
 }
 

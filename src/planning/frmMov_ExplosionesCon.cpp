@@ -72,12 +72,13 @@ void frmMov_ExplosionesCon::GetDataExplosiones()
     db::ServerCall c(QStringLiteral("zubGetProduccionExplosiones"));
     c.opcion(QStringLiteral("01"));
     const db::Answer r = Ejecutar(c);
-    for (int i = 0; i < r.rowCount(); ++i)
-        vsData->AddItem({r.value(i, QStringLiteral("IdExplosion")).str(),
-                         Format(r.value(i, QStringLiteral("Fecha")).toDateTime(), QStringLiteral("dd-MMM-yyyy")),
-                         r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Requerimientos")).str(),
-                         r.value(i, QStringLiteral("Estado")).str(), r.value(i, QStringLiteral("IdUsuarioCrea")).str()},
-                        ColNumero);
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdExplosion"), QStringLiteral("Fecha"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Requerimientos"), QStringLiteral("Estado"), QStringLiteral("IdUsuarioCrea")},
+                             ColNumero,
+                             {{QStringLiteral("Fecha"), [](const db::Celda& v) {
+                                   return Format(v.toDateTime(), QStringLiteral("dd-MMM-yyyy"));
+                               }}});
     vsData->AutoSize(1);
 }
 

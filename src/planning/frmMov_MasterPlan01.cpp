@@ -1,5 +1,6 @@
 #include "planning/frmMov_MasterPlan01.h"
 #include "planning/EnvioPorLotes.h"
+#include "planning/Importaciones.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_MasterPlan02.h"
 #include "planning/frmMov_MasterPlanCon.h"
@@ -20,23 +21,6 @@
 using namespace planificacion;
 
 namespace {
-
-// A failure of the template load: a number and a description, shown as "number - description".
-struct FalloCarga {
-    int numero;
-    QString descripcion;
-};
-
-// Failure numbers of the template load.
-constexpr int kCancelado = 32755;   // the file dialog was cancelled
-constexpr int kLibro = 1004;        // the workbook could not be read
-constexpr int kNoNumero = 13;       // a cell that must hold a number holds text
-constexpr int kDesborde = 6;        // a number that does not fit
-constexpr int kSentencia = -2147217900; // a statement that failed or was refused
-constexpr int kOtro = 5;            // any other failure
-
-// The last data row of a template.
-constexpr int kUltimaFila = 100000;
 
 QLabel* leyenda(QWidget* padre, const char* nombre, const QString& texto, unsigned color, bool conColor)
 {
@@ -118,15 +102,16 @@ void frmMov_MasterPlan01::GetDetallePlan()
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdMasterPlan"), plan());
     const db::Answer r = Ejecutar(c);
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdVersionFormula"), QStringLiteral("IdPresentacion"),
+                              QStringLiteral("IdOrdenProduccion"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Presentacion"), QStringLiteral("Cantidad"), QStringLiteral("Notas")},
+                             ColIdVersionFormula);
+    // The version found for each line colours it.
+    const int version = r.columnIndex(QStringLiteral("IdVersionFormula"));
     for (int i = 0; i < r.rowCount(); ++i) {
-        const db::Value version = r.value(i, QStringLiteral("IdVersionFormula"));
-        const int fila = vsData->AddItem(
-            {version.str(), r.value(i, QStringLiteral("IdPresentacion")).str(),
-             r.value(i, QStringLiteral("IdOrdenProduccion")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
-             r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Presentacion")).str(),
-             r.value(i, QStringLiteral("Cantidad")).str(), r.value(i, QStringLiteral("Notas")).str()},
-            ColIdVersionFormula);
-        const double v = ValorNumerico(version);
+        const double v = ValorNumerico(r.value(i, version));
+        const int fila = i + 1;
         if (v > 0)
             vsData->setRowBackColor(fila, ColorBgr(kVerde));
         else if (v == -1)
@@ -157,83 +142,31 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
         const QString archivo =
             zCommon()->abrirArchivoImportar(QStringLiteral("Cargar Plantilla"), QStringLiteral("Excel Workbook (*.xlsx)"));
         if (archivo.isEmpty())
-            throw FalloCarga{kCancelado, QStringLiteral("Se cancelo la seleccion del archivo")};
+            throw FalloCarga{kCargaCancelada, QStringLiteral("Se cancelo la seleccion del archivo")};
         HojaXlsx hoja;
         try {
             hoja = HojaXlsx::abrir(archivo);
         } catch (const std::exception& e) {
-            throw FalloCarga{kLibro, QString::fromUtf8(e.what())};
+            throw FalloCarga{kCargaLibro, QString::fromUtf8(e.what())};
         }
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         deshabilitada = true;
-        int fila = 0;
-        // A cell read as a number: empty reads 0, text that is not a number stops the load.
-        auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
-            const QVariant v = hoja.celda(fila, col);
-            const QString donde = QStringLiteral("Fila %1, columna %2").arg(fila).arg(QChar('A' + col - 1));
-            LecturaNumero l;
-            if (v.typeId() == QMetaType::Bool) {
-                l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
-            } else if (v.typeId() == QMetaType::Double) {
-                l = LeerNumero(v.toDouble(), tipo);
-            } else if (v.isValid()) {
-                l = LeerNumero(v.toString(), tipo);
-                // Only an empty cell reads 0: blanks are text like any other.
-                if (l.valido() && (!l.completo || (l.vacio && !v.toString().isEmpty())))
-                    throw FalloCarga{kNoNumero, QStringLiteral("%1: \"%2\" no es un numero").arg(donde, v.toString())};
-            } else {
-                l = LeerNumero(QString(), tipo);
-            }
-            if (!l.valido())
-                throw FalloCarga{kDesborde, l.mensaje(donde)};
-            return l;
-        };
-        for (fila = 2; fila <= kUltimaFila; ++fila) {
-            lote.respirar();
-            // A, B and C are read before A is looked at: a stop row with text in B fails like any other.
-            const qint64 presentacion = numero(1, TipoNumero::Entero32).entero;
-            const double cantidad = numero(2, TipoNumero::Decimal).valor;
-            const QString notas = hoja.texto(fila, 3);
-            if (presentacion == 0) {
-                lote.confirmar();
-                restaurar();
-                prompts().mensaje(QStringLiteral("Carga finalizada"), QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
-                GetDetallePlan();
-                return;
-            }
-            if (!(cantidad > 0))
-                continue;
-            lote.abrir();
-            db::ServerCall c(QStringLiteral("zubSetProduccionMasterPlan"));
-            c.add(QStringLiteral("OPCION"), QStringLiteral("02"))
-                .integer(QStringLiteral("IdMasterPlan"), plan())
-                .integer(QStringLiteral("IdPresentacion"), presentacion)
-                .decimal(QStringLiteral("Cantidad"), cantidad)
-                .text(QStringLiteral("Notas"), notas);
-            db::Answer r;
-            try {
-                r = Ejecutar(c);
-            } catch (const db::DbError& e) {
-                throw FalloCarga{kSentencia, QStringLiteral("Fila %1: %2").arg(fila).arg(e.description())};
-            }
-            const QString error =
-                r.isEmpty() || !r.hasColumn(QStringLiteral("Error")) ? QString() : r.value(0, QStringLiteral("Error")).str();
-            if (!error.isEmpty())
-                throw FalloCarga{kSentencia, QStringLiteral("Fila %1: %2").arg(fila).arg(error)};
-            lote.aceptada();
-        }
-        lote.confirmar();
+        const bool parada = ImportarLineasPlan(hoja, plan(), lote);
         restaurar();
-        prompts().mensaje(QStringLiteral("Carga Finalizada"), QString(), Icono::Informacion, Botones::Ok);
+        // The two endings have their own texts.
+        if (parada)
+            prompts().mensaje(QStringLiteral("Carga finalizada"), QStringLiteral("Info"), Icono::Informacion, Botones::Ok);
+        else
+            prompts().mensaje(QStringLiteral("Carga Finalizada"), QString(), Icono::Informacion, Botones::Ok);
         GetDetallePlan();
         return;
     } catch (const FalloCarga& f) {
         fallo = f;
     } catch (const db::DbError& e) {
-        fallo = FalloCarga{kSentencia, e.description()};
+        fallo = FalloCarga{kCargaSentencia, e.description()};
     } catch (const std::exception& e) {
-        fallo = FalloCarga{kOtro, QString::fromUtf8(e.what())};
+        fallo = FalloCarga{kCargaOtro, QString::fromUtf8(e.what())};
     }
     // The rows before the failing one stay.
     try {
@@ -242,7 +175,7 @@ void frmMov_MasterPlan01::CargaPlantillaPlan()
     }
     const int grabadas = lote.guardadas();
     restaurar();
-    const bool cancelado = fallo.numero == kCancelado;
+    const bool cancelado = fallo.numero == kCargaCancelada;
     prompts().mensaje(QStringLiteral("%1 - %2").arg(fallo.numero).arg(fallo.descripcion) +
                           (cancelado ? QString() : QStringLiteral("\n\rFilas grabadas: %1").arg(grabadas)),
                       QStringLiteral("Error"), Icono::Critico, Botones::Ok);

@@ -93,16 +93,15 @@ void frmMov_MasterPlan03::GetOrdenesSurtido()
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("08")).integer(QStringLiteral("IdMasterPlan"), numeroPlan(this));
     const db::Answer r = Ejecutar(c);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const QString estado = r.value(i, QStringLiteral("Estado")).str();
-        const int fila = vsData->AddItem(
-            {r.value(i, QStringLiteral("IdOrdenProduccion")).str(), r.value(i, QStringLiteral("IdArticulo")).str(),
-             r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Tipo")).str(),
-             fraccion(r.value(i, QStringLiteral("MP"))), fraccion(r.value(i, QStringLiteral("ME"))), estado},
-            ColOrden);
-        if (estado != QLatin1String("C"))
-            vsData->setRowBackColor(fila, ColorBgr(0xC0FFC0));
-    }
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdOrdenProduccion"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Tipo"), QStringLiteral("MP"), QStringLiteral("ME"), QStringLiteral("Estado")},
+                             ColOrden, {{QStringLiteral("MP"), fraccion}, {QStringLiteral("ME"), fraccion}});
+    // Orders not yet confirmed stand out.
+    const int estado = r.columnIndex(QStringLiteral("Estado"));
+    for (int i = 0; i < r.rowCount(); ++i)
+        if (r.value(i, estado).str() != QLatin1String("C"))
+            vsData->setRowBackColor(i + 1, ColorBgr(0xC0FFC0));
     vsData->AutoSize(1);
 }
 

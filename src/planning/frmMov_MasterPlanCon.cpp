@@ -79,14 +79,13 @@ void frmMov_MasterPlanCon::GetMasterPlan()
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("01"));
     const db::Answer r = Ejecutar(c);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const db::Value fecha = r.value(i, QStringLiteral("Fecha"));
-        vsData->AddItem({r.value(i, QStringLiteral("IdMasterPlan")).str(),
-                         fecha.isNull() ? QString() : QString::number(SerialDeFecha(fecha.toDateTime()), 'f', 6),
-                         r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Estado")).str(),
-                         r.value(i, QStringLiteral("IdUsuarioCrea")).str()},
-                        ColNumero);
-    }
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdMasterPlan"), QStringLiteral("Fecha"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Estado"), QStringLiteral("IdUsuarioCrea")},
+                             ColNumero,
+                             {{QStringLiteral("Fecha"), [](const db::Celda& v) {
+                                   return v.isNull() ? QString() : QString::number(SerialDeFecha(v.toDateTime()), 'f', 6);
+                               }}});
     vsData->AutoSize(1);
     ordenes::volverAElegida(vsData, ColNumero, elegido);
 }

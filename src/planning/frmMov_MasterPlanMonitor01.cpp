@@ -106,13 +106,13 @@ void frmMov_MasterPlanMonitor01::CargarOrdenes()
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("35")).integer(QStringLiteral("IdArea"), 1);
     const db::Answer r = Ejecutar(c);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const db::Value fecha = r.value(i, QStringLiteral("FechaCrea"));
-        vsData->AddItem({r.value(i, QStringLiteral("IdOrdenProduccion")).str(),
-                         fecha.isNull() ? QString() : Format(fecha.toDateTime(), QStringLiteral("Short Date")),
-                         r.value(i, QStringLiteral("IdArticulo")).str(), r.value(i, QStringLiteral("Articulo")).str()},
-                        ColNumero);
-    }
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"), QStringLiteral("IdArticulo"),
+                              QStringLiteral("Articulo")},
+                             ColNumero,
+                             {{QStringLiteral("FechaCrea"), [](const db::Celda& v) {
+                                   return v.isNull() ? QString() : Format(v.toDateTime(), QStringLiteral("Short Date"));
+                               }}});
     vsData->AutoSize(1);
     ordenes::volverAElegida(vsData, ColNumero, elegida);
 }

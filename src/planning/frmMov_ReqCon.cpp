@@ -69,15 +69,13 @@ void frmMov_ReqCon::GetReqProd()
     db::ServerCall c(QStringLiteral("zubGetProduccionReq"));
     c.opcion(QStringLiteral("01"));
     const db::Answer r = Ejecutar(c);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const db::Value fecha = r.value(i, QStringLiteral("Fecha"));
-        vsData->AddItem({r.value(i, QStringLiteral("IdReqProduccion")).str(),
-                         fecha.isNull() ? QString() : Format(fecha.toDateTime()),
-                         r.value(i, QStringLiteral("Descripcion")).str(), r.value(i, QStringLiteral("Ref1")).str(),
-                         r.value(i, QStringLiteral("Ref2")).str(), r.value(i, QStringLiteral("Ref3")).str(),
-                         r.value(i, QStringLiteral("Estado")).str(), r.value(i, QStringLiteral("IdUsuarioCrea")).str()},
-                        ColNumero);
-    }
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdReqProduccion"), QStringLiteral("Fecha"), QStringLiteral("Descripcion"),
+                              QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("Ref3"), QStringLiteral("Estado"),
+                              QStringLiteral("IdUsuarioCrea")},
+                             ColNumero,
+                             {{QStringLiteral("Fecha"),
+                               [](const db::Celda& v) { return v.isNull() ? QString() : Format(v.toDateTime()); }}});
     vsData->AutoSize(1);
 }
 

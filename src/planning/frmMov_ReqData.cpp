@@ -1,5 +1,6 @@
 #include "planning/frmMov_ReqData.h"
 #include "planning/EnvioPorLotes.h"
+#include "planning/Importaciones.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_ReqArtNew.h"
 #include "platform/FlexGrid.h"
@@ -113,14 +114,15 @@ void frmMov_ReqData::GetDetalleReq()
     db::ServerCall c(QStringLiteral("zubGetProduccionReq"));
     c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdReqProduccion"), requerimiento());
     const db::Answer r = Ejecutar(c);
-    const db::Value na(QStringLiteral("N/A"));
-    for (int i = 0; i < r.rowCount(); ++i)
-        vsData->AddItem({r.value(i, QStringLiteral("IdTabla")).str(), r.value(i, QStringLiteral("IdPresentacion")).str(),
-                         SiNulo(r.value(i, QStringLiteral("IdArticulo")), na).str(),
-                         SiNulo(r.value(i, QStringLiteral("Articulo")), na).str(),
-                         SiNulo(r.value(i, QStringLiteral("Presentacion")), na).str(),
-                         Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), kDos)},
-                        ColIdTabla);
+    const auto siNulo = [](const db::Celda& v) { return v.isNull() ? QStringLiteral("N/A") : v.toText(); };
+    vsData->AppendFromAnswer(r,
+                             {QStringLiteral("IdTabla"), QStringLiteral("IdPresentacion"), QStringLiteral("IdArticulo"),
+                              QStringLiteral("Articulo"), QStringLiteral("Presentacion"), QStringLiteral("Cantidad")},
+                             ColIdTabla,
+                             {{QStringLiteral("IdArticulo"), siNulo},
+                              {QStringLiteral("Articulo"), siNulo},
+                              {QStringLiteral("Presentacion"), siNulo},
+                              {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), kDos); }}});
     vsData->AutoSize(1);
 }
 
@@ -207,58 +209,7 @@ void frmMov_ReqData::CargaArchivoReq()
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         deshabilitada = true;
-        // A cell read as a number: empty reads 0; text that is no number, or a value that is not finite or
-        // does not fit, ends the import.
-        auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
-            const QVariant v = hoja.celda(fila, col);
-            const QString columna = QStringLiteral("columna %1").arg(QChar('A' + col - 1));
-            LecturaNumero l;
-            if (v.typeId() == QMetaType::Bool)
-                l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
-            else if (v.typeId() == QMetaType::Double)
-                l = LeerNumero(v.toDouble(), tipo);
-            else if (v.isValid()) {
-                l = LeerNumero(v.toString(), tipo);
-                if (l.valido() && !l.vacio && !l.completo)
-                    throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
-                                                 .arg(columna, v.toString())
-                                                 .toStdString());
-                // Only an empty cell reads 0: blanks are text like any other.
-                if (l.valido() && l.vacio && !v.toString().isEmpty())
-                    throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
-                                                 .arg(columna, v.toString())
-                                                 .toStdString());
-            } else {
-                l = LeerNumero(QString(), tipo);
-            }
-            if (!l.valido())
-                throw std::runtime_error(l.mensaje(QStringLiteral("la ") + columna).toStdString());
-            return l;
-        };
-        for (fila = 2; fila <= 100000; ++fila) {
-            lote.respirar();
-            const qint64 presentacion = numero(1, TipoNumero::Entero32).entero;
-            const double cantidad = numero(2, TipoNumero::Decimal).valor;
-            if (presentacion == 0)
-                break;
-            if (!(cantidad > 0))
-                continue;
-            lote.abrir();
-            db::ServerCall c(QStringLiteral("zubSetProduccionReq"));
-            c.opcion(QStringLiteral("02"))
-                .integer(QStringLiteral("IdReqProduccion"), requerimiento())
-                .integer(QStringLiteral("IdPresentacion"), presentacion)
-                .decimal(QStringLiteral("Cantidad"), cantidad)
-                .text(QStringLiteral("IdUsuario"), gIdUsuario);
-            const db::Answer r = Ejecutar(c);
-            const QString error = r.isEmpty() || !r.hasColumn(QStringLiteral("Error"))
-                                      ? QString()
-                                      : r.value(0, QStringLiteral("Error")).str();
-            if (!error.isEmpty())
-                throw std::runtime_error(error.toStdString());
-            lote.aceptada();
-        }
-        lote.confirmar();
+        ImportarLineasReq(hoja, requerimiento(), gIdUsuario, lote, fila);
     } catch (const std::exception& e) {
         const QString motivo = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).description()
                                                                     : QString::fromUtf8(e.what());

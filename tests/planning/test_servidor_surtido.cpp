@@ -61,6 +61,32 @@ TEST_F(ServidorSurtidoTest, AutoSupplyFollowsTheListedWarehousesTheUserMayUse)
     EXPECT_EQ(s.value(0, "Tipo").str(), "Fraccionamiento");
 }
 
+// Each order's share of a class is the mean over its lines of what its normal delivery covers, capped at 1;
+// a line that needs nothing and a class without lines count as covered, additional deliveries do not count.
+TEST_F(ServidorSurtidoTest, SupplyStatusSharesAreTakenOrderByOrder)
+{
+    const char* entrega = "INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote, IdBodega,"
+                          " Cantidad, CantidadKU, Estado) VALUES (?, ?, ?, 101, 801, 'B01', 1, ?, 'P')";
+    // 1015: MP-001 (66) 200 required, ME-001 (67) and ME-002 (68); 1016: MP-005 (69) 100, ME-001 (70).
+    servidor().query(entrega, {1015, 66, "S1MP", 300});
+    servidor().query(entrega, {1015, 68, "S1ME", 50});
+    servidor().query(entrega, {1015, 68, "SAME", 150});
+    servidor().query(entrega, {1016, 69, "S1MP", 25});
+    servidor().query("UPDATE OrdenMateriales SET CantidadReq=0 WHERE IdTabla=67");
+    servidor().query("DELETE FROM OrdenMateriales WHERE IdTabla=70");
+    const db::Answer s = exec("Exec zubGetProduccionMasterPlan @Opcion='08', @IdMasterPlan=2");
+    const struct {
+        int orden;
+        double mp, me;
+    } filas[] = {{1015, 1.0, 0.625}, {1016, 0.25, 1.0}};
+    ASSERT_EQ(s.rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.value(i, "IdOrdenProduccion").toInt(), filas[i].orden);
+        EXPECT_EQ(s.value(i, "MP").toDouble(), filas[i].mp) << filas[i].orden;
+        EXPECT_EQ(s.value(i, "ME").toDouble(), filas[i].me) << filas[i].orden;
+    }
+}
+
 TEST_F(ServidorSurtidoTest, PinAssignmentRefusalsAndEffect)
 {
     servidor().query("UPDATE Operarios SET Pin='1111' WHERE Operario='ANA RUIZ'");
