@@ -102,23 +102,19 @@ void frmMov_MasterPlan01::GetDetallePlan()
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("02")).integer(QStringLiteral("IdMasterPlan"), plan());
     const db::Answer r = Ejecutar(c);
+    // The version found for each line colours it, worked out when the line is drawn.
+    const int version = r.columnIndex(QStringLiteral("IdVersionFormula"));
     vsData->AppendFromAnswer(r,
                              {QStringLiteral("IdVersionFormula"), QStringLiteral("IdPresentacion"),
                               QStringLiteral("IdOrdenProduccion"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
                               QStringLiteral("Presentacion"), QStringLiteral("Cantidad"), QStringLiteral("Notas")},
-                             ColIdVersionFormula);
-    // The version found for each line colours it.
-    const int version = r.columnIndex(QStringLiteral("IdVersionFormula"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const double v = ValorNumerico(r.value(i, version));
-        const int fila = i + 1;
-        if (v > 0)
-            vsData->setRowBackColor(fila, ColorBgr(kVerde));
-        else if (v == -1)
-            vsData->setRowBackColor(fila, ColorBgr(kRojo));
-        else if (v == -2)
-            vsData->setRowBackColor(fila, ColorBgr(kAmarillo));
-    }
+                             ColIdVersionFormula, {}, [version](const db::Answer& a, int i) {
+                                 const double v = ValorNumerico(a.value(i, version));
+                                 return v > 0     ? ColorBgr(kVerde)
+                                        : v == -1 ? ColorBgr(kRojo)
+                                        : v == -2 ? ColorBgr(kAmarillo)
+                                                  : QColor();
+                             });
     vsData->AutoSize(1);
 }
 

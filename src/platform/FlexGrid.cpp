@@ -99,6 +99,7 @@ public:
         int primeraCol;
         QVector<int> cols; // answer column for grid columns primeraCol, primeraCol + 1, ...
         QVector<FlexGrid::FormatoCelda> formatos; // parallel to cols; empty: the answer's own text
+        FlexGrid::ColorFila fondo;
     };
     struct Fila {
         qint32 fuente = -1; // -1: no answer behind the row
@@ -133,6 +134,20 @@ public:
         *fuente = f.fuente;
         *col = s.cols[k];
         return true;
+    }
+    // The row's background from its answer, for data columns; invalid when none.
+    QColor fondoDeFuente(int r, int c) const
+    {
+        if (r < 0 || r >= int(filas_.size()) || c < g_->FixedCols() || filas_[r].fuente < 0)
+            return {};
+        const Fuente& s = fuentes_[filas_[r].fuente];
+        if (!s.fondo)
+            return {};
+        try {
+            return s.fondo(s.a, filas_[r].fila);
+        } catch (const std::exception&) {
+            return {};
+        }
     }
     bool existe(int r, int c) const
     {
@@ -245,12 +260,13 @@ public:
     }
 
     // Appends the answer's rows, grid columns primeraCol.. reading answer columns `cols`.
-    void agregar(const db::Answer& a, int primeraCol, QVector<int> cols, QVector<FlexGrid::FormatoCelda> formatos)
+    void agregar(const db::Answer& a, int primeraCol, QVector<int> cols, QVector<FlexGrid::FormatoCelda> formatos,
+                 FlexGrid::ColorFila fondo)
     {
         const int n = a.rowCount();
         const int base = rowCount();
         const auto fuente = qint32(fuentes_.size());
-        fuentes_.push_back({a, primeraCol, std::move(cols), std::move(formatos)});
+        fuentes_.push_back({a, primeraCol, std::move(cols), std::move(formatos), std::move(fondo)});
         const bool reset = base == 0;
         if (reset)
             beginResetModel();
@@ -332,6 +348,10 @@ public:
             break;
         }
         const CeldaEscrita* x = escrita(r, c);
+        if (role == Qt::BackgroundRole && !(x && x->fondo.isValid())) {
+            const QColor f = fondoDeFuente(r, c);
+            return f.isValid() ? QVariant(QBrush(f)) : QVariant();
+        }
         return x ? rol(*x, role) : QVariant();
     }
 
@@ -464,11 +484,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
         emit clicCabecera(c);
         if (!ordenar_ || c < 0)
             return;
-        const bool mismo = horizontalHeader()->sortIndicatorSection() == c;
-        const Qt::SortOrder o = mismo && horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
-        Sort(c, o);
+        // The header has already turned its indicator for this click (ascending on a new column, the
+        // other way on the same one): sort as it now shows.
+        const QHeaderView* h = horizontalHeader();
+        Sort(c, h->sortIndicatorSection() == c ? h->sortIndicatorOrder() : Qt::AscendingOrder);
     });
 }
 
@@ -725,7 +744,9 @@ const CeldaEscrita* leida(const FlexGrid* g, ModeloFlex* m, int row, int col)
 QColor FlexGrid::CellBackColor(int row, int col) const
 {
     const CeldaEscrita* x = leida(this, modelo_, row, col);
-    return x ? x->fondo : QColor();
+    if (x && x->fondo.isValid())
+        return x->fondo;
+    return row >= fixedRows_ && col < Cols() ? modelo_->fondoDeFuente(aQt(row), col) : QColor();
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& c)
@@ -916,7 +937,7 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
 }
 
 void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol,
-                                const QHash<QString, FormatoCelda>& formatos)
+                                const QHash<QString, FormatoCelda>& formatos, ColorFila fondo)
 {
     QVector<FormatoCelda> porColumna;
     if (!formatos.isEmpty()) {
@@ -942,7 +963,7 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     if (a.rowCount() == 0)
         return;
     ++escribiendo_;
-    modelo_->agregar(a, firstCol, std::move(idx), std::move(porColumna));
+    modelo_->agregar(a, firstCol, std::move(idx), std::move(porColumna), std::move(fondo));
     --escribiendo_;
     if (base == 0)
         setRow(fixedRows_);

@@ -120,10 +120,13 @@ public:
     // made when a cell is read (drawn, sorted, copied, exported, TextMatrix), so a large answer goes in
     // without formatting every row first; a value the formatter cannot convert shows as it stands.
     using FormatoCelda = std::function<QString(const db::Celda&)>;
+    // Background of a whole row (fixed columns aside) worked out from the answer's row when it is drawn
+    // or read; invalid: none. A colour the window sets on a cell wins.
+    using ColorFila = std::function<QColor(const db::Answer& a, int fila)>;
     // As above, each named column shown through its formatter in `formatos` (columns not named there
-    // show the answer's own text).
+    // show the answer's own text), and each row coloured by `fondo` when given.
     void AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol,
-                          const QHash<QString, FormatoCelda>& formatos);
+                          const QHash<QString, FormatoCelda>& formatos, ColorFila fondo = {});
 
     // A data cell addressed like the table widget's items (row 0 = first data row). Its writes go the
     // user's way, through the edit rules and the after-edit signal.

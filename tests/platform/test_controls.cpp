@@ -7,6 +7,7 @@
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -155,6 +156,34 @@ TEST(FlexGridTest, FillsFromAnAnswerAndSortsNumbersAsNumbers)
     g.AppendFromAnswer(a, {QStringLiteral("CANTIDAD")}, 1);
     EXPECT_EQ(g.Rows(), 9);
     EXPECT_EQ(g.TextMatrix(5, 1), QStringLiteral("10"));
+}
+
+// Clicks on a heading sort by it: the first ascending, the next on the same heading the other way, and a
+// click on another heading ascending again.
+TEST(FlexGridTest, HeadingClicksSortUpThenDown)
+{
+    FlexGrid g;
+    g.FillFromAnswer(Answer({QStringLiteral("Codigo"), QStringLiteral("Cantidad")},
+                            {{Value("B"), Value(10)}, {Value("a"), Value(9)}, {Value("C"), Value(100)}}));
+    g.setColNumeric(2, true);
+    g.setOrdenarAlClic(true);
+    g.resize(400, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto clicEn = [&](int col) {
+        QHeaderView* h = g.horizontalHeader();
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // separate clicks, not a double-click
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+    };
+    clicEn(2);
+    EXPECT_EQ(g.ClipBlock(1, 2, 3, 2), QStringLiteral("9\r10\r100"));
+    clicEn(2);
+    EXPECT_EQ(g.ClipBlock(1, 2, 3, 2), QStringLiteral("100\r10\r9"));
+    clicEn(2);
+    EXPECT_EQ(g.ClipBlock(1, 2, 3, 2), QStringLiteral("9\r10\r100"));
+    clicEn(1);
+    EXPECT_EQ(g.ClipBlock(1, 1, 3, 1), QStringLiteral("a\rB\rC"));
 }
 
 TEST(FlexGridTest, MergesAdjacentEqualCells)

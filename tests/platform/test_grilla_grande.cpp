@@ -147,10 +147,15 @@ TEST_F(GrillaGrandeTest, FormattedColumnsFromTheAnswerReadAsTextsWrittenRowByRow
     for (int r = 0; r < n; ++r) {
         const QString v = r == 7 ? QStringLiteral("sin fecha") : vence(a.value(r, 3));
         porFilas.AddItem({a.value(r, 0).str(), fecha(a.value(r, 1)), cantidad(a.value(r, 2)), v}, 1);
+        if (r % 3 == 0)
+            porFilas.setRowBackColor(r + 1, Qt::green);
     }
     porRespuesta.AppendFromAnswer(a, a.columns(), 1,
                                   {{QStringLiteral("Fecha"), fecha}, {QStringLiteral("Cantidad"), cantidad},
-                                   {QStringLiteral("Vence"), vence}});
+                                   {QStringLiteral("Vence"), vence}},
+                                  [](const Answer& x, int fila) {
+                                      return x.value(fila, 0).toInt() % 3 == 0 ? QColor(Qt::green) : QColor();
+                                  });
     ASSERT_EQ(porRespuesta.Rows(), porFilas.Rows());
     EXPECT_EQ(porRespuesta.TextMatrix(3, 3), QStringLiteral("2,469.00"));
     EXPECT_EQ(porRespuesta.TextMatrix(8, 4), QStringLiteral("sin fecha")) << "a value the format cannot read shows as it is";
@@ -162,8 +167,15 @@ TEST_F(GrillaGrandeTest, FormattedColumnsFromTheAnswerReadAsTextsWrittenRowByRow
             for (int c = 1; c <= 4; ++c)
                 ASSERT_EQ(porRespuesta.model()->index(r - 1, c).data(), porFilas.model()->index(r - 1, c).data())
                     << paso << " shown at " << r << "," << c;
+        for (int r = 1; r <= n; r += 97)
+            for (int c = 0; c <= 4; ++c)
+                ASSERT_EQ(porRespuesta.CellBackColor(r, c), porFilas.CellBackColor(r, c)) << paso << " colour " << r << "," << c;
     };
     iguales("filled");
+    // A colour the window sets on a cell wins over the row's.
+    porRespuesta.setCellBackColor(1, 2, Qt::red);
+    porFilas.setCellBackColor(1, 2, Qt::red);
+    EXPECT_EQ(porRespuesta.CellBackColor(1, 2), QColor(Qt::red));
     for (int c : {2, 4, 3}) {
         porFilas.Sort(c, Qt::DescendingOrder);
         porRespuesta.Sort(c, Qt::DescendingOrder);
