@@ -1,4 +1,5 @@
 #include "closing/Cierre.h"
+#include "db/Answer.h"
 #include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -48,6 +49,14 @@ void llenar(FlexGrid* g, const QVector<QStringList>& filas)
     g->setRows(1);
     for (const QStringList& f : filas)
         g->AddItem(f, 1);
+    g->AutoSize(1);
+}
+
+void llenar(FlexGrid* g, const db::Answer& r, const QStringList& columnas,
+            const QHash<QString, std::function<QString(const db::Celda&)>>& formatos)
+{
+    g->setRows(1);
+    g->AppendFromAnswer(r, columnas, 1, formatos);
     g->AutoSize(1);
 }
 
