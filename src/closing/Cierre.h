@@ -27,7 +27,8 @@ FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos
 // The rows are read whole first, so an answer that fails half-way leaves the grid as it was.
 void llenar(FlexGrid* g, const QVector<QStringList>& filas);
 // The same from an answer read in place: its named columns from column 1 on, each column in `formatos`
-// shown through its formatter when a cell is read (the others as the answer's text, Null as "").
+// shown through its formatter when a cell is read (the others as the answer's text, Null as ""). A
+// missing column throws DbError with the grid left as it was.
 void llenar(FlexGrid* g, const db::Answer& r, const QStringList& columnas,
             const QHash<QString, std::function<QString(const db::Celda&)>>& formatos = {});
 // Columns from `desde` to `hasta` right-aligned and sorted as numbers.
