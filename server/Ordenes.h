@@ -6,6 +6,8 @@ namespace standin {
 
 // Display text of an order state (the letter stays F through closing; `cerrada` shows "Cerrada").
 QString estadoOrdenE(const QString& estado, bool cerrada);
+// The same word as an SQL expression over the order header aliased `alias` (its Estado and Cerrada).
+QString estadoOrdenSql(const QString& alias);
 
 // Replaces the order's MP and ME requirement lines: one MP line per component of its version
 // (header Cantidad x standard use), one ME line per packing article of its presentation lines.

@@ -380,14 +380,10 @@ Answer variaciones(Contexto& c)
 // Variaciones Get 02: the history of the settings, newest first.
 Answer historialVariaciones(Contexto& c)
 {
-    const Answer r = c.bd.consultar(QStringLiteral("SELECT IFNULL(IdUsuario,''), Fecha, CostoMaximo, CostoMinimo, PrecioMaximo, PrecioMinimo,"
-                                                   " Margen FROM VariacionesHistorial WHERE IdPresentacion=? ORDER BY IdTabla DESC"),
-                                    {c.entero(QStringLiteral("IdPresentacion"))});
-    Answer out({QStringLiteral("IdUsuario"), QStringLiteral("Fecha"), QStringLiteral("CostoMaximo"), QStringLiteral("CostoMinimo"),
-                QStringLiteral("PrecioMaximo"), QStringLiteral("PrecioMinimo"), QStringLiteral("Margen")});
-    for (int i = 0; i < r.rowCount(); ++i)
-        out.appendRow(r.row(i));
-    return out;
+    return c.bd.consultar(QStringLiteral("SELECT IFNULL(IdUsuario,'') AS IdUsuario, Fecha, CostoMaximo, CostoMinimo, PrecioMaximo,"
+                                         " PrecioMinimo, Margen FROM VariacionesHistorial WHERE IdPresentacion=?"
+                                         " ORDER BY IdTabla DESC"),
+                          {c.entero(QStringLiteral("IdPresentacion"))});
 }
 
 // Variaciones Set 01: upserts the bounds, writes the presentation's margin and adds a history row.

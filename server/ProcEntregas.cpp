@@ -89,24 +89,18 @@ QString nombreClase(const QString& clase)
 
 Answer ordenesPorEstado(Contexto& c)
 {
-    const Answer r = c.bd.consultar(
-        QStringLiteral("SELECT o.IDORDENPRODUCCION, o.FechaCrea, IFNULL(a.Descripcion, f.Formula), o.Cantidad, o.Estado,"
-                       " o.Cerrada, IFNULL(o.IdUsuarioCrea,''), o.FechaFinaliza,"
+    return c.bd.consultar(
+        QStringLiteral("SELECT o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea,"
+                       " IFNULL(a.Descripcion, f.Formula) AS Articulo, o.Cantidad, %1 AS Estado,"
+                       " IFNULL(o.IdUsuarioCrea,'') AS IdUsuarioCrea, o.FechaFinaliza,"
                        " CASE o.TIPO WHEN 1 THEN 'Envasado' WHEN 2 THEN 'Fabricacion' WHEN 3 THEN 'Fraccionamiento'"
-                       " ELSE 'Sin tipo' END"
+                       " ELSE 'Sin tipo' END AS Tipo"
                        " FROM PRODUCCIONORDENENC o JOIN FormulaVersiones v ON v.IdTabla=o.IdVersionFormula"
                        " JOIN Formulas f ON f.IdFormula=v.IdFormula"
                        " LEFT JOIN Articulos a ON a.IdArticulo=f.IdArticulo AND a.IdTipoArticulo=f.IdTipoArticulo"
-                       " WHERE o.Estado=? ORDER BY o.IDORDENPRODUCCION"),
+                       " WHERE o.Estado=? ORDER BY o.IDORDENPRODUCCION")
+            .arg(estadoOrdenSql(QStringLiteral("o"))),
         {c.texto(QStringLiteral("Estado")).trimmed().toUpper()});
-    Answer out({QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"), QStringLiteral("Articulo"),
-                QStringLiteral("Cantidad"), QStringLiteral("Estado"), QStringLiteral("IdUsuarioCrea"),
-                QStringLiteral("FechaFinaliza"), QStringLiteral("Tipo")});
-    for (int i = 0; i < r.rowCount(); ++i)
-        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3),
-                       Value(estadoOrdenE(r.value(i, 4).str(), r.value(i, 5).toInt() != 0)), r.value(i, 6), r.value(i, 7),
-                       r.value(i, 8)});
-    return out;
 }
 
 // ---- Requirement lines and their assignments

@@ -19,6 +19,15 @@ QString estadoOrdenE(const QString& estado, bool cerrada)
     return {};
 }
 
+QString estadoOrdenSql(const QString& alias)
+{
+    return QStringLiteral("CASE %1.Estado WHEN 'P' THEN 'Pendiente' WHEN 'C' THEN 'Confirmada'"
+                          " WHEN 'E' THEN 'Material Entregado' WHEN 'I' THEN 'En Proceso'"
+                          " WHEN 'F' THEN CASE WHEN %1.Cerrada<>0 THEN 'Cerrada' ELSE 'Finalizada' END"
+                          " WHEN 'V' THEN 'Validada' WHEN 'A' THEN 'Anulada' ELSE '' END")
+        .arg(alias);
+}
+
 void explotarOrden(Bd& bd, qint64 orden)
 {
     bd.ejecutar(QStringLiteral("DELETE FROM OrdenEmpaqueUso WHERE IdOrdenPresentacion IN (SELECT IdTabla FROM"
@@ -136,11 +145,12 @@ Answer listaOrdenes(Contexto& c)
                                                            " WHERE k.IdFormulaCla=f.IdFormulaCla),'')");
     const bool hayClasificaciones =
         c.bd.existe(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='FormulaClasificaciones'"));
-    const Answer r = c.bd.consultar(
+    // The answer goes back as the query read it: the state's word is worked out in the statement.
+    return c.bd.consultar(
         QStringLiteral("SELECT o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea,"
                        " IFNULL(a.Descripcion, f.Formula) AS Articulo, o.Cantidad,"
                        " IFNULL((SELECT SUM(p.Cantidad) FROM OrdenPresentaciones p WHERE p.IdOrdenProduccion="
-                       "o.IDORDENPRODUCCION),0) AS Unidades, o.Estado, o.Cerrada,"
+                       "o.IDORDENPRODUCCION),0) AS Unidades, o.Estado, %2 AS EstadoE,"
                        " CASE o.TIPO WHEN 1 THEN 'Envasado' WHEN 2 THEN 'Fabricacion' WHEN 3 THEN 'Fraccionamiento'"
                        " ELSE 'Sin tipo' END AS Tipo, %1 AS Clasificacion,"
                        " IFNULL(l.Numero_Lote,'') AS NumeroLote, IFNULL(o.IdUsuarioCrea,'') AS IdUsuarioCrea"
@@ -148,19 +158,7 @@ Answer listaOrdenes(Contexto& c)
                        " JOIN Formulas f ON f.IdFormula=v.IdFormula"
                        " LEFT JOIN Articulos a ON a.IdArticulo=f.IdArticulo AND a.IdTipoArticulo=f.IdTipoArticulo"
                        " LEFT JOIN Lotes l ON l.IdLote=o.IdLote ORDER BY o.FechaCrea DESC, o.IDORDENPRODUCCION DESC")
-            .arg(hayClasificaciones ? conClasificacion : QStringLiteral("''")));
-    Answer out({QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"), QStringLiteral("Articulo"),
-                QStringLiteral("Cantidad"), QStringLiteral("Unidades"), QStringLiteral("Estado"), QStringLiteral("EstadoE"),
-                QStringLiteral("Tipo"), QStringLiteral("Clasificacion"), QStringLiteral("NumeroLote"),
-                QStringLiteral("IdUsuarioCrea")});
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const QString e = r.value(i, QStringLiteral("Estado")).str();
-        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4), Value(e),
-                       Value(estadoOrdenE(e, r.value(i, QStringLiteral("Cerrada")).toInt() != 0)),
-                       r.value(i, QStringLiteral("Tipo")), r.value(i, QStringLiteral("Clasificacion")),
-                       r.value(i, QStringLiteral("NumeroLote")), r.value(i, QStringLiteral("IdUsuarioCrea"))});
-    }
-    return out;
+            .arg(hayClasificaciones ? conClasificacion : QStringLiteral("''"), estadoOrdenSql(QStringLiteral("o"))));
 }
 
 Answer encabezado(Contexto& c)

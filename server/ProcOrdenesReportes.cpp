@@ -196,15 +196,14 @@ Answer existenciaDetalle(Contexto& c) { return existencia(c, true); }
 // Get 34: confirmed orders in no request.
 Answer ordenesSurtir(Contexto& c)
 {
-    Answer r = c.bd.consultar(QStringLiteral(
+    return c.bd.consultar(QStringLiteral(
         "SELECT o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea, IFNULL(a.Descripcion, f.Formula) AS Articulo,"
-        " o.Cantidad, '' AS EstadoE"
+        " o.Cantidad, %1 AS EstadoE"
         " FROM PRODUCCIONORDENENC o JOIN FormulaVersiones v ON v.IdTabla=o.IdVersionFormula"
         " JOIN Formulas f ON f.IdFormula=v.IdFormula"
         " LEFT JOIN Articulos a ON a.IdArticulo=f.IdArticulo AND a.IdTipoArticulo=f.IdTipoArticulo"
         " WHERE o.Estado='C' AND NOT EXISTS (SELECT 1 FROM SurtidoOrdenes s WHERE s.IdOrdenProduccion=o.IDORDENPRODUCCION)"
-        " ORDER BY o.IDORDENPRODUCCION"));
-    return cambiarColumna(r, QStringLiteral("EstadoE"), [](int) { return Value(estadoOrdenE(QStringLiteral("C"), false)); });
+        " ORDER BY o.IDORDENPRODUCCION").arg(estadoOrdenSql(QStringLiteral("o"))));
 }
 
 // Surtido Set 01: a new request; answers its number.
@@ -252,17 +251,15 @@ Answer listaSurtidos(Contexto& c)
 // Surtido Get 02: the request's orders; Estado is the letter, EstadoE its text.
 Answer ordenesSurtido(Contexto& c)
 {
-    Answer r = c.bd.consultar(
+    return c.bd.consultar(
         QStringLiteral("SELECT o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea, IFNULL(a.Descripcion, f.Formula) AS Articulo,"
-                       " o.Cantidad, o.Estado, '' AS EstadoE, IFNULL(o.IdUsuarioCrea,'') AS IdUsuarioCrea, o.Cerrada"
+                       " o.Cantidad, o.Estado, %1 AS EstadoE, IFNULL(o.IdUsuarioCrea,'') AS IdUsuarioCrea, o.Cerrada"
                        " FROM SurtidoOrdenes s JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=s.IdOrdenProduccion"
                        " JOIN FormulaVersiones v ON v.IdTabla=o.IdVersionFormula JOIN Formulas f ON f.IdFormula=v.IdFormula"
                        " LEFT JOIN Articulos a ON a.IdArticulo=f.IdArticulo AND a.IdTipoArticulo=f.IdTipoArticulo"
-                       " WHERE s.IdSurtido=? ORDER BY o.IDORDENPRODUCCION"),
+                       " WHERE s.IdSurtido=? ORDER BY o.IDORDENPRODUCCION")
+            .arg(estadoOrdenSql(QStringLiteral("o"))),
         {c.entero(QStringLiteral("IdSurtido"))});
-    return cambiarColumna(r, QStringLiteral("EstadoE"), [&](int i) {
-        return Value(estadoOrdenE(r.value(i, QStringLiteral("Estado")).str(), r.value(i, QStringLiteral("Cerrada")).toInt() != 0));
-    });
 }
 
 // Surtido Get 03/04: what the request's orders (not cancelled) require, summed per MP key or per packing

@@ -1,4 +1,6 @@
 #include "closing/Cierre.h"
+#include "db/Answer.h"
+#include "db/DbError.h"
 #include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -48,6 +50,18 @@ void llenar(FlexGrid* g, const QVector<QStringList>& filas)
     g->setRows(1);
     for (const QStringList& f : filas)
         g->AddItem(f, 1);
+    g->AutoSize(1);
+}
+
+void llenar(FlexGrid* g, const db::Answer& r, const QStringList& columnas,
+            const QHash<QString, std::function<QString(const db::Celda&)>>& formatos)
+{
+    // A missing column fails before the grid is emptied.
+    for (const QString& c : columnas)
+        if (!r.hasColumn(c))
+            throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(c));
+    g->setRows(1);
+    g->AppendFromAnswer(r, columnas, 1, formatos);
     g->AutoSize(1);
 }
 

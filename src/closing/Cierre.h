@@ -1,10 +1,15 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 
 class FlexGrid;
+namespace db {
+class Answer;
+class Celda;
+}
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -21,6 +26,11 @@ FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos
 // Empties the grid down to its headings, appends the rows (from column 1) and sizes columns 1 to last.
 // The rows are read whole first, so an answer that fails half-way leaves the grid as it was.
 void llenar(FlexGrid* g, const QVector<QStringList>& filas);
+// The same from an answer read in place: its named columns from column 1 on, each column in `formatos`
+// shown through its formatter when a cell is read (the others as the answer's text, Null as ""). A
+// missing column throws DbError with the grid left as it was.
+void llenar(FlexGrid* g, const db::Answer& r, const QStringList& columnas,
+            const QHash<QString, std::function<QString(const db::Celda&)>>& formatos = {});
 // Columns from `desde` to `hasta` right-aligned and sorted as numbers.
 void numericas(FlexGrid* g, int desde, int hasta);
 // An action runs only on a data row: current row below the headings and at least one data row.

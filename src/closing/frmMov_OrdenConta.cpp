@@ -1,6 +1,7 @@
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/Cierre.h"
 #include "closing/frmMov_OrdenContaTemp.h"
+#include "db/Answer.h"
 #include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -40,16 +41,15 @@ void frmMov_OrdenConta::GetOrdenesProduccion()
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.text(QStringLiteral("Opcion"), QStringLiteral("09")).text(QStringLiteral("Estado"), QStringLiteral("F"));
     const db::Answer r = Ejecutar(c);
-    QVector<QStringList> filas;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const db::Value fin = r.value(i, QStringLiteral("FechaFinaliza"));
-        filas.push_back({r.value(i, QStringLiteral("IdOrdenProduccion")).str(), r.value(i, QStringLiteral("FechaCrea")).str(),
-                         fin.isNull() ? QString() : Format(fin.toDateTime(), QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM")),
-                         r.value(i, QStringLiteral("Articulo")).str(),
-                         Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), kDos),
-                         r.value(i, QStringLiteral("Estado")).str(), r.value(i, QStringLiteral("IdUsuarioCrea")).str()});
-    }
-    llenar(vsData, filas);
+    static const QStringList nombres = {QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"),
+                                        QStringLiteral("FechaFinaliza"), QStringLiteral("Articulo"),
+                                        QStringLiteral("Cantidad"), QStringLiteral("Estado"), QStringLiteral("IdUsuarioCrea")};
+    llenar(vsData, r, nombres,
+           {{QStringLiteral("FechaFinaliza"),
+             [](const db::Celda& v) {
+                 return v.isNull() ? QString() : Format(v.toDateTime(), QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM"));
+             }},
+            {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), kDos); }}});
 }
 
 void frmMov_OrdenConta::Costear()

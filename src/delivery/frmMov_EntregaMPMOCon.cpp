@@ -65,14 +65,14 @@ void frmMov_EntregaMPMOCon::GetOrdenesProduccion()
         c.opcion(QStringLiteral("26"));
     else
         c.opcion(QStringLiteral("09")).text(QStringLiteral("Estado"), QStringLiteral("C"));
-    db::Answer r = Ejecutar(c);
-    for (; !r.eof(); r.moveNext())
-        vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].str(),
-                         r[QStringLiteral("FechaCrea")].isNull() ? QString() : Format(r[QStringLiteral("FechaCrea")].toDateTime()),
-                         r[QStringLiteral("Articulo")].str(),
-                         Format(r[QStringLiteral("Cantidad")].toDouble(), QStringLiteral("##,##0.00")),
-                         r[QStringLiteral("Estado")].str(), r[QStringLiteral("IdUsuarioCrea")].str()},
-                        1);
+    const db::Answer r = Ejecutar(c);
+    static const QStringList nombres = {QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"),
+                                        QStringLiteral("Articulo"), QStringLiteral("Cantidad"),
+                                        QStringLiteral("Estado"), QStringLiteral("IdUsuarioCrea")};
+    static const QHash<QString, FlexGrid::FormatoCelda> formatos = {
+        {QStringLiteral("FechaCrea"), [](const db::Celda& v) { return v.isNull() ? QString() : Format(v.toDateTime()); }},
+        {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("##,##0.00")); }}};
+    vsData->AppendFromAnswer(r, nombres, 1, formatos);
     vsData->AutoSize(1);
     // No order is current after a reload, so a command never acts on an order the user did not pick.
     vsData->setRow(0);

@@ -108,22 +108,31 @@ void frmCon_ExistenciaPlanta01::llenar(bool porOrden)
     db::ServerCall c(QStringLiteral("zubGetProduccionExistencia"));
     c.opcion(porOrden ? QStringLiteral("02") : QStringLiteral("01"))
         .text(QStringLiteral("Consulta"), QLatin1Char('%') + Consulta->text() + QLatin1Char('%'));
-    db::Answer r = Ejecutar(c);
-    const QString cuatro = QStringLiteral("#,###.####");
-    for (; !r.eof(); r.moveNext()) {
-        const int fila = vsData->AddItem({r[QStringLiteral("IdPresentacion")].toText()}, ColIdPresentacion);
-        if (porOrden) {
-            vsData->setTextMatrix(fila, ColOrden, Format(r[QStringLiteral("IdOrdenProduccion")].toDouble(), QStringLiteral("#,###")));
-            vsData->setTextMatrix(fila, ColFecha, Format(r[QStringLiteral("Fecha")].toDateTime(), QStringLiteral("Short Date")));
-        }
-        vsData->setTextMatrix(fila, ColCodigo, r[QStringLiteral("Codigo")].toText());
-        vsData->setTextMatrix(fila, ColArticulo, r[QStringLiteral("Articulo")].toText());
-        vsData->setTextMatrix(fila, ColPresentacion, r[QStringLiteral("Presentacion")].toText());
-        vsData->setTextMatrix(fila, ColProveedor, r[QStringLiteral("Proveedor")].toText());
-        vsData->setTextMatrix(fila, ColCantidad, Format(r[QStringLiteral("Cantidad")].toDouble(), cuatro));
-        vsData->setTextMatrix(fila, ColKiloUni, Format(r[QStringLiteral("KiloUni")].toDouble(), cuatro));
-        vsData->setTextMatrix(fila, ColCosto, Format(r[QStringLiteral("Costo")].toDouble(), QStringLiteral("#,###.##")));
+    const db::Answer r = Ejecutar(c);
+    const auto cuatro = [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("#,###.####")); };
+    const auto nada = [](const db::Celda&) { return QString(); };
+    // The summary has no order nor date: those two hidden columns read the id again (its name in other
+    // letter cases, so they get their own formatter) and show nothing.
+    const QStringList nombres = {
+        QStringLiteral("IdPresentacion"),
+        porOrden ? QStringLiteral("IdOrdenProduccion") : QStringLiteral("idpresentacion"),
+        porOrden ? QStringLiteral("Fecha") : QStringLiteral("IDPRESENTACION"),
+        QStringLiteral("Codigo"), QStringLiteral("Articulo"), QStringLiteral("Presentacion"), QStringLiteral("Proveedor"),
+        QStringLiteral("Cantidad"), QStringLiteral("KiloUni"), QStringLiteral("Costo")};
+    QHash<QString, FlexGrid::FormatoCelda> formatos = {
+        {QStringLiteral("Cantidad"), cuatro},
+        {QStringLiteral("KiloUni"), cuatro},
+        {QStringLiteral("Costo"), [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("#,###.##")); }}};
+    if (porOrden) {
+        formatos.insert(QStringLiteral("IdOrdenProduccion"),
+                        [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("#,###")); });
+        formatos.insert(QStringLiteral("Fecha"),
+                        [](const db::Celda& v) { return Format(v.toDateTime(), QStringLiteral("Short Date")); });
+    } else {
+        formatos.insert(nombres[ColOrden - ColIdPresentacion], nada);
+        formatos.insert(nombres[ColFecha - ColIdPresentacion], nada);
     }
+    vsData->AppendFromAnswer(r, nombres, ColIdPresentacion, formatos);
     vsData->AutoSize(1);
 }
 

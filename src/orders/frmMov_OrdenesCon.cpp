@@ -1,5 +1,4 @@
 #include "orders/frmMov_OrdenesCon.h"
-#include "db/DbError.h"
 #include "labels/frmMov_OrdenesEtiquetas.h"
 #include "orders/Comun.h"
 #include "orders/ImprimirOrden.h"
@@ -81,35 +80,16 @@ void frmMov_OrdenesCon::GetOrdenesProduccion()
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("01"));
     const db::Answer r = Ejecutar(c);
-    // The rows go into the grid in one piece, texts formatted as the list shows them; each column is
-    // looked up once, not once per row.
+    // The grid reads the answer in place; dates and quantities are formatted when a cell is shown.
     static const QStringList nombres = {
         QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"), QStringLiteral("Articulo"),
         QStringLiteral("Cantidad"), QStringLiteral("Unidades"), QStringLiteral("Estado"), QStringLiteral("EstadoE"),
         QStringLiteral("Tipo"), QStringLiteral("Clasificacion"), QStringLiteral("NumeroLote"),
         QStringLiteral("IdUsuarioCrea")};
-    QVector<int> k;
-    for (const QString& n : nombres) {
-        k << r.columnIndex(n);
-        if (k.back() < 0)
-            throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(n));
-    }
-    const int fecha = nombres.indexOf(QStringLiteral("FechaCrea")), cantidad = nombres.indexOf(QStringLiteral("Cantidad"));
-    const QString dosDecimales = QStringLiteral("##,##0.00");
-    QVector<QVector<db::Value>> filas;
-    filas.reserve(r.rowCount());
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVector<db::Value> f;
-        f.reserve(k.size());
-        for (int j = 0; j < k.size(); ++j) {
-            const auto v = r.value(i, k[j]);
-            f << db::Value(j == fecha      ? Format(v.toDateTime())
-                           : j == cantidad ? Format(v.toDouble(), dosDecimales)
-                                           : v.toText());
-        }
-        filas << std::move(f);
-    }
-    vsData->AppendFromAnswer(db::Answer(nombres, filas), nombres, 1);
+    static const QHash<QString, FlexGrid::FormatoCelda> formatos = {
+        {QStringLiteral("FechaCrea"), [](const db::Celda& v) { return Format(v.toDateTime()); }},
+        {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("##,##0.00")); }}};
+    vsData->AppendFromAnswer(r, nombres, 1, formatos);
     vsData->AutoSize(1);
 }
 

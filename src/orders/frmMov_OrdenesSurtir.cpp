@@ -60,15 +60,15 @@ void frmMov_OrdenesSurtir::GetOrdenesSurtir()
     vsData->Clear();
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("34"));
-    db::Answer r = Ejecutar(c);
-    for (; !r.eof(); r.moveNext()) {
-        const int fila = vsData->AddItem({r[QStringLiteral("IdOrdenProduccion")].toText(), Format(r[QStringLiteral("FechaCrea")].toDateTime()),
-                                          r[QStringLiteral("Articulo")].toText(),
-                                          Format(r[QStringLiteral("Cantidad")].toDouble(), QStringLiteral("##,##0.00")),
-                                          r[QStringLiteral("EstadoE")].toText()},
-                                         ColNumero);
+    const db::Answer r = Ejecutar(c);
+    static const QStringList nombres = {QStringLiteral("IdOrdenProduccion"), QStringLiteral("FechaCrea"),
+                                        QStringLiteral("Articulo"), QStringLiteral("Cantidad"), QStringLiteral("EstadoE")};
+    static const QHash<QString, FlexGrid::FormatoCelda> formatos = {
+        {QStringLiteral("FechaCrea"), [](const db::Celda& v) { return Format(v.toDateTime()); }},
+        {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("##,##0.00")); }}};
+    vsData->AppendFromAnswer(r, nombres, ColNumero, formatos);
+    for (int fila = vsData->FixedRows(); fila < vsData->Rows(); ++fila)
         vsData->setCellChecked(fila, ColMarca, false);
-    }
     vsData->AutoSize(1);
 }
 

@@ -1,4 +1,6 @@
 #include "OrdenesTest.h"
+#include "closing/frmMov_OrdenConta.h"
+#include "delivery/frmMov_EntregaMPMOCon.h"
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/frmMov_OrdenesInicio.h"
 #include "orders/frmMov_OrdenesNew.h"
@@ -7,6 +9,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -222,4 +225,52 @@ TEST_F(OrdenesTest, ExportWritesTheWholeListAndLeavesTheHeadingRowCurrent)
     pulsar(l, "M"); // no order selected now: nothing happens
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_FALSE(Forms::existe<frmMov_OrdenesNew>());
+}
+
+// The lists read their answers in place: each column shows the text its format gives, Null included, and
+// a heading click sorts by those texts.
+TEST_F(OrdenesTest, OrderListsShowTheirAnswersInTheirOwnFormats)
+{
+    // A finished order without its finish date: cost verification shows that date blank.
+    servidor().query("UPDATE PRODUCCIONORDENENC SET FechaFinaliza=NULL WHERE IDORDENPRODUCCION=1007");
+    struct Caso {
+        const char* menu;
+        std::function<FlexGrid*()> grilla;
+        int orden;
+        QStringList textos;   // columns 1 on
+        int ordenarPor;        // heading clicked once (the first click sorts descending), or -1
+        QStringList ordenadas; // column 1 after that click
+    };
+    const auto pm2 = [] { return esperarActiva<frmMov_OrdenConta>()->vsData; };
+    const std::vector<Caso> casos = {
+        {"PM2", pm2, 1008,
+         {"1008", "2025-02-24 08:00:00", "24-feb-2025 04:00:00 PM", "AZUCAR FRACCIONADA", "100.00", "Cerrada", "planif"},
+         3, {"1009", "1008", "1007"}},
+        {"PM2", pm2, 1007, {"1007", "2025-02-23 08:00:00", "", "AZUCAR FRACCIONADA", "100.00", "Finalizada", "planif"}, 4,
+         {"1009", "1007", "1008"}},
+        {"PM1", [] { return esperarActiva<frmMov_EntregaMPMOCon>()->vsData; }, 1002,
+         {"1002", "18/02/2025 08:00:00 AM", "REFRESCO EN POLVO NARANJA", "300.00", "Confirmada", "planif"}, -1, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.menu);
+        ASSERT_TRUE(abrirVentana(QString::fromLatin1(c.menu)));
+        FlexGrid* g = c.grilla();
+        int r = 1;
+        while (r < g->Rows() && g->TextMatrix(r, 1) != QString::number(c.orden))
+            ++r;
+        ASSERT_LT(r, g->Rows());
+        QStringList textos;
+        for (int col = 1; col < g->Cols(); ++col)
+            textos << g->TextMatrix(r, col);
+        EXPECT_EQ(textos, c.textos);
+        if (c.ordenarPor >= 0) {
+            QHeaderView* h = g->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c.ordenarPor) + 5, 5));
+            QStringList ordenadas;
+            for (int f = 1; f < g->Rows(); ++f)
+                ordenadas << g->TextMatrix(f, 1);
+            EXPECT_EQ(ordenadas, c.ordenadas);
+        }
+        Forms::descargarTodas();
+    }
 }
