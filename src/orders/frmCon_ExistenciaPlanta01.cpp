@@ -110,13 +110,10 @@ void frmCon_ExistenciaPlanta01::llenar(bool porOrden)
         .text(QStringLiteral("Consulta"), QLatin1Char('%') + Consulta->text() + QLatin1Char('%'));
     const db::Answer r = Ejecutar(c);
     const auto cuatro = [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("#,###.####")); };
-    const auto nada = [](const db::Celda&) { return QString(); };
-    // The summary has no order nor date: those two hidden columns read the id again (its name in other
-    // letter cases, so they get their own formatter) and show nothing.
+    // The summary has no order nor date: those two hidden columns stay empty.
     const QStringList nombres = {
-        QStringLiteral("IdPresentacion"),
-        porOrden ? QStringLiteral("IdOrdenProduccion") : QStringLiteral("idpresentacion"),
-        porOrden ? QStringLiteral("Fecha") : QStringLiteral("IDPRESENTACION"),
+        QStringLiteral("IdPresentacion"), porOrden ? QStringLiteral("IdOrdenProduccion") : QString(),
+        porOrden ? QStringLiteral("Fecha") : QString(),
         QStringLiteral("Codigo"), QStringLiteral("Articulo"), QStringLiteral("Presentacion"), QStringLiteral("Proveedor"),
         QStringLiteral("Cantidad"), QStringLiteral("KiloUni"), QStringLiteral("Costo")};
     QHash<QString, FlexGrid::FormatoCelda> formatos = {
@@ -128,9 +125,6 @@ void frmCon_ExistenciaPlanta01::llenar(bool porOrden)
                         [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("#,###")); });
         formatos.insert(QStringLiteral("Fecha"),
                         [](const db::Celda& v) { return Format(v.toDateTime(), QStringLiteral("Short Date")); });
-    } else {
-        formatos.insert(nombres[ColOrden - ColIdPresentacion], nada);
-        formatos.insert(nombres[ColFecha - ColIdPresentacion], nada);
     }
     vsData->AppendFromAnswer(r, nombres, ColIdPresentacion, formatos);
     vsData->AutoSize(1);

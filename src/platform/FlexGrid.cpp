@@ -133,7 +133,7 @@ public:
             return false;
         *fuente = f.fuente;
         *col = s.cols[k];
-        return true;
+        return *col >= 0;
     }
     // The row's background from its answer, for data columns; invalid when none.
     QColor fondoDeFuente(int r, int c) const
@@ -458,7 +458,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // Sizing to contents reads the rows shown and a sample of the others, never all of a large grid.
-    verticalHeader()->setResizeContentsPrecision(1000);
+    // AutoSize measures the rows on screen and those next to them, not every row of a large list.
+    horizontalHeader()->setResizeContentsPrecision(100);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -952,6 +953,10 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     QVector<int> idx;
     idx.reserve(columns.size());
     for (const QString& nombre : columns) {
+        if (nombre.isEmpty()) {
+            idx << -1; // a column the answer leaves empty
+            continue;
+        }
         const int i = columnaDe(a, nombre);
         if (i < 0)
             throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(nombre));

@@ -114,7 +114,8 @@ public:
     // answer column from the first non-fixed column on, headings = the answer's column names; Null as "".
     void FillFromAnswer(const db::Answer& a);
     // Appends the answer's rows with the named columns written into columns firstCol, firstCol+1, ...
-    // Missing columns throw DbError before anything is written.
+    // An empty name leaves its column without cells. Missing columns throw DbError before anything is
+    // written.
     void AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol);
     // How a column shows the answer's values (a date or a number in the window's format). The text is
     // made when a cell is read (drawn, sorted, copied, exported, TextMatrix), so a large answer goes in

@@ -238,16 +238,16 @@ TEST_F(OrdenesTest, OrderListsShowTheirAnswersInTheirOwnFormats)
         std::function<FlexGrid*()> grilla;
         int orden;
         QStringList textos;   // columns 1 on
-        int ordenarPor;        // heading clicked once (the first click sorts descending), or -1
+        int ordenarPor;        // heading clicked once (the first click sorts ascending), or -1
         QStringList ordenadas; // column 1 after that click
     };
     const auto pm2 = [] { return esperarActiva<frmMov_OrdenConta>()->vsData; };
     const std::vector<Caso> casos = {
         {"PM2", pm2, 1008,
          {"1008", "2025-02-24 08:00:00", "24-feb-2025 04:00:00 PM", "AZUCAR FRACCIONADA", "100.00", "Cerrada", "planif"},
-         3, {"1009", "1008", "1007"}},
+         3, {"1007", "1008", "1009"}},
         {"PM2", pm2, 1007, {"1007", "2025-02-23 08:00:00", "", "AZUCAR FRACCIONADA", "100.00", "Finalizada", "planif"}, 4,
-         {"1009", "1007", "1008"}},
+         {"1007", "1008", "1009"}},
         {"PM1", [] { return esperarActiva<frmMov_EntregaMPMOCon>()->vsData; }, 1002,
          {"1002", "18/02/2025 08:00:00 AM", "REFRESCO EN POLVO NARANJA", "300.00", "Confirmada", "planif"}, -1, {}},
     };

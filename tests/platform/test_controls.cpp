@@ -156,6 +156,10 @@ TEST(FlexGridTest, FillsFromAnAnswerAndSortsNumbersAsNumbers)
     g.AppendFromAnswer(a, {QStringLiteral("CANTIDAD")}, 1);
     EXPECT_EQ(g.Rows(), 9);
     EXPECT_EQ(g.TextMatrix(5, 1), QStringLiteral("10"));
+    // An empty name leaves its column without cells.
+    g.AppendFromAnswer(a, {QString(), QStringLiteral("Codigo")}, 1);
+    EXPECT_EQ(g.Rows(), 13);
+    EXPECT_EQ(g.ClipBlock(9, 1, 9, 2), QStringLiteral("\tB"));
 }
 
 // Clicks on a heading sort by it: the first ascending, the next on the same heading the other way, and a
