@@ -31,10 +31,7 @@ Celda ServerCall::param(const QString& name) const
         QString n = name.startsWith('@') ? name.mid(1) : name;
         throw DbError(QStringLiteral("Falta el parametro @%1").arg(n), texto());
     }
-    QString columna(p->name.size() + 1, Qt::Uninitialized);
-    columna[0] = QLatin1Char('@');
-    std::copy_n(p->name.constData(), p->name.size(), columna.data() + 1);
-    return Celda(p->value, std::move(columna));
+    return Celda(p->value, p->name, Celda::Parametro{});
 }
 
 Value ServerCall::optional(const QString& name) const
