@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include <QVarLengthArray>
 #include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace standin {
@@ -122,6 +123,22 @@ bool fechaRapida(const char* p, int n, QDate& fecha, QTime& hora)
     return true;
 }
 
+// Most bound texts are codes and names in ASCII: appended to `out` (as their UTF-8) with a plain copy.
+// False, with `out` longer by an unspecified tail, when `t` holds anything else.
+bool agregarAscii(QByteArray& out, const QString& t)
+{
+    const qsizetype desde = out.size();
+    out.resize(desde + t.size());
+    char* d = out.data() + desde;
+    const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (p[i] >= 0x80)
+            return false;
+        d[i] = char(p[i]);
+    }
+    return true;
+}
+
 db::Value leerCelda(sqlite3_stmt* st, int i, bool fecha)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -187,8 +204,10 @@ Bd::Bd(const QString& path, bool crear)
 
 Bd::~Bd()
 {
-    for (sqlite3_stmt* st : std::as_const(cache_))
-        sqlite3_finalize(st);
+    for (Sentencia* s : std::as_const(cache_)) {
+        sqlite3_finalize(s->st);
+        delete s;
+    }
     sqlite3_finalize(begin_);
     sqlite3_finalize(beginInmediato_);
     sqlite3_finalize(commit_);
@@ -224,13 +243,27 @@ bool Bd::volcarRegistro()
     return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &registro, &volcado) == SQLITE_OK;
 }
 
-sqlite3_stmt* Bd::preparar(const QString& sql)
+Bd::Sentencia& Bd::preparar(const QString& sql)
 {
-    auto it = cache_.constFind(sql);
-    if (it != cache_.constEnd()) {
-        sqlite3_reset(it.value());
-        sqlite3_clear_bindings(it.value());
-        return it.value();
+    const bool literal = !sql.data_ptr().isMutable() && !sql.isEmpty();
+    Sentencia* s = nullptr;
+    if (literal) {
+        s = literales_.value(sql.constData(), nullptr);
+        if (s && (s->sql.size() != sql.size()
+                  || std::memcmp(s->sql.constData(), sql.constData(), size_t(sql.size()) * sizeof(QChar)) != 0))
+            s = nullptr; // raw data reused for another text
+    }
+    if (!s) {
+        s = cache_.value(sql, nullptr);
+        if (s && literal)
+            literales_.insert(sql.constData(), s);
+    }
+    if (s) {
+        // Every use resets it when done and binds every value again, so its bindings are not cleared:
+        // SQLite then keeps the room of the last texts for the next ones.
+        if (sqlite3_stmt_busy(s->st))
+            sqlite3_reset(s->st);
+        return *s;
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray u = dialecto(sql).toUtf8();
@@ -238,15 +271,36 @@ sqlite3_stmt* Bd::preparar(const QString& sql)
         fallar(sql);
     if (!st)
         throw db::DbError(QStringLiteral("Sentencia vacia"), sql);
-    cache_.insert(sql, st);
-    return st;
+    s = new Sentencia;
+    s->sql = QString(sql.constData(), sql.size()); // its own characters: a borrowed text may change
+    s->st = st;
+    cache_.insert(s->sql, s);
+    if (literal)
+        literales_.insert(sql.constData(), s);
+    return *s;
 }
 
-void Bd::enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql)
+void Bd::enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql, QByteArray& textos)
 {
     const int n = sqlite3_bind_parameter_count(st);
     if (n != args.size())
         throw db::DbError(QStringLiteral("La sentencia espera %1 valores y recibio %2").arg(n).arg(args.size()), sql);
+    // The texts as UTF-8, one after another in `textos`, which outlives the bindings; SQLite then reads
+    // them in place instead of copying each one into memory of its own.
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 16> tramos(n);
+    textos.truncate(0);
+    for (int i = 0; i < n; ++i) {
+        const db::Value& v = args[i];
+        if (v.kind() != db::Kind::Text && v.kind() != db::Kind::DateTime)
+            continue;
+        const QString t = v.kind() == db::Kind::Text ? v.toText() : fechaIso(v.toDateTime());
+        const qsizetype desde = textos.size();
+        if (!agregarAscii(textos, t)) {
+            textos.truncate(desde);
+            textos.append(t.toUtf8());
+        }
+        tramos[i] = {desde, textos.size() - desde};
+    }
     for (int i = 0; i < n; ++i) {
         const db::Value& v = args[i];
         int rc = SQLITE_OK;
@@ -259,35 +313,39 @@ void Bd::enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString
             rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        case db::Kind::DateTime: {
-            const QByteArray u = fechaIso(v.toDateTime()).toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        case db::Kind::DateTime:
+        case db::Kind::Text:
+            rc = sqlite3_bind_text(st, i + 1, textos.constData() + tramos[i].first, int(tramos[i].second), SQLITE_STATIC);
             break;
-        }
-        case db::Kind::Text: {
-            const QByteArray u = v.toText().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-            break;
-        }
         }
         if (rc != SQLITE_OK)
             fallar(sql);
     }
 }
 
-db::Answer Bd::leer(sqlite3_stmt* st, const QString& sql)
+db::Answer Bd::leer(sqlite3_stmt* st, const QString& sql, Sentencia* s)
 {
+    // The first step comes before the names: a statement SQLite prepares again there (a changed
+    // design) may answer other columns.
+    int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
-    QStringList cols;
-    cols.reserve(n);
-    QVarLengthArray<bool, 32> fechas(n);
-    for (int i = 0; i < n; ++i) {
-        cols << QString::fromUtf8(sqlite3_column_name(st, i));
-        fechas[i] = esFecha(sqlite3_column_decltype(st, i));
+    Sentencia propia;
+    if (!s)
+        s = &propia;
+    const int version = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (s->version != version || s->columnas.size() != n) {
+        s->columnas.clear();
+        s->columnas.reserve(n);
+        s->fechas.resize(n);
+        for (int i = 0; i < n; ++i) {
+            s->columnas << QString::fromUtf8(sqlite3_column_name(st, i));
+            s->fechas[i] = esFecha(sqlite3_column_decltype(st, i));
+        }
+        s->version = version;
     }
-    db::AnswerBuilder b(std::move(cols));
-    for (;;) {
-        const int rc = sqlite3_step(st);
+    const QVector<bool> fechas = s->fechas;
+    db::AnswerBuilder b(s->columnas);
+    for (;; rc = sqlite3_step(st)) {
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
@@ -323,16 +381,17 @@ db::Answer Bd::leer(sqlite3_stmt* st, const QString& sql)
 
 db::Answer Bd::consultar(const QString& sql, const QVector<db::Value>& args)
 {
-    sqlite3_stmt* st = preparar(sql);
-    enlazar(st, args, sql);
-    avisar(st, args);
-    return leer(st, sql);
+    Sentencia& s = preparar(sql);
+    enlazar(s.st, args, sql, s.textos);
+    avisar(s.st, args);
+    return leer(s.st, sql, &s);
 }
 
 int Bd::ejecutar(const QString& sql, const QVector<db::Value>& args)
 {
-    sqlite3_stmt* st = preparar(sql);
-    enlazar(st, args, sql);
+    Sentencia& s = preparar(sql);
+    sqlite3_stmt* st = s.st;
+    enlazar(st, args, sql, s.textos);
     avisar(st, args);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -345,8 +404,9 @@ int Bd::ejecutar(const QString& sql, const QVector<db::Value>& args)
 
 db::Value Bd::escalar(const QString& sql, const QVector<db::Value>& args)
 {
-    sqlite3_stmt* st = preparar(sql);
-    enlazar(st, args, sql);
+    Sentencia& s = preparar(sql);
+    sqlite3_stmt* st = s.st;
+    enlazar(st, args, sql, s.textos);
     avisar(st, args);
     const int rc = sqlite3_step(st);
     db::Value v;
@@ -393,10 +453,11 @@ db::Answer Bd::sentencia(const QString& sql, const QVector<db::Value>& args)
         if (!st)
             continue; // blanks or a lone ';'
         const int n = sqlite3_bind_parameter_count(st);
+        QByteArray textos; // bound in place: outlives the statement
         try {
             if (usados + n > args.size())
                 throw db::DbError(QStringLiteral("Faltan valores para la sentencia"), sql);
-            enlazar(st, args.mid(usados, n), sql);
+            enlazar(st, args.mid(usados, n), sql, textos);
             usados += n;
             db::Answer a = leer(st, sql);
             if (!conColumnas && a.columnCount() > 0) {
@@ -434,9 +495,34 @@ void Bd::empezar(bool escritura)
 }
 void Bd::confirmar() { paso(commit_, "COMMIT"); }
 
+bool Bd::textoCrudo(const QString& sql, QByteArray& texto)
+{
+    sqlite3_stmt* st = preparar(sql).st;
+    sqlite3_clear_bindings(st); // a '?' here reads NULL, never a value left by another use
+    avisar(st, {});
+    const int rc = sqlite3_step(st);
+    bool cambio = false;
+    if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const int n = sqlite3_column_bytes(st, 0);
+        if (texto.isNull() || texto.size() != n || std::memcmp(texto.constData(), p, size_t(n)) != 0) {
+            texto = QByteArray(p, n);
+            cambio = true;
+        }
+    } else if (!texto.isNull()) {
+        texto = QByteArray();
+        cambio = true;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fallar(sql);
+    return cambio;
+}
+
 QByteArray Bd::textoCrudo(const QString& sql)
 {
-    sqlite3_stmt* st = preparar(sql);
+    sqlite3_stmt* st = preparar(sql).st;
+    sqlite3_clear_bindings(st);
     avisar(st, {});
     const int rc = sqlite3_step(st);
     QByteArray out;

@@ -77,12 +77,27 @@ public:
     void fijarAhora(const QByteArray& iso) { ahora_ = iso; }
     // First column of the first row as SQLite's UTF-8 text; a null QByteArray for Null or no row.
     QByteArray textoCrudo(const QString& sql);
+    // The same read into `texto`, which is left alone (no copy) when it already holds it. True when it changed.
+    bool textoCrudo(const QString& sql, QByteArray& texto);
     sqlite3* handle() const { return db_; }
 
 private:
-    sqlite3_stmt* preparar(const QString& sql);
-    void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql);
-    db::Answer leer(sqlite3_stmt* st, const QString& sql);
+    // A kept statement with what its answers need: the column names and which columns are dates,
+    // read again only when SQLite re-prepared it (a changed schema).
+    struct Sentencia {
+        QString sql;
+        sqlite3_stmt* st = nullptr;
+        QStringList columnas;
+        QVector<bool> fechas;
+        int version = -1; // SQLITE_STMTSTATUS_REPREPARE when columnas was read
+        QByteArray textos; // the UTF-8 of the texts bound last (SQLite reads them in place)
+    };
+
+    Sentencia& preparar(const QString& sql);
+    // Binds every value; texts are bound in place from `textos`, which must outlive the bindings.
+    void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, const QString& sql, QByteArray& textos);
+    // The answer of `st`; `s` gives its column names when it is a kept statement.
+    db::Answer leer(sqlite3_stmt* st, const QString& sql, Sentencia* s = nullptr);
     [[noreturn]] void fallar(const QString& sql);
     void avisar(sqlite3_stmt* st, const QVector<db::Value>& args) const;
     void paso(sqlite3_stmt* st, const char* sql);
@@ -93,7 +108,10 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     int espera_ = kEsperaPredeterminadaMs;
     Testigo testigo_;
-    QHash<QString, sqlite3_stmt*> cache_;
+    QHash<QString, Sentencia*> cache_;
+    // Statement texts that are literals of the program keep one address for its whole run: found by it
+    // without hashing the text (the text is still compared).
+    QHash<const QChar*, Sentencia*> literales_;
     QByteArray ahora_;
 };
 

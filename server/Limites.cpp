@@ -2,84 +2,73 @@
 #include "db/DbError.h"
 #include "platform/core/Citas.h"
 #include "platform/core/Numeros.h"
-#include <QHash>
-#include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace standin {
 
 namespace {
 
-// Quantities, amounts and ratios: any number of decimals within ±kCifraMaxima, whatever kind they come in.
-const QSet<QString>& cifras()
+// What a parameter name means to the checks.
+enum class Clase : quint8 { Texto, Cifra, Entero, VidaUtil };
+
+struct Regla {
+    Clase clase = Clase::Texto;
+    int largo = kLargoTextoComun; // for texts
+};
+
+using Reglas = std::unordered_map<QString, Regla, db::SinCaso, db::SinCaso>;
+
+const Reglas& reglas()
 {
-    static const QSet<QString> s{
-        QStringLiteral("cantidad"),    QStringLiteral("cantidadp"),   QStringLiteral("cantidadpk"),
-        QStringLiteral("cantidad_o"),  QStringLiteral("ncantidad"),   QStringLiteral("kilosp"),
-        QStringLiteral("kilos"),       QStringLiteral("cantidadku"),  QStringLiteral("costo"),
-        QStringLiteral("costos"),      QStringLiteral("costokilo"),   QStringLiteral("costomaximo"),
-        QStringLiteral("costominimo"), QStringLiteral("costoku"),     QStringLiteral("precio"),
-        QStringLiteral("preciomaximo"), QStringLiteral("preciominimo"), QStringLiteral("precious"),
-        QStringLiteral("margen"),      QStringLiteral("porcentaje"),  QStringLiteral("merma"),
-        QStringLiteral("minimo"),      QStringLiteral("factor"),      QStringLiteral("tipocambio"),
-        QStringLiteral("horascp"),     QStringLiteral("horasmo"),     QStringLiteral("cantidadfinal"),
-    };
-    return s;
+    static const Reglas r = [] {
+        Reglas out;
+        // Quantities, amounts and ratios: any number of decimals within ±kCifraMaxima, whatever kind they come in.
+        for (const char* n : {"cantidad", "cantidadp", "cantidadpk", "cantidad_o", "ncantidad", "kilosp", "kilos",
+                              "cantidadku", "costo", "costos", "costokilo", "costomaximo", "costominimo", "costoku",
+                              "precio", "preciomaximo", "preciominimo", "precious", "margen", "porcentaje", "merma",
+                              "minimo", "factor", "tipocambio", "horascp", "horasmo", "cantidadfinal"})
+            out[QString::fromLatin1(n)] = {Clase::Cifra, 0};
+        // Whole numbers the procedures read: within 32 bits, also when they come as texts.
+        for (const char* n : {"auto", "cstandard", "idarea", "idauditorcalidad", "idcostoproduccion", "iddocumento",
+                              "iddua", "idempaque", "idexplosion", "idfamilia", "idformula", "idformulacla", "idlink",
+                              "idlote", "idmasterplan", "idmedida", "idopciondoc", "idoperario", "idordenproduccion",
+                              "idorigen", "idpresentacion", "idpresentacion_o", "idpresentacion_d", "idreqproduccion",
+                              "idsap", "idsolicitudadicional", "idsubfamilia", "idsucursal", "idsurtido", "idtabla",
+                              "idtipoarticulo", "idtipodocumento", "idtipomedicion", "idversionformula", "lineadua",
+                              "numero", "origen", "premaster", "tienemermas", "tipoformula", "tipoorden", "tipo"})
+            out[QString::fromLatin1(n)] = {Clase::Entero, 0};
+        for (const char* n : {"vdias", "vmeses", "vanos"})
+            out[QString::fromLatin1(n)] = {Clase::VidaUtil, 0};
+        // Texts with a length of their own; any other text parameter takes kLargoTextoComun.
+        const std::pair<const char*, int> largos[] = {
+            // lots and codes
+            {"numerolote", 50}, {"numero_lote", 50}, {"lote", 50}, {"lotesap", 50}, {"idarticulo", 50},
+            {"idbodega", 50}, {"bodegasalida", 50}, {"bodegaentrada", 50}, {"idproveedor", 50}, {"idcliente", 50},
+            {"idvendedor", 50}, {"idmodulo", 50}, {"idmenu", 50}, {"idpadre", 50}, {"idreporte", 50},
+            {"idllave", 50}, {"itemcode", 50}, {"literal", 20}, {"cuentacontable", 50}, {"pin", 50},
+            // users and passwords
+            {"idusuario", 50}, {"usuario", 50}, {"clave", 128}, {"contrasena", 128}, {"nueva", 128},
+            // descriptions, names and notes
+            {"descripcion", 255}, {"formula", 200}, {"version", 200}, {"notas", 255}, {"nombrearchivo", 255},
+            {"observaciones", 4000}, {"instrucciones", 4000}, {"valor", 4000}, {"valora", 4000},
+            // lists of ids or codes
+            {"requerimientos", 8000}, {"bodegas", 8000},
+        };
+        for (const auto& [n, largo] : largos)
+            out.try_emplace(QString::fromLatin1(n), Regla{Clase::Texto, largo});
+        return out;
+    }();
+    return r;
 }
 
-// Whole numbers the procedures read: within 32 bits, also when they come as texts.
-const QSet<QString>& enteros()
+Regla regla(QStringView parametro)
 {
-    static const QSet<QString> s{
-        QStringLiteral("auto"),            QStringLiteral("cstandard"),        QStringLiteral("idarea"),
-        QStringLiteral("idauditorcalidad"), QStringLiteral("idcostoproduccion"), QStringLiteral("iddocumento"),
-        QStringLiteral("iddua"),           QStringLiteral("idempaque"),        QStringLiteral("idexplosion"),
-        QStringLiteral("idfamilia"),       QStringLiteral("idformula"),        QStringLiteral("idformulacla"),
-        QStringLiteral("idlink"),          QStringLiteral("idlote"),           QStringLiteral("idmasterplan"),
-        QStringLiteral("idmedida"),        QStringLiteral("idopciondoc"),      QStringLiteral("idoperario"),
-        QStringLiteral("idordenproduccion"), QStringLiteral("idorigen"),       QStringLiteral("idpresentacion"),
-        QStringLiteral("idpresentacion_o"), QStringLiteral("idpresentacion_d"), QStringLiteral("idreqproduccion"),
-        QStringLiteral("idsap"),           QStringLiteral("idsolicitudadicional"), QStringLiteral("idsubfamilia"),
-        QStringLiteral("idsucursal"),      QStringLiteral("idsurtido"),        QStringLiteral("idtabla"),
-        QStringLiteral("idtipoarticulo"),  QStringLiteral("idtipodocumento"),  QStringLiteral("idtipomedicion"),
-        QStringLiteral("idversionformula"), QStringLiteral("lineadua"),        QStringLiteral("numero"),
-        QStringLiteral("origen"),          QStringLiteral("premaster"),        QStringLiteral("tienemermas"),
-        QStringLiteral("tipoformula"),     QStringLiteral("tipoorden"),        QStringLiteral("tipo"),
-    };
-    return s;
-}
-
-const QSet<QString>& vidasUtiles()
-{
-    static const QSet<QString> s{QStringLiteral("vdias"), QStringLiteral("vmeses"), QStringLiteral("vanos")};
-    return s;
-}
-
-// Texts with a length of their own; any other text parameter takes kLargoTextoComun.
-const QHash<QString, int>& largos()
-{
-    static const QHash<QString, int> h{
-        // lots and codes
-        {QStringLiteral("numerolote"), 50}, {QStringLiteral("numero_lote"), 50}, {QStringLiteral("lote"), 50},
-        {QStringLiteral("lotesap"), 50}, {QStringLiteral("idarticulo"), 50}, {QStringLiteral("idbodega"), 50},
-        {QStringLiteral("bodegasalida"), 50}, {QStringLiteral("bodegaentrada"), 50},
-        {QStringLiteral("idproveedor"), 50}, {QStringLiteral("idcliente"), 50}, {QStringLiteral("idvendedor"), 50},
-        {QStringLiteral("idmodulo"), 50}, {QStringLiteral("idmenu"), 50}, {QStringLiteral("idpadre"), 50},
-        {QStringLiteral("idreporte"), 50}, {QStringLiteral("idllave"), 50}, {QStringLiteral("itemcode"), 50},
-        {QStringLiteral("literal"), 20}, {QStringLiteral("cuentacontable"), 50}, {QStringLiteral("pin"), 50},
-        // users and passwords
-        {QStringLiteral("idusuario"), 50}, {QStringLiteral("usuario"), 50}, {QStringLiteral("clave"), 128},
-        {QStringLiteral("contrasena"), 128}, {QStringLiteral("nueva"), 128},
-        // descriptions, names and notes
-        {QStringLiteral("descripcion"), 255}, {QStringLiteral("formula"), 200}, {QStringLiteral("version"), 200},
-        {QStringLiteral("notas"), 255}, {QStringLiteral("nombrearchivo"), 255},
-        {QStringLiteral("observaciones"), 4000}, {QStringLiteral("instrucciones"), 4000},
-        {QStringLiteral("valor"), 4000}, {QStringLiteral("valora"), 4000},
-        // lists of ids or codes
-        {QStringLiteral("requerimientos"), 8000}, {QStringLiteral("bodegas"), 8000},
-    };
-    return h;
+    const Reglas& r = reglas();
+    const auto it = r.find(parametro);
+    return it == r.end() ? Regla{} : it->second;
 }
 
 [[noreturn]] void rechazar(const QString& mensaje) { throw Rechazo(mensaje); }
@@ -92,6 +81,12 @@ QString rango(qint64 bajo, qint64 alto)
 void comprobarCifra(const db::Param& p)
 {
     const db::Value& v = p.value;
+    if (v.isNumber()) {
+        // The common case, without building the reading's text.
+        const double d = v.kind() == db::Kind::Integer ? double(v.toInt()) : v.toDouble();
+        if (std::isfinite(d) && std::fabs(d) <= kCifraMaxima)
+            return;
+    }
     LecturaNumero l;
     switch (v.kind()) {
     case db::Kind::Integer: l = LeerNumero(double(v.toInt())); break;
@@ -117,6 +112,8 @@ void comprobarCifra(const db::Param& p)
 std::optional<qint64> comprobarEntero(const db::Param& p, qint64 bajo = kEnteroMinimo, qint64 alto = kEnteroMaximo)
 {
     const db::Value& v = p.value;
+    if (v.kind() == db::Kind::Integer && v.toInt() >= kEnteroMinimo && v.toInt() <= kEnteroMaximo)
+        return v.toInt();
     LecturaNumero l;
     switch (v.kind()) {
     case db::Kind::Integer: l = LeerNumero(QString::number(v.toInt()), TipoNumero::Entero32); break;
@@ -221,32 +218,29 @@ db::Answer respuestaDeRechazo(const db::ServerCall& llamada, const QString& text
 
 int largoMaximo(const QString& parametro)
 {
-    const QString n = parametro.toLower();
-    if (cifras().contains(n) || enteros().contains(n) || vidasUtiles().contains(n))
-        return 0;
-    return largos().value(n, kLargoTextoComun);
+    const Regla r = regla(parametro);
+    return r.clase == Clase::Texto ? r.largo : 0;
 }
 
 void comprobarParametros(const db::ServerCall& llamada)
 {
     for (const db::Param& p : llamada.params()) {
-        const QString n = p.name.toLower();
+        const Regla r = regla(p.name);
         const db::Kind k = p.value.kind();
-        if (vidasUtiles().contains(n)) {
+        if (r.clase == Clase::VidaUtil) {
             // A negative one gets the procedure's own refusal; one past 32 bits is named with the box's range.
             const auto dias = comprobarEntero(p, 0, kVidaMaxima);
             if (dias && *dias > kVidaMaxima)
                 fueraDeRango(p, QString::number(*dias), 0, kVidaMaxima);
-        } else if (cifras().contains(n)) {
+        } else if (r.clase == Clase::Cifra) {
             comprobarCifra(p);
-        } else if (enteros().contains(n) || k == db::Kind::Integer) {
+        } else if (r.clase == Clase::Entero || k == db::Kind::Integer) {
             comprobarEntero(p);
         } else if (k == db::Kind::Decimal) {
             comprobarCifra(p);
         } else if (k == db::Kind::Text) {
-            const int largo = largoMaximo(p.name);
-            if (largo > 0 && p.value.toText().size() > largo)
-                rechazar(QStringLiteral("El campo %1 no puede exceder de %2 caracteres").arg(p.name).arg(largo));
+            if (p.value.toText().size() > r.largo)
+                rechazar(QStringLiteral("El campo %1 no puede exceder de %2 caracteres").arg(p.name).arg(r.largo));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Citas.h"
 #include "platform/core/Numeros.h"
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 namespace standin {
 
@@ -14,9 +15,15 @@ bool vacio(const db::Value& v)
     return v.isNull() || (v.kind() == db::Kind::Text && v.toText().trimmed().isEmpty());
 }
 
-QString clave(const QString& procedimiento, const QString& opcion)
+// "procedure|option" without the blanks around either, built on the stack.
+using Clave = QVarLengthArray<QChar, 96>;
+
+void armarClave(Clave& k, const QString& procedimiento, const QString& opcion)
 {
-    return procedimiento.trimmed().toLower() + QLatin1Char('|') + opcion.trimmed().toLower();
+    const QStringView p = QStringView(procedimiento).trimmed(), o = QStringView(opcion).trimmed();
+    k.append(p.data(), p.size());
+    k.append(QLatin1Char('|'));
+    k.append(o.data(), o.size());
 }
 
 } // namespace
@@ -110,16 +117,21 @@ qint64 Contexto::enteroOpcional(const QString& nombre, qint64 def) const
 void Registro::agregar(const QString& procedimiento, const QString& opcion, Procedimiento p)
 {
     // Two subsystems answering one option would make the winner depend on registration order.
-    const auto k = clave(procedimiento, opcion);
-    Q_ASSERT_X(!mapa_.contains(k), "Registro::agregar", qPrintable(procedimiento + QLatin1Char(' ') + opcion));
-    if (mapa_.contains(k))
+    Clave k;
+    armarClave(k, procedimiento, opcion);
+    const QString clave(k.constData(), k.size());
+    Q_ASSERT_X(!mapa_.count(clave), "Registro::agregar", qPrintable(procedimiento + QLatin1Char(' ') + opcion));
+    if (mapa_.count(clave))
         qFatal("Procedimiento registrado dos veces: %s %s", qPrintable(procedimiento), qPrintable(opcion));
-    mapa_.insert(k, p);
+    mapa_.emplace(clave, p);
 }
 
 Procedimiento Registro::buscar(const QString& procedimiento, const QString& opcion) const
 {
-    return mapa_.value(clave(procedimiento, opcion), nullptr);
+    Clave k;
+    armarClave(k, procedimiento, opcion);
+    const auto it = mapa_.find(QStringView(k.constData(), k.size()));
+    return it == mapa_.end() ? nullptr : it->second;
 }
 
 const Registro& registro()

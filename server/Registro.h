@@ -1,9 +1,11 @@
 #pragma once
 #include "server/Bd.h"
 #include "db/ServerCall.h"
+#include "db/SinCaso.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <unordered_map>
 
 namespace standin {
 
@@ -48,6 +50,7 @@ QDateTime leerFecha(const QString& texto);
 
 using Procedimiento = db::Answer (*)(Contexto&);
 
+
 // Procedures keyed by name + @Opcion, both without case. Option "" serves calls without @Opcion.
 class Registro {
 public:
@@ -55,7 +58,7 @@ public:
     Procedimiento buscar(const QString& procedimiento, const QString& opcion) const;
 
 private:
-    QHash<QString, Procedimiento> mapa_;
+    std::unordered_map<QString, Procedimiento, db::SinCaso, db::SinCaso> mapa_; // "procedure|option", trimmed
 };
 
 // Seeding context: the database and the seed date D0 (the clock when the database is created).

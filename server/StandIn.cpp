@@ -147,19 +147,18 @@ struct Servidor::Impl {
     // The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
     // Its text is read on each call (inside the call's transaction) and parsed only when it changes;
     // the system clock is read once a second.
-    QByteArray fijo;     // last fixed clock text read, null when the clock follows the system
-    qint64 segundo = -1; // system second last read, -1 when the clock was fixed
+    QByteArray texto;    // last clock text read, null when there was none
+    qint64 segundo = -1; // system second last read, -1 when the clock is fixed
     QDateTime reloj;
 
-    QDateTime leerReloj()
+    const QDateTime& leerReloj()
     {
-        const QByteArray texto = bd.textoCrudo(QStringLiteral("SELECT Fijo FROM StandInReloj WHERE Id=1"));
+        const bool cambio = bd.textoCrudo(QStringLiteral("SELECT Fijo FROM StandInReloj WHERE Id=1"), texto);
         if (!texto.isNull()) {
-            if (texto == fijo && segundo < 0)
+            if (!cambio && segundo < 0)
                 return reloj;
             const QDateTime t = leerFijo(texto);
             if (t.isValid()) {
-                fijo = texto;
                 segundo = -1;
                 ponerReloj(t);
                 return reloj;
@@ -167,7 +166,6 @@ struct Servidor::Impl {
         }
         const qint64 s = QDateTime::currentSecsSinceEpoch();
         if (s != segundo) {
-            fijo.clear();
             segundo = s;
             ponerReloj(QDateTime::fromSecsSinceEpoch(s));
         }

@@ -123,6 +123,21 @@ Answer::Answer(QStringList columns, const QVector<QVector<Value>>& rows)
         appendRow(r);
 }
 
+Answer::Answer(QStringList columns, std::initializer_list<std::initializer_list<Value>> rows)
+{
+    const qsizetype n = columns.size();
+    AnswerBuilder b(std::move(columns));
+    for (const auto& r : rows) {
+        if (qsizetype(r.size()) != n)
+            throw DbError(QStringLiteral("La fila tiene %1 valores y la respuesta %2 columnas").arg(r.size()).arg(n));
+        int c = 0;
+        for (const Value& v : r)
+            b.value(c++, v);
+        b.endRow();
+    }
+    *this = b.take();
+}
+
 int Answer::columnIndex(const QString& name) const
 {
     const QStringList& cols = d->columnas;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ class Answer {
 public:
     Answer();
     Answer(QStringList columns, const QVector<QVector<Value>>& rows = {});
+    // Rows written in place (`{{Value(1), Value("x")}}`): no lists are built for them.
+    Answer(QStringList columns, std::initializer_list<std::initializer_list<Value>> rows);
 
     const QStringList& columns() const { return d->columnas; }
     int columnCount() const { return int(d->columnas.size()); }

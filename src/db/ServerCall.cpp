@@ -1,5 +1,6 @@
 #include "db/ServerCall.h"
 #include "db/DbError.h"
+#include "db/SinCaso.h"
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -14,9 +15,11 @@ ServerCall& ServerCall::add(const QString& name, const Value& v)
 
 const Param* ServerCall::find(const QString& name) const
 {
-    QString n = name.startsWith('@') ? name.mid(1) : name;
+    QStringView n(name);
+    if (n.startsWith(QLatin1Char('@')))
+        n = n.sliced(1);
     for (const Param& p : params_)
-        if (p.name.compare(n, Qt::CaseInsensitive) == 0)
+        if (igualSinCaso(p.name, n))
             return &p;
     return nullptr;
 }
@@ -28,7 +31,7 @@ Celda ServerCall::param(const QString& name) const
         QString n = name.startsWith('@') ? name.mid(1) : name;
         throw DbError(QStringLiteral("Falta el parametro @%1").arg(n), texto());
     }
-    return Celda(p->value, QLatin1Char('@') + p->name);
+    return Celda(p->value, p->name, Celda::Parametro{});
 }
 
 Value ServerCall::optional(const QString& name) const

@@ -64,18 +64,25 @@ bool Value::operator==(const Value& o) const
     return false;
 }
 
-void Value::fail(const char* what, const QString* columna) const
+namespace {
+QString nombreEnMensaje(const QString* columna, bool arroba)
 {
-    const QString col = columna && !columna->isEmpty() ? QStringLiteral(" '%1'").arg(*columna) : QString();
+    return arroba ? QLatin1Char('@') + *columna : *columna;
+}
+} // namespace
+
+void Value::fail(const char* what, const QString* columna, bool arroba) const
+{
+    const QString col = columna && !columna->isEmpty() ? QStringLiteral(" '%1'").arg(nombreEnMensaje(columna, arroba)) : QString();
     if (isNull())
         throw DbError(QStringLiteral("Uso no valido de Null en la columna%1").arg(col));
     throw DbError(QStringLiteral("No coinciden los tipos: la columna%1 no es %2").arg(col, QString::fromLatin1(what)));
 }
 
-QString Value::aTexto(const QString* columna) const
+QString Value::aTexto(const QString* columna, bool arroba) const
 {
     switch (kind_) {
-    case Kind::Null: fail("texto", columna);
+    case Kind::Null: fail("texto", columna, arroba);
     case Kind::Text: return s_;
     case Kind::Integer: return QString::number(i_);
     case Kind::Decimal: {
@@ -90,7 +97,7 @@ QString Value::aTexto(const QString* columna) const
     return {};
 }
 
-double Value::aDecimal(const QString* columna) const
+double Value::aDecimal(const QString* columna, bool arroba) const
 {
     switch (kind_) {
     case Kind::Integer: return double(i_);
@@ -104,23 +111,23 @@ double Value::aDecimal(const QString* columna) const
     }
     default: break;
     }
-    fail("un numero", columna);
+    fail("un numero", columna, arroba);
 }
 
-qint64 Value::aEntero(const QString* columna) const
+qint64 Value::aEntero(const QString* columna, bool arroba) const
 {
     if (kind_ == Kind::Integer)
         return i_;
-    const double d = aDecimal(columna);
+    const double d = aDecimal(columna, arroba);
     try {
         return redondearPar(d);
     } catch (const DbError&) {
-        const QString col = columna && !columna->isEmpty() ? QStringLiteral(" en la columna '%1'").arg(*columna) : QString();
+        const QString col = columna && !columna->isEmpty() ? QStringLiteral(" en la columna '%1'").arg(nombreEnMensaje(columna, arroba)) : QString();
         throw DbError(QStringLiteral("Desbordamiento%1").arg(col));
     }
 }
 
-QDateTime Value::aFecha(const QString* columna) const
+QDateTime Value::aFecha(const QString* columna, bool arroba) const
 {
     if (kind_ == Kind::DateTime)
         return t_;
@@ -131,17 +138,17 @@ QDateTime Value::aFecha(const QString* columna) const
             if (dt.isValid()) return dt;
         }
     }
-    fail("una fecha", columna);
+    fail("una fecha", columna, arroba);
 }
 
-QByteArray Value::aBytes(const QString* columna) const
+QByteArray Value::aBytes(const QString* columna, bool arroba) const
 {
     if (kind_ == Kind::Bytes) return b_;
     if (kind_ == Kind::Text) return s_.toUtf8();
-    fail("binaria", columna);
+    fail("binaria", columna, arroba);
 }
 
-bool Value::aLogico(const QString* columna) const
+bool Value::aLogico(const QString* columna, bool arroba) const
 {
     if (kind_ == Kind::Integer) return i_ != 0;
     if (kind_ == Kind::Decimal) return d_ != 0;
@@ -149,7 +156,7 @@ bool Value::aLogico(const QString* columna) const
         const QString s = s_.trimmed().toUpper();
         return s == "1" || s == "S" || s == "SI" || s == "TRUE" || s == "-1";
     }
-    fail("logica", columna);
+    fail("logica", columna, arroba);
 }
 
 } // namespace db

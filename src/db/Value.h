@@ -76,16 +76,17 @@ public:
     bool operator!=(const Value& o) const { return !(*this == o); }
 
 protected:
-    // `columna` (may be null) names the column or parameter in the error message.
-    QString aTexto(const QString* columna) const;
-    double aDecimal(const QString* columna) const;
-    qint64 aEntero(const QString* columna) const;
-    QDateTime aFecha(const QString* columna) const;
-    QByteArray aBytes(const QString* columna) const;
-    bool aLogico(const QString* columna) const;
+    // `columna` (may be null) names the column or parameter in the error message; `arroba` puts the
+    // parameter's '@' before it.
+    QString aTexto(const QString* columna, bool arroba = false) const;
+    double aDecimal(const QString* columna, bool arroba = false) const;
+    qint64 aEntero(const QString* columna, bool arroba = false) const;
+    QDateTime aFecha(const QString* columna, bool arroba = false) const;
+    QByteArray aBytes(const QString* columna, bool arroba = false) const;
+    bool aLogico(const QString* columna, bool arroba = false) const;
 
 private:
-    [[noreturn]] void fail(const char* what, const QString* columna) const;
+    [[noreturn]] void fail(const char* what, const QString* columna, bool arroba) const;
     void limpiar() noexcept
     {
         switch (kind_) {
@@ -135,18 +136,22 @@ class Celda : public Value {
 public:
     Celda() = default;
     Celda(Value v, QString columna) : Value(std::move(v)), columna_(std::move(columna)) {}
+    // A call's parameter: named "@" + `parametro` (the text is put together only for a message).
+    struct Parametro {};
+    Celda(Value v, QString parametro, Parametro) : Value(std::move(v)), columna_(std::move(parametro)), arroba_(true) {}
 
-    QString toText() const { return aTexto(&columna_); }
-    double toDouble() const { return aDecimal(&columna_); }
-    qint64 toInt() const { return aEntero(&columna_); }
-    QDateTime toDateTime() const { return aFecha(&columna_); }
-    QByteArray toBytes() const { return aBytes(&columna_); }
-    bool toBool() const { return aLogico(&columna_); }
+    QString toText() const { return aTexto(&columna_, arroba_); }
+    double toDouble() const { return aDecimal(&columna_, arroba_); }
+    qint64 toInt() const { return aEntero(&columna_, arroba_); }
+    QDateTime toDateTime() const { return aFecha(&columna_, arroba_); }
+    QByteArray toBytes() const { return aBytes(&columna_, arroba_); }
+    bool toBool() const { return aLogico(&columna_, arroba_); }
     QString str() const { return isNull() ? QString() : toText(); }
-    const QString& column() const { return columna_; }
+    QString column() const { return arroba_ ? QLatin1Char('@') + columna_ : columna_; }
 
 private:
     QString columna_;
+    bool arroba_ = false;
 };
 
 // Whole-number conversion of the original: round half to even. DbError when `d` is not finite or

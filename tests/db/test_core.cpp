@@ -31,6 +31,16 @@ TEST(ServerCall, ParametersByNameInAnyCase)
     ServerCall c(QStringLiteral("zubX"));
     c.opcion(QStringLiteral("01")).integer(QStringLiteral("@IdFormula"), 7);
     EXPECT_EQ(c.param(QStringLiteral("idformula")).toInt(), 7);
+    c.text(QStringLiteral("Año"), QStringLiteral("2025"));
+    EXPECT_EQ(c.param(QStringLiteral("@AÑO")).str(), QStringLiteral("2025"));
+    EXPECT_TRUE(c.optional(QStringLiteral("Ano")).isNull());
+    c.null(QStringLiteral("Fecha"));
+    try {
+        c.param(QStringLiteral("FECHA")).toDateTime();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Uso no valido de Null en la columna '@Fecha'"));
+    }
     EXPECT_EQ(c.opcionCode(), QStringLiteral("01"));
     EXPECT_TRUE(c.optional(QStringLiteral("Nada")).isNull());
     try {
