@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times a clean build of the whole tree (every target ctest needs) without ccache, once per job count.
 #   scripts/medir_compilacion.sh [jobs...]   (default: 8 2)
+# QX_MEDIR_CMAKE adds configure options, e.g. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON for the build without
+# precompiled headers.
 # Each run configures a fresh folder under /tmp and removes it afterwards; prints wall and user+sys CPU.
 set -euo pipefail
 fuente=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,7 +10,8 @@ fuente=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_DISABLE=1
 for jobs in "$@"; do
   dir=$(mktemp -d /tmp/qx-medir-XXXXXX)
-  cmake -S "$fuente" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # shellcheck disable=SC2086
+  cmake -S "$fuente" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QX_MEDIR_CMAKE:-} >/dev/null
   inicio=$(date +%s.%N)
   # user+sys of the build and all its children (the compilers) come from bash's `times`.
   salida=$(bash -c 'cmake --build "$1" -j"$2" >"$1/build.log" 2>&1 || { tail -30 "$1/build.log" >&2; exit 1; }; times' _ "$dir" "$jobs")
