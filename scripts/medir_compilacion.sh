@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times a clean build of the whole tree (every target ctest needs) without ccache, once per job count.
 #   scripts/medir_compilacion.sh [jobs...]   (default: 8 2)
-# QX_MEDIR_CMAKE adds configure options, e.g. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON for the build without
+# QX_MEDIR_CMAKE adds configure options, e.g. -DQX_PCH=ON for the build with the shared
 # precompiled headers.
 # Each run configures a fresh folder under /tmp and removes it afterwards; prints wall and user+sys CPU.
 set -euo pipefail

@@ -28,21 +28,33 @@ struct FalloPaso {
 };
 
 // The shared connection stays open for a whole step; it is closed when the step ends, also on failure.
+// The step keeps its own handle: a timer served while a batch repaints may run a statement that
+// replaces and then drops the shared one.
 struct ConexionDelPaso {
-    ConexionDelPaso() { AbrirConexion(); }
-    ~ConexionDelPaso() { CerrarConexion(); }
-    db::Answer ejecutar(const db::ServerCall& c)
+    ConexionDelPaso()
     {
-        if (!gCn || !gCn->abierta())
-            throw db::DbError(QStringLiteral("No hay conexion con el servidor"), c.texto());
-        return gCn->ejecutar(c);
+        AbrirConexion();
+        cn_ = gCn;
     }
-    db::Answer ejecutar(const db::NamedQuery& q)
+    ~ConexionDelPaso()
     {
-        if (!gCn || !gCn->abierta())
-            throw db::DbError(QStringLiteral("No hay conexion con el servidor"), q.texto());
-        return gCn->ejecutar(q);
+        if (cn_)
+            cn_->cerrar();
+        if (gCn == cn_)
+            gCn.reset();
     }
+    ConexionDelPaso(const ConexionDelPaso&) = delete;
+    ConexionDelPaso& operator=(const ConexionDelPaso&) = delete;
+    template <typename S>
+    db::Answer ejecutar(const S& s)
+    {
+        if (!cn_ || !cn_->abierta())
+            throw db::DbError(QStringLiteral("No hay conexion con el servidor"), s.texto());
+        return cn_->ejecutar(s);
+    }
+
+private:
+    std::shared_ptr<db::Conexion> cn_;
 };
 
 // A step's rows are committed in batches; when the step fails part-way, the rows before stay.

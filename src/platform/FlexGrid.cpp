@@ -943,11 +943,17 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     QVector<FormatoCelda> porColumna;
     if (!formatos.isEmpty()) {
         porColumna.resize(columns.size());
+        // Each formatter goes to every grid column that reads its answer column (names in any letter case).
         for (auto it = formatos.begin(); it != formatos.end(); ++it) {
-            const qsizetype j = columns.indexOf(it.key(), 0);
-            if (j < 0)
+            const int k = columnaDe(a, it.key());
+            bool usado = false;
+            for (qsizetype j = 0; j < columns.size(); ++j)
+                if (k >= 0 && !columns[j].isEmpty() && columnaDe(a, columns[j]) == k) {
+                    porColumna[j] = it.value();
+                    usado = true;
+                }
+            if (!usado)
                 throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(it.key()));
-            porColumna[j] = it.value();
         }
     }
     QVector<int> idx;
