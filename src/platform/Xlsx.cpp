@@ -94,17 +94,31 @@ bool escribirLibro(const QString& ruta, const Bloque& b, QString* error)
     return true;
 }
 
+QString reservarLibro(const QString& carpeta, const QString& base)
+{
+    // Created exclusively: another program exporting in the same millisecond gets the next name, not ours.
+    const QDir dir(carpeta);
+    for (int n = 1; n < 1000; ++n) {
+        const QString ruta = dir.filePath(n == 1 ? base + QStringLiteral(".xlsx") : QStringLiteral("%1_%2.xlsx").arg(base).arg(n));
+        QFile f(ruta);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return ruta;
+        if (!QFile::exists(ruta))
+            return {}; // not a name clash: the folder cannot be written
+    }
+    return {};
+}
+
 QString Exportar(const Bloque& b, Aviso aviso)
 {
     if (QClipboard* cb = QApplication::clipboard()) {
         cb->clear();
         cb->setText(textoTabulado(b));
     }
-    const QString carpeta = QDir::tempPath();
     const QString base = QStringLiteral("Libro_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmsszzz")));
-    QString ruta = QDir(carpeta).filePath(base + QStringLiteral(".xlsx"));
-    for (int n = 2; QFile::exists(ruta); ++n)
-        ruta = QDir(carpeta).filePath(QStringLiteral("%1_%2.xlsx").arg(base).arg(n));
+    QString ruta = reservarLibro(QDir::tempPath(), base);
+    if (ruta.isEmpty())
+        ruta = QDir(QDir::tempPath()).filePath(base + QStringLiteral(".xlsx"));
     if (!escribirLibro(ruta, b)) {
         if (aviso == Aviso::Informar)
             MensajeError(QStringLiteral("No se pudo crear el libro de Excel en %1; los datos quedaron copiados en el portapapeles")

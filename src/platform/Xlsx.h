@@ -16,6 +16,9 @@ QString textoTabulado(const Bloque& b);
 // Writes the block into the first sheet of a new .xlsx at `ruta`: the first row in bold, plain numbers
 // ("1234.5", "-3", "1,234.50") as numbers, every other text as text. False (and `error`) on failure.
 bool escribirLibro(const QString& ruta, const Bloque& b, QString* error = nullptr);
+// Creates an empty, new file `base`.xlsx in `carpeta` (or `base`_2.xlsx, _3… when taken, also by another
+// program at the same moment) and returns its path; "" when none can be created.
+QString reservarLibro(const QString& carpeta, const QString& base);
 // Whether the export tells the user when the workbook could not be written or opened.
 enum class Aviso { Informar, Silencio };
 // The whole export: the block goes to the clipboard, then into a new workbook in the temporary folder,

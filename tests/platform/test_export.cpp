@@ -8,10 +8,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -104,6 +108,33 @@ TEST_F(ExportTest, GridGoesToANewWorkbookAndTheClipboard)
                              "00126\tTabá\tF\t-3\n"
                              "00127\t\tF\t0.5\n"));
     EXPECT_EQ(g.Row(), 0) << "the block is left selected, heading row current";
+}
+
+TEST(ExportNameTest, ExportsAtTheSameMomentNeverShareAWorkbook)
+{
+    // Two programs exporting in the same millisecond get the same base name: each must still get its own file.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr int hilos = 8, cada = 25;
+    std::vector<QStringList> rutas(hilos);
+    std::vector<std::thread> t;
+    for (int i = 0; i < hilos; ++i)
+        t.emplace_back([&, i] {
+            for (int k = 0; k < cada; ++k)
+                rutas[size_t(i)] << xlsx::reservarLibro(dir.path(), QStringLiteral("Libro_20261213_101010123"));
+        });
+    for (auto& h : t)
+        h.join();
+    QSet<QString> distintas;
+    for (const auto& l : rutas)
+        for (const QString& r : l) {
+            EXPECT_FALSE(r.isEmpty());
+            EXPECT_TRUE(QFile::exists(r)) << r.toStdString();
+            distintas.insert(r);
+        }
+    EXPECT_EQ(distintas.size(), hilos * cada);
+    EXPECT_TRUE(distintas.contains(dir.filePath(QStringLiteral("Libro_20261213_101010123.xlsx"))));
+    EXPECT_EQ(xlsx::reservarLibro(dir.filePath(QStringLiteral("no/such")), QStringLiteral("Libro")), QString());
 }
 
 TEST_F(ExportTest, WriterRefusesABadPathAndTheExportShowsNoMessage)
