@@ -10,6 +10,7 @@ fuente=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_DISABLE=1
 for jobs in "$@"; do
   dir=$(mktemp -d /tmp/qx-medir-XXXXXX)
+  trap 'rm -rf "$dir"' EXIT
   # shellcheck disable=SC2086
   cmake -S "$fuente" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QX_MEDIR_CMAKE:-} >/dev/null
   inicio=$(date +%s.%N)

@@ -143,8 +143,6 @@ const Lectura kLecturas[] = {
     {"zubGetOrdenesCompra", "44", "SELECT IdTV, TipoVenta FROM TiposVentaOC ORDER BY IdTV", {}},
 };
 
-#undef BUSCA
-
 const Lectura& lecturaDe(const db::ServerCall& llamada)
 {
     const QString opcion = llamada.opcionCode();

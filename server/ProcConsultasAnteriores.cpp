@@ -62,8 +62,6 @@ const Lectura kLecturas[] = {
      BUSCA("Descripcion", "CAST(IdEmpaque AS TEXT)") " ORDER BY Descripcion", {"~Consulta"}},
 };
 
-#undef BUSCA
-
 Answer leer(Contexto& c)
 {
     const QString opcion = c.llamada.opcionCode();
