@@ -19,15 +19,18 @@ Answer permisos(Contexto& c)
 {
     const QString usuario = c.texto(QStringLiteral("USUARIO")).trimmed();
     const QString clave = c.texto(QStringLiteral("IDMENU")).trimmed();
-    const Answer u = c.bd.consultar(QStringLiteral("SELECT Admin FROM Usuarios WHERE IdUsuario=? AND Estado='A'"),
-                                    {usuario});
-    if (u.isEmpty() || clave.isEmpty())
+    if (clave.isEmpty())
+        return numeroError(0);
+    // One statement: every screen asks this before it opens.
+    const Answer u = c.bd.consultar(
+        QStringLiteral("SELECT Admin, EXISTS (SELECT 1 FROM Permisos WHERE IdUsuario=?1 AND CodigoPermiso=?2)"
+                       " FROM Usuarios WHERE IdUsuario=?1 AND Estado='A'"),
+        {usuario, clave});
+    if (u.isEmpty())
         return numeroError(0);
     if (u.value(0, 0).toInt() != 0 && clave.compare(QLatin1String("PO8"), Qt::CaseInsensitive) != 0)
         return numeroError(1);
-    const bool fila = c.bd.existe(QStringLiteral("SELECT 1 FROM Permisos WHERE IdUsuario=? AND CodigoPermiso=?"),
-                                  {usuario, clave});
-    return numeroError(fila ? 1 : 0);
+    return numeroError(u.value(0, 1).toInt() != 0 ? 1 : 0);
 }
 
 // zubSetParametros A: insert or update; E: delete (the value then reads "").
