@@ -522,7 +522,7 @@ QString formatoIntegrado(int id)
     case 10: return QStringLiteral("0.00%");
     case 11: return QStringLiteral("0.00E+00");
     case 12: return QStringLiteral("# ?/?");
-    case 13: return QStringLiteral("# ??/??");
+    case 13: return QStringLiteral("# ?" "?/??"); // split: "??/" would read as a trigraph
     case 14: return QStringLiteral("dd/mm/yyyy");
     case 15: return QStringLiteral("d-mmm-yy");
     case 16: return QStringLiteral("d-mmm");

@@ -62,14 +62,17 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
         const LecturaNumero l = LeerNumero(QString::fromUtf8(c.texto), c.tipo);
         EXPECT_EQ(l.valido(), c.valido) << c.texto;
         EXPECT_EQ(l.valor, c.valor) << c.texto;
-        if (c.valor == 0)
+        if (c.valor == 0) {
             EXPECT_FALSE(std::signbit(l.valor)) << c.texto; // "-0" reads 0
+        }
         EXPECT_EQ(l.completo, c.completo) << c.texto;
         EXPECT_EQ(l.mensaje().isEmpty(), c.valido) << c.texto;
-        if (!c.valido)
+        if (!c.valido) {
             EXPECT_TRUE(l.mensaje().contains(QString::fromUtf8(c.texto))) << c.texto;
-        if (c.tipo != T::Decimal && c.valido && std::fabs(c.valor) < 1e18)
+        }
+        if (c.tipo != T::Decimal && c.valido && std::fabs(c.valor) < 1e18) {
             EXPECT_EQ(l.entero, qint64(c.valor)) << c.texto;
+        }
     }
     EXPECT_EQ(LeerNumero(QStringLiteral("9223372036854775807"), T::Entero64).entero, std::numeric_limits<qint64>::max());
     EXPECT_TRUE(LeerNumero(QStringLiteral("")).vacio);
