@@ -112,8 +112,9 @@ TEST_F(MonitoreoTest, AMissingMinimumOrProductSavesNothing)
         QTest::keyClick(d->Cantidad, Qt::Key_Return);
         EXPECT_EQ(nuevosEnvios().filter("zubSetMonitorSaldos").size(), 0) << k.minimo;
         EXPECT_EQ(prompts.textos(), k.mensaje ? QStringList{"Debe seleccionar una cantidad"} : QStringList{}) << k.minimo;
-        if (k.mensaje)
+        if (k.mensaje) {
             EXPECT_EQ(prompts.mostrados[0].titulo, "Error");
+        }
         EXPECT_TRUE(Forms::existe<Entrada>());
         d->close();
         QTRY_VERIFY(!Forms::existe<Entrada>());

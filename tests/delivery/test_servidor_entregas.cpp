@@ -68,8 +68,9 @@ TEST_F(ServidorEntregasTest, CoverageReservationAndChangesOfPendingRowsOnly)
     // The two pending sacks reserve 50 of the 250 KU.
     const db::Answer stock = exec("Exec zubGetOrdenProduccion @Opcion='31', @IdTabla=" + acido);
     for (int i = 0; i < stock.rowCount(); ++i)
-        if (stock.value(i, "IdLote").toInt() == 803)
+        if (stock.value(i, "IdLote").toInt() == 803) {
             EXPECT_EQ(stock.value(i, "ExistenciaKU").toDouble(), 200);
+        }
     const QString fila = uno("SELECT MAX(IdTabla) FROM Entregas WHERE IdOrdenProduccion=1002");
     EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='AD', @IdTabla=" + fila + ", @nCantidad=1"),
               "La linea " + fila + " no existe") << "a normal row is not one of mode AD";

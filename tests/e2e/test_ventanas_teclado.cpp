@@ -130,8 +130,9 @@ void comprobarFlechas(FlexGrid* g, const std::string& donde)
     g->setFocus(Qt::TabFocusReason); // what Tab does
     QApplication::processEvents();
     const int antes = g->Row();
-    if (antes >= g->FixedRows())
+    if (antes >= g->FixedRows()) {
         EXPECT_FALSE(g->ColHidden(g->Col())) << donde << ": the current cell is in a hidden column";
+    }
     int esperada;
     Qt::Key tecla = Qt::Key_Down;
     if (!filaVisible(g, antes)) {
@@ -206,12 +207,13 @@ void comprobarRecarga(QWidget* w, const Ventana& v)
 void comprobarReglas(QWidget* w, const Ventana& v)
 {
     const std::string nombre = v.nombre;
-    if (!v.sinFoco)
+    if (!v.sinFoco) {
         EXPECT_TRUE(QTest::qWaitFor([w] {
             QWidget* f = QApplication::focusWidget();
             return f && f != w && f->window() == w;
         })) << nombre << ": no control has the focus, "
            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " has it";
+    }
 
     for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
         if (!g->isVisible() || !g->isEnabled() || g->Rows() <= g->FixedRows())

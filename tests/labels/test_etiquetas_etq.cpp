@@ -106,8 +106,9 @@ TEST_F(EtiquetasEtqTest, NothingPrintsWithoutAQuantityOrAUsableTable)
         EXPECT_FALSE(etq::ImprimirPequenaTabla(w, &g));
         EXPECT_TRUE(g.paginas.isEmpty());
         ASSERT_EQ(prompts.mostrados.size(), 1) << c.cambio;
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_EQ(prompts.ultimo(), c.mensaje);
+        }
     }
 }
 

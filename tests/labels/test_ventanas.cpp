@@ -283,13 +283,16 @@ TEST_F(EtiquetasTest, QuantityChecksPrinterCancelAndEvenSmallRuns)
         const std::string caso = c.opcion->objectName().toStdString() + " '" + c.cantidad + "'";
         EXPECT_EQ(textosMostrados(), c.mostrado) << caso;
         EXPECT_EQ(QFile::exists(pdf()), c.paginas > 0) << caso;
-        if (c.paginas > 0)
+        if (c.paginas > 0) {
             EXPECT_EQ(paginasPdf(pdf()), c.paginas) << caso;
-        for (const auto& m : prompts.mostrados)
-            if (m.texto == ingrese || m.texto == maximo)
+        }
+        for (const auto& m : prompts.mostrados) {
+            if (m.texto == ingrese || m.texto == maximo) {
                 EXPECT_TRUE(m.titulo == "Atencion" && m.icono == Icono::Informacion);
-            else if (m.texto == par)
+            } else if (m.texto == par) {
                 EXPECT_TRUE(m.titulo.isEmpty() && m.icono == Icono::Ninguno);
+            }
+        }
     }
 }
 

@@ -68,8 +68,9 @@ protected:
     {
         fLogin* w = Formulario<fLogin>();
         mostrar(w);
-        if (gAutoLogin == 0) // an auto-login may close the window while we wait
+        if (gAutoLogin == 0) { // an auto-login may close the window while we wait
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
 
@@ -389,8 +390,9 @@ TEST_F(ConexionesTest, TheCountIsASixteenBitWholeNumber)
         ini::escribir(rutaIni(), "GENERAL", "CONEXIONES", valor);
         const QVector<ConexionIni> lista = leerConexiones(rutaIni());
         ASSERT_EQ(lista.size(), n) << valor;
-        if (n > 0)
+        if (n > 0) {
             EXPECT_EQ(lista[0].nombre, "Planta Demo") << valor;
+        }
     }
 }
 

@@ -320,8 +320,9 @@ TEST_F(MenuTest, OrderCostLookupReadsTheNumberAndAsksTheServer)
         m->ConsultarCostoOrden();
         EXPECT_EQ(prompts.mostrados[0].texto, "Ingrese Orden de Produccion");
         EXPECT_EQ(prompts.mostrados[0].titulo, "# de Orden");
-        if (c.enviado)
+        if (c.enviado) {
             EXPECT_TRUE(enviados().last().endsWith(c.enviado)) << enviados().last().toStdString();
+        }
         EXPECT_EQ(prompts.textos(), c.mensaje ? QStringList{c.mensaje} : QStringList{}) << c.tecleado;
         // A found order opens its cost detail read-only and the menu stays hidden until it closes.
         EXPECT_EQ(m->isVisible(), c.mensaje != nullptr) << c.tecleado;
