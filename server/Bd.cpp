@@ -521,18 +521,11 @@ bool Bd::textoCrudo(const QString& sql, QByteArray& texto)
 
 QByteArray Bd::textoCrudo(const QString& sql)
 {
-    sqlite3_stmt* st = preparar(sql).st;
-    sqlite3_clear_bindings(st);
-    avisar(st, {});
-    const int rc = sqlite3_step(st);
     QByteArray out;
-    if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
-        out = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fallar(sql);
+    textoCrudo(sql, out);
     return out;
 }
+
 void Bd::deshacer() noexcept
 {
     if (sqlite3_get_autocommit(db_))

@@ -7,25 +7,41 @@
 
 namespace standin {
 
+namespace {
+
+// An order state's letter and word; F reads "Cerrada" once the order is closed.
+struct EstadoOrden {
+    const char* letra;
+    const char* palabra;
+};
+constexpr EstadoOrden kEstadosOrden[] = {{"P", "Pendiente"},  {"C", "Confirmada"}, {"E", "Material Entregado"},
+                                         {"I", "En Proceso"}, {"F", "Finalizada"}, {"V", "Validada"},
+                                         {"A", "Anulada"}};
+constexpr const char* kCerrada = "Cerrada";
+
+} // namespace
+
 QString estadoOrdenE(const QString& estado, bool cerrada)
 {
-    if (estado == QLatin1String("P")) return QStringLiteral("Pendiente");
-    if (estado == QLatin1String("C")) return QStringLiteral("Confirmada");
-    if (estado == QLatin1String("E")) return QStringLiteral("Material Entregado");
-    if (estado == QLatin1String("I")) return QStringLiteral("En Proceso");
-    if (estado == QLatin1String("F")) return cerrada ? QStringLiteral("Cerrada") : QStringLiteral("Finalizada");
-    if (estado == QLatin1String("V")) return QStringLiteral("Validada");
-    if (estado == QLatin1String("A")) return QStringLiteral("Anulada");
+    for (const EstadoOrden& e : kEstadosOrden)
+        if (estado == QLatin1String(e.letra))
+            return QLatin1String(estado == QLatin1String("F") && cerrada ? kCerrada : e.palabra);
     return {};
 }
 
 QString estadoOrdenSql(const QString& alias)
 {
-    return QStringLiteral("CASE %1.Estado WHEN 'P' THEN 'Pendiente' WHEN 'C' THEN 'Confirmada'"
-                          " WHEN 'E' THEN 'Material Entregado' WHEN 'I' THEN 'En Proceso'"
-                          " WHEN 'F' THEN CASE WHEN %1.Cerrada<>0 THEN 'Cerrada' ELSE 'Finalizada' END"
-                          " WHEN 'V' THEN 'Validada' WHEN 'A' THEN 'Anulada' ELSE '' END")
-        .arg(alias);
+    QString sql = QStringLiteral("CASE %1.Estado").arg(alias);
+    for (const EstadoOrden& e : kEstadosOrden) {
+        const QString palabra = QStringLiteral("'%1'").arg(QLatin1String(e.palabra));
+        sql += QStringLiteral(" WHEN '%1' THEN %2")
+                   .arg(QLatin1String(e.letra),
+                        QLatin1String(e.letra) == QLatin1String("F")
+                            ? QStringLiteral("CASE WHEN %1.Cerrada<>0 THEN '%2' ELSE %3 END")
+                                  .arg(alias, QLatin1String(kCerrada), palabra)
+                            : palabra);
+    }
+    return sql + QStringLiteral(" ELSE '' END");
 }
 
 void explotarOrden(Bd& bd, qint64 orden)

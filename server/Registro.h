@@ -50,7 +50,6 @@ QDateTime leerFecha(const QString& texto);
 
 using Procedimiento = db::Answer (*)(Contexto&);
 
-
 // Procedures keyed by name + @Opcion, both without case. Option "" serves calls without @Opcion.
 class Registro {
 public:

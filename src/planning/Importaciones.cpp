@@ -6,42 +6,14 @@
 #include "shell/Funciones.h"
 #include <stdexcept>
 
-namespace {
-
-// A requisition line's cell read as a number: empty reads 0; text that is no number, or a value that is not
-// finite or does not fit, ends the import.
-LecturaNumero numeroDeLinea(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo)
-{
-    const QVariant v = hoja.celda(fila, col);
-    const auto columna = [col] { return QStringLiteral("columna %1").arg(QChar('A' + col - 1)); };
-    LecturaNumero l;
-    if (v.typeId() == QMetaType::Bool)
-        l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
-    else if (v.typeId() == QMetaType::Double)
-        l = LeerNumero(v.toDouble(), tipo);
-    else if (v.isValid()) {
-        l = LeerNumero(v.toString(), tipo);
-        // Only an empty cell reads 0: blanks are text like any other.
-        if (l.valido() && (l.vacio ? !v.toString().isEmpty() : !l.completo))
-            throw std::runtime_error(
-                QStringLiteral("la %1 no contiene un numero (\"%2\")").arg(columna(), v.toString()).toStdString());
-    } else {
-        l = LeerNumero(QString(), tipo);
-    }
-    if (!l.valido())
-        throw std::runtime_error(l.mensaje(QStringLiteral("la ") + columna()).toStdString());
-    return l;
-}
-
-} // namespace
-
 void ImportarLineasReq(const HojaXlsx& hoja, qint64 requerimiento, const QString& usuario, EnvioPorLotes& lote, int& fila)
 {
     const QString kError = QStringLiteral("Error");
     for (fila = 2; fila <= 100000; ++fila) {
         lote.respirar();
-        const qint64 presentacion = numeroDeLinea(hoja, fila, 1, TipoNumero::Entero32).entero;
-        const double cantidad = numeroDeLinea(hoja, fila, 2, TipoNumero::Decimal).valor;
+        // Only an empty cell reads 0: blanks are text like any other.
+        const qint64 presentacion = numeroDeCelda(hoja, fila, 1, TipoNumero::Entero32, TextoVacio::Cero).entero;
+        const double cantidad = numeroDeCelda(hoja, fila, 2, TipoNumero::Decimal, TextoVacio::Cero).valor;
         if (presentacion == 0)
             break;
         if (!(cantidad > 0))
@@ -69,24 +41,13 @@ bool ImportarLineasPlan(const HojaXlsx& hoja, qint64 plan, EnvioPorLotes& lote)
     int fila = 0;
     // A cell read as a number: empty reads 0, text that is not a number stops the load.
     auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
-        const QVariant v = hoja.celda(fila, col);
+        const NumeroDeCelda n = leerNumeroDeCelda(hoja, fila, col, tipo, TextoVacio::Cero);
         const auto donde = [&] { return QStringLiteral("Fila %1, columna %2").arg(fila).arg(QChar('A' + col - 1)); };
-        LecturaNumero l;
-        if (v.typeId() == QMetaType::Bool) {
-            l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
-        } else if (v.typeId() == QMetaType::Double) {
-            l = LeerNumero(v.toDouble(), tipo);
-        } else if (v.isValid()) {
-            l = LeerNumero(v.toString(), tipo);
-            // Only an empty cell reads 0: blanks are text like any other.
-            if (l.valido() && (!l.completo || (l.vacio && !v.toString().isEmpty())))
-                throw FalloCarga{kCargaNoNumero, QStringLiteral("%1: \"%2\" no es un numero").arg(donde(), v.toString())};
-        } else {
-            l = LeerNumero(QString(), tipo);
-        }
-        if (!l.valido())
-            throw FalloCarga{kCargaDesborde, l.mensaje(donde())};
-        return l;
+        if (n.noEsNumero)
+            throw FalloCarga{kCargaNoNumero, QStringLiteral("%1: \"%2\" no es un numero").arg(donde(), n.texto)};
+        if (!n.lectura.valido())
+            throw FalloCarga{kCargaDesborde, n.lectura.mensaje(donde())};
+        return n.lectura;
     };
     for (fila = 2; fila <= kUltimaFila; ++fila) {
         lote.respirar();

@@ -93,15 +93,15 @@ void frmMov_MasterPlan03::GetOrdenesSurtido()
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("08")).integer(QStringLiteral("IdMasterPlan"), numeroPlan(this));
     const db::Answer r = Ejecutar(c);
+    // Orders not yet confirmed stand out.
+    const int estado = r.columnIndex(QStringLiteral("Estado"));
     vsData->AppendFromAnswer(r,
                              {QStringLiteral("IdOrdenProduccion"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"),
                               QStringLiteral("Tipo"), QStringLiteral("MP"), QStringLiteral("ME"), QStringLiteral("Estado")},
-                             ColOrden, {{QStringLiteral("MP"), fraccion}, {QStringLiteral("ME"), fraccion}});
-    // Orders not yet confirmed stand out.
-    const int estado = r.columnIndex(QStringLiteral("Estado"));
-    for (int i = 0; i < r.rowCount(); ++i)
-        if (r.value(i, estado).str() != QLatin1String("C"))
-            vsData->setRowBackColor(i + 1, ColorBgr(0xC0FFC0));
+                             ColOrden, {{QStringLiteral("MP"), fraccion}, {QStringLiteral("ME"), fraccion}},
+                             [estado](const db::Answer& a, int i) {
+                                 return a.value(i, estado).str() != QLatin1String("C") ? ColorBgr(0xC0FFC0) : QColor();
+                             });
     vsData->AutoSize(1);
 }
 

@@ -940,22 +940,6 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
 void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns, int firstCol,
                                 const QHash<QString, FormatoCelda>& formatos, ColorFila fondo)
 {
-    QVector<FormatoCelda> porColumna;
-    if (!formatos.isEmpty()) {
-        porColumna.resize(columns.size());
-        // Each formatter goes to every grid column that reads its answer column (names in any letter case).
-        for (auto it = formatos.begin(); it != formatos.end(); ++it) {
-            const int k = columnaDe(a, it.key());
-            bool usado = false;
-            for (qsizetype j = 0; j < columns.size(); ++j)
-                if (k >= 0 && !columns[j].isEmpty() && columnaDe(a, columns[j]) == k) {
-                    porColumna[j] = it.value();
-                    usado = true;
-                }
-            if (!usado)
-                throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(it.key()));
-        }
-    }
     QVector<int> idx;
     idx.reserve(columns.size());
     for (const QString& nombre : columns) {
@@ -967,6 +951,22 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
         if (i < 0)
             throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(nombre));
         idx << i;
+    }
+    QVector<FormatoCelda> porColumna;
+    if (!formatos.isEmpty()) {
+        porColumna.resize(columns.size());
+        // Each formatter goes to every grid column that reads its answer column (names in any letter case).
+        for (auto it = formatos.begin(); it != formatos.end(); ++it) {
+            const int k = columnaDe(a, it.key());
+            bool usado = false;
+            for (qsizetype j = 0; j < idx.size(); ++j)
+                if (k >= 0 && idx[j] == k) {
+                    porColumna[j] = it.value();
+                    usado = true;
+                }
+            if (!usado)
+                throw db::DbError(QStringLiteral("No se encontro el elemento '%1' en la coleccion").arg(it.key()));
+        }
     }
     if (firstCol + int(idx.size()) > Cols())
         setCols(firstCol + int(idx.size()));

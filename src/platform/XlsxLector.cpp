@@ -1272,3 +1272,34 @@ QString HojaXlsx::texto(int fila, int columna) const
         return v.toString();
     }
 }
+
+NumeroDeCelda leerNumeroDeCelda(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo, TextoVacio vacio)
+{
+    const QVariant v = hoja.celda(fila, col);
+    NumeroDeCelda n;
+    if (v.typeId() == QMetaType::Bool) {
+        n.lectura = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
+    } else if (v.typeId() == QMetaType::Double) {
+        n.lectura = LeerNumero(v.toDouble(), tipo);
+    } else if (v.isValid()) {
+        n.texto = v.toString();
+        n.lectura = LeerNumero(n.texto, tipo);
+        const bool vacioMalo = vacio == TextoVacio::Error || !n.texto.isEmpty();
+        n.noEsNumero = n.lectura.valido() && (n.lectura.vacio ? vacioMalo : !n.lectura.completo);
+    } else {
+        n.lectura = LeerNumero(QString(), tipo);
+    }
+    return n;
+}
+
+LecturaNumero numeroDeCelda(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo, TextoVacio vacio)
+{
+    const NumeroDeCelda n = leerNumeroDeCelda(hoja, fila, col, tipo, vacio);
+    const QString columna = QStringLiteral("columna %1").arg(QChar('A' + col - 1));
+    if (n.noEsNumero)
+        throw std::runtime_error(
+            QStringLiteral("la %1 no contiene un numero (\"%2\")").arg(columna, n.texto).toStdString());
+    if (!n.lectura.valido())
+        throw std::runtime_error(n.lectura.mensaje(QStringLiteral("la ") + columna).toStdString());
+    return n.lectura;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Numeros.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -57,3 +58,17 @@ private:
 // "A1" style reference to (row, column), both from 1; false when it is no reference or lies past
 // the format's limits.
 bool referenciaCelda(const QString& ref, int& fila, int& columna);
+
+// What a cell holding only blanks, or an empty text, reads as in an import.
+enum class TextoVacio { Cero, Error };
+// A cell of an import read as a number of kind `tipo`: an empty cell reads 0, a logical cell -1 or 0, a
+// text as LeerNumero reads it. `noEsNumero` marks a text that is no number (blanks as `vacio` says);
+// otherwise `lectura.valido()` says whether the value is finite and fits.
+struct NumeroDeCelda {
+    LecturaNumero lectura;
+    bool noEsNumero = false;
+    QString texto; // the cell's text when it holds one
+};
+NumeroDeCelda leerNumeroDeCelda(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo, TextoVacio vacio);
+// The same, where a cell that cannot be taken throws std::runtime_error naming its column ("la columna B ...").
+LecturaNumero numeroDeCelda(const HojaXlsx& hoja, int fila, int col, TipoNumero tipo, TextoVacio vacio);

@@ -355,26 +355,8 @@ void frmMenu::CargarCostosExcel()
         const HojaXlsx hoja = HojaXlsx::abrir(archivo);
         // A cell that is no number, is not finite or does not fit its kind stops the import with its
         // row and column named.
-        auto numero = [&](int col, TipoNumero tipo) -> LecturaNumero {
-            const QVariant v = hoja.celda(fila, col);
-            const QString columna = QStringLiteral("columna %1").arg(QChar('A' + col - 1));
-            LecturaNumero l;
-            if (v.typeId() == QMetaType::Bool)
-                l = LeerNumero(v.toBool() ? -1.0 : 0.0, tipo);
-            else if (v.typeId() == QMetaType::Double)
-                l = LeerNumero(v.toDouble(), tipo);
-            else if (v.isValid()) {
-                l = LeerNumero(v.toString(), tipo);
-                if (l.valido() && (l.vacio || !l.completo))
-                    throw std::runtime_error(QStringLiteral("la %1 no contiene un numero (\"%2\")")
-                                                 .arg(columna, v.toString())
-                                                 .toStdString());
-            } else {
-                l = LeerNumero(QString(), tipo);
-            }
-            if (!l.valido())
-                throw std::runtime_error(l.mensaje(QStringLiteral("la ") + columna).toStdString());
-            return l;
+        auto numero = [&](int col, TipoNumero tipo) {
+            return numeroDeCelda(hoja, fila, col, tipo, TextoVacio::Error);
         };
         for (fila = 1; fila <= 100000; ++fila) {
             // All three cells are read before any test.
