@@ -4,6 +4,7 @@
 #include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
+#include "platform/KeyFilters.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -80,15 +81,7 @@ frmCat_LotesDocumentosData::frmCat_LotesDocumentosData()
     Notas->setObjectName(QStringLiteral("Notas"));
     Notas->setTabChangesFocus(true);
     Notas->setFixedHeight(70);
-    // The box has no length of its own: text past the limit is cut.
-    connect(Notas, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Notas->toPlainText();
-        if (t.size() <= kMaxNotas)
-            return;
-        QSignalBlocker b(Notas);
-        Notas->setPlainText(t.left(kMaxNotas));
-        Notas->moveCursor(QTextCursor::End);
-    });
+    LimitarLongitud(Notas, kMaxNotas);
     pbCarga = new QProgressBar(this);
     pbCarga->setObjectName(QStringLiteral("pbCarga"));
     pbCarga->setRange(0, 100);

@@ -9,7 +9,11 @@
 #include "platform/Toolbar.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
+#include "platform/EntradaLimitada.h"
 #include <QVBoxLayout>
+
+// The stored notes of a supply request.
+constexpr int kLargoNotasSurtido = 255;
 
 using namespace planificacion;
 
@@ -145,7 +149,7 @@ void frmMov_MasterPlanCon::SolicitarSurtidoPlan()
         }
     }
     // A cancelled box gives empty notes and the request is still made.
-    const QString notas = prompts().inputBox(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"));
+    const QString notas = inputBoxLimitado(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), kLargoNotasSurtido);
     // The request and the plan's orders are written as one unit: a refused or failed link leaves no empty
     // request behind, and a retry does not make a second one.
     {

@@ -2,6 +2,7 @@
 #include "db/Conexion.h"
 #include "formulas/frmCat_LotesDocumentos.h"
 #include "formulas/frmCat_LotesDocumentosData.h"
+#include <QClipboard>
 #include "formulas/frmCat_LotesDocumentosTipos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Ftp.h"
@@ -577,6 +578,47 @@ TEST_F(DocumentosTest, EditingChangesTheDataOnlyAndDeletingAsksAndReloads)
     l->AbrirDocumento();
     EXPECT_TRUE(prompts.mostrados.isEmpty()) << "nothing to edit, delete or open";
     EXPECT_FALSE(Forms::existe<frmCat_LotesDocumentosData>());
+}
+
+// The notes hold 255 characters for every way text comes in: a paste past them is refused whole and the
+// window lives on; keys past them, Enter included, are dropped wherever the cursor is; the note is stored whole.
+TEST_F(DocumentosTest, NotesKeepTheirLimitForPasteKeysAndEnter)
+{
+    frmCat_LotesDocumentos* l = abrirLista();
+    l->vsData->setRow(1);
+    l->pulsar(QStringLiteral("M"));
+    auto* d = esperarActiva<frmCat_LotesDocumentosData>();
+    QTest::mouseClick(d->Notas->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(d->Notas->hasFocus());
+    QTest::keyClick(d->Notas, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QString(300, u'a'));
+    QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->Notas->toPlainText(), "REVISAR CON CALIDAD") << "a 300-character paste got in";
+
+    const QString n250 = QString(250, u'n');
+    QApplication::clipboard()->setText(n250);
+    QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(d->Notas->toPlainText(), n250);
+    QApplication::clipboard()->setText(QString(10, u'b'));
+    QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->Notas->toPlainText(), n250) << "10 pasted into 250 got in";
+
+    QTest::keyClicks(d->Notas, "12345");
+    const QString lleno = n250 + "12345";
+    ASSERT_EQ(d->Notas->toPlainText(), lleno);
+    QTest::keyClick(d->Notas, Qt::Key_Return);
+    QTest::keyClick(d->Notas, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(d->Notas, "Z9");
+    EXPECT_EQ(d->Notas->toPlainText(), lleno);
+    EXPECT_EQ(d->Notas->textCursor().position(), 0);
+
+    const int antes = enviados().size();
+    d->btActualizar->click();
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_GT(enviados().size(), antes);
+    EXPECT_TRUE(enviados()[antes].endsWith("@Notas='" + lleno + "'")) << enviados()[antes].toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Notas FROM Documentos WHERE IdDocumento=1")), lleno);
 }
 
 TEST_F(DocumentosTest, AtABranchTheNumberComesFromTheCentralDatabaseAndBothHoldTheRecord)

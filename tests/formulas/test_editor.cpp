@@ -11,6 +11,7 @@
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include "shell/frmMenu.h"
+#include <QClipboard>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -473,6 +474,34 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     EXPECT_EQ(sql("SELECT Descripcion FROM FormulaVersiones WHERE IdTabla=11"), "VERSION MEJORADA 2");
     e = esperarActiva<D>();
     EXPECT_EQ(e->Clasificacion->text(), "FRACCIONADOS") << "the header reloads when the editor is active again";
+}
+
+// A shelf-life box loads "12.00" into its 3 characters: part of it may be typed over, up to the loaded
+// length; a pasted figure the digit filter would change is refused whole.
+TEST_F(EditorTest, ALoadedShelfLifeLongerThanItsBoxMayBeTypedOver)
+{
+    D* e = editor("1");
+    version(e, "VERSION MEJORADA");
+    e->Toolbar1->boton("K3")->trigger();
+    auto* d = esperarActiva<frmCat_FormulasNew>();
+    tab(d->SSTab1, frmCat_FormulasNew::TabVersion);
+    ASSERT_EQ(d->vMeses->text(), "12.00");
+    QTest::mouseClick(d->vMeses, Qt::LeftButton);
+    ASSERT_TRUE(d->vMeses->hasFocus());
+    QTest::keyClick(d->vMeses, Qt::Key_Home);
+    QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(d->vMeses, "24");
+    EXPECT_EQ(d->vMeses->text(), "24.00");
+    QTest::keyClicks(d->vMeses, "5");
+    EXPECT_EQ(d->vMeses->text(), "24.00") << "longer than the loaded text";
+    d->vMeses->selectAll();
+    QApplication::clipboard()->setText("1e2");
+    QTest::keyClick(d->vMeses, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->vMeses->text(), "24.00");
+    EXPECT_EQ(d->vMeses->selectedText(), "24.00");
+    QTest::keyClicks(d->vMeses, "1234");
+    EXPECT_EQ(d->vMeses->text(), "123") << "within the limit, the limit holds again";
 }
 
 TEST_F(EditorTest, BranchSiteLooksAndEditsComponentsButAddsAndSavesNothingElse)
