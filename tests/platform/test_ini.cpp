@@ -2,6 +2,7 @@
 #include "platform/core/IniFile.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
