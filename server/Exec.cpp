@@ -268,7 +268,7 @@ QString enmascararSentencia(const QString& texto)
     if (!legible) {
         const qsizetype fin = finPrimerSecreto(texto);
         if (fin >= 0)
-            return db::enmascararSecretos(texto.left(fin) + QStringLiteral("***"));
+            return db::enmascararSecretos(texto.left(fin) + QStringLiteral("='***'"));
     }
     QString out = texto;
     for (auto it = tramos.rbegin(); it != tramos.rend(); ++it)
