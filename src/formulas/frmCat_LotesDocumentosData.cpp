@@ -8,6 +8,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -455,6 +456,9 @@ bool frmCat_LotesDocumentosData::CargarArchivoFTP(QString& nombreArchivo)
         ftp_.enviar(ruta, 0, nombreArchivo);
     } catch (const Ftp::Error& e) {
         pbCarga->setValue(0);
+        // A close asked for as the failure came is taken now, while the upload still counts as running
+        // (the message box would swallow it); the window closes once the message is acknowledged.
+        QCoreApplication::processEvents();
         MensajeError(mensajeFallo(e));
         return false;
     }

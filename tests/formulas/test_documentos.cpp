@@ -445,6 +445,8 @@ TEST_F(DocumentosTest, UploadFailuresSayWhatHappenedLeaveNoFileAndRecordNothing)
          "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "552"},
         {"transfer dropped", true, "cortar:300000", "pr4512QA", "",
          "La transferencia del archivo se corto antes de terminar; no se grabo nada.\n\n", ""},
+        {"disk filled during the transfer", true, "lleno:300000", "pr4512QA", "",
+         "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "No space left"},
     };
     frmCat_LotesDocumentos* l = abrirLista();
     QDir().mkpath(raizFtp + "/docformulas/11");
@@ -517,6 +519,45 @@ TEST_F(DocumentosTest, DuringAnUploadTheWindowAnswersAndSalirOrTheCloseBoxCancel
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
         EXPECT_TRUE(l->isEnabled());
     }
+}
+
+TEST_F(DocumentosTest, ACancelWhileTheServerSitsOnItsLastAnswerEndsTheTransferAndDeletesThePartialFile)
+{
+    // Every byte arrives, the server never confirms; it would be waited for a minute.
+    iniciarFtp(kClave, QStringLiteral("sentado"));
+    ajuste(QStringLiteral("ESPERA"), QStringLiteral("60"));
+    frmCat_LotesDocumentos* l = abrirLista();
+    frmCat_LotesDocumentosData* d = preparado(l, 300000);
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        // The whole file is on the server: the close box now.
+        if (d->subiendo() && QFile::exists(raizFtp + "/docformulas/11/5.pdf.parcial") &&
+            QFileInfo(raizFtp + "/docformulas/11/5.pdf.parcial").size() == 300000) {
+            reloj.stop();
+            d->close();
+        }
+    });
+    reloj.start(20);
+    prompts.limpiar();
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton);
+    EXPECT_FALSE(reloj.isActive()) << "the file reached the server";
+    EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    EXPECT_EQ(enLaCarpeta(), QStringList{}) << "the partial file was deleted over a new connection";
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
+
+    // Left to itself the wait for the answer ends after the configured time, and the file goes too.
+    ajuste(QStringLiteral("ESPERA"), QStringLiteral("2"));
+    d = preparado(l, 300000);
+    prompts.limpiar();
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton);
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("El servidor de documentos dejo de responder; no se grabo nada."))) << m[0].toStdString();
+    EXPECT_TRUE(Forms::existe<frmCat_LotesDocumentosData>());
+    EXPECT_EQ(enLaCarpeta(), QStringList{});
+    d->close();
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
 }
 
 TEST_F(DocumentosTest, EditingChangesTheDataOnlyAndDeletingAsksAndReloads)
