@@ -58,8 +58,6 @@ frmMov_MasterPlanMonitor01::frmMov_MasterPlanMonitor01()
     vsData->setColNumeric(ColNumero, true);
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setOrdenarAlClic(true);
-    // Whole rows are picked: Tab leaves the list for the buttons instead of walking its cells.
-    vsData->setTabKeyNavigation(false);
     tOrdenes = new QTimer(this);
     tOrdenes->setObjectName(QStringLiteral("tOrdenes"));
     tOrdenes->setInterval(15000);

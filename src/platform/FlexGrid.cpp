@@ -519,7 +519,7 @@ int FlexGrid::colVisible(int col) const
 void FlexGrid::setColHidden(int col, bool hidden)
 {
     setColumnHidden(col, hidden);
-    if (hidden && col == col_ && row_ >= fixedRows_ && row_ < Rows())
+    if (hidden && col == col_)
         setCol(col);
 }
 

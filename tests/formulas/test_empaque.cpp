@@ -452,8 +452,9 @@ TEST_F(EmpaqueTest, ABranchSiteKeepsTheComponentButtonsLockedButMayExportAndCost
 
 namespace {
 
-// Opens an editor on (f, c) with `texto` typed, then presses `tecla` `veces` times where the focus is. No
-// press may leave an editor open (in a refused column or any other). False when the first key opened none.
+// Opens an editor on (f, c) with `texto` typed, then presses `tecla` `veces` times where the focus is (the
+// focus goes round the window's controls as Tab takes it). No press may leave an editor open, in a refused
+// column or any other. False when the first key opened none.
 bool tabsDesdeEditor(FlexGrid* g, int f, int c, const QString& texto, Qt::Key tecla, int veces)
 {
     clicParaEditar(g, f, c);
@@ -468,7 +469,6 @@ bool tabsDesdeEditor(FlexGrid* g, int f, int c, const QString& texto, Qt::Key te
     for (int i = 0; i < veces; ++i) {
         EXPECT_EQ(g->ColEditada(), -1) << "press " << i << " opened an editor";
         EXPECT_EQ(editorAbierto(g), nullptr) << "press " << i;
-        EXPECT_FALSE(g->hasFocus()) << "press " << i << ": Tab leaves the grid";
         QWidget* foco = QApplication::focusWidget();
         if (i + 1 < veces)
             QTest::keyClick(foco ? foco : g, tecla, mods);

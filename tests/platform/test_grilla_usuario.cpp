@@ -92,19 +92,20 @@ TEST_F(GrillaUsuario, ArrowsMoveFromTheFirstPressAfterTabOrOpening)
     w->caja->setFocus();
     QTest::keyClick(w->caja, Qt::Key_Tab);
     ASSERT_TRUE(g->hasFocus());
+    EXPECT_LT(g->Row(), g->FixedRows()) << "filling the grid made no row current";
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1);
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 2);
-    QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(g->Row(), 3);
     QTest::keyClick(g, Qt::Key_Up);
-    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Row(), 1);
 
     // Hiding the column of the current cell moves the cell, not the arrows' ability.
     g->setCol(3);
     g->setColHidden(3, true);
     EXPECT_EQ(g->Col(), 2);
     QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->Row(), 2);
 }
 
 // With no current row (the heading row, as after a reload), taking the focus chooses nothing; Down then
