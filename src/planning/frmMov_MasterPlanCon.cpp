@@ -38,6 +38,7 @@ frmMov_MasterPlanCon::frmMov_MasterPlanCon()
     encabezados(vsData, {QString(), QStringLiteral("Numero"), QStringLiteral("Fecha"), QString::fromUtf8("Descripción"),
                          QStringLiteral("Estado"), QStringLiteral("Usuario")});
     vsData->setColHidden(ColDescripcion, true);
+    vsData->setColsClave({ColNumero});
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     // The date is kept as its day count and shown as a short date, so a heading click sorts it by date.
     vsData->setColFormat(ColFecha, QStringLiteral("Short Date"));
@@ -78,7 +79,6 @@ void frmMov_MasterPlanCon::pulsar(const QString& clave)
 
 void frmMov_MasterPlanCon::GetMasterPlan()
 {
-    const QString elegido = ordenes::claveElegida(vsData, ColNumero);
     vsData->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("01"));
@@ -91,7 +91,6 @@ void frmMov_MasterPlanCon::GetMasterPlan()
                                    return v.isNull() ? QString() : QString::number(SerialDeFecha(v.toDateTime()), 'f', 6);
                                }}});
     vsData->AutoSize(1);
-    ordenes::volverAElegida(vsData, ColNumero, elegido);
 }
 
 void frmMov_MasterPlanCon::abrirPlan(const QString& numero)

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -568,4 +569,23 @@ TEST_F(EditorTest, TheSearchWaitsWhileAComponentIsEditedAndClosesWithTheEditor)
     clicBoton(e->Toolbar1, "K4");
     QTRY_VERIFY(!Forms::existe<D>());
     EXPECT_FALSE(Forms::existe<frmCat_FormulasComponente>());
+}
+
+// Another copy removed the component meanwhile: the double-click is refused once, no dialog opens and the
+// editor stays as it was, enabled, with its grid untouched.
+TEST_F(EditorTest, AComponentRemovedElsewhereIsRefusedOnceAndTheEditorStaysAsItWas)
+{
+    D* e = editor("1");
+    version(e, "PRUEBA SIN AZUCAR COMPLETA");
+    ASSERT_EQ(e->vsComponentes->TextMatrix(2, D::ColId), "521");
+    const int filas = e->vsComponentes->Rows();
+    mensajes();
+    servidor().query("DELETE FROM FormulaComponentes WHERE IdTabla=521");
+    dobleClic(e->vsComponentes, 2);
+    EXPECT_EQ(mensajes().size(), 1);
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasIng>());
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_EQ(e->vsComponentes->Rows(), filas);
+    EXPECT_EQ(e->vsComponentes->TextMatrix(2, D::ColId), "521");
+    EXPECT_EQ(QApplication::activeWindow(), e);
 }
