@@ -50,12 +50,7 @@ void olvidarBaseAbierta(const QString& ruta)
 
 bool esArchivoDeBaseAbierta(const QString& ruta)
 {
-    QString base = QFileInfo(ruta).absoluteFilePath();
-    for (const char* sufijo : {"-wal", "-shm", "-journal"})
-        if (base.endsWith(QLatin1String(sufijo))) {
-            base.chop(int(qstrlen(sufijo)));
-            break;
-        }
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
     QStringList abiertas;
     {
         QMutexLocker l(&gMutex);
@@ -63,13 +58,13 @@ bool esArchivoDeBaseAbierta(const QString& ruta)
     }
     // stat only: it opens nothing, so it cannot disturb the locks.
     Clave buscada{}, propia{};
-    const bool existe = clave(base, buscada);
-    for (const QString& a : abiertas) {
-        if (a == base)
-            return true;
-        if (existe && clave(a, propia) && propia == buscada)
-            return true;
-    }
+    const bool existe = clave(absoluta, buscada);
+    for (const QString& a : abiertas)
+        for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) {
+            const QString archivo = a + QLatin1String(sufijo);
+            if (archivo == absoluta || (existe && clave(archivo, propia) && propia == buscada))
+                return true;
+        }
     return false;
 }
 

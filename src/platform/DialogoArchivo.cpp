@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QStyle>
 
 QIcon IconosPorNombre::icon(IconType tipo) const
@@ -46,9 +47,14 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Polish)
-            if (auto* d = qobject_cast<QFileDialog*>(o); d && !dynamic_cast<IconosPorNombre*>(d->iconProvider()))
-                d->setIconProvider(&iconos_);
+        if (e->type() != QEvent::Polish || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow())
+            return false;
+        if (auto* d = qobject_cast<QFileDialog*>(o); d && !dynamic_cast<IconosPorNombre*>(d->iconProvider()))
+            d->setIconProvider(&iconos_);
+        // Other windows list folders too: the print dialog completes its output file's name from one.
+        for (QFileSystemModel* m : o->findChildren<QFileSystemModel*>())
+            if (!dynamic_cast<IconosPorNombre*>(m->iconProvider()))
+                m->setIconProvider(&iconos_);
         return false;
     }
 

@@ -22,7 +22,8 @@ private:
 // reading it would drop the locks that keep another copy from deleting its log.
 QString elegirArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro, const QString& carpeta);
 
-// Every file dialog of the process, also those Qt opens itself (the print dialog's "print to file"), is
-// Qt's own and gets IconosPorNombre before it lists anything: its listing is read by the event loop, after
-// the dialog is polished. Called once the application exists; later calls do nothing.
+// Every file dialog of the process, and every folder listing inside a window (the print dialog completes
+// its output file's name from one), is Qt's own and gets IconosPorNombre before it lists anything: a
+// listing is read by the event loop, after the window is polished. Called once the application exists;
+// later calls do nothing.
 void protegerDialogosDeArchivo();

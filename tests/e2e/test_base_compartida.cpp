@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -93,26 +95,40 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     }
 
-    // The program's open-file dialog on the database's folder, shown until it has listed the folder;
-    // `mientras` runs while it is shown, `responder` closes it (reject when empty).
-    QString dialogo(std::function<void(QFileDialog*)> mientras, std::function<void(QFileDialog*)> responder = {},
+    // A dialog opened by `abrir` (the program's open-file dialog on the database's folder when none): once
+    // it has listed the folder for a while, `mientras` runs; then `responder` answers it (cancel when none). Message
+    // boxes shown meanwhile are recorded in `mensajes` and acknowledged.
+    QString dialogo(std::function<void(QDialog*)> mientras, std::function<void(QDialog*)> responder = {},
                     std::function<QString()> abrir = {})
     {
         setPrompts(nullptr);
         QTimer t;
-        QElapsedTimer reloj;
-        reloj.start();
-        bool hecho = false;
+        bool preparado = false, hecho = false;
+        QElapsedTimer abierto;
         QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* cuadro = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (cuadro) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* cuadro = qobject_cast<QMessageBox*>(modal)) {
                 mensajes << cuadro->text();
                 cuadro->accept();
                 return;
             }
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            // Long enough for the dialog's gatherer to have read every entry, icons and types included.
-            if (!d || reloj.elapsed() < 1500)
+            auto* d = qobject_cast<QDialog*>(modal);
+            if (!d)
+                return;
+            auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* archivos = qobject_cast<QFileDialog*>(d);
+            if (nombre && archivos && archivos->acceptMode() == QFileDialog::AcceptOpen && !preparado) {
+                // Every file, not only the filter's: as a user lists them, typing "*".
+                preparado = true;
+                QTest::keyClicks(nombre, QStringLiteral("*"));
+                QTest::keyClick(nombre, Qt::Key_Return);
+                return;
+            }
+            // Long enough for the dialog's listing to have read every entry, icons and types included
+            // (the fault this guards against showed within half a second).
+            if (!abierto.isValid())
+                abierto.start();
+            if (abierto.elapsed() < 2500)
                 return;
             if (!hecho) {
                 hecho = true;
@@ -126,10 +142,19 @@ protected:
             d->reject();
         });
         t.start(50);
+        QTimer tope;
+        tope.setSingleShot(true);
+        QObject::connect(&tope, &QTimer::timeout, [] {
+            // Never listed: give up, so the test fails instead of hanging.
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        tope.start(20000);
         const QString elegido = abrir ? abrir()
                                       : ::prompts().abrirArchivo(QStringLiteral("Cargar Archivo"),
                                                                  QStringLiteral("Excel Workbook (*.xlsx)"), home());
         setPrompts(&prompts);
+        EXPECT_TRUE(hecho) << "the dialog never listed the database's folder";
         return elegido;
     }
 
@@ -151,23 +176,25 @@ TEST_F(BaseCompartida, AFileDialogOnTheDatabasesFolderKeepsEveryLockAndTheOtherP
 {
     const int antes = candados(dbPath());
     ASSERT_GT(antes, 0);
-    // The pickers of the program, and a dialog Qt opens by itself (the print dialog's "print to file").
+    // The pickers of the program, a file dialog Qt opens by itself, and the print dialog, whose output
+    // file's name is completed from a listing of the home folder.
     const std::function<QString()> dialogos[] = {
         {},
         [this] { return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Imprimir a archivo"), home()); },
+        [this] {
+            const QByteArray casa = qgetenv("HOME");
+            qputenv("HOME", home().toLocal8Bit());
+            QPrinter impresora;
+            ::prompts().elegirImpresora(impresora);
+            qputenv("HOME", casa);
+            return QString();
+        },
     };
     for (const auto& abrir : dialogos) {
         int durante = -1;
-        dialogo(
-            [&](QFileDialog* d) {
-                // The folder is listed with its database files, in the view that shows each entry's type.
-                d->setViewMode(QFileDialog::Detail);
-                QTest::qWait(500);
-                durante = candados(dbPath());
-            },
-            {}, abrir);
-        EXPECT_EQ(durante, antes);
-        EXPECT_EQ(candados(dbPath()), antes);
+        dialogo([&](QDialog*) { durante = candados(dbPath()); }, {}, abrir);
+        EXPECT_EQ(durante, antes) << "dialog " << (&abrir - dialogos);
+        EXPECT_EQ(candados(dbPath()), antes) << "dialog " << (&abrir - dialogos);
     }
 
     // What ./run does before it starts a second copy, then another program that writes and closes.
@@ -187,12 +214,13 @@ TEST_F(BaseCompartida, TheDatabaseFileChosenInTheDialogIsRefusedAndTheDialogAsks
 {
     const int antes = candados(dbPath());
     int vueltas = 0;
-    const QString elegido = dialogo([](QFileDialog*) {},
-                                    [&](QFileDialog* d) {
+    const QString elegido = dialogo([](QDialog*) {},
+                                    [&](QDialog* d) {
                                         ++vueltas;
                                         auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                                         ASSERT_NE(nombre, nullptr);
-                                        nombre->setText(QStringLiteral("PlantaDemo.db-wal"));
+                                        QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
+                                        QTest::keyClicks(nombre, QStringLiteral("PlantaDemo.db-wal"));
                                         QTest::keyClick(nombre, Qt::Key_Return);
                                     });
     EXPECT_EQ(elegido, QString());
