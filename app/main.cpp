@@ -1,4 +1,5 @@
 #include "composicion/Ventanas.h"
+#include "platform/DialogoArchivo.h"
 #include "platform/Prompts.h"
 #include "platform/core/ZonaHoraria.h"
 #include "shell/General.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
     cargarTraduccionesQt();
+    protegerDialogosDeArchivo();
     componerVentanas();
     Main(QApplication::arguments().mid(1));
     return app.exec();

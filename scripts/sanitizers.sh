@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and the tests with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan,
-# runs the whole suite there, then the random-input run over every window.
+# runs the whole suite there, then the random-input run over every window on a desktop of its own
+# (Xvfb with openbox).
 #   scripts/sanitizers.sh [seconds of the random run (default 600)] [seed (default 1)]
 #   QX_SOLO_AZAR=1 skips the suite; QX_SOLO_SUITE=1 skips the random run.
 set -euo pipefail
@@ -27,6 +28,6 @@ if [ -z "${QX_SOLO_AZAR:-}" ]; then
   (cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 900) || estado=1
 fi
 if [ -z "${QX_SOLO_SUITE:-}" ]; then
-  QX_AZAR_SEGUNDOS=$segundos QX_AZAR_SEMILLA=$semilla build-asan/bin/qx-azar || estado=1
+  QX_AZAR_SEGUNDOS=$segundos QX_AZAR_SEMILLA=$semilla tests/support/escritorio.sh build-asan/bin/qx-azar || estado=1
 fi
 exit $estado

@@ -1,9 +1,13 @@
 #include "server/Bd.h"
+#include "db/ArchivosBase.h"
 #include "db/DbError.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QVarLengthArray>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace standin {
 
@@ -200,6 +204,47 @@ Bd::Bd(const QString& path, bool crear)
         db_ = nullptr;
         throw db::DbError(msg);
     }
+    if (path != QLatin1String(":memory:") && !path.isEmpty() && !path.startsWith(QLatin1String("file:"))) {
+        ruta_ = QFileInfo(path).absoluteFilePath();
+        db::registrarBaseAbierta(ruta_);
+        // A first read opens the log and its index, so their inodes are the ones this connection holds.
+        sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+        tomarHuellas();
+    }
+}
+
+namespace {
+bool huella(const QString& ruta, quint64& dev, quint64& ino)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return false;
+    dev = quint64(st.st_dev);
+    ino = quint64(st.st_ino);
+    return true;
+}
+const char* const kSufijos[3] = {"", "-wal", "-shm"};
+} // namespace
+
+void Bd::tomarHuellas()
+{
+    for (int i = 0; i < 3; ++i)
+        if (huellas_[i].ino == 0 && !huella(ruta_ + QLatin1String(kSufijos[i]), huellas_[i].dev, huellas_[i].ino))
+            huellas_[i] = {};
+}
+
+bool Bd::archivosPropios() const
+{
+    if (ruta_.isEmpty())
+        return true;
+    for (int i = 0; i < 3; ++i) {
+        if (huellas_[i].ino == 0)
+            continue;
+        quint64 dev = 0, ino = 0;
+        if (!huella(ruta_ + QLatin1String(kSufijos[i]), dev, ino) || dev != huellas_[i].dev || ino != huellas_[i].ino)
+            return false;
+    }
+    return true;
 }
 
 Bd::~Bd()
@@ -212,6 +257,8 @@ Bd::~Bd()
     sqlite3_finalize(beginInmediato_);
     sqlite3_finalize(commit_);
     sqlite3_close(db_);
+    if (!ruta_.isEmpty())
+        db::olvidarBaseAbierta(ruta_);
 }
 
 void Bd::fallar(const QString& sql)
@@ -488,12 +535,25 @@ void Bd::paso(sqlite3_stmt* st, const char* sql)
 
 void Bd::empezar(bool escritura)
 {
+    if (cerrada_)
+        throw db::DbError(QString::fromUtf8(kMensajeCerrada));
     if (escritura)
         paso(beginInmediato_, "BEGIN IMMEDIATE");
     else
         paso(begin_, "BEGIN");
 }
-void Bd::confirmar() { paso(commit_, "COMMIT"); }
+void Bd::confirmar()
+{
+    // Writing into a log that another program deleted would be lost without a word when this one closes.
+    if (escribio() && !archivosPropios()) {
+        deshacer();
+        cerrada_ = true;
+        throw db::DbError(QString::fromUtf8(kMensajeCerrada));
+    }
+    paso(commit_, "COMMIT");
+    if (!ruta_.isEmpty() && (huellas_[1].ino == 0 || huellas_[2].ino == 0))
+        tomarHuellas(); // a new file gets its log with its first write
+}
 
 bool Bd::textoCrudo(const QString& sql, QByteArray& texto)
 {

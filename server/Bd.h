@@ -19,6 +19,10 @@ QString fechaIso(const QDateTime& t);
 inline constexpr int kEsperaPredeterminadaMs = 10000;
 // What the user reads when that wait runs out.
 inline constexpr const char* kMensajeOcupada = "La base de datos esta ocupada por otro usuario; intente de nuevo";
+// What the user reads when the database's files were deleted or replaced under an open connection (another
+// program believed itself the last user): nothing written through that connection would reach the file.
+inline constexpr const char* kMensajeCerrada =
+    "La base de datos fue cerrada por otro programa; no se guardo nada. Cierre el programa y abralo de nuevo";
 
 // Thrown when a write inside a deferred transaction finds another connection's write lock (or a newer
 // snapshot): SQLite does not wait there. The owner rolls back and runs the work again in an immediate
@@ -54,7 +58,10 @@ public:
     // otherwise BEGIN (deferred), which takes no write lock while it only reads. A write inside a deferred
     // transaction that meets another writer throws EscrituraDiferida instead of failing.
     void empezar(bool escritura);
-    void confirmar(); // COMMIT
+    // COMMIT. A transaction that wrote is rolled back instead, and fails with kMensajeCerrada, when the
+    // database file or its log was deleted or replaced since this connection opened them; every later
+    // transaction of the connection fails the same way.
+    void confirmar();
     void deshacer() noexcept;
     // True when the open transaction has written.
     bool escribio() const;
@@ -102,7 +109,18 @@ private:
     void avisar(sqlite3_stmt* st, const QVector<db::Value>& args) const;
     void paso(sqlite3_stmt* st, const char* sql);
 
+    // Device and inode of the file, its -wal and its -shm as this connection opened them (0 when not
+    // known yet): a write is committed only while they are still the files at those names.
+    struct Huella {
+        quint64 dev = 0, ino = 0;
+    };
+    void tomarHuellas();
+    bool archivosPropios() const;
+
     sqlite3* db_ = nullptr;
+    QString ruta_; // absolute; empty for a database in memory
+    Huella huellas_[3];
+    bool cerrada_ = false;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* beginInmediato_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -36,7 +36,7 @@ CREATE TABLE ProduccionReqDetalle (
     UNIQUE (IdReqProduccion, IdPresentacion));
 CREATE TABLE ProduccionExplosion (
     IdExplosion INTEGER PRIMARY KEY, Fecha DATETIME NOT NULL, Descripcion TEXT NOT NULL, Requerimientos TEXT NOT NULL,
-    Estado TEXT NOT NULL CHECK (Estado IN ('PENDIENTE','EXPLOSIONADA')), TipoFormula INTEGER,
+    Estado TEXT NOT NULL CHECK (Estado IN ('PENDIENTE','INCOMPLETA','EXPLOSIONADA')), TipoFormula INTEGER,
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE TABLE ProduccionExplosionPres (
     IdExplosion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL, Cantidad REAL NOT NULL,

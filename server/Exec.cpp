@@ -225,16 +225,36 @@ db::ServerCall leerExec(const QString& texto, std::vector<TramoSecreto>* secreto
     return c;
 }
 
-// Where the secret values of an Exec statement lie, as far as it can be read.
-std::vector<TramoSecreto> tramosSecretos(const QString& texto)
+// Where the secret values of an Exec statement lie, as far as it can be read; `legible` false when the
+// text cannot be read to its end.
+std::vector<TramoSecreto> tramosSecretos(const QString& texto, bool* legible = nullptr)
 {
     std::vector<TramoSecreto> tramos;
+    bool entero = false;
     try {
         leerExec(texto, &tramos);
+        entero = true;
     } catch (const Corte&) {
     } catch (const db::DbError&) {
     }
+    if (legible)
+        *legible = entero;
     return tramos;
+}
+
+// In a text that cannot be read, where the first secret's name ends ("@Clave", "Pwd =", inside a quote
+// or not), so everything after it can be masked: a quote left open earlier hides which part is a value.
+// -1 when no secret is named.
+qsizetype finPrimerSecreto(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral(R"((@\s*\[?)?([A-Za-z_][A-Za-z0-9_]*)(\]?\s*=)?)"));
+    auto it = re.globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if ((m.capturedLength(1) > 0 || m.capturedLength(3) > 0) && nombreSecreto(m.captured(2)))
+            return m.capturedEnd(2);
+    }
+    return -1;
 }
 
 } // namespace
@@ -243,8 +263,14 @@ db::ServerCall parsearExec(const QString& texto) { return leerExec(texto, nullpt
 
 QString enmascararSentencia(const QString& texto)
 {
+    bool legible = true;
+    const std::vector<TramoSecreto> tramos = tramosSecretos(texto, &legible);
+    if (!legible) {
+        const qsizetype fin = finPrimerSecreto(texto);
+        if (fin >= 0)
+            return db::enmascararSecretos(texto.left(fin) + QStringLiteral("='***'"));
+    }
     QString out = texto;
-    const std::vector<TramoSecreto> tramos = tramosSecretos(texto);
     for (auto it = tramos.rbegin(); it != tramos.rend(); ++it)
         out.replace(it->desde, it->hasta - it->desde, QStringLiteral("'***'"));
     return db::enmascararSecretos(out);
@@ -253,7 +279,16 @@ QString enmascararSentencia(const QString& texto)
 QString enmascararMensaje(const QString& mensaje, const QString& sentencia)
 {
     QString out = db::enmascararSecretos(mensaje, sentencia);
-    for (const TramoSecreto& t : tramosSecretos(sentencia)) {
+    bool legible = true;
+    const std::vector<TramoSecreto> tramos = tramosSecretos(sentencia, &legible);
+    const qsizetype fin = legible ? -1 : finPrimerSecreto(sentencia);
+    if (fin >= 0) {
+        // Every word after the first secret's name may be part of its value.
+        static const QRegularExpression separador(QStringLiteral("[\\s'\",;=@\\[\\]()]+"));
+        for (const QString& pieza : sentencia.mid(fin).split(separador, Qt::SkipEmptyParts))
+            out = db::enmascararValor(out, pieza);
+    }
+    for (const TramoSecreto& t : tramos) {
         QString v = sentencia.mid(t.desde, t.hasta - t.desde).trimmed();
         if (v.startsWith(QLatin1Char('N')) || v.startsWith(QLatin1Char('n')))
             if (v.size() > 1 && v[1] == QLatin1Char('\''))

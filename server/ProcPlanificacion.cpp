@@ -255,12 +255,21 @@ Answer prepararExplosion(Bd& bd, qint64 id, const QString& usuario, const QStrin
                                " JOIN ProduccionReq r ON r.IdReqProduccion=d.IdReqProduccion WHERE r.IdExplosion=?1"
                                " GROUP BY d.IdPresentacion"),
                 {id});
-    bd.ejecutar(QStringLiteral("UPDATE ProduccionExplosion SET Estado='EXPLOSIONADA', IdUsuarioModifica=?,"
+    // Exploded only once the run has ended: a run cut short stays marked as such.
+    bd.ejecutar(QStringLiteral("UPDATE ProduccionExplosion SET Estado='INCOMPLETA', IdUsuarioModifica=?,"
                                " FechaModifica=? WHERE IdExplosion=?"),
                 {usuario, ahora, id});
     return bd.consultar(QStringLiteral("SELECT COUNT(*) OVER () AS Registros, IdPresentacion, Cantidad"
                                        " FROM ProduccionExplosionPres WHERE IdExplosion=? ORDER BY IdPresentacion"),
                         {id});
+}
+
+// The run sends no closing call: it has ended when nothing is left to explode.
+void terminarExplosion(Bd& bd, qint64 id)
+{
+    bd.ejecutar(QStringLiteral("UPDATE ProduccionExplosion SET Estado='EXPLOSIONADA' WHERE IdExplosion=?"
+                               " AND Estado='INCOMPLETA'"),
+                {id});
 }
 
 // The formulas of one type linked to the presentation that have an active validated version: the version
@@ -360,11 +369,15 @@ Answer explosionesRequerimientos(Contexto& c)
 Answer explosionesConteo(Contexto& c)
 {
     const qint64 id = c.entero(QStringLiteral("IdExplosion"));
-    return c.bd.consultar(QStringLiteral("SELECT COUNT(CASE WHEN IdVersionFormula>0 THEN 1 END) AS conFormula,"
-                                         " COUNT(CASE WHEN IdVersionFormula=-2 THEN 1 END) AS masFormula,"
-                                         " COUNT(CASE WHEN IdVersionFormula<=0 AND IdVersionFormula<>-2 THEN 1 END)"
-                                         " AS sinFormula FROM ProduccionExplosionPres WHERE IdExplosion=?"),
-                          {id});
+    const Answer a = c.bd.consultar(QStringLiteral("SELECT COUNT(CASE WHEN IdVersionFormula>0 THEN 1 END) AS conFormula,"
+                                                   " COUNT(CASE WHEN IdVersionFormula=-2 THEN 1 END) AS masFormula,"
+                                                   " COUNT(CASE WHEN IdVersionFormula<=0 AND IdVersionFormula<>-2 THEN 1 END)"
+                                                   " AS sinFormula FROM ProduccionExplosionPres WHERE IdExplosion=?"),
+                                    {id});
+    // Nothing to explode: the run skips its last step and ends here.
+    if (a.value(0, 0).toInt() == 0)
+        terminarExplosion(c.bd, id);
+    return a;
 }
 
 // zubGetProduccionExplosiones 04: the presentations that have a version to explode with.
@@ -465,8 +478,15 @@ Answer explosionExplotar(Contexto& c)
 {
     const qint64 id = c.entero(QStringLiteral("IdExplosion"));
     exigirExplosion(c.bd, id);
-    explotarPresentacion(c.bd, id, c.entero(QStringLiteral("IdPresentacion")), c.decimal(QStringLiteral("Cantidad")),
+    const qint64 presentacion = c.entero(QStringLiteral("IdPresentacion"));
+    explotarPresentacion(c.bd, id, presentacion, c.decimal(QStringLiteral("Cantidad")),
                          c.entero(QStringLiteral("IdVersionFormula")));
+    // The last presentation of option 04's list ends the run.
+    const Value ultima = c.bd.escalar(QStringLiteral("SELECT MAX(IdPresentacion) FROM ProduccionExplosionPres"
+                                                     " WHERE IdExplosion=? AND IdVersionFormula>0"),
+                                      {id});
+    if (!ultima.isNull() && ultima.toInt() == presentacion)
+        terminarExplosion(c.bd, id);
     return db::respuestaError();
 }
 
@@ -483,6 +503,7 @@ void ejecutarExplosion(Bd& bd, qint64 id, int tipo, const QString& usuario, cons
                                   {id});
     for (int i = 0; i < a.rowCount(); ++i)
         explotarPresentacion(bd, id, a.value(i, 0).toInt(), a.value(i, 1).toDouble(), a.value(i, 2).toInt());
+    terminarExplosion(bd, id);
 }
 
 void procedimientosPlanificacion(Registro& r)

@@ -2,6 +2,7 @@
 #include "server/Limites.h"
 #include "db/DbError.h"
 #include "server/Bd.h"
+#include "db/ArchivosBase.h"
 #include "server/Registro.h"
 #include <QDir>
 #include <QFile>
@@ -142,7 +143,13 @@ QStringList tablasCambiadas(const QString& path) { return compararTablas(path, t
 
 struct Servidor::Impl {
     explicit Impl(const QString& path) : bd(path, false) {}
+    ~Impl()
+    {
+        if (!sistema.isEmpty())
+            db::olvidarBaseAbierta(sistema);
+    }
     Bd bd;
+    QString sistema; // Sistema_Zub.db when attached
 
     // The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
     // Its text is read on each call (inside the call's transaction) and parsed only when it changes;
@@ -282,8 +289,11 @@ Servidor::Servidor(const QString& path)
     if (!esEmpresa)
         throw db::DbError(QStringLiteral("El archivo %1 no es una base de datos de la empresa").arg(path));
     const QString sistema = rutaSistemaZub(path);
-    if (QFileInfo(sistema).isFile())
+    if (QFileInfo(sistema).isFile()) {
         d->bd.ejecutar(QStringLiteral("ATTACH DATABASE ? AS Sistema_Zub"), {db::Value(sistema)});
+        d->sistema = sistema;
+        db::registrarBaseAbierta(sistema);
+    }
 }
 
 Servidor::~Servidor() = default;

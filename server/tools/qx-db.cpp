@@ -10,7 +10,11 @@
 #include "server/StandIn.h"
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +49,9 @@ void imprimir(const QString& s)
 
 int main(int argc, char** argv)
 {
+    // The databases hold operators' PINs and password hashes: every file made here (the database, its
+    // -wal and -shm, Sistema_Zub.db) is its owner's only.
+    ::umask(077);
     fijarZonaHoraria();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -60,6 +67,10 @@ int main(int argc, char** argv)
             if (args.size() == 3 && !(reloj = leerFecha(args[2])).isValid())
                 return uso();
             standin::crearBaseDatos(path, reloj);
+            const QString sistema = QFileInfo(path).dir().filePath(QStringLiteral("Sistema_Zub.db"));
+            for (const QString& f : {path, sistema})
+                if (QFile::exists(f))
+                    QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             imprimir(QStringLiteral("Base de datos creada: %1\n").arg(path));
             return 0;
         }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QValidator>
 #include <cmath>
 
 namespace {
@@ -23,35 +22,6 @@ bool esNumero(const QString& t)
     return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("[0-9]")));
 }
 
-// At most `limite` typed characters; the thousands commas of the format do not count, and a value put
-// in by the window itself (formatted or loaded) is taken whole, so it is never cut as a length limit on
-// the box would cut it. Such a longer text may then be shortened by typing, not lengthened.
-class LimiteTecleado : public QValidator {
-public:
-    LimiteTecleado(QLineEdit* caja, int limite) : QValidator(caja), caja_(caja), limite_(limite) {}
-    State validate(QString& s, int&) const override
-    {
-        const int n = int(s.size() - s.count(u','));
-        if (!libre_ && n > limite_ && n > previo_)
-            return Invalid;
-        previo_ = n;
-        return Acceptable;
-    }
-    void poner(const QString& t)
-    {
-        libre_ = true;
-        caja_->setText(t);
-        libre_ = false;
-    }
-
-private:
-    QLineEdit* caja_;
-    int limite_;
-    bool libre_ = false;
-    mutable int previo_ = 0;
-};
-
-LimiteTecleado* limite(QLineEdit* caja) { return static_cast<LimiteTecleado*>(const_cast<QValidator*>(caja->validator())); }
 } // namespace
 
 frmCat_GastosData::frmCat_GastosData()
@@ -67,7 +37,7 @@ frmCat_GastosData::frmCat_GastosData()
     TipoMedicion->setObjectName(QStringLiteral("TipoMedicion"));
     Costo = new QLineEdit(this);
     Costo->setObjectName(QStringLiteral("Costo"));
-    Costo->setValidator(new LimiteTecleado(Costo, 15));
+    LimitarLongitud(Costo, 15);
     Costo->setAlignment(Qt::AlignRight);
     Costo->setMaximumWidth(150);
     InstalarFiltro(Costo, Filtro::Decimal | Filtro::Punto);
@@ -111,7 +81,7 @@ void frmCat_GastosData::GetDatosCosto()
     CostoProduccion->setText(a.value(0, QStringLiteral("CostoProduccion")).str());
     TipoMedicion->setText(a.value(0, QStringLiteral("TipoMedicion")).str());
     setTag(TipoMedicion, a.value(0, QStringLiteral("IdTipoMedicion")).str());
-    limite(Costo)->poner(Format(a.value(0, QStringLiteral("Costo")).toDouble(), kMoneda));
+    Costo->setText(Format(a.value(0, QStringLiteral("Costo")).toDouble(), kMoneda));
     CuentaContable->setText(a.value(0, QStringLiteral("CuentaContable")).str());
     MostrarAuditoria(a, QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM"));
 }
@@ -119,7 +89,7 @@ void frmCat_GastosData::GetDatosCosto()
 bool frmCat_GastosData::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Costo && e->type() == QEvent::FocusOut && esNumero(Costo->text()))
-        limite(Costo)->poner(Format(ValorNumerico(Costo->text()), kMoneda));
+        Costo->setText(Format(ValorNumerico(Costo->text()), kMoneda));
     return CatalogoDetalle::eventFilter(o, e);
 }
 

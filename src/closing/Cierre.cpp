@@ -4,10 +4,10 @@
 #include "orders/Comun.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
+#include "platform/KeyFilters.h"
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace cierre {
 
@@ -86,25 +86,12 @@ QLabel* rotulo(QWidget* padre, const QString& texto, const char* nombre)
     return l;
 }
 
-namespace {
-// Limits what the user types. A maximum length would also cut the formatted figures the window writes
-// into the box ("1,000.00" would show as "1,000.").
-class LargoTecleado : public QValidator {
-public:
-    LargoTecleado(int largo, QObject* padre) : QValidator(padre), largo_(largo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > largo_ ? Invalid : Acceptable; }
-
-private:
-    int largo_;
-};
-} // namespace
-
 QLineEdit* caja(QWidget* padre, const char* nombre, int largo)
 {
     auto* e = new QLineEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
     e->setAlignment(Qt::AlignRight);
-    e->setValidator(new LargoTecleado(largo, e));
+    LimitarLongitud(e, largo); // binds the typing only: the formatted figures the window writes stay whole
     return e;
 }
 

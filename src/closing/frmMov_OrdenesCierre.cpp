@@ -312,12 +312,11 @@ void frmMov_OrdenesCierre::seleccionarFila(FlexGrid* g, int fila)
 {
     if (fila < 1 || fila >= g->Rows())
         return;
-    const bool igual = g->Row() == fila;
     g->setRow(fila);
     g->setCol(1);
-    // Selecting a material row loads its delivered lots, also when the row number did not change.
-    if (igual)
-        GetDetalle(g, g == vsMP ? vsMPDetalle : vsMEDetalle);
+    // Selecting a material row loads its delivered lots (a row made current by the program raises no
+    // change of the current cell).
+    GetDetalle(g, g == vsMP ? vsMPDetalle : vsMEDetalle);
 }
 
 void frmMov_OrdenesCierre::GetOrdenMP() { GetMaterial(vsMP, vsMPDetalle, "17"); }

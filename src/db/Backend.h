@@ -16,6 +16,9 @@ public:
     // server fails here, when the connection is opened, not at its first statement.
     virtual void connect() {}
     virtual bool isStandIn() const { return false; }
+    // false: a write that finds the database held by another connection fails at once instead of waiting
+    // for it (a database in a file; a server ignores it). Back to waiting with true.
+    virtual void setEsperaOcupada(bool) {}
 };
 
 } // namespace db

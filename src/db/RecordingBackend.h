@@ -14,6 +14,7 @@ public:
     void setTimeouts(int connectSeconds, int commandSeconds) override;
     bool isStandIn() const override { return inner_->isStandIn(); }
     void connect() override { inner_->connect(); }
+    void setEsperaOcupada(bool esperar) override { inner_->setEsperaOcupada(esperar); }
 
     QVector<ServerCall> calls;      // procedure calls, in order
     QStringList textos;             // every statement's text, in order

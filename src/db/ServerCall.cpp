@@ -57,8 +57,9 @@ namespace {
 
 const QRegularExpression& asignacion()
 {
-    // name = 'quoted, '' doubled, maybe unterminated' | bare word
-    static const QRegularExpression re(QStringLiteral(R"((@?)([A-Za-z_][A-Za-z0-9_]*)(\s*=\s*)(N?'(?:[^']|'')*(?:'|$)|[^\s,;)]*))"));
+    // name = 'quoted, '' doubled, maybe unterminated' | bare word. A name starts a word: without that,
+    // a long run of letters (an answer of megabytes) would be read again from each of its letters.
+    static const QRegularExpression re(QStringLiteral(R"((@?)(?<![A-Za-z0-9_])([A-Za-z_][A-Za-z0-9_]*)(\s*=\s*)(N?'(?:[^']|'')*(?:'|$)|[^\s,;)]*))"));
     return re;
 }
 
@@ -104,6 +105,12 @@ QString enmascararSecretos(const QString& texto, const QString& origen)
         desde = m.capturedEnd(4);
     }
     out += texto.mid(desde);
+    // A login sent in an HTTP header and echoed back ("Authorization: Basic <user:password in base64>").
+    if (out.contains(QLatin1String("authorization"), Qt::CaseInsensitive)) {
+        static const QRegularExpression cabecera(QStringLiteral(R"((authorization\s*:\s*(?:basic|bearer|digest)\s+)[^\s<"&]+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        out.replace(cabecera, QStringLiteral("\\1***"));
+    }
     if (!origen.isEmpty()) {
         auto jt = asignacion().globalMatch(origen);
         while (jt.hasNext()) {

@@ -65,6 +65,7 @@ struct NamedQuery {
 // names them, "@" optional) replaced by '***', also when its closing quote is missing. When `origen`,
 // the text a message was made from, is given, the secret values found in it are masked wherever they
 // appear in `texto` (a server's message may quote a piece of the statement).
+// A login header ("Authorization: Basic …") keeps only its scheme.
 // Every secret registered with registrarSecreto is masked too, in any letter case, whatever text quotes it.
 QString enmascararSecretos(const QString& texto, const QString& origen = {});
 

@@ -5,11 +5,12 @@
 namespace db {
 
 StandInBackend::StandInBackend(const QString& path, int esperaMs)
-    : servidor_(std::make_unique<standin::Servidor>(path))
+    : servidor_(std::make_unique<standin::Servidor>(path)), esperaMs_(esperaMs >= 0 ? esperaMs : standin::kEsperaPredeterminadaMs)
 {
-    if (esperaMs >= 0)
-        servidor_->fijarEspera(esperaMs);
+    servidor_->fijarEspera(esperaMs_);
 }
+
+void StandInBackend::setEsperaOcupada(bool esperar) { servidor_->fijarEspera(esperar ? esperaMs_ : 0); }
 
 StandInBackend::~StandInBackend() = default;
 

@@ -16,10 +16,12 @@ public:
     Answer call(const ServerCall& c) override;
     Answer query(const NamedQuery& q) override;
     bool isStandIn() const override { return true; }
+    void setEsperaOcupada(bool esperar) override;
     standin::Servidor& servidor() { return *servidor_; }
 
 private:
     std::unique_ptr<standin::Servidor> servidor_;
+    int esperaMs_;
 };
 
 } // namespace db

@@ -12,6 +12,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
+#include "platform/KeyFilters.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,6 +62,7 @@ frmMov_AperturasNew::frmMov_AperturasNew()
     Notas->setObjectName(QStringLiteral("Notas"));
     Notas->setTabChangesFocus(true);
     Notas->setFixedHeight(FlexGrid::twipsAPixeles(1000));
+    LimitarLongitud(Notas, 255); // the stored notes of a box-opening order
     g->addWidget(Notas, 4, 1);
 
     QFrame* panel = aperturas::panel(this, 0x808080);

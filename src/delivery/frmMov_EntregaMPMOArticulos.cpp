@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -32,22 +31,14 @@ void colorCaja(QLineEdit* caja, quint32 bgr)
     caja->setPalette(p);
 }
 
-// At most 12 typed characters. A maximum length would also cut the texts the window writes (a
-// formatted "123,456,789.0000" would lose its decimals, and the quantity saved with them).
-class Largo12 : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override { return texto.size() > 12 ? Invalid : Acceptable; }
-};
-
 QLineEdit* caja(QWidget* padre, const char* nombre, bool soloLectura)
 {
     auto* c = new QLineEdit(padre);
     c->setObjectName(QString::fromLatin1(nombre));
     c->setAlignment(Qt::AlignRight);
-    // The limit is for typing; the read-only boxes show what the opener wrote, whole.
+    // The limit binds the typing; the texts the window writes stay whole.
     if (!soloLectura)
-        c->setValidator(new Largo12(c));
+        LimitarLongitud(c, 12);
     c->setReadOnly(soloLectura);
     return c;
 }

@@ -74,8 +74,6 @@ void frmMov_EntregaMPMOCon::GetOrdenesProduccion()
         {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), QStringLiteral("##,##0.00")); }}};
     vsData->AppendFromAnswer(r, nombres, 1, formatos);
     vsData->AutoSize(1);
-    // No order is current after a reload, so a command never acts on an order the user did not pick.
-    vsData->setRow(0);
 }
 
 bool frmMov_EntregaMPMOCon::hayOrden() const

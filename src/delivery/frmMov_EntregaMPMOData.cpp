@@ -64,6 +64,7 @@ frmMov_EntregaMPMOData::frmMov_EntregaMPMOData()
     ordenes::encabezados(vsDetalle, {"IdTabla", "Codigo", "Articulo", "Presentacion", "Lote", "Cantidad", "Cantidad KU",
                                      "Bodega", "Dua", "Linea Dua"});
     vsDetalle->setColHidden(LotIdTabla, true);
+    vsDetalle->setColsClave({LotIdTabla});
     vsDetalle->setColAlignment(LotCodigo, Qt::AlignLeft | Qt::AlignVCenter);
     for (int c : {int(LotCantidad), int(LotCantidadKU)})
         vsDetalle->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -139,7 +140,7 @@ bool frmMov_EntregaMPMOData::KeyPreview(QWidget* destino, QKeyEvent* e)
 
 bool frmMov_EntregaMPMOData::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == vsDetalle && e->type() == QEvent::FocusIn && vsDetalle->Row() == 0 && vsDetalle->Rows() > 1)
+    if (o == vsDetalle && e->type() == QEvent::FocusIn && vsDetalle->Row() < vsDetalle->FixedRows() && vsDetalle->Rows() > 1)
         vsDetalle->setRow(1);
     return Form::eventFilter(o, e);
 }

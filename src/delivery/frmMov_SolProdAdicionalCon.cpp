@@ -47,6 +47,7 @@ frmMov_SolProdAdicionalCon::frmMov_SolProdAdicionalCon()
                                   "Fecha Modifica"});
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setSeleccionPorFila(true);
+    vsData->setColsClave({ColSolicitud});
     vsData->move(FlexGrid::twipsAPixeles(30), FlexGrid::twipsAPixeles(960));
 
     setFixedSize(FlexGrid::twipsAPixeles(10215), FlexGrid::twipsAPixeles(5715));
@@ -67,7 +68,6 @@ void frmMov_SolProdAdicionalCon::resizeEvent(QResizeEvent* e)
 
 void frmMov_SolProdAdicionalCon::GetSolAdicional()
 {
-    const QString elegida = ordenes::claveElegida(vsData, ColSolicitud);
     vsData->Clear();
     db::ServerCall c(QStringLiteral("zubGetProduccionAdicionales"));
     c.opcion(QStringLiteral("02"));
@@ -78,7 +78,6 @@ void frmMov_SolProdAdicionalCon::GetSolAdicional()
                               QStringLiteral("FechaModifica")},
                              ColSolicitud, {{QStringLiteral("Fecha"), fecha}, {QStringLiteral("FechaModifica"), fecha}});
     vsData->AutoSize(1);
-    ordenes::volverAElegida(vsData, ColSolicitud, elegida);
 }
 
 bool frmMov_SolProdAdicionalCon::hayLinea() const

@@ -95,11 +95,7 @@ frmMov_SolProdAdicionalData::frmMov_SolProdAdicionalData()
     Observaciones = new QPlainTextEdit(this);
     Observaciones->setObjectName(QStringLiteral("Observaciones"));
     Observaciones->setGeometry(px(60), px(5780), px(10000), px(1300));
-    connect(Observaciones, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Observaciones->toPlainText();
-        if (t.size() > kMaxNotas)
-            Observaciones->setPlainText(t.left(kMaxNotas));
-    });
+    LimitarLongitud(Observaciones, kMaxNotas);
 
     Parametro = new QLabel(this);
     Parametro->setObjectName(QStringLiteral("Parametro"));

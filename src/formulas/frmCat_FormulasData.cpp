@@ -795,6 +795,12 @@ void frmCat_FormulasData::EditarComponente()
     gBandera = false;
     frmCat_FormulasIng* d = Formulario<frmCat_FormulasIng>();
     setTag(d, vsComponentes->TextMatrix(vsComponentes->Row(), ColId));
+    // Read before anything changes: a component removed meanwhile is refused once and the editor stays as
+    // it was, instead of a half-filled dialog over a disabled editor.
+    if (!d->CargarComponente()) {
+        d->close();
+        return;
+    }
     setEnabled(false);
     // A pick in the open search would otherwise land in the component being edited.
     if (Forms::existe<frmCat_FormulasComponente>())

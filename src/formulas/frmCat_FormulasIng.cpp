@@ -123,8 +123,9 @@ void frmCat_FormulasIng::Activate()
 {
     if (gBandera || !primeraActivacion_)
         return;
-    GetComponente();
     primeraActivacion_ = false;
+    if (!cargado_)
+        GetComponente();
 }
 
 void frmCat_FormulasIng::Unload(bool&)
@@ -135,11 +136,18 @@ void frmCat_FormulasIng::Unload(bool&)
         Formulario<frmCat_FormulasComponente>()->setEnabled(true);
 }
 
+bool frmCat_FormulasIng::CargarComponente()
+{
+    return accion([this] { GetComponente(); });
+}
+
 void frmCat_FormulasIng::GetComponente()
 {
     db::ServerCall c(QStringLiteral("zubGetFormulas"));
     c.opcion(QStringLiteral("04")).add(QStringLiteral("IdTabla"), formulas::numeroDe(tag(this)));
     const db::Answer r = Ejecutar(c);
+    if (r.isEmpty())
+        throw db::DbError(QStringLiteral("El componente ya no existe en la version: otro usuario lo elimino."));
     IdArticulo->setText(r.value(0, QStringLiteral("IdArticulo")).str());
     Articulo->setText(r.value(0, QStringLiteral("Articulo")).str());
     IdTipoArticulo->setText(r.value(0, QStringLiteral("Tipo")).str());

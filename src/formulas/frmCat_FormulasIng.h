@@ -31,6 +31,11 @@ public:
     static void abrirNuevo(QWidget* origen, const QString& codigo, const QString& articulo, const QString& idTipo,
                            const QString& tipo, const QString& idProveedor, const QString& proveedor);
 
+    // Reads the component named by the tag into the dialog before it is shown. False when it cannot be
+    // read, e.g. removed from another copy meanwhile: the refusal has been said and the dialog is not to
+    // be shown.
+    bool CargarComponente();
+
 protected:
     void Load() override;
     void Activate() override;

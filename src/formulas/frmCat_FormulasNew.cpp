@@ -120,6 +120,7 @@ frmCat_FormulasNew::frmCat_FormulasNew()
     Procedimiento = new QPlainTextEdit(tabProc);
     Procedimiento->setObjectName(QStringLiteral("Procedimiento"));
     Procedimiento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LimitarLongitud(Procedimiento, 4000); // the stored instructions of a version
     Procedimiento->installEventFilter(this);
     cAdjuntos = new QPushButton(QStringLiteral("Documentos Adjuntos"), tabProc);
     cAdjuntos->setObjectName(QStringLiteral("cAdjuntos"));

@@ -4,9 +4,11 @@
 #include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
+#include "platform/KeyFilters.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -80,15 +82,7 @@ frmCat_LotesDocumentosData::frmCat_LotesDocumentosData()
     Notas->setObjectName(QStringLiteral("Notas"));
     Notas->setTabChangesFocus(true);
     Notas->setFixedHeight(70);
-    // The box has no length of its own: text past the limit is cut.
-    connect(Notas, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Notas->toPlainText();
-        if (t.size() <= kMaxNotas)
-            return;
-        QSignalBlocker b(Notas);
-        Notas->setPlainText(t.left(kMaxNotas));
-        Notas->moveCursor(QTextCursor::End);
-    });
+    LimitarLongitud(Notas, kMaxNotas);
     pbCarga = new QProgressBar(this);
     pbCarga->setObjectName(QStringLiteral("pbCarga"));
     pbCarga->setRange(0, 100);
@@ -462,6 +456,9 @@ bool frmCat_LotesDocumentosData::CargarArchivoFTP(QString& nombreArchivo)
         ftp_.enviar(ruta, 0, nombreArchivo);
     } catch (const Ftp::Error& e) {
         pbCarga->setValue(0);
+        // A close asked for as the failure came is taken now, while the upload still counts as running
+        // (the message box would swallow it); the window closes once the message is acknowledged.
+        QCoreApplication::processEvents();
         MensajeError(mensajeFallo(e));
         return false;
     }

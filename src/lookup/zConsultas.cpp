@@ -265,6 +265,9 @@ void zConsultas::CargarLista()
     lvData->limpiar();
     for (const QStringList& f : filas)
         lvData->agregar(f);
+    // A lookup's list has its first row selected after every fill, whatever was chosen before.
+    if (lvData->count() > 0)
+        lvData->setSelectedItem(lvData->ListItem(1));
 }
 
 void zConsultas::Retorno()

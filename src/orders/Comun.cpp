@@ -78,24 +78,6 @@ bool filaSeleccionada(const FlexGrid* g)
     return g->Row() > 0 && g->Rows() > 1;
 }
 
-QString claveElegida(const FlexGrid* g, int col)
-{
-    const int r = g->Row();
-    return r >= g->FixedRows() && r < g->Rows() ? g->TextMatrix(r, col) : QString();
-}
-
-void volverAElegida(FlexGrid* g, int col, const QString& clave)
-{
-    int fila = 0;
-    for (int r = g->FixedRows(); !clave.isEmpty() && r < g->Rows(); ++r)
-        if (g->TextMatrix(r, col) == clave) {
-            fila = r;
-            break;
-        }
-    // Row 0 is the heading row: no record is current.
-    g->setRow(fila);
-}
-
 db::Value desnudo(const QString& texto)
 {
     return valorDesnudo(texto);

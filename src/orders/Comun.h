@@ -31,12 +31,6 @@ void encabezados(FlexGrid* g, const QStringList& titulos);
 // grid holds at least one order.
 bool filaSeleccionada(const FlexGrid* g);
 
-// Keeping the record the user chose across a reload of a list: its key (the text of column `col` of the
-// current row, empty when no row is current) is read before the reload, and afterwards the row holding that
-// key becomes current again; when it is gone, or none was chosen, no row is current.
-QString claveElegida(const FlexGrid* g, int col);
-void volverAElegida(FlexGrid* g, int col, const QString& clave);
-
 // A value sent bare: the tag text as a number, or Null when empty (as the windows write tags unchanged).
 db::Value desnudo(const QString& texto);
 

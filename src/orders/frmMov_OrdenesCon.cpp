@@ -54,6 +54,7 @@ frmMov_OrdenesCon::frmMov_OrdenesCon()
     vsData->setColFormat(ColUnidades, QStringLiteral("#,###.##"));
     vsData->setColHidden(ColEstado, true);
     vsData->setSeleccionPorFila(true);
+    vsData->setColsClave({ColNumero});
     vsData->move(FlexGrid::twipsAPixeles(30), FlexGrid::twipsAPixeles(960));
     conectar(vsData, &FlexGrid::dobleClic, this, [this] { ModificarOrden(); });
     resize(1100, 650);

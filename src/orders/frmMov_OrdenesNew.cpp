@@ -212,6 +212,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     Observaciones->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Observaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Observaciones->setLineWrapMode(QPlainTextEdit::NoWrap);
+    LimitarLongitud(Observaciones, 4000); // the stored notes of an order
 
     TabOrden->addTab(vsData, QStringLiteral("Presentaciones"));
     TabOrden->addTab(vsGastos, QStringLiteral("Costos"));

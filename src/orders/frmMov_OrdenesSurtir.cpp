@@ -5,9 +5,13 @@
 #include "platform/Guard.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
+#include "platform/EntradaLimitada.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+// The stored notes of a supply request.
+constexpr int kLargoNotasSurtido = 255;
 
 frmMov_OrdenesSurtir::frmMov_OrdenesSurtir()
 {
@@ -83,7 +87,7 @@ void frmMov_OrdenesSurtir::Generar()
         return;
     }
     // Cancel gives no notes; the request is raised all the same.
-    const QString notas = prompts().inputBox(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"));
+    const QString notas = inputBoxLimitado(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), kLargoNotasSurtido);
 
     // The request and its orders are written as one unit: a refused order keeps nothing.
     ordenes::Transaccion t;

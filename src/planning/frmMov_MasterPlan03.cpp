@@ -57,8 +57,6 @@ frmMov_MasterPlan03::frmMov_MasterPlan03()
         vsData->setColNumeric(c, true);
     }
     vsData->setOrdenarAlClic(true);
-    // Whole rows are picked: Tab leaves the list for the buttons instead of walking its cells.
-    vsData->setTabKeyNavigation(false);
 
     conectar(cmdAuto, &QPushButton::clicked, this, [this] { AutoSurtido(); });
     conectar(cmdEntrega, &QPushButton::clicked, this, [this] { GenerarEntrega(); });

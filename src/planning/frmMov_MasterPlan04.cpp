@@ -31,8 +31,6 @@ frmMov_MasterPlan04::frmMov_MasterPlan04()
     // Only the tick can be changed.
     vsData->setAntesDeEditar([](int, int col) { return col == ColCheck; });
     vsData->setOrdenarAlClic(true);
-    // Whole rows are picked: Tab leaves the list for the buttons instead of walking its cells.
-    vsData->setTabKeyNavigation(false);
     Label1 = new QLabel(QStringLiteral("Solo se muestran bodegas activas, parametrizadas en el modulo de produccion y las que "
                                        "tiene permiso el usuario para entrega de Materia prima y Material de empaque."),
                         this);

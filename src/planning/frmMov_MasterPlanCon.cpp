@@ -9,7 +9,11 @@
 #include "platform/Toolbar.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
+#include "platform/EntradaLimitada.h"
 #include <QVBoxLayout>
+
+// The stored notes of a supply request.
+constexpr int kLargoNotasSurtido = 255;
 
 using namespace planificacion;
 
@@ -34,6 +38,7 @@ frmMov_MasterPlanCon::frmMov_MasterPlanCon()
     encabezados(vsData, {QString(), QStringLiteral("Numero"), QStringLiteral("Fecha"), QString::fromUtf8("Descripción"),
                          QStringLiteral("Estado"), QStringLiteral("Usuario")});
     vsData->setColHidden(ColDescripcion, true);
+    vsData->setColsClave({ColNumero});
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     // The date is kept as its day count and shown as a short date, so a heading click sorts it by date.
     vsData->setColFormat(ColFecha, QStringLiteral("Short Date"));
@@ -74,7 +79,6 @@ void frmMov_MasterPlanCon::pulsar(const QString& clave)
 
 void frmMov_MasterPlanCon::GetMasterPlan()
 {
-    const QString elegido = ordenes::claveElegida(vsData, ColNumero);
     vsData->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetProduccionMasterPlan"));
     c.opcion(QStringLiteral("01"));
@@ -87,7 +91,6 @@ void frmMov_MasterPlanCon::GetMasterPlan()
                                    return v.isNull() ? QString() : QString::number(SerialDeFecha(v.toDateTime()), 'f', 6);
                                }}});
     vsData->AutoSize(1);
-    ordenes::volverAElegida(vsData, ColNumero, elegido);
 }
 
 void frmMov_MasterPlanCon::abrirPlan(const QString& numero)
@@ -145,7 +148,7 @@ void frmMov_MasterPlanCon::SolicitarSurtidoPlan()
         }
     }
     // A cancelled box gives empty notes and the request is still made.
-    const QString notas = prompts().inputBox(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"));
+    const QString notas = inputBoxLimitado(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), kLargoNotasSurtido);
     // The request and the plan's orders are written as one unit: a refused or failed link leaves no empty
     // request behind, and a retry does not make a second one.
     {

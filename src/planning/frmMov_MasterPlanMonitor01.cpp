@@ -50,6 +50,7 @@ frmMov_MasterPlanMonitor01::frmMov_MasterPlanMonitor01()
     vsData->verticalHeader()->setDefaultSectionSize(QFontMetrics(narrow(14.25)).height() + 8);
     encabezados(vsData, {QString(), QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Codigo"),
                          QStringLiteral("Articulo")});
+    vsData->setColsClave({ColNumero});
     const int anchos[] = {105, 1500, 1800, 1500, 5000};
     for (int c = 0; c <= ColArticulo; ++c)
         vsData->setColWidth(c, anchos[c]);
@@ -57,8 +58,6 @@ frmMov_MasterPlanMonitor01::frmMov_MasterPlanMonitor01()
     vsData->setColNumeric(ColNumero, true);
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setOrdenarAlClic(true);
-    // Whole rows are picked: Tab leaves the list for the buttons instead of walking its cells.
-    vsData->setTabKeyNavigation(false);
     tOrdenes = new QTimer(this);
     tOrdenes->setObjectName(QStringLiteral("tOrdenes"));
     tOrdenes->setInterval(15000);
@@ -100,8 +99,6 @@ void frmMov_MasterPlanMonitor01::tOrdenes_Timer()
 
 void frmMov_MasterPlanMonitor01::CargarOrdenes()
 {
-    // The rebuild keeps the operator's choice; an order that left the list leaves none current.
-    const QString elegida = ordenes::claveElegida(vsData, ColNumero);
     vsData->setRows(1);
     db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
     c.opcion(QStringLiteral("35")).integer(QStringLiteral("IdArea"), 1);
@@ -114,7 +111,6 @@ void frmMov_MasterPlanMonitor01::CargarOrdenes()
                                    return v.isNull() ? QString() : Format(v.toDateTime(), QStringLiteral("Short Date"));
                                }}});
     vsData->AutoSize(1);
-    ordenes::volverAElegida(vsData, ColNumero, elegida);
 }
 
 void frmMov_MasterPlanMonitor01::Asignar()

@@ -33,6 +33,7 @@ frmMov_ReqCon::frmMov_ReqCon()
                          QStringLiteral("Estado"), QStringLiteral("Usuario")});
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setColNumeric(ColNumero, true);
+    vsData->setColsClave({ColNumero});
     conectar(vsData, &FlexGrid::dobleClic, this, [this] { AbrirRequerimiento(); });
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -118,14 +119,7 @@ void frmMov_ReqCon::ConfirmarRequerimiento()
     c.opcion(QStringLiteral("07"))
         .integer(QStringLiteral("IdReqProduccion"), vsData->TextMatrix(fila, ColNumero).toLongLong())
         .text(QStringLiteral("IdUsuario"), gIdUsuario);
-    // The answer is read and the list reloaded, so a refused confirmation never shows as "C"; the
-    // requisition stays selected.
-    const QString numero = vsData->TextMatrix(fila, ColNumero);
+    // The answer is read and the list reloaded, so a refused confirmation never shows as "C".
     SinError(Ejecutar(c));
     GetReqProd();
-    for (int i = 1; i < vsData->Rows(); ++i)
-        if (vsData->TextMatrix(i, ColNumero) == numero) {
-            vsData->setRow(i);
-            break;
-        }
 }

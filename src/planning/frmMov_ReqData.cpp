@@ -42,6 +42,7 @@ frmMov_ReqData::frmMov_ReqData()
     encabezados(vsData, {QString(), QStringLiteral("IdTabla"), QStringLiteral("IdPresentacion"), QStringLiteral("Codigo"),
                          QStringLiteral("Articulo"), QStringLiteral("Presentacion"), QStringLiteral("Cantidad")});
     vsData->setColHidden(ColIdTabla, true);
+    vsData->setColsClave({ColIdTabla});
     vsData->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
     conectar(vsData, &FlexGrid::dobleClic, this, [this] { ModificarCantidadReq(); });
     auto* v = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
+#include "platform/KeyFilters.h"
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
@@ -52,6 +53,7 @@ frmMov_SolProdData::frmMov_SolProdData()
     Observaciones->setObjectName(QStringLiteral("Observaciones"));
     Observaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Observaciones->setTabChangesFocus(true);
+    LimitarLongitud(Observaciones, 4000); // the stored notes of a request
     lvData = new ListView(this);
     lvData->setObjectName(QStringLiteral("lvData"));
     lvData->agregarColumna(QStringLiteral("Id"), 700);

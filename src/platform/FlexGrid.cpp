@@ -5,7 +5,9 @@
 #include "db/DbError.h"
 #include "platform/KeyFilters.h"
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -479,6 +481,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
                     return;
                 row_ = rowSel_ = actual.row() + fixedRows_;
                 col_ = colSel_ = actual.column();
+                recordarElegida();
                 emit celdaActual(row_, col_);
             });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
@@ -516,7 +519,7 @@ int FlexGrid::colVisible(int col) const
 void FlexGrid::setColHidden(int col, bool hidden)
 {
     setColumnHidden(col, hidden);
-    if (hidden && col == col_ && row_ >= fixedRows_ && row_ < Rows())
+    if (hidden && col == col_)
         setCol(col);
 }
 
@@ -527,12 +530,9 @@ void FlexGrid::setRows(int n)
     ++escribiendo_;
     modelo_->setFilas(n - fixedRows_);
     --escribiendo_;
-    if (filasDatos() == 0) {
-        row_ = rowSel_ = fixedRows_ > 0 ? -1 : 0;
-    } else if (!habiaDatos || row_ >= Rows()) {
-        // The first data row becomes current when rows appear, as in the old grid.
-        setRow(row_ >= Rows() ? Rows() - 1 : fixedRows_);
-    }
+    // Rows appearing make none current; a current row cut off leaves none (a reload finds it again).
+    if (filasDatos() == 0 || !habiaDatos || row_ >= Rows())
+        sinFilaActual();
     if (merge_)
         actualizarSpans();
 }
@@ -600,6 +600,12 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
         x.tieneTexto = true;
     });
     --escribiendo_;
+    if (row >= fixedRows_ && row < Rows() && esClave(col)) {
+        if (row == row_)
+            recordarElegida();
+        else
+            buscarElegida(row, row);
+    }
 }
 
 int FlexGrid::AddItem(const QStringList& cells, int firstCol)
@@ -617,11 +623,20 @@ void FlexGrid::RemoveItem(int row)
 {
     if (row < fixedRows_ || row >= Rows())
         return;
+    const bool eraActual = row == row_;
     ++escribiendo_;
     modelo_->quitarFila(aQt(row));
     --escribiendo_;
-    if (row_ >= Rows())
-        row_ = rowSel_ = filasDatos() ? Rows() - 1 : (fixedRows_ ? -1 : 0);
+    if (eraActual) {
+        // The view would move its frame to a neighbour that nobody chose.
+        elegida_.clear();
+        sinFilaActual();
+    } else {
+        if (row_ > row)
+            --row_;
+        if (rowSel_ > row)
+            --rowSel_;
+    }
     if (merge_)
         actualizarSpans();
 }
@@ -808,15 +823,85 @@ void FlexGrid::setRow(int r)
 {
     if (r < 0 || r >= Rows())
         return;
+    if (r < fixedRows_) {
+        elegida_.clear();
+        sinFilaActual();
+        row_ = rowSel_ = r;
+        return;
+    }
     row_ = rowSel_ = r;
     ++escribiendo_;
-    if (r >= fixedRows_) {
-        col_ = colSel_ = colVisible(std::clamp(col_, 0, std::max(Cols() - 1, 0)));
-        setCurrentCell(aQt(r), col_);
-    }
-    else
-        setCurrentCell(-1, -1);
+    col_ = colSel_ = colVisible(std::clamp(col_, 0, std::max(Cols() - 1, 0)));
+    setCurrentCell(aQt(r), col_);
     --escribiendo_;
+    recordarElegida();
+}
+
+void FlexGrid::sinFilaActual()
+{
+    row_ = rowSel_ = -1;
+    ++escribiendo_;
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    --escribiendo_;
+}
+
+void FlexGrid::setColsClave(const QList<int>& cols)
+{
+    claves_ = cols;
+    recordarElegida();
+}
+
+void FlexGrid::recordarElegida()
+{
+    elegida_.clear();
+    if (claves_.isEmpty() || row_ < fixedRows_ || row_ >= Rows())
+        return;
+    bool alguna = false;
+    for (int c : claves_) {
+        elegida_ << TextMatrix(row_, c);
+        alguna = alguna || !elegida_.last().isEmpty();
+    }
+    // A row whose key is still empty (being written) identifies no record.
+    if (!alguna)
+        elegida_.clear();
+}
+
+void FlexGrid::buscarElegida(int desde, int hasta)
+{
+    if (elegida_.isEmpty() || (row_ >= fixedRows_ && row_ < Rows()))
+        return;
+    desde = std::max(desde, fixedRows_);
+    hasta = std::min(hasta, Rows() - 1);
+    for (int r = desde; r <= hasta; ++r) {
+        bool igual = true;
+        for (qsizetype i = 0; igual && i < claves_.size(); ++i)
+            igual = modelo_->texto(aQt(r), claves_[i]) == elegida_[i];
+        if (igual) {
+            setRow(r);
+            return;
+        }
+    }
+}
+
+int FlexGrid::FilaVista() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + fixedRows_ : -1;
+}
+
+bool FlexGrid::FilaResaltada(int row) const
+{
+    if (row < fixedRows_ || row >= Rows())
+        return false;
+    for (int c = 0; c < Cols(); ++c)
+        if (selectionModel()->isSelected(modelo_->index(aQt(row), c)))
+            return true;
+    return false;
+}
+
+int FlexGrid::ColEditada() const
+{
+    return state() == EditingState && currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
 void FlexGrid::setCol(int c)
@@ -920,7 +1005,7 @@ void FlexGrid::FillFromAnswer(const db::Answer& a)
     const int n = a.columnCount();
     ++escribiendo_;
     modelo_->vaciar();
-    row_ = rowSel_ = fixedRows_ > 0 ? -1 : 0;
+    sinFilaActual();
     setCols(fixedCols_ + n);
     for (int c = 0; c < n; ++c) {
         CeldaEscrita* t = modelo_->titulo(fixedCols_ + c);
@@ -977,20 +1062,40 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
     modelo_->agregar(a, firstCol, std::move(idx), std::move(porColumna), std::move(fondo));
     --escribiendo_;
     if (base == 0)
-        setRow(fixedRows_);
+        sinFilaActual();
+    buscarElegida(fixedRows_ + base, Rows() - 1);
     if (merge_)
         actualizarSpans();
+}
+
+bool FlexGrid::permiteEdicion(int r, int c) const
+{
+    return c >= fixedCols_ && ColEditable(c) && (!antesDeEditar_ || antesDeEditar_(r, c));
 }
 
 bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // The window is asked only when an edit would really start: moving the current cell is no edit.
-    if (trigger != QAbstractItemView::AllEditTriggers && (editTriggers() & trigger) && index.isValid()) {
-        const int r = index.row() + fixedRows_, c = index.column();
-        if (c < fixedCols_ || !ColEditable(c) || (antesDeEditar_ && !antesDeEditar_(r, c)))
-            return false;
-    }
+    // AllEditTriggers is an edit asked for by a call, Qt's move to the next cell after Tab included.
+    const bool abriria = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    if (abriria && index.isValid() && !permiteEdicion(index.row() + fixedRows_, index.column()))
+        return false;
     return QTableView::edit(index, trigger, event);
+}
+
+void FlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The editor has committed; Tab then leaves the grid as it does with no editor open, instead of
+    // opening another editor in the next cell.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const bool adelante = hint == QAbstractItemDelegate::EditNextItem;
+    QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
+                  adelante ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(this, &tab);
 }
 
 void FlexGrid::keyboardSearch(const QString& search)
@@ -1108,6 +1213,9 @@ void FlexGrid::Sort(int col, Qt::SortOrder order)
     modelo_->ordenar(col, order, ColNumeric(col));
     horizontalHeader()->setSortIndicator(col, order);
     --escribiendo_;
+    // The current record moved with its row.
+    if (currentIndex().isValid() && row_ >= fixedRows_)
+        row_ = rowSel_ = currentIndex().row() + fixedRows_;
     if (merge_)
         actualizarSpans();
 }

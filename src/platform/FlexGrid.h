@@ -40,6 +40,7 @@ public:
     void setText(const QString& text) { setTextMatrix(row_, col_, text); }
     // Appends a data row; `cells` go into columns from `firstCol` on. Returns the new row's number.
     int AddItem(const QStringList& cells, int firstCol = 0);
+    // Removing the current row leaves no row current; removing another keeps the current record.
     void RemoveItem(int row);
     // Every data row removed (the heading row stays).
     void Clear() { setRows(fixedRows_); }
@@ -62,6 +63,11 @@ public:
     // Columns the user may edit (see also setAntesDeEditar); none by default.
     void setColEditable(int col, bool editable);
     bool ColEditable(int col) const;
+    // An editor opens only where the column is editable and setAntesDeEditar agrees, whatever opens it
+    // (a click, a key, a call, Qt's move after Tab in another editor). Tab and Shift+Tab in an open
+    // editor commit it and then act as they do with no editor open.
+    // Column of the open editor, -1 when none is open.
+    int ColEditada() const;
     // Key filters of the cell editor of a column (typed and pasted text, as in the entry fields).
     void setColFiltro(int col, FiltrosTecla filtros);
     FiltrosTecla ColFiltro(int col) const;
@@ -94,6 +100,9 @@ public:
     // The current cell is always in a visible column: a hidden column given to setCol (or the default
     // column 1, often a hidden id) makes the first visible data column current, so the arrows move it.
     // setRow(0) (the heading row) leaves no current cell: Row() < FixedRows() means no current row.
+    // The current row is the highlighted, framed one. Filling the grid makes no row current by itself:
+    // a load or reload brings back the record that was current, found by its key (setColsClave), else
+    // leaves no row current.
     int Row() const { return row_; }
     void setRow(int r);
     int Col() const { return col_; }
@@ -102,6 +111,12 @@ public:
     void setRowSel(int r);
     int ColSel() const { return colSel_; }
     void setColSel(int c);
+    // Columns whose texts identify a row's record (usually the hidden id), declared once by the window.
+    void setColsClave(const QList<int>& cols);
+    // The row the view shows as current (its frame) in grid terms, -1 when none; and whether a row is
+    // highlighted. Both agree with Row() (checks of the rule above).
+    int FilaVista() const;
+    bool FilaResaltada(int row) const;
     // Current cell (r1,c1) and selection extended to (r2,c2).
     void Select(int r1, int c1, int r2, int c2);
     // Text of the selected block: cells separated by tabs, rows by carriage returns.
@@ -178,6 +193,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class ModeloFlex;
@@ -191,6 +207,15 @@ private:
     void alEditar(int qtRow, int col);
     void actualizarSpans();
     bool esUsuario() const { return escribiendo_ == 0; }
+    // No row current, nothing highlighted.
+    void sinFilaActual();
+    // The key of the current row kept as the chosen record (none when no data row is current).
+    void recordarElegida();
+    // With no row current, makes the chosen record's row current when it lies in rows desde..hasta.
+    void buscarElegida(int desde, int hasta);
+    bool esClave(int col) const { return claves_.contains(col); }
+    // Asks the window (setAntesDeEditar may note the cell's value as the edit starts).
+    bool permiteEdicion(int row, int col) const;
 
     ModeloFlex* modelo_;
     int fixedRows_ = 1;
@@ -211,4 +236,6 @@ private:
     QVector<FiltrosTecla> filtros_;
     QVector<int> alineaciones_;
     std::function<bool(int, int)> antesDeEditar_;
+    QList<int> claves_;
+    QStringList elegida_; // key texts of the chosen record; empty: none
 };

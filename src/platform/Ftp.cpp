@@ -2,10 +2,15 @@
 #include "db/ServerCall.h"
 #include "platform/CurlBucle.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
+#include <QRegularExpression>
 #include <curl/curl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +20,26 @@ void iniciarCurl()
 {
     static std::once_flag una;
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A cleanup after a failure waits this long at most, whatever the settings say.
+constexpr int kEsperaLimpieza = 5;
+
+// The server's reply code at the start of `linea`, 0 when there is none.
+int codigoDe(const QString& linea)
+{
+    bool ok = false;
+    const int c = linea.left(3).toInt(&ok);
+    return ok && linea.size() >= 3 ? c : 0;
+}
+
+// A 426 that names a full disk (what some servers say when the write fails for space).
+bool nombraDiscoLleno(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral("no space|space left|disk full|disk is full|insufficient storage|"
+                                                      "not enough space|quota|enospc|espacio|disco lleno"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(texto).hasMatch();
 }
 
 bool nombreValidoFtp(const QString& n)
@@ -40,6 +65,9 @@ struct Envio {
     int ultimo = -1;
     const std::function<void(int)>* progreso;
     const bool* cancelado;
+    bool* agotado;
+    int espera; // seconds the server's word is waited for once every byte is out
+    QElapsedTimer todoFuera;
 
     void informar(int pct)
     {
@@ -65,6 +93,27 @@ struct FtpCallbacks {
         return 0;
     }
 
+    // The first socket of a connection carries its commands; the data connections come after it.
+    static int socketAbierto(void* yo, curl_socket_t s, curlsocktype tipo)
+    {
+        auto* f = static_cast<Ftp*>(yo);
+        if (tipo == CURLSOCKTYPE_IPCXN && f->control_ < 0)
+            f->control_ = int(s);
+        return CURL_SOCKOPT_OK;
+    }
+
+    static int cerrarSocket(void* yo, curl_socket_t s)
+    {
+        auto* f = static_cast<Ftp*>(yo);
+        if (int(s) == f->control_) {
+            // Closed in the middle of a send that was not cancelled: the send broke.
+            if (f->enviando_ && !f->cancelado_)
+                f->leerUltimaRespuesta(int(s));
+            f->control_ = -1;
+        }
+        return ::close(s);
+    }
+
     static size_t leer(char* buffer, size_t tam, size_t n, void* datos)
     {
         auto* e = static_cast<Envio*>(datos);
@@ -80,9 +129,15 @@ struct FtpCallbacks {
             e->informar(std::min(99, int((e->desde + enviados) * 100 / e->total)));
         // Once every byte is out, libcurl waits for the server's word without returning to the event
         // loop, calling back here each second: the windows are served meanwhile.
-        if (!*e->cancelado && e->desde + enviados >= e->total)
+        if (!*e->cancelado && e->desde + enviados >= e->total) {
             QCoreApplication::processEvents();
-        return *e->cancelado ? 1 : 0;
+            // libcurl gives that word a fixed minute; the settings' wait holds here as everywhere.
+            if (!e->todoFuera.isValid())
+                e->todoFuera.start();
+            else if (e->todoFuera.elapsed() >= qint64(e->espera) * 1000)
+                *e->agotado = true;
+        }
+        return *e->cancelado || *e->agotado ? 1 : 0;
     }
 };
 
@@ -125,6 +180,36 @@ void Ftp::preparar(const QByteArray& direccion)
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &FtpCallbacks::depurar);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &FtpCallbacks::socketAbierto);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &FtpCallbacks::cerrarSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+void Ftp::leerUltimaRespuesta(int s)
+{
+    // The server answers on the control connection once it noticed the broken transfer: a moment later.
+    QByteArray llegado;
+    char buf[1024];
+    for (int vueltas = 0; vueltas < 15; ++vueltas) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::recv(s, buf, sizeof buf, MSG_DONTWAIT);
+        if (n <= 0)
+            break;
+        llegado.append(buf, qsizetype(n));
+        if (llegado.endsWith('\n'))
+            break;
+    }
+    const QStringList lineas = QString::fromUtf8(llegado).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lineas.rbegin(); it != lineas.rend(); ++it) {
+        const QString linea = it->trimmed();
+        if (codigoDe(linea) >= 400) {
+            ultimaRespuesta_ = linea;
+            return;
+        }
+    }
 }
 
 QString Ftp::sinClave(QString texto) const
@@ -150,14 +235,20 @@ void Ftp::ejecutar(Fallo fallo, bool carpeta)
         texto += QStringLiteral(" (") + ultimaRespuesta_ + QLatin1Char(')');
     if (cancelado_ && r == CURLE_ABORTED_BY_CALLBACK)
         throw Error{Fallo::Cancelada, QString()}; // asked for: nothing more to tell
-    if (carpeta && r == CURLE_REMOTE_ACCESS_DENIED)
+    // The server's last reply says more than a broken connection does.
+    const int ultimo = codigoDe(ultimaRespuesta_);
+    const bool espacio = codigo == 452 || codigo == 552 || ultimo == 452 || ultimo == 552 ||
+                         ((codigo == 426 || ultimo == 426) && nombraDiscoLleno(ultimaRespuesta_));
+    if (ultimo >= 400 && codigo < 400)
+        codigo = ultimo;
+    if (espacio)
+        fallo = Fallo::Espacio;
+    else if (carpeta && r == CURLE_REMOTE_ACCESS_DENIED)
         fallo = Fallo::CarpetaNoAccesible;
     else if (r == CURLE_LOGIN_DENIED || codigo == 530)
         fallo = Fallo::Login;
     else if (r == CURLE_COULDNT_CONNECT || r == CURLE_COULDNT_RESOLVE_HOST || r == CURLE_COULDNT_RESOLVE_PROXY)
         fallo = Fallo::Conexion;
-    else if (codigo == 452 || codigo == 552)
-        fallo = Fallo::Espacio;
     else if (codigo == 550 || codigo == 553 || codigo == 532 || r == CURLE_REMOTE_ACCESS_DENIED)
         fallo = Fallo::Permiso;
     else if (r == CURLE_OPERATION_TIMEDOUT)
@@ -171,7 +262,8 @@ void Ftp::ejecutar(Fallo fallo, bool carpeta)
 
 void Ftp::cancelar()
 {
-    if (ocupado()) {
+    // The cleanup after a failure is short and runs to its end.
+    if (ocupado() && !limpiando_) {
         cancelado_ = true;
         // From inside libcurl the progress callback stops the transfer.
         bucle_->cancelar();
@@ -254,7 +346,8 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     const qint64 total = archivo.size();
     if (desde < 0 || desde > total || !archivo.seek(desde))
         throw Error{Fallo::Otro, QStringLiteral("Posicion de inicio no valida en %1").arg(local)};
-    Envio envio{&archivo, desde, total, -1, &progreso, &cancelado_};
+    bool agotado = false;
+    Envio envio{&archivo, desde, total, -1, &progreso, &cancelado_, &agotado, segundosEspera, {}};
 
     CURL* c = h(curl_);
     const QString temporal = nombreTemporal(remoto);
@@ -276,12 +369,17 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::progreso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &envio);
     envio.informar(total > 0 ? std::min<qint64>(99, desde * 100 / total) : 0);
+    enviando_ = true;
     try {
         ejecutar(Fallo::Otro);
-    } catch (const Error&) {
-        borrar(temporal);
+    } catch (const Error& e) {
+        enviando_ = false;
+        borrarEnOtraConexion(temporal);
+        if (agotado && e.fallo != Fallo::Cancelada)
+            throw Error{Fallo::Tiempo, QStringLiteral("El servidor no confirmo el archivo en %1 s").arg(segundosEspera)};
         throw;
     }
+    enviando_ = false;
     envio.informar(100);
 }
 
@@ -300,6 +398,23 @@ void Ftp::borrar(const QString& archivo) noexcept
         curl_slist_free_all(comandos);
     } catch (...) {
     }
+}
+
+void Ftp::borrarEnOtraConexion(const QString& archivo) noexcept
+{
+    const QStringList ruta = ruta_;
+    const int espera = segundosEspera;
+    desconectar();
+    limpiando_ = true;
+    segundosEspera = std::min(espera, kEsperaLimpieza);
+    try {
+        conectar();
+        ruta_ = ruta;
+        borrar(archivo);
+    } catch (...) {
+    }
+    segundosEspera = espera;
+    limpiando_ = false;
 }
 
 void Ftp::desconectar() noexcept

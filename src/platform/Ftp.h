@@ -77,11 +77,20 @@ private:
     void ejecutar(Fallo fallo, bool carpeta = false);
     // Best effort: deletes a file of the current folder; failures are ignored.
     void borrar(const QString& archivo) noexcept;
+    // After a failed or cancelled send: the old connection is closed (a server may still sit on its
+    // answer there) and the file is deleted over a new one, which then stays in the same folder.
+    void borrarEnOtraConexion(const QString& archivo) noexcept;
+    // What the server said last on the control connection, read as libcurl closes it after a send that
+    // broke (libcurl itself stops reading there).
+    void leerUltimaRespuesta(int socket);
     QString sinClave(QString texto) const;
 
     void* curl_ = nullptr;
     std::unique_ptr<CurlBucle> bucle_;
     bool cancelado_ = false;
+    bool enviando_ = false;
+    bool limpiando_ = false;
+    int control_ = -1; // the control connection's socket
     QStringList ruta_;
     QString ultimaRespuesta_;
     char errorBuf_[256] = {};

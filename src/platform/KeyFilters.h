@@ -1,63 +1,57 @@
 #pragma once
 #include "platform/core/Filtros.h"
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
-class QLineEdit;
-class QTextEdit;
-class QPlainTextEdit;
 
-// Binds key filters to an entry field (QLineEdit, QTextEdit, QPlainTextEdit, or the edit of an
-// editable QComboBox): typed characters pass through the filters one key at a time, and so does text
-// that arrives at once (paste, drop, input method), so "1,2a.5.3" pasted into a decimal box leaves
-// "12.53". Changes made by the program (setText) are never filtered.
-// Keys that insert no text (Enter, Esc, Backspace, arrows, shortcuts) are left to the field and the
-// window, so the window's Enter/Esc navigation still sees them.
-// The point check uses the field's text without its selection, since typing replaces the selection.
+// Key filters and length limits of the entry boxes (QLineEdit, QTextEdit, QPlainTextEdit, the edit of
+// an editable QComboBox), held for the whole application by one gate that sees the user's input before
+// the box does: typed keys, Enter and Tab in a multi-line box, paste (keys, context menu, middle
+// button), drop and input-method text. Nothing is ever corrected after the text has changed, and text
+// set by the program (setText, setPlainText, insert) is never filtered nor cut.
+//
+// - A typed key goes through the filters one key at a time ("1,2a.5.3" typed into a decimal box leaves
+//   "12.53"); the point check uses the text without its selection, since typing replaces it.
+// - A paste or drop that a digit or point filter would change is refused whole; the case filters change
+//   its letters (see `filtrarPegado`).
+// - A limit is measured on the text as the change would leave it (a typed key replaces the selection).
+//   A change that would make the text longer than the limit is dropped or refused whole, and the text,
+//   selection and cursor stay as they were; a change that does not lengthen the text always passes.
+// - While the box holds a text the program put there that is longer than the limit (a formatted
+//   figure), the user may change it up to that length; once the text is within the limit again, the
+//   limit holds.
+// Keys that insert no text (Enter in a line box, Esc, Backspace, arrows, shortcuts) are left to the
+// box and the window, so a window's Enter/Esc navigation still sees them.
 class FiltroTeclas : public QObject {
     Q_OBJECT
 public:
     // Installs (or replaces) the filters of `campo`; the object lives as a child of the field.
     static FiltroTeclas* instalar(QWidget* campo, FiltrosTecla filtros);
-    // The filters installed on `campo`, or none.
+    // The filters installed on `campo` (or on the combo box whose edit it is), or none.
     static FiltroTeclas* de(QWidget* campo);
     static void quitar(QWidget* campo);
 
     FiltrosTecla filtros() const { return filtros_; }
     void setFiltros(FiltrosTecla f) { filtros_ = f; }
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
-
 private:
-    FiltroTeclas(QWidget* campo, QWidget* editor, FiltrosTecla filtros);
-    void editado(const QString& nuevo);
-    void cambioDocumento(int pos, int quitados, int agregados);
-    QString textoSinSeleccion() const;
-    bool insertar(const QString& texto);
-
-    QWidget* campo_;
-    QPointer<QLineEdit> linea_;
-    QPointer<QTextEdit> texto_;
-    QPointer<QPlainTextEdit> plano_;
+    FiltroTeclas(QWidget* campo, FiltrosTecla filtros);
     FiltrosTecla filtros_;
-    QString actual_;      // the line edit's text as last seen, and the one before it
-    QString previo_;
-    bool corrigiendo_ = false;
-    int entradaUsuario_ = 0;  // >0 while a user input event is being delivered to a multi-line box
 };
 
 // Shorthands for the windows.
 inline FiltroTeclas* InstalarFiltro(QWidget* campo, FiltrosTecla filtros) { return FiltroTeclas::instalar(campo, filtros); }
 
-// Length limits of the entry boxes hold for typing, paste and drop alike (the whole application, once
-// `VigilarLimites` ran; every window does it). A key past the limit is dropped; a paste or drop that
-// would make the text longer is refused whole; in both cases the text and the cursor stay as they
-// were. Key filters count: the pasted text is measured as the filters leave it.
-// A QLineEdit's own maxLength is such a limit. `LimitarLongitud` gives one to multi-line boxes, and to a
-// line box whose text the program formats (the limit then binds the user only: setText is never cut).
+// A box's length limit. A QLineEdit's own maxLength is one (Qt cuts the program's text to it);
+// `LimitarLongitud` gives one to multi-line boxes, and to a line box whose text the program formats
+// or loads longer (the limit then binds the user only: the program's text is never cut). Every box
+// whose text is stored takes the stored field's length, or the window's own smaller one.
 void LimitarLongitud(QWidget* caja, int largo);
 // The limit of a box (its own or maxLength), 0 when it has none.
 int LongitudLimite(const QWidget* caja);
+// The length up to which the user may bring the box's text now: the limit, or the longer text the
+// program loaded while the box still holds more than the limit. 0 when the box has no limit.
+int LongitudPermitida(const QWidget* caja);
+// Installs the application's gate; every window does it through the platform, and installing key
+// filters or a limit does it too.
 void VigilarLimites();

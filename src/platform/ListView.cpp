@@ -21,6 +21,12 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     header()->setMinimumSectionSize(0);
     header()->setSectionsMovable(false);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { emit dobleClic(it); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
+        if (!it || !usuario_)
+            return; // emptied: the key stays for the refill
+        elegido_ = true;
+        elegida_ = it->text(colClave_);
+    });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (!escribiendo_ && checkboxes_ && col == 0)
             emit itemMarcado(it);
@@ -68,7 +74,7 @@ QTreeWidgetItem* ListView::agregar(const QStringList& textos)
         it->setCheckState(0, Qt::Unchecked);
     const bool primero = topLevelItemCount() == 0;
     addTopLevelItem(it);
-    if (primero)
+    if (!currentItem() && (elegido_ ? !elegida_.isEmpty() && it->text(colClave_) == elegida_ : primero))
         setCurrentItem(it);
     --escribiendo_;
     return it;
@@ -85,9 +91,21 @@ void ListView::quitar(QTreeWidgetItem* it)
 {
     if (!it)
         return;
+    const bool eraActual = it == currentItem();
     ++escribiendo_;
     delete takeTopLevelItem(indexOfTopLevelItem(it));
     --escribiendo_;
+    // The view would move the current item to a neighbour that nobody chose.
+    if (eraActual) {
+        sinActual();
+        elegido_ = true;
+        elegida_.clear();
+    }
+}
+
+void ListView::sinActual()
+{
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
 }
 
 void ListView::setTexto(QTreeWidgetItem* it, int sub, const QString& s)
@@ -143,7 +161,12 @@ QTreeWidgetItem* ListView::SelectedItem() const
 
 void ListView::setSelectedItem(QTreeWidgetItem* it)
 {
-    setCurrentItem(it);
+    elegido_ = true;
+    elegida_ = it ? it->text(colClave_) : QString();
+    if (it)
+        setCurrentItem(it);
+    else
+        sinActual();
 }
 
 void ListView::ajustarColumnas(int col)
@@ -161,11 +184,43 @@ void ListView::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // The box is in column 0; Space on any column of the current item turns it.
+    if (e->key() == Qt::Key_Space && checkboxes_ && currentItem() && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        QTreeWidgetItem* it = currentItem();
+        if (it->flags() & Qt::ItemIsUserCheckable && it->flags() & Qt::ItemIsEnabled)
+            it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        e->accept();
+        return;
+    }
     const QModelIndex antes = currentIndex();
+    ++usuario_;
     QTreeWidget::keyPressEvent(e);
+    --usuario_;
     // Keys select by the current cell's rectangle, which a cell of a hidden first column does not have:
     // the selection would stay on the old row. Keep it on the row the keys moved to.
     const QModelIndex ahora = currentIndex();
     if (selectionMode() == SingleSelection && ahora.isValid() && ahora != antes && !selectionModel()->isSelected(ahora))
         selectionModel()->select(ahora, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListView::focusInEvent(QFocusEvent* e)
+{
+    // Taking the focus makes no item current (the view would frame the first one without highlighting it).
+    enfocando_ = true;
+    QTreeWidget::focusInEvent(e);
+    enfocando_ = false;
+}
+
+QModelIndex ListView::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods)
+{
+    if (enfocando_ && !currentIndex().isValid())
+        return {};
+    return QTreeWidget::moveCursor(accion, mods);
+}
+
+void ListView::mousePressEvent(QMouseEvent* e)
+{
+    ++usuario_;
+    QTreeWidget::mousePressEvent(e);
+    --usuario_;
 }

@@ -4,7 +4,11 @@
 // The report-view list of the windows: columns with headings, widths in twips, a tag per column and
 // hidden ones; one item per row with a text per sub-item (sub-item 0 is the item's own text); optional
 // check boxes. Items are numbered from 1 (ListItem(1) is the first), as the windows count them.
-// Adding the first item to an empty list makes it the selected item, as the old list did.
+// The current item is the highlighted one. Once the user (or the window, by setSelectedItem) has chosen an
+// item, a refill brings that item back, found by its key (the text of column colClave()); when it is gone
+// no item is current, nothing is highlighted and the first Down makes the first item current. Until a
+// choice is made, filling an empty list makes its first item current, as the old list did. Removing the
+// current item leaves none. Space ticks or unticks the current item, whichever column was clicked.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -47,6 +51,10 @@ public:
     QTreeWidgetItem* SelectedItem() const;
     void setSelectedItem(QTreeWidgetItem* it);
 
+    // Column whose text identifies an item's record; 0 (the item's own text) unless set.
+    void setColClave(int col) { colClave_ = col; }
+    int colClave() const { return colClave_; }
+
     // Sizes every visible column (col < 0) or one column to its contents.
     void ajustarColumnas(int col = -1);
 
@@ -57,8 +65,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers mods) override;
 
 private:
+    void sinActual();
     bool checkboxes_ = false;
     int escribiendo_ = 0;
+    int colClave_ = 0;
+    int usuario_ = 0;       // > 0 while a key or click of the user is handled
+    bool elegido_ = false;  // the user or the window chose an item (or none) since the list was made
+    QString elegida_;       // key of the chosen item, kept across a refill; empty: none
+    bool enfocando_ = false;
 };

@@ -1,9 +1,9 @@
 #include "platform/Prompts.h"
 #include "platform/reportes/Documento.h"
 #include "platform/Form.h"
+#include "platform/DialogoArchivo.h"
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -82,7 +82,7 @@ public:
     QString abrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta) override
     {
         DialogoAbierto abierto;
-        return QFileDialog::getOpenFileName(padre(), titulo, carpeta, filtro);
+        return elegirArchivoParaAbrir(padre(), titulo, filtro, carpeta);
     }
 
     bool elegirImpresora(QPrinter& printer) override
@@ -131,6 +131,8 @@ public:
 QtPrompts& real()
 {
     static QtPrompts r;
+    // The print and preview dialogs open file dialogs of their own.
+    protegerDialogosDeArchivo();
     return r;
 }
 

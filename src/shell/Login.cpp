@@ -106,6 +106,8 @@ void RevisarVersion(const QString& usuario, const QString& clave, int posicion)
 
 namespace {
 
+void registrarVersion(const QString& modulo, const QString& version, bool desdeTimer);
+
 // Each tick registers again; a server that cannot be reached only postpones the check.
 void conectarTick(QTimer* timer)
 {
@@ -115,9 +117,10 @@ void conectarTick(QTimer* timer)
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
         const int intervalo = timer->interval();
         try {
-            VerificarVersion(gModulo, gVersion);
+            registrarVersion(gModulo, gVersion, true);
         } catch (const ProgramaTerminado&) {
         } catch (const std::exception&) {
+            // Busy or unreachable: not a refusal; the next tick tries again.
             timer->start(intervalo);
         }
     });
@@ -125,7 +128,11 @@ void conectarTick(QTimer* timer)
 
 } // namespace
 
-void VerificarVersion(const QString& modulo, const QString& version)
+void VerificarVersion(const QString& modulo, const QString& version) { registrarVersion(modulo, version, false); }
+
+namespace {
+
+void registrarVersion(const QString& modulo, const QString& version, bool desdeTimer)
 {
     QTimer* timer = zCommon()->timerVersion;
     conectarTick(timer);
@@ -135,7 +142,22 @@ void VerificarVersion(const QString& modulo, const QString& version)
     cn.abrir();
     db::ServerCall c(QStringLiteral("zubGetVersion"));
     c.text(QStringLiteral("IdModulo"), modulo).text(QStringLiteral("Version"), version);
-    const db::Answer r = cn.ejecutar(c);
+    db::Answer r;
+    {
+        // A tick never holds the windows while another copy of the program writes: it gives up at once.
+        std::shared_ptr<db::Backend> b = desdeTimer ? db::backendPara(gConexion, 0) : nullptr;
+        struct Espera {
+            db::Backend* b;
+            ~Espera()
+            {
+                if (b)
+                    b->setEsperaOcupada(true);
+            }
+        } espera{b.get()};
+        if (b)
+            b->setEsperaOcupada(false);
+        r = cn.ejecutar(c);
+    }
     cn.cerrar();
     const QString error = r.isEmpty() ? QString() : r.value(0, QStringLiteral("Error")).str();
     if (!error.isEmpty()) {
@@ -148,6 +170,8 @@ void VerificarVersion(const QString& modulo, const QString& version)
     if (intervalo > 0)
         timer->start(int(intervalo));
 }
+
+} // namespace
 
 namespace {
 std::unique_ptr<QLockFile> gInstancia;

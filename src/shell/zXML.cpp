@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -207,6 +208,17 @@ bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, Q
             out.error = QStringLiteral("Envio cancelado");
         } else {
             out.error = QString::fromUtf8(e->detalle[0] ? e->detalle : curl_easy_strerror(rc));
+            switch (rc) {
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY: out.fallo = RespuestaHttp::Fallo::Conexion; break;
+            case CURLE_OPERATION_TIMEDOUT: out.fallo = RespuestaHttp::Fallo::Tiempo; break;
+            case CURLE_SEND_ERROR:
+            case CURLE_RECV_ERROR:
+            case CURLE_GOT_NOTHING:
+            case CURLE_PARTIAL_FILE: out.fallo = RespuestaHttp::Fallo::Cortada; break;
+            default: out.fallo = RespuestaHttp::Fallo::Otro; break;
+            }
         }
         e->recibido.clear();
         // The answer is handed over last: the caller may start the next post or drop this object.
@@ -258,6 +270,22 @@ zXML::zXML()
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 
+    relleno_ = new QTimer(this);
+    relleno_->setInterval(0);
+    connect(relleno_, &QTimer::timeout, this, [this] {
+        // A piece per turn of the event loop: the windows answer while a long answer goes in.
+        constexpr qsizetype kPorVuelta = 64;
+        const qsizetype hasta = std::min(pendientes_.size(), siguiente_ + kPorVuelta);
+        rXML->appendPlainText(pendientes_.mid(siguiente_, hasta - siguiente_).join(QLatin1Char('\n')));
+        siguiente_ = hasta;
+        if (siguiente_ >= pendientes_.size()) {
+            relleno_->stop();
+            pendientes_.clear();
+            siguiente_ = 0;
+            rXML->moveCursor(QTextCursor::Start);
+        }
+    });
+
     // "InNit", "Buscar XML", "Base64Decode" and the fifth button do nothing.
     conectar(cInfile, &QPushButton::clicked, this, [this] { InCae(); });
     conectar(btCancelar, &QPushButton::clicked, this, [this] {
@@ -285,10 +313,47 @@ void zXML::Unload(bool&)
 
 bool zXML::esperando() const { return envio_ && envio_->activo(); }
 
+bool zXML::mostrando() const { return relleno_->isActive(); }
+
+QString zXML::lineasParaMostrar(const QString& texto)
+{
+    QString out;
+    out.reserve(texto.size() + texto.size() / kAnchoLinea + 1);
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        qsizetype fin = texto.indexOf(QLatin1Char('\n'), i);
+        if (fin < 0)
+            fin = texto.size();
+        // A long line is broken after the last tag that fits, or where the width ends.
+        while (fin - i > kAnchoLinea) {
+            const qsizetype tag = QStringView(texto).sliced(i, kAnchoLinea).lastIndexOf(QLatin1Char('>'));
+            const qsizetype corte = tag >= 0 ? i + tag + 1 : i + kAnchoLinea;
+            out += QStringView(texto).sliced(i, corte - i);
+            out += QLatin1Char('\n');
+            i = corte;
+        }
+        out += QStringView(texto).sliced(i, fin - i);
+        if (fin < texto.size())
+            out += QLatin1Char('\n');
+        i = fin + 1;
+    }
+    return out;
+}
+
+void zXML::mostrarRespuesta(const QString& texto)
+{
+    relleno_->stop();
+    rXML->clear();
+    pendientes_ = lineasParaMostrar(texto).split(QLatin1Char('\n'));
+    siguiente_ = 0;
+    relleno_->start();
+}
+
 void zXML::InCae()
 {
     if (esperando())
         return;
+    relleno_->stop();
     if (Endpoint.isEmpty()) {
         MensajeError(QStringLiteral("No se ha configurado la direccion del certificador (QxConfig.Ini, seccion "
                                     "FACTURA_ELECTRONICA, clave URL)"));
@@ -321,12 +386,29 @@ void zXML::terminar(const RespuestaHttp& r)
     cInfile->setEnabled(true);
     if (r.cancelada)
         return;
+    const QUrl url(Endpoint);
+    // The password as typed, as it travels (user:password in base64), and every other secret form.
+    auto sinSecretos = [&](const QString& t) {
+        QString s = db::enmascararValor(db::enmascararSecretos(t), url.password());
+        if (!url.password().isEmpty())
+            s = db::enmascararValor(s, QString::fromLatin1((url.userName() + QLatin1Char(':') + url.password()).toUtf8().toBase64()));
+        return s;
+    };
     if (!r.error.isEmpty()) {
-        const QString texto = QStringLiteral("No se pudo enviar al certificador %1: %2").arg(sinCredenciales(Endpoint), r.error);
-        MensajeError(db::enmascararValor(db::enmascararSecretos(texto), QUrl(Endpoint).password()));
+        const QString destino = sinCredenciales(Endpoint);
+        QString que;
+        switch (r.fallo) {
+        case RespuestaHttp::Fallo::Conexion: que = QStringLiteral("No se pudo conectar con el certificador %1"); break;
+        case RespuestaHttp::Fallo::Tiempo: que = QStringLiteral("El certificador %1 no respondio a tiempo"); break;
+        case RespuestaHttp::Fallo::Cortada:
+            que = QStringLiteral("Se corto la conexion con el certificador %1 antes de recibir su respuesta");
+            break;
+        default: que = QStringLiteral("No se pudo enviar al certificador %1"); break;
+        }
+        MensajeError(sinSecretos(que.arg(destino) + QStringLiteral(".\n\n") + r.error));
         return;
     }
-    rXML->setPlainText(r.cuerpo);
+    mostrarRespuesta(sinSecretos(r.cuerpo));
     if (r.cortada) {
         const QString mb = QString::number(LimiteRespuesta >> 20);
         MensajeError(QStringLiteral("La respuesta del certificador pasa de %1 MB: se dejo de leer y solo se muestran "

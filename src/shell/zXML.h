@@ -9,6 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 // The body of the request: the text as it stands when it is well-formed XML, empty otherwise.
 QString documentoXml(const QString& texto);
@@ -19,9 +20,13 @@ QString sinCredenciales(const QString& direccion);
 // `error` is empty when an answer came back (whatever its status), else it says why none did.
 // `cortada`: the answer went on past the limit; `cuerpo` holds what came up to it.
 struct RespuestaHttp {
+    // Why no answer came: the certifier could not be reached, it did not answer in time, the
+    // connection broke, or anything else.
+    enum class Fallo { Ninguno, Conexion, Tiempo, Cortada, Otro };
     long estado = 0;
     QString cuerpo;
-    QString error;
+    QString error; // libcurl's words
+    Fallo fallo = Fallo::Ninguno;
     bool cortada = false;
     bool cancelada = false;
 };
@@ -74,6 +79,15 @@ public:
 
     void InCae();
     bool esperando() const;
+    // True while a long answer is still being put into "Response", a piece at a time.
+    bool mostrando() const;
+
+    // A line of "Response" holds at most this many characters: a longer one (XML often comes as a
+    // single line) is broken after a tag where it can be. Laying out one line of megabytes would hold
+    // every window for seconds at each repaint.
+    static constexpr qsizetype kAnchoLinea = 2000;
+    // The text as "Response" shows it.
+    static QString lineasParaMostrar(const QString& texto);
 
     static constexpr qint64 kLimitePredeterminadoMb = 8;
 
@@ -83,5 +97,9 @@ protected:
 
 private:
     void terminar(const RespuestaHttp& r);
+    void mostrarRespuesta(const QString& texto);
     std::unique_ptr<EnvioHttp> envio_;
+    QStringList pendientes_; // lines of the answer not yet in "Response"
+    qsizetype siguiente_ = 0;
+    QTimer* relleno_ = nullptr;
 };

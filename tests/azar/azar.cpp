@@ -1,8 +1,12 @@
 // Random-input run: opens every window (the menu's codes, the older menu's names and the windows that
-// only tests open) and sends the windows on screen random keys, typing and clicks for a fixed time.
-// Slow by design, so not part of the suite; scripts/sanitizers.sh runs it under the sanitizers.
+// only tests open) and sends the windows on screen random keys, typing, pastes and clicks for a fixed
+// time. After every step the rules every window keeps are checked; at the end, the database's own.
+// The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
+// longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
+//   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
+//                     separated (limite, editor, fila, lista, base); "-" for none. The default is in kAvisos.
 #include "AbrirVentana.h"
 #include "ProgramaReal.h"
 #include "QxTest.h"
@@ -22,6 +26,18 @@
 #include "delivery/frmMov_AperturasCon.h"
 #include "orders/frmMov_OrdenesPrint.h"
 #include "planning/frmRep_Explosion.h"
+#include "platform/FlexGrid.h"
+#include "platform/KeyFilters.h"
+#include "platform/ListView.h"
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cmath>
+#include <QItemSelectionModel>
+#include <QMap>
+#include <QSet>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -76,6 +92,49 @@ const Qt::Key kTeclas[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Ke
                            Qt::Key_Minus, Qt::Key_Period, Qt::Key_Comma};
 const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "99999999999", "abc", "PT-01", "'; DROP", "ñandú",
                                "<b>x</b>", "2025-03-05", "%_*", "3"};
+// Pasted as they are; the figures are ones a key filter would change.
+const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
+                                "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
+
+// Checks that only report by default: the rules the platform does not hold yet everywhere (an editor
+// opened by Tab in a refused column; a highlighted row other than the current one after a load).
+constexpr const char* kAvisos = "editor,fila";
+
+// A grid's protected edit entry, to ask the window whether it allows the edit of the cell under an open
+// editor: with an editor already open there Qt opens nothing more, so the question has no other effect.
+struct EdicionDeGrid : FlexGrid {
+    using FlexGrid::edit;
+};
+
+bool permiteEditar(FlexGrid* g, const QModelIndex& i)
+{
+    for (auto t : {QAbstractItemView::EditKeyPressed, QAbstractItemView::AnyKeyPressed, QAbstractItemView::DoubleClicked})
+        if (g->editTriggers() & t)
+            return (g->*(&EdicionDeGrid::edit))(i, t, nullptr);
+    return false;
+}
+
+QString caja(const QWidget* w)
+{
+    return QStringLiteral("%1/%2 (%3)")
+        .arg(w->window()->metaObject()->className(), w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+}
+
+QString textoDe(const QWidget* w)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(w))
+        return le->text();
+    if (auto* pe = qobject_cast<const QPlainTextEdit*>(w))
+        return pe->toPlainText();
+    if (auto* te = qobject_cast<const QTextEdit*>(w))
+        return te->toPlainText();
+    return {};
+}
+
+bool esCaja(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
 
 class Azar : public QxTest {
 protected:
@@ -83,8 +142,23 @@ protected:
     int profundidad = 0;
     qint64 pasos = 0;
     bool fin = false;
+    QSet<QString> avisos;                   // checks that only report
+    QMap<QString, QStringList> hallazgos;   // check -> what it found (the first few)
+    QMap<QString, int> cuantos;
+    QString accionActual;
+    QPointer<QWidget> destinoActual;        // the box the step typed or pasted into
+    int largoAntes = 0;
 
     int al(int n) { return n <= 0 ? 0 : int(rng() % quint64(n)); }
+
+    void hallar(const QString& regla, const QString& que)
+    {
+        const QString linea = QStringLiteral("paso %1 (%2): %3").arg(pasos).arg(accionActual, que);
+        if (++cuantos[regla] <= 5) {
+            hallazgos[regla] << linea;
+            std::fprintf(stderr, "azar [%s]: %s\n", qPrintable(regla), qPrintable(linea));
+        }
+    }
 
     QWidget* ventanaAlAzar()
     {
@@ -103,6 +177,109 @@ protected:
         return visibles[al(int(visibles.size()))];
     }
 
+    template <class T>
+    QList<QWidget*> visiblesEn(QWidget* ventana)
+    {
+        QList<QWidget*> out;
+        for (T* h : ventana->findChildren<T*>())
+            if (h->isVisible() && h->isEnabled())
+                out << h;
+        return out;
+    }
+
+    // Pastes as Ctrl+V does: short texts, texts with line breaks, figures a filter would change, a text
+    // just past the box's limit, or 100,000 characters.
+    void pegar(QWidget* destino)
+    {
+        QString texto;
+        const int limite = LongitudLimite(destino);
+        switch (al(6)) {
+        case 0:
+            texto = QString(100000, QLatin1Char('8'));
+            break;
+        case 1:
+            texto = QString(std::max(1, limite - int(textoDe(destino).size()) + 1 + al(3)), QLatin1Char('W'));
+            break;
+        default:
+            texto = QString::fromUtf8(kPegados[al(int(std::size(kPegados)))]);
+            break;
+        }
+        accionActual = QStringLiteral("Ctrl+V of %1 characters into %2").arg(texto.size()).arg(caja(destino));
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Opens an editor in a grid as a user does (a click on a cell and a key) and walks out of it with
+    // Tab or Shift+Tab, a few times.
+    void tabEnEditor(FlexGrid* g)
+    {
+        if (g->Rows() <= g->FixedRows() || g->Cols() <= g->FixedCols())
+            return;
+        const int fila = g->FixedRows() + al(g->Rows() - g->FixedRows());
+        const int col = g->FixedCols() + al(g->Cols() - g->FixedCols());
+        if (g->RowHidden(fila) || g->ColHidden(col))
+            return;
+        accionActual = QStringLiteral("Tab in an editor of %1, cell %2,%3").arg(caja(g)).arg(fila).arg(col);
+        const QModelIndex i = g->model()->index(fila - g->FixedRows(), col);
+        g->scrollTo(i);
+        QPointer<FlexGrid> viva(g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        if (!viva)
+            return;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_5);
+        for (int n = 1 + al(4); n > 0 && viva && QApplication::focusWidget(); --n) {
+            QTest::keyClick(QApplication::focusWidget(), al(2) ? Qt::Key_Tab : Qt::Key_Backtab,
+                            al(2) ? Qt::NoModifier : Qt::ShiftModifier);
+            comprobarEditores();
+        }
+    }
+
+    void dobleClicEnMenu()
+    {
+        if (!Forms::existe<frmMenu>())
+            return;
+        auto* menu = Formulario<frmMenu>();
+        if (!menu->isVisible())
+            return;
+        const auto arboles = visiblesEn<QTreeWidget>(menu);
+        if (arboles.isEmpty())
+            return;
+        auto* t = static_cast<QTreeWidget*>(arboles[al(int(arboles.size()))]);
+        QList<QTreeWidgetItem*> items;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            if (!(*it)->isHidden())
+                items << *it;
+        if (items.isEmpty())
+            return;
+        QTreeWidgetItem* item = items[al(int(items.size()))];
+        t->scrollToItem(item);
+        const QPoint p = t->visualItemRect(item).center();
+        accionActual = QStringLiteral("double-click on the menu's \"%1\"").arg(item->text(0));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
+        if (t->isVisible())
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
+    }
+
+    void dobleClicEnGrid(FlexGrid* g)
+    {
+        if (g->Rows() <= g->FixedRows())
+            return;
+        const int fila = g->FixedRows() + al(g->Rows() - g->FixedRows());
+        int col = g->FixedCols() + al(std::max(1, g->Cols() - g->FixedCols()));
+        if (g->RowHidden(fila) || col >= g->Cols() || g->ColHidden(col))
+            return;
+        const QModelIndex i = g->model()->index(fila - g->FixedRows(), col);
+        g->scrollTo(i);
+        const QPoint p = g->visualRect(i).center();
+        accionActual = QStringLiteral("double-click on %1, cell %2,%3").arg(caja(g)).arg(fila).arg(col);
+        QPointer<FlexGrid> viva(g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        if (viva)
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+        if (viva)
+            QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, p);
+    }
+
     void paso(const QList<QPair<QString, Abrir>>& lista)
     {
         ++pasos;
@@ -112,12 +289,14 @@ protected:
         }
         // Scripted answers drawn at random for whatever the windows ask.
         prompts.respuestas = {Respuesta(al(4))};
-        prompts.entradas = {QString::fromUtf8(kTextos[al(int(std::size(kTextos)))])};
+        prompts.entradas = {al(8) ? QString::fromUtf8(kTextos[al(int(std::size(kTextos)))]) : QString(al(2) ? 300 : 5000, QLatin1Char('N'))};
         prompts.archivos = {al(2) ? QString() : QStringLiteral("/no/existe.xlsx")};
+        destinoActual = nullptr;
 
         QWidget* ventana = ventanaAlAzar();
         if (!ventana || al(40) == 0) {
             const auto& a = lista[al(int(lista.size()))];
+            accionActual = QStringLiteral("opening ") + a.first;
             a.second();
             return;
         }
@@ -126,7 +305,13 @@ protected:
             if (h->isVisible() && h->isEnabled())
                 hijos << h;
         QPointer<QWidget> w = hijos[al(int(hijos.size()))];
-        const int accion = al(100);
+        accionActual = QStringLiteral("on %1").arg(caja(w));
+        QPointer<QWidget> foco = QApplication::focusWidget();
+        auto apuntar = [&](QWidget* d) {
+            destinoActual = d;
+            largoAntes = d ? int(textoDe(d).size()) : 0;
+        };
+        const int accion = al(120);
         if (accion < 30) {
             const QPoint p(al(std::max(1, w->width())), al(std::max(1, w->height())));
             QTest::mouseClick(w, Qt::LeftButton, {}, p);
@@ -136,12 +321,18 @@ protected:
             if (auto* b = qobject_cast<QAbstractButton*>(w.data()))
                 QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         } else if (accion < 75) {
-            QPointer<QWidget> destino = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
-            QTest::keyClick(destino, kTeclas[al(int(std::size(kTeclas)))]);
-        } else if (accion < 97) {
-            QPointer<QWidget> destino = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
+            QPointer<QWidget> destino = foco ? foco.data() : w.data();
+            const Qt::Key k = kTeclas[al(int(std::size(kTeclas)))];
+            accionActual = QStringLiteral("key %1 on %2").arg(k).arg(caja(destino));
+            apuntar(destino);
+            QTest::keyClick(destino, k);
+        } else if (accion < 95) {
+            QPointer<QWidget> destino = foco ? foco.data() : w.data();
+            const QString texto = QString::fromUtf8(kTextos[al(int(std::size(kTextos)))]);
+            accionActual = QStringLiteral("typing \"%1\" on %2").arg(texto, caja(destino));
+            apuntar(destino);
             // Character by character, as typed; letters outside ASCII go with their text.
-            for (const QChar ch : QString::fromUtf8(kTextos[al(int(std::size(kTextos)))])) {
+            for (const QChar ch : texto) {
                 if (!destino)
                     break;
                 if (ch.unicode() < 0x80)
@@ -149,10 +340,201 @@ protected:
                 else
                     QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             }
-        } else if (!qobject_cast<QDialog*>(ventana)) {
+        } else if (accion < 103) {
+            // A paste into a box of the window: clicked first, as a user does.
+            const auto cajas = visiblesEn<QLineEdit>(ventana) + visiblesEn<QPlainTextEdit>(ventana);
+            QWidget* destino = cajas.isEmpty() ? (foco ? foco.data() : w.data()) : cajas[al(int(cajas.size()))];
+            if (!cajas.isEmpty())
+                QTest::mouseClick(destino, Qt::LeftButton, {}, destino->rect().center());
+            if (QApplication::focusWidget())
+                destino = QApplication::focusWidget();
+            apuntar(destino);
+            pegar(destino);
+        } else if (accion < 106) {
+            // Enter in a multi-line box, a few times.
+            const auto cajas = visiblesEn<QPlainTextEdit>(ventana) + visiblesEn<QTextEdit>(ventana);
+            if (!cajas.isEmpty()) {
+                QPointer<QWidget> destino = cajas[al(int(cajas.size()))];
+                QWidget* area = qobject_cast<QAbstractScrollArea*>(destino.data())->viewport();
+                QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+                accionActual = QStringLiteral("Enter in %1").arg(caja(destino));
+                apuntar(destino);
+                for (int n = 1 + al(4); n > 0 && destino; --n)
+                    QTest::keyClick(destino, Qt::Key_Return);
+            }
+        } else if (accion < 111) {
+            const auto grids = visiblesEn<FlexGrid>(ventana);
+            if (!grids.isEmpty())
+                tabEnEditor(static_cast<FlexGrid*>(grids[al(int(grids.size()))]));
+        } else if (accion < 115) {
+            if (al(2)) {
+                dobleClicEnMenu();
+            } else {
+                const auto grids = visiblesEn<FlexGrid>(ventana);
+                if (!grids.isEmpty())
+                    dobleClicEnGrid(static_cast<FlexGrid*>(grids[al(int(grids.size()))]));
+            }
+        } else if (accion < 118 && !qobject_cast<QDialog*>(ventana)) {
+            accionActual = QStringLiteral("close box of %1").arg(QString::fromLatin1(ventana->metaObject()->className()));
             cerrarConLaCruz(ventana);
-        } else {
-            static_cast<QDialog*>(ventana)->reject();
+        } else if (auto* d = qobject_cast<QDialog*>(ventana)) {
+            d->reject();
+        }
+        comprobar();
+    }
+
+    // The rules every window keeps, after every step.
+    void comprobar()
+    {
+        comprobarLimite();
+        comprobarEditores();
+        comprobarFilas();
+    }
+
+    // No box holds more than its limit by the user's hand: the box the step typed or pasted into is not
+    // longer than before when it is past its limit (a text the program put there may be longer).
+    void comprobarLimite()
+    {
+        QWidget* c = destinoActual;
+        if (!c || !esCaja(c) || !c->isVisible())
+            return;
+        const int limite = LongitudLimite(c);
+        const int largo = int(textoDe(c).size());
+        if (limite > 0 && largo > limite && largo > largoAntes)
+            hallar(QStringLiteral("limite"),
+                   QStringLiteral("%1 holds %2 characters, limit %3 (had %4)").arg(caja(c)).arg(largo).arg(limite).arg(largoAntes));
+    }
+
+    // No editor is open in a cell its window refuses to edit.
+    void comprobarEditores()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (FlexGrid* g : top->findChildren<FlexGrid*>()) {
+                if (!g->isVisible())
+                    continue;
+                for (QWidget* e : g->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!e->isVisible() || !esCaja(e))
+                        continue;
+                    const QModelIndex i = g->indexAt(e->geometry().center());
+                    if (!i.isValid())
+                        continue;
+                    const int col = i.column(), fila = i.row() + g->FixedRows();
+                    if (!g->ColEditable(col) || !permiteEditar(g, i))
+                        hallar(QStringLiteral("editor"),
+                               QStringLiteral("an editor is open in %1, cell %2,%3 (\"%4\"), which the window refuses")
+                                   .arg(caja(g)).arg(fila).arg(col).arg(g->TextMatrix(0, col)));
+                }
+            }
+        }
+    }
+
+    // The highlighted row is the current one: a grid highlights only its current rows (Row to RowSel),
+    // and its frame is on Row; a list view highlights its current item only.
+    void comprobarFilas()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (FlexGrid* g : top->findChildren<FlexGrid*>()) {
+                if (!g->isVisible() || !g->selectionModel())
+                    continue;
+                const int r = g->Row();
+                const bool datos = r >= g->FixedRows() && r < g->Rows();
+                const int desde = std::min(r, g->RowSel()) - g->FixedRows(), hasta = std::max(r, g->RowSel()) - g->FixedRows();
+                QString mal;
+                for (const QModelIndex& i : g->selectionModel()->selectedIndexes())
+                    if (!datos || i.row() < desde || i.row() > hasta) {
+                        mal = QStringLiteral("row %1 is highlighted, the current row is %2").arg(i.row() + g->FixedRows()).arg(r);
+                        break;
+                    }
+                if (mal.isEmpty() && datos && g->currentIndex().isValid() && g->currentIndex().row() != r - g->FixedRows())
+                    mal = QStringLiteral("the frame is on row %1, the current row is %2")
+                              .arg(g->currentIndex().row() + g->FixedRows()).arg(r);
+                if (!mal.isEmpty())
+                    hallar(QStringLiteral("fila"), caja(g) + QStringLiteral(": ") + mal);
+            }
+            for (ListView* l : top->findChildren<ListView*>()) {
+                if (!l->isVisible())
+                    continue;
+                QTreeWidgetItem* actual = l->currentItem();
+                for (QTreeWidgetItem* it : l->selectedItems())
+                    if (it != actual) {
+                        hallar(QStringLiteral("lista"), QStringLiteral("%1: \"%2\" is highlighted, the current item is \"%3\"")
+                                                            .arg(caja(l), it->text(0), actual ? actual->text(0) : QStringLiteral("none")));
+                        break;
+                    }
+            }
+        }
+    }
+
+    // The stand-in's own rules, at the end: the file is sound, every order has lines, every delivered
+    // row has its movement, and the stock moved exactly as its movements say.
+    static constexpr const char* kStockMovido =
+        "SELECT IdPresentacion, IdLote, IdBodega, SUM(ku) FROM ("
+        " SELECT IdPresentacion, IdLote, IdBodega, CASE WHEN Tipo IN ('S1MP','S1ME','SAMP','SAME') THEN -CantidadKU"
+        " ELSE CantidadKU END AS ku FROM Movimientos"
+        " UNION ALL SELECT IdPresentacion, IdLote, IdBodega, CantidadKU FROM MovimientosCierre)"
+        " GROUP BY IdPresentacion, IdLote, IdBodega";
+
+    QMap<QString, double> porClave(const QString& sql)
+    {
+        QMap<QString, double> m;
+        const db::Answer a = servidor().query(sql);
+        for (int i = 0; i < a.rowCount(); ++i)
+            m[QStringLiteral("%1/%2/%3").arg(a.value(i, 0).str(), a.value(i, 1).str(), a.value(i, 2).str().toUpper())] +=
+                a.value(i, 3).toDouble();
+        return m;
+    }
+
+    QMap<QString, double> stockInicial, movidoInicial;
+    QSet<QString> ordenesSinLineasInicial;
+
+    QSet<QString> ordenesSinLineas()
+    {
+        QSet<QString> s;
+        const db::Answer a = servidor().query(QStringLiteral(
+            "SELECT IDORDENPRODUCCION FROM PRODUCCIONORDENENC e WHERE NOT EXISTS (SELECT 1 FROM OrdenPresentaciones p"
+            " WHERE p.IdOrdenProduccion=e.IDORDENPRODUCCION)"));
+        for (int i = 0; i < a.rowCount(); ++i)
+            s << a.value(i, 0).str();
+        return s;
+    }
+
+    void fotoInicial()
+    {
+        stockInicial = porClave(QStringLiteral("SELECT IdPresentacion, IdLote, IdBodega, CantidadKU FROM Existencias"));
+        movidoInicial = porClave(QString::fromLatin1(kStockMovido));
+        ordenesSinLineasInicial = ordenesSinLineas();
+    }
+
+    void comprobarBase()
+    {
+        accionActual = QStringLiteral("end of the run");
+        const db::Answer ic = servidor().query(QStringLiteral("PRAGMA integrity_check"));
+        if (ic.rowCount() != 1 || ic.value(0, 0).str() != QLatin1String("ok"))
+            hallar(QStringLiteral("base"), QStringLiteral("integrity_check: ") + (ic.rowCount() ? ic.value(0, 0).str() : QString()));
+        for (const QString& o : ordenesSinLineas())
+            if (!ordenesSinLineasInicial.contains(o))
+                hallar(QStringLiteral("base"), QStringLiteral("order %1 has no lines").arg(o));
+        const db::Answer sinMov = servidor().query(QStringLiteral(
+            "SELECT IdTabla, IdOrdenProduccion FROM Entregas g WHERE Estado='E' AND NOT EXISTS"
+            " (SELECT 1 FROM Movimientos m WHERE m.IdEntrega=g.IdTabla)"));
+        for (int i = 0; i < sinMov.rowCount(); ++i)
+            hallar(QStringLiteral("base"), QStringLiteral("delivered row %1 of order %2 has no movement")
+                                               .arg(sinMov.value(i, 0).str(), sinMov.value(i, 1).str()));
+        const auto stock = porClave(QStringLiteral("SELECT IdPresentacion, IdLote, IdBodega, CantidadKU FROM Existencias"));
+        const auto movido = porClave(QString::fromLatin1(kStockMovido));
+        QSet<QString> claves;
+        for (const QMap<QString, double>* m : std::initializer_list<const QMap<QString, double>*>{&stock, &movido, &stockInicial, &movidoInicial})
+            for (auto it = m->begin(); it != m->end(); ++it)
+                claves << it.key();
+        for (const QString& k : claves) {
+            const double dStock = stock.value(k) - stockInicial.value(k);
+            const double dMovido = movido.value(k) - movidoInicial.value(k);
+            if (std::abs(dStock - dMovido) > 0.001)
+                hallar(QStringLiteral("base"), QStringLiteral("stock %1 moved %2 KU, its movements %3 KU").arg(k).arg(dStock).arg(dMovido));
         }
     }
 };
@@ -161,8 +543,14 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
 {
     const int segundos = qEnvironmentVariableIsSet("QX_AZAR_SEGUNDOS") ? qEnvironmentVariableIntValue("QX_AZAR_SEGUNDOS") : 60;
     const quint64 semilla = qEnvironmentVariableIsSet("QX_AZAR_SEMILLA") ? qgetenv("QX_AZAR_SEMILLA").toULongLong() : 1;
+    const QString listaAvisos = qEnvironmentVariableIsSet("QX_AZAR_AVISOS") ? qEnvironmentVariable("QX_AZAR_AVISOS")
+                                                                             : QString::fromLatin1(kAvisos);
+    for (const QString& a : listaAvisos.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        avisos << a.trimmed();
     rng.seed(semilla);
-    std::fprintf(stderr, "azar: %d s, semilla %llu\n", segundos, static_cast<unsigned long long>(semilla));
+    std::fprintf(stderr, "azar: %d s, semilla %llu, %s\n", segundos, static_cast<unsigned long long>(semilla),
+                 qPrintable(QGuiApplication::platformName()));
+    fotoInicial();
     const auto lista = aperturas();
     // Every window opens once before the random part.
     for (const auto& a : lista) {
@@ -220,6 +608,17 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QApplication::processEvents();
+    comprobarBase();
+
+    for (auto it = cuantos.begin(); it != cuantos.end(); ++it) {
+        const QString detalle = hallazgos.value(it.key()).join(QLatin1Char('\n'));
+        if (avisos.contains(it.key()))
+            std::fprintf(stderr, "azar: check \"%s\" only reports: %d findings, seed %llu\n", qPrintable(it.key()), it.value(),
+                         static_cast<unsigned long long>(semilla));
+        else
+            ADD_FAILURE() << "check \"" << it.key().toStdString() << "\": " << it.value() << " findings, seed " << semilla
+                          << "\n" << detalle.toStdString();
+    }
 }
 
 } // namespace

@@ -280,3 +280,66 @@ TEST_F(ParametrosTest, ReportModeUsesTheWindowTagAsTheReport)
     EXPECT_TRUE(enviados().contains("Exec zubSetBodegas @OPCION='F', @IDREPORTE='R7', @IDBODEGA='B02'"));
     EXPECT_TRUE(enviados().contains("Exec zubSetBodegas @OPCION='G', @IDREPORTE='R7', @IDBODEGA='B02'"));
 }
+
+namespace {
+
+// A click on column `col` of the item whose ID is `id`.
+void clicEnItem(ListView* l, const QString& id, int col)
+{
+    for (int i = 1; i <= l->count(); ++i)
+        if (ListView::texto(l->ListItem(i)) == id) {
+            const QModelIndex m = l->model()->index(i - 1, col);
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(m).center());
+            return;
+        }
+    ADD_FAILURE() << "no item " << id.toStdString();
+}
+
+// The current item's ID, or "" when none; and it must be the one highlighted item.
+QString actualResaltada(const ListView* l)
+{
+    const QString actual = ListView::texto(l->currentItem());
+    QStringList resaltadas;
+    for (QTreeWidgetItem* it : l->selectedItems())
+        resaltadas << ListView::texto(it);
+    EXPECT_EQ(resaltadas, actual.isEmpty() ? QStringList() : QStringList{actual}) << "highlight and current item part ways";
+    return actual;
+}
+
+} // namespace
+
+// After a filter click the warehouse the user chose stays current and highlighted when still listed, else
+// none is, and the first Down starts at the first row. Space turns the current row's box from any column.
+TEST_F(ParametrosTest, FilterKeepsTheChosenWarehouseAndSpaceTicksFromAnyColumn)
+{
+    auto* p = abrirActiva<frmAdm_Parametros>();
+    frmSys_Bodegas* b = abrirBodegas(p, p->cBodegasMP);
+    ASSERT_TRUE(b->opTodas->isChecked());
+    ListView* l = b->lvData;
+    ASSERT_EQ(l->count(), 6);
+
+    clicEnItem(l, "B06", 1);
+    EXPECT_EQ(actualResaltada(l), "B06");
+    nuevosEnvios();
+    QTest::keyClick(l, Qt::Key_Space);
+    EXPECT_TRUE(ListView::marcado(l->currentItem()));
+    EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetProduccionParametros @OPCION='04', @TipoParametro='ProMP', @IDBODEGA='B06'"});
+    clicEnItem(l, "B06", 2);
+    QTest::keyClick(l, Qt::Key_Space);
+    EXPECT_FALSE(ListView::marcado(l->currentItem()));
+    EXPECT_EQ(nuevosEnvios().size(), 1);
+
+    // B06 is inactive: gone from the list, nothing is current; Down makes B01 current.
+    clic(b->opActivas);
+    EXPECT_EQ(actualResaltada(l), "");
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(actualResaltada(l), "B01");
+
+    clicEnItem(l, "B03", 2);
+    clic(b->opTodas);
+    ASSERT_EQ(l->count(), 6);
+    EXPECT_EQ(actualResaltada(l), "B03");
+    clic(b->opActivas);
+    EXPECT_EQ(actualResaltada(l), "B03");
+}

@@ -1,6 +1,7 @@
 #include "orders/OrdenesTest.h"
 #include "ClicUsuario.h"
 #include "ALaVista.h"
+#include "EdicionGrid.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "closing/frmMov_OrdenesCierre01.h"
 #include "closing/frmMov_OrdenesCierre02.h"
@@ -289,7 +290,8 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     auto* w = abrir();
     buscar(w, "1007");
     tecla(w, Qt::Key_F9);
-    w->vsEV->setFocus();
+    ASSERT_EQ(w->vsEV->Rows(), 2);
+    clicParaEditar(w->vsEV, 1, 2); // the user's row, which the reload after the save does not bring back
     QTest::keyClick(w->vsEV, Qt::Key_Insert);
     ASSERT_TRUE(Forms::existe<frmMov_OrdenesCierreEV>());
     auto* p = Formulario<frmMov_OrdenesCierreEV>();
@@ -321,6 +323,14 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     EXPECT_TRUE(w->isEnabled());
     ASSERT_EQ(w->vsEV->Rows(), 3);
     EXPECT_EQ(w->vsEV->TextMatrix(2, 6), "25.00");
+    // No row is selected after the load, so Del at once deletes nothing.
+    EXPECT_LT(w->vsEV->Row(), w->vsEV->FixedRows());
+    EXPECT_EQ(w->vsEV->FilaVista(), -1);
+    nuevosEnvios();
+    w->vsEV->setFocus();
+    QTest::keyClick(w->vsEV, Qt::Key_Delete);
+    EXPECT_EQ(w->vsEV->Rows(), 3);
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
 
     // The arrows reach the new row from the grid's focus; Del removes that row, not the first.
     const QString primera = w->vsEV->TextMatrix(1, 1);

@@ -3,6 +3,7 @@
 #include "ALaVista.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "delivery/frmMov_SolProdAdicionalData.h"
+#include <QClipboard>
 #include "shell/Despacho.h"
 #include "shell/frmMenu.h"
 #include <QPlainTextEdit>
@@ -99,8 +100,14 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
     // Only the request column takes edits.
     EXPECT_FALSE(d->vsData->ColEditable(Dat::ColRequerida));
 
-    const QString nota = QString("it's \"urgent\" ") + QString(3990, QChar('x'));
-    d->Observaciones->setPlainText(nota + "overflow");
+    const QString nota = QString("it's \"urgent\" ") + QString(3986, QChar('x')); // 4000 characters
+    // A paste past the 4000 characters is refused whole; one that fits goes in.
+    QTest::mouseClick(d->Observaciones->viewport(), Qt::LeftButton);
+    QApplication::clipboard()->setText(nota + "overflow");
+    QTest::keyClick(d->Observaciones, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->Observaciones->toPlainText(), "");
+    QApplication::clipboard()->setText(nota);
+    QTest::keyClick(d->Observaciones, Qt::Key_V, Qt::ControlModifier);
     nuevosEnvios();
     pulsar(d, "S");
     EXPECT_TRUE(mensajes().isEmpty());
@@ -111,7 +118,7 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
     EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColOrden), "1005");
     EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColEstado), "Solicitada");
     EXPECT_EQ(sql("SELECT Observaciones FROM SolicitudesAdicionales WHERE IdSolicitudAdicional=?", {numero.toInt()}),
-              nota.left(4000));
+              nota);
     EXPECT_EQ(sql("SELECT group_concat(CantidadKU) FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=?",
                   {numero.toInt()}),
               "1250.5");

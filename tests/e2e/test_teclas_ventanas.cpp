@@ -9,6 +9,10 @@
 #include "formulas/frmCat_FormulasNew.h"
 #include "planning/frmMov_ExplosionesNew.h"
 #include "planning/frmMov_ReqNew.h"
+#include "catalogs/frmCat_OperariosData.h"
+#include "closing/frmMov_OrdenesCierre.h"
+#include "delivery/frmMov_SolProdAdicionalData.h"
+#include "delivery/frmMov_AperturasNew.h"
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -87,20 +91,35 @@ TEST_F(TeclasDeLaVentana, OrderQuantityTypedInFullIsFormattedWhole)
 }
 
 
-// Limited boxes of real windows: a paste past the limit is refused whole, a key past it is dropped, and
-// the text stays as it was.
-TEST_F(TeclasDeLaVentana, BoxLimitsHoldForPasteAndTyping)
+// Limited boxes of real windows: a paste past the limit is refused whole, a key past it is dropped (Enter
+// too in a multi-line box, and wherever the cursor stands), and the text and cursor stay as they were.
+TEST_F(TeclasDeLaVentana, BoxLimitsHoldForPasteTypingAndEnter)
 {
     struct Caso {
         const char* nombre;
         std::function<QWidget*()> abrir;
         int largo;
     };
+    auto caja = [](auto* w, QWidget* c) {
+        mostrar(w);
+        return c;
+    };
     const Caso casos[] = {
-        {"dias de vencimiento", [] { auto* w = Formulario<frmCat_FormulasNew>(); mostrar(w); return static_cast<QWidget*>(w->vDias); }, 3},
-        {"anos de vencimiento", [] { auto* w = Formulario<frmCat_FormulasNew>(); mostrar(w); return static_cast<QWidget*>(w->vAnos); }, 3},
-        {"descripcion del requerimiento", [] { auto* w = Formulario<frmMov_ReqNew>(); mostrar(w); return static_cast<QWidget*>(w->Descripcion); }, 250},
-        {"descripcion de la explosion", [] { auto* w = Formulario<frmMov_ExplosionesNew>(); mostrar(w); return static_cast<QWidget*>(w->Descripcion); }, 250},
+        {"dias de vencimiento", [&] { auto* w = Formulario<frmCat_FormulasNew>(); return caja(w, w->vDias); }, 3},
+        {"anos de vencimiento", [&] { auto* w = Formulario<frmCat_FormulasNew>(); return caja(w, w->vAnos); }, 3},
+        {"procedimiento de la version", [&] { auto* w = Formulario<frmCat_FormulasNew>(); return caja(w, w->Procedimiento); }, 4000},
+        {"descripcion del requerimiento", [&] { auto* w = Formulario<frmMov_ReqNew>(); return caja(w, w->Descripcion); }, 250},
+        {"descripcion de la explosion", [&] { auto* w = Formulario<frmMov_ExplosionesNew>(); return caja(w, w->Descripcion); }, 250},
+        {"observaciones de la solicitud adicional",
+         [&] { auto* w = Formulario<frmMov_SolProdAdicionalData>(); return caja(w, w->Observaciones); }, 4000},
+        {"notas de la apertura de cajas", [&] { auto* w = Formulario<frmMov_AperturasNew>(); return caja(w, w->Notas); }, 255},
+        {"observaciones de la orden",
+         [&] {
+             gBandera = true;
+             auto* w = Formulario<frmMov_OrdenesNew>();
+             return caja(w, w->Observaciones);
+         },
+         4000},
     };
     auto texto = [](QWidget* c) {
         if (auto* e = qobject_cast<QLineEdit*>(c))
@@ -115,7 +134,8 @@ TEST_F(TeclasDeLaVentana, BoxLimitsHoldForPasteAndTyping)
                 for (int i = 0; i < tw->count(); ++i)
                     if (tw->widget(i)->isAncestorOf(caja) && tw->currentIndex() != i)
                         QTest::mouseClick(tw->tabBar(), Qt::LeftButton, {}, tw->tabBar()->tabRect(i).center());
-        QTest::mouseClick(caja, Qt::LeftButton);
+        auto* multi = qobject_cast<QPlainTextEdit*>(caja);
+        QTest::mouseClick(multi ? multi->viewport() : caja, Qt::LeftButton);
         ASSERT_TRUE(caja->hasFocus()) << c.nombre;
         const QString antes = texto(caja);
         QApplication::clipboard()->setText(QString(c.largo + 1 - antes.size(), QLatin1Char('9')));
@@ -126,7 +146,53 @@ TEST_F(TeclasDeLaVentana, BoxLimitsHoldForPasteAndTyping)
         ASSERT_EQ(lleno.size(), c.largo) << c.nombre;
         QTest::keyClick(caja, Qt::Key_2);
         EXPECT_EQ(texto(caja), lleno) << c.nombre << ": a key past the limit changed the text";
+        if (multi) {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(caja, Qt::Key_Return);
+            EXPECT_EQ(texto(caja), lleno) << c.nombre << ": Enter passed the limit";
+            QTest::keyClick(caja, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(caja, QStringLiteral("Z9"));
+            EXPECT_EQ(texto(caja), lleno) << c.nombre << ": keys at the start changed the text";
+            EXPECT_EQ(multi->textCursor().position(), 0) << c.nombre;
+        }
         caja->window()->close();
+        QApplication::processEvents();
+    }
+}
+
+// A pasted figure never turns into another one: a paste a digit filter would change is refused whole,
+// and the text and the selection stay as they were.
+TEST_F(TeclasDeLaVentana, PastedFiguresTheFiltersWouldChangeAreRefused)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<QLineEdit*()> abrir;
+        const char* antes;
+        const char* pegado;
+    };
+    auto caja = [](auto* w, QLineEdit* c) {
+        mostrar(w);
+        return c;
+    };
+    const Caso casos[] = {
+        {"cantidad a producir, exponente", [&] { gBandera = true; auto* w = Formulario<frmMov_OrdenesNew>(); return caja(w, w->CantidadPro); }, "", "1.5e3"},
+        {"cantidad a producir, signo", [&] { gBandera = true; auto* w = Formulario<frmMov_OrdenesNew>(); return caja(w, w->CantidadPro); }, "", "-5"},
+        {"cantidad a producir, fraccion", [&] { gBandera = true; auto* w = Formulario<frmMov_OrdenesNew>(); return caja(w, w->CantidadPro); }, "7", "2 1/2"},
+        {"pin del operario", [&] { gBandera = true; auto* w = Formulario<frmCat_OperariosData>(); return caja(w, w->Pin); }, "1234", "PEDR"},
+        {"orden a cerrar", [&] { auto* w = Formulario<frmMov_OrdenesCierre>(); return caja(w, w->IdOrdenProduccion); }, "", "1a0b0c9"},
+    };
+    for (const Caso& c : casos) {
+        QLineEdit* e = c.abrir();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e->window())) << c.nombre;
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_TRUE(e->hasFocus()) << c.nombre;
+        e->setText(QString::fromUtf8(c.antes));
+        e->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.antes)) << c.nombre;
+        EXPECT_EQ(e->selectedText(), QString::fromUtf8(c.antes)) << c.nombre << ": the selection was lost";
+        e->window()->close();
         QApplication::processEvents();
     }
 }

@@ -1,6 +1,7 @@
-// Every window the program can open, as a user's keyboard and mouse meet it on the demo database: the
-// rules every window keeps are in one place (`comprobarReglas`), the windows in one table. A window
-// that does not fit a rule says why in its row.
+// Every window the program can open, as a user's keyboard and mouse meet it on the demo database and a
+// desktop with a window manager: the rules every window keeps are in one place (`comprobarReglas`), the
+// windows in one table (those the menus open, and every child window and dialog with how the user opens
+// it from its opener). A window that does not fit a rule says why in its row.
 #include "QxTest.h"
 #include "ClicUsuario.h"
 #include "ProgramaReal.h"
@@ -24,9 +25,20 @@
 #include "shell/fLogin.h"
 #include "shell/frmMenuOld.h"
 #include "shell/zXML.h"
+#include "platform/KeyFilters.h"
+#include "platform/ListView.h"
+#include "platform/Toolbar.h"
+#include "shell/Globales.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 
 namespace {
@@ -40,7 +52,152 @@ struct Ventana {
     // The window's own reload, where the user can choose a row and reload; whether it keeps that row.
     std::function<void(QWidget*)> recargar = {};
     bool conservaElegida = true;
+    // The window's class, where the row's name is not (children); the active window must be of it.
+    const char* clase = nullptr;
+    // A rule the window does not keep yet because of a fault of the platform being mended elsewhere,
+    // in words; only that rule is skipped for the row.
+    const char* pendienteFoco = nullptr;
+    const char* pendienteLimite = nullptr;
+    const char* pendienteEditor = nullptr;
+    const char* pendienteFila = nullptr;
+    const char* pendienteEncima = nullptr;
 };
+
+// The window that opened the child being tested (the active one when the user acted in it).
+QPointer<QWidget> gOpener;
+
+using Paso = std::function<void()>;
+
+QWidget* activa() { return QApplication::activeWindow(); }
+
+template <class T>
+T* enActiva(const char* nombre)
+{
+    QWidget* w = activa();
+    return w ? w->findChild<T*>(QString::fromLatin1(nombre)) : nullptr;
+}
+
+// A click on the active window's toolbar button of key `clave`.
+Paso boton(const char* clave)
+{
+    return [clave] {
+        QWidget* w = activa();
+        ASSERT_TRUE(w) << "no active window for button " << clave;
+        for (Toolbar* t : w->findChildren<Toolbar*>())
+            if (QAction* a = t->boton(QString::fromLatin1(clave)); a && a->isVisible()) {
+                QWidget* b = t->widgetForAction(a);
+                ASSERT_TRUE(b && b->isVisible()) << clave;
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                return;
+            }
+        FAIL() << w->metaObject()->className() << " has no button " << clave;
+    };
+}
+
+// A click on the active window's push button named `nombre`.
+Paso pulsar(const char* nombre)
+{
+    return [nombre] {
+        QAbstractButton* b = enActiva<QAbstractButton>(nombre);
+        if (!b && activa())
+            for (QAbstractButton* x : activa()->findChildren<QAbstractButton*>())
+                if (x->isVisible() && x->text().remove(QLatin1Char('&')).trimmed() == QString::fromUtf8(nombre))
+                    b = x;
+        ASSERT_TRUE(b && b->isVisible()) << "no button " << nombre;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    };
+}
+
+// The row of grid `grid` whose some column reads `texto` (the first visible data row for null), clicked,
+// or double-clicked.
+Paso fila(const char* grid, const char* texto, bool doble = false)
+{
+    return [grid, texto, doble] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g) << "no grid " << grid << " in " << (activa() ? activa()->metaObject()->className() : "none");
+        int r = -1;
+        for (int i = g->FixedRows(); i < g->Rows() && r < 0; ++i) {
+            if (g->RowHidden(i))
+                continue;
+            if (!texto)
+                r = i;
+            for (int c = 0; c < g->Cols() && r < 0; ++c)
+                if (g->TextMatrix(i, c) == QString::fromUtf8(texto))
+                    r = i;
+        }
+        ASSERT_GE(r, 0) << grid << " has no row " << (texto ? texto : "");
+        int c = g->FixedCols();
+        while (c < g->Cols() && g->ColHidden(c))
+            ++c;
+        g->scrollTo(g->model()->index(r - g->FixedRows(), c));
+        if (doble)
+            dobleClicCelda(g, r, c);
+        else
+            clicCelda(g, r, c);
+    };
+}
+
+// The item of list view `lista` whose some column reads `texto` (the first for null), double-clicked.
+Paso item(const char* lista, const char* texto, bool doble = true)
+{
+    return [lista, texto, doble] {
+        auto* l = enActiva<ListView>(lista);
+        ASSERT_TRUE(l) << "no list " << lista;
+        QTreeWidgetItem* it = nullptr;
+        for (int i = 0; i < l->topLevelItemCount() && !it; ++i)
+            for (int c = 0; c < l->columnCount() && !it; ++c)
+                if (!texto || l->topLevelItem(i)->text(c) == QString::fromUtf8(texto))
+                    it = l->topLevelItem(i);
+        ASSERT_TRUE(it) << lista << " has no item " << (texto ? texto : "");
+        l->scrollToItem(it);
+        const QPoint p = l->visualItemRect(it).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+        if (doble) {
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, p);
+        }
+    };
+}
+
+// F1 in the active window's box `campo` (its lookup).
+Paso consulta(const char* campo)
+{
+    return [campo] {
+        auto* c = enActiva<QWidget>(campo);
+        ASSERT_TRUE(c && c->isVisible()) << "no box " << campo;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QTest::keyPress(c, Qt::Key_F1);
+        QTest::keyRelease(c, Qt::Key_F1);
+    };
+}
+
+// A click on the row of grid `grid` as `fila` does, then Enter on the grid.
+Paso enterEnFila(const char* grid, const char* texto)
+{
+    return [grid, texto] {
+        fila(grid, texto)();
+        if (auto* g = enActiva<FlexGrid>(grid))
+            QTest::keyClick(g, Qt::Key_Return);
+    };
+}
+
+// A child: its opener opened as its own row does, then what the user does there.
+std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_list<Paso> pasos)
+{
+    return [abrirOpener, pasos = std::vector<Paso>(pasos)] {
+        abrirOpener();
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+        for (const Paso& p : pasos) {
+            QWidget* antes = activa();
+            gOpener = antes;
+            p();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            // A step that opens a window: the next one acts in it once it is active.
+            QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
+        }
+    };
+}
 
 template <class T>
 std::function<void(QWidget*)> recarga(void (T::*metodo)())
@@ -106,12 +263,285 @@ const Ventana kVentanas[] = {
     {"zXML", directa<zXML>()},
 };
 
+// Rules the platform does not hold yet in some children (skipped only there, for that rule).
+constexpr const char* kOpenerTapaAlHijo =
+    "a click on the disabled opener raises it over its child, and the child loses the front";
+constexpr const char* kFocoEnSoloLectura = "the window opens with the focus in a read-only box that has no lookup";
+constexpr const char* kEnterPasaElLimite = "Enter in the multi-line box at its limit adds a line break past the limit";
+constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
+
+// Every child window and dialog, opened as the user opens it from its opener; the name says the path.
+std::function<void()> ordenNueva() { return hija(delMenu("PM0"), {boton("N")}); }
+std::function<void()> ordenModificada() { return hija(delMenu("PM0"), {fila("vsData", "1014"), boton("M")}); }
+std::function<void()> requerimiento() { return hija(delMenu("PM3"), {fila("vsData", nullptr, true)}); }
+std::function<void()> entregaMP() { return hija(delMenu("PM1"), {fila("vsData", "1003"), boton("MP")}); }
+
+const Ventana kHijas[] = {
+    {.nombre = "PM0_Nueva", .abrir = ordenNueva(), .clase = "frmMov_OrdenesNew"},
+    {.nombre = "PM0_Modificar", .abrir = ordenModificada(), .clase = "frmMov_OrdenesNew", .pendienteEditor = kTabAbreEditorRehusado, .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM0_Iniciar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1003"), boton("I")}), .clase = "frmMov_OrdenesInicio", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM0_FechasLote", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("RF")}), .clase = "frmMov_OrdenesFechas", .pendienteFoco = kFocoEnSoloLectura, .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM0_Finalizar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F")}), .clase = "frmMov_OrdenesFin", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM0_Etiquetas", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ")}), .clase = "frmMov_OrdenesEtiquetas", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM0_Surtir", .abrir = hija(delMenu("PM0"), {boton("SUR")}), .clase = "frmMov_OrdenesSurtir", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM0_Nueva_Formula", .abrir = hija(ordenNueva(), {consulta("IdFormula")}), .clase = "frmMov_FormulasCon", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PC4_Nuevo", .abrir = hija(delMenu("PC4"), {boton("N")}), .clase = "frmCat_AuditoresCalidadData", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PC5_Nuevo", .abrir = hija(delMenu("PC5"), {boton("N")}), .clase = "frmCat_AreasData", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM1_MP", .abrir = entregaMP(), .clase = "frmMov_EntregaMPMOData"},
+    {.nombre = "PM1_MP_Existencias", .abrir = hija(entregaMP(), {enterEnFila("vsMPME", nullptr)}), .clase = "frmMov_EntregaMPMOArticulos", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew", .pendienteLimite = kEnterPasaElLimite},
+    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .clase = "frmMov_ReqData"},
+    {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .clase = "frmMov_ReqArtNew", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData"},
+    {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew", .pendienteFoco = kFocoEnSoloLectura, .pendienteLimite = kEnterPasaElLimite, .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM8_Explosion", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ex")}), .clase = "frmMov_ExplosionesExp", .pendienteFoco = kFocoEnSoloLectura, .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .clase = "frmMov_ExplosionesArt"},
+    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .clase = "frmMov_SurtidosDet"},
+    {.nombre = "PM10_Nueva", .abrir = hija(delMenu("PM10"), {boton("N")}), .clase = "frmMov_MasterPlan01"},
+    {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
+    {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "Aperturas_Modificar", .abrir = hija(directa<frmMov_AperturasCon>(), {item("lvData", nullptr)}), .clase = "frmMov_AperturasData"},
+};
+
+void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
+
 class VentanasAlTeclado : public QxTest, public ::testing::WithParamInterface<Ventana> {};
 
-QWidget* ventanaAbierta()
+QWidget* ventanaAbierta(const Ventana& v)
 {
     QWidget* w = QApplication::activeWindow();
-    return qobject_cast<Form*>(w) ? w : nullptr;
+    if (!qobject_cast<Form*>(w))
+        return nullptr;
+    return !v.clase || QLatin1String(w->metaObject()->className()) == QLatin1String(v.clase) ? w : nullptr;
+}
+
+// A box's lookup key (F1, double-click) is an event filter of the platform, a plain object child of the box.
+bool tieneConsulta(const QWidget* c)
+{
+    for (const QObject* o : c->children())
+        if (!o->isWidgetType() && o->metaObject() == &QObject::staticMetaObject)
+            return true;
+    return false;
+}
+
+bool soloLectura(const QWidget* c)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(c))
+        return le->isReadOnly();
+    if (auto* pe = qobject_cast<const QPlainTextEdit*>(c))
+        return pe->isReadOnly();
+    if (auto* te = qobject_cast<const QTextEdit*>(c))
+        return te->isReadOnly();
+    return false;
+}
+
+QString textoDe(const QWidget* c)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(c))
+        return le->text();
+    if (auto* pe = qobject_cast<const QPlainTextEdit*>(c))
+        return pe->toPlainText();
+    if (auto* te = qobject_cast<const QTextEdit*>(c))
+        return te->toPlainText();
+    return {};
+}
+
+int cursorDe(const QWidget* c)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(c))
+        return le->cursorPosition();
+    if (auto* pe = qobject_cast<const QPlainTextEdit*>(c))
+        return pe->textCursor().position();
+    if (auto* te = qobject_cast<const QTextEdit*>(c))
+        return te->textCursor().position();
+    return -1;
+}
+
+// In every box with a limit: filled to its limit, a paste past it is refused whole, a key and Enter are
+// dropped, and the text and the cursor stay.
+void comprobarCajas(QWidget* w, const Ventana& v)
+{
+    QPointer<QWidget> ventana(w);
+    QList<QWidget*> cajas;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c)) && c->isVisible() &&
+            c->isEnabled() && !soloLectura(c) && LongitudLimite(c) > 0 && !qobject_cast<QAbstractItemView*>(c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr))
+            cajas << c;
+    for (QPointer<QWidget> c : cajas) {
+        if (!ventana || !c || !c->isVisible() || !c->isEnabled() || QApplication::activeWindow() != w)
+            return;
+        const std::string donde = std::string(v.nombre) + "/" + c->objectName().toStdString();
+        const int limite = LongitudLimite(c);
+        QWidget* area = qobject_cast<QAbstractScrollArea*>(c.data()) ? static_cast<QAbstractScrollArea*>(c.data())->viewport() : c.data();
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+        if (!c || QApplication::focusWidget() != c)
+            continue; // the window moved the focus on: the box is not the user's now
+        // To the limit, as a user pastes a text that fits: every filter lets digits through.
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QString(limite, QLatin1Char('7')));
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        if (!c || textoDe(c).size() != limite)
+            continue; // a box that formats or checks what it takes: its own tests hold it
+        QTest::keyClick(c, Qt::Key_Home, qobject_cast<QLineEdit*>(c.data()) ? Qt::NoModifier : Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Right);
+        const QString texto = textoDe(c);
+        const int cursor = cursorDe(c);
+        QGuiApplication::clipboard()->setText(QStringLiteral("88"));
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(ventana && c) << donde << ": a paste past the limit closed the window";
+        EXPECT_EQ(textoDe(c), texto) << donde << ": a paste past the limit of " << limite << " changed the text";
+        EXPECT_EQ(cursorDe(c), cursor) << donde << ": a refused paste moved the cursor";
+        QTest::keyClick(c, Qt::Key_9);
+        ASSERT_TRUE(ventana && c) << donde;
+        EXPECT_EQ(textoDe(c), texto) << donde << ": a key at the limit was taken";
+        EXPECT_EQ(cursorDe(c), cursor) << donde << ": a dropped key moved the cursor";
+        if (!qobject_cast<QLineEdit*>(c.data())) {
+            QTest::keyClick(c, Qt::Key_Return);
+            ASSERT_TRUE(ventana && c) << donde;
+            EXPECT_EQ(textoDe(c), texto) << donde << ": Enter at the limit was taken";
+        }
+    }
+}
+
+// The column of the grid's open editor, -1 when none is open.
+int columnaDelEditor(FlexGrid* g)
+{
+    for (QWidget* e : g->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (e->isVisible() && (qobject_cast<QLineEdit*>(e) || e->isAncestorOf(QApplication::focusWidget()) || e == QApplication::focusWidget()))
+            if (const QModelIndex i = g->indexAt(e->geometry().center()); i.isValid())
+                return i.column();
+    return -1;
+}
+
+// Opens an editor in the current row's column `col` as a user does (a click and a key); true when one opened.
+bool abrirEditor(FlexGrid* g, int fila, int col)
+{
+    const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
+    g->scrollTo(celda);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_5);
+    return columnaDelEditor(g) == col;
+}
+
+void cerrarEditor(FlexGrid* g)
+{
+    if (columnaDelEditor(g) >= 0 && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+// Tab and Shift+Tab out of an open editor never open one in a column the window refuses: the columns
+// it allows are found as the user finds them, by a key on each cell of the row.
+void comprobarTabEnEditor(FlexGrid* g, const std::string& donde)
+{
+    const int fila = g->Row();
+    if (fila < g->FixedRows() || fila >= g->Rows() || g->RowHidden(fila))
+        return;
+    QList<int> permitidas;
+    for (int c = g->FixedCols(); c < g->Cols(); ++c) {
+        if (g->ColHidden(c))
+            continue;
+        if (abrirEditor(g, fila, c))
+            permitidas << c;
+        cerrarEditor(g);
+    }
+    for (int c : permitidas) {
+        for (const auto& [tecla, mods] : {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers()}, std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            if (!abrirEditor(g, fila, c))
+                continue;
+            for (int n = 0; n < 3 && QApplication::focusWidget(); ++n) {
+                QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+                const int abierta = columnaDelEditor(g);
+                EXPECT_TRUE(abierta < 0 || permitidas.contains(abierta))
+                    << donde << ": " << (tecla == Qt::Key_Tab ? "Tab" : "Shift+Tab") << " from column " << c
+                    << " opened an editor in column " << abierta << " (\"" << g->TextMatrix(0, abierta).toStdString() << "\")";
+                if (abierta < 0)
+                    break;
+            }
+            cerrarEditor(g);
+        }
+    }
+}
+
+// The highlighted row is the current one (a grid highlights its current rows only, its frame on Row;
+// a list view highlights its current item only).
+void comprobarResaltado(QWidget* w, const std::string& cuando)
+{
+    for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
+        if (!g->isVisible() || !g->selectionModel())
+            continue;
+        const std::string donde = cuando + "/" + g->objectName().toStdString();
+        const int r = g->Row();
+        const bool datos = r >= g->FixedRows() && r < g->Rows();
+        const int desde = std::min(r, g->RowSel()) - g->FixedRows(), hasta = std::max(r, g->RowSel()) - g->FixedRows();
+        for (const QModelIndex& i : g->selectionModel()->selectedIndexes()) {
+            EXPECT_TRUE(datos && i.row() >= desde && i.row() <= hasta)
+                << donde << ": row " << i.row() + g->FixedRows() << " is highlighted, the current row is " << r;
+            break;
+        }
+        if (datos && g->currentIndex().isValid()) {
+            EXPECT_EQ(g->currentIndex().row() + g->FixedRows(), r) << donde << ": the frame is not on the current row";
+        }
+    }
+    for (ListView* l : w->findChildren<ListView*>()) {
+        if (!l->isVisible())
+            continue;
+        for (QTreeWidgetItem* it : l->selectedItems()) {
+            EXPECT_EQ(it, l->currentItem()) << cuando << "/" << l->objectName().toStdString()
+                                            << ": an item is highlighted that is not the current one";
+        }
+    }
+}
+
+// The window manager's stacking order, bottom first (client windows).
+QList<WId> apilamiento()
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    p.waitForFinished(5000);
+    QList<WId> ids;
+    const auto todo = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(QString::fromLatin1(p.readAllStandardOutput()));
+    for (auto m = todo; m.hasNext();)
+        ids << WId(m.next().captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+bool encima(QWidget* arriba, QWidget* abajo)
+{
+    const QList<WId> orden = apilamiento();
+    const qsizetype a = orden.indexOf(arriba->winId()), b = orden.indexOf(abajo->winId());
+    return a >= 0 && b >= 0 && a > b;
+}
+
+// Under the window manager a child stays above its disabled opener, and a click on the opener (through
+// the X server, as the user's mouse) brings the child to the front with the focus.
+void comprobarEncima(QWidget* hijo, QWidget* opener, const std::string& donde)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return;
+    if (!opener || opener == hijo || !opener->isVisible() || opener->isEnabled())
+        return; // an opener that stays enabled may come forward: that is its own window
+    QTest::qWait(200);
+    EXPECT_TRUE(encima(hijo, opener)) << donde << ": the child is under its disabled opener";
+    const QRect fuera = hijo->frameGeometry().adjusted(-20, -20, 20, 20);
+    const QRect o = opener->frameGeometry().adjusted(12, 40, -12, -12);
+    QPoint punto(-1, -1);
+    for (const QPoint& p : {o.topLeft(), o.topRight(), o.bottomLeft(), o.bottomRight(), QPoint(o.center().x(), o.bottom()),
+                            QPoint(o.right(), o.center().y())})
+        if (!fuera.contains(p) && QRect(QPoint(0, 0), QSize(1600, 1000)).contains(p)) {
+            punto = p;
+            break;
+        }
+    if (punto.x() < 0)
+        return; // the child covers its opener
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(punto.x()), QString::number(punto.y()),
+                                                  QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(400);
+    ASSERT_TRUE(hijo->isVisible()) << donde;
+    EXPECT_TRUE(encima(hijo, opener)) << donde << ": a click on the disabled opener buried the child";
+    EXPECT_TRUE(QTest::qWaitFor([hijo] { return QApplication::activeWindow() == hijo; }, 2000))
+        << donde << ": a click on the disabled opener did not bring the child to the front";
 }
 
 bool filaVisible(const FlexGrid* g, int fila) { return fila >= g->FixedRows() && fila < g->Rows() && !g->RowHidden(fila); }
@@ -202,6 +632,8 @@ void comprobarRecarga(QWidget* w, const Ventana& v)
     }
     ASSERT_TRUE(filaVisible(g, g->Row())) << v.nombre << ": the chosen row was lost";
     EXPECT_EQ(textosDeFila(g, g->Row()), elegida) << v.nombre << ": another row is current after the reload";
+    if (!v.pendienteFila)
+        comprobarResaltado(w, std::string(v.nombre) + " after a reload");
 }
 
 void comprobarReglas(QWidget* w, const Ventana& v)
@@ -213,7 +645,28 @@ void comprobarReglas(QWidget* w, const Ventana& v)
             return f && f != w && f->window() == w;
         })) << nombre << ": no control has the focus, "
            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " has it";
+        // A read-only box without a lookup key takes nothing.
+        if (QWidget* f = QApplication::focusWidget(); f && !v.pendienteFoco) {
+            EXPECT_FALSE(soloLectura(f) && !tieneConsulta(f)) << nombre << ": the focus is in the read-only box " << f->objectName().toStdString();
+        }
     }
+    QPointer<QWidget> viva(w);
+    if (!v.pendienteFila)
+        comprobarResaltado(w, nombre + " after its load");
+    if (!v.pendienteEncima)
+        comprobarEncima(w, gOpener, nombre);
+    if (!v.pendienteEditor)
+        for (QPointer<FlexGrid> g : w->findChildren<FlexGrid*>())
+            if (g && g->isVisible() && g->isEnabled() && g->Rows() > g->FixedRows())
+                comprobarTabEnEditor(g, nombre + "/" + g->objectName().toStdString());
+    if (!viva)
+        return;
+    if (!v.pendienteLimite)
+        comprobarCajas(w, v);
+    if (!viva || !viva->isVisible())
+        return; // Enter in a box may end the window (its own rule), as it would for the user
+    if (QApplication::activeWindow() != w)
+        w->activateWindow();
 
     for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
         if (!g->isVisible() || !g->isEnabled() || g->Rows() <= g->FixedRows())
@@ -241,13 +694,20 @@ void comprobarReglas(QWidget* w, const Ventana& v)
 TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
 {
     const Ventana& v = GetParam();
+    gOpener = nullptr;
+    gBandera = false;
     v.abrir();
-    ASSERT_TRUE(QTest::qWaitFor([] { return ventanaAbierta() != nullptr; }))
-        << v.nombre << " did not open: " << prompts.textos().join(" | ").toStdString();
-    comprobarReglas(ventanaAbierta(), v);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&v] { return ventanaAbierta(v) != nullptr; }))
+        << v.nombre << " did not open: " << prompts.textos().join(" | ").toStdString() << "; active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    comprobarReglas(ventanaAbierta(v), v);
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, VentanasAlTeclado, ::testing::ValuesIn(kVentanas),
+                         [](const ::testing::TestParamInfo<Ventana>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Hijas, VentanasAlTeclado, ::testing::ValuesIn(kHijas),
                          [](const ::testing::TestParamInfo<Ventana>& i) { return std::string(i.param.nombre); });
 
 } // namespace

@@ -3,6 +3,8 @@
 # folder <root>/<name> (created). Prints the port, then serves until it is stopped.
 # --modo picks a misbehaviour:
 #   cortar:N   drops the data connection once N bytes of an upload arrived (426)
+#   lleno:N    likewise, its disk full: "426 ... No space left on device"
+#   sentado    takes every byte of an upload and then never gives its final answer
 #   parar:N    stops reading an upload once N bytes arrived, so the transfer hangs
 #   espacio    refuses every upload for lack of space (552)
 #   eco        answers a wrong password with the password itself
@@ -15,12 +17,12 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-def dtp_con_limite(limite, parar):
+def dtp_con_limite(limite, parar, respuesta="426 Connection closed; transfer aborted."):
     class Dtp(DTPHandler):
         def handle_read(self):
             super().handle_read()
             if self.receive and self.tot_bytes_received >= limite and not parar:
-                self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+                self._resp = (respuesta, logging.debug)
                 self.close()
 
         handle_read_event = handle_read
@@ -31,6 +33,16 @@ def dtp_con_limite(limite, parar):
             return super().readable()
 
     return Dtp
+
+
+class DtpSentado(DTPHandler):
+    def handle_close(self):
+        if not self._closed and self.receive:
+            self.transfer_finished = True
+            self._resp = None
+            self.close()
+        else:
+            super().handle_close()
 
 
 def main():
@@ -58,6 +70,11 @@ def main():
     if modo.startswith("cortar:") or modo.startswith("parar:"):
         nombre, limite = modo.split(":")
         Handler.dtp_handler = dtp_con_limite(int(limite), nombre == "parar")
+    elif modo.startswith("lleno:"):
+        Handler.dtp_handler = dtp_con_limite(
+            int(modo.split(":")[1]), False, "426 Connection closed; transfer aborted: No space left on device.")
+    elif modo == "sentado":
+        Handler.dtp_handler = DtpSentado
     elif modo == "espacio":
         def stor(self, file, mode="w"):
             self.respond("552 Insufficient storage space.")

@@ -2,6 +2,7 @@
 #include "db/Conexion.h"
 #include "formulas/frmCat_LotesDocumentos.h"
 #include "formulas/frmCat_LotesDocumentosData.h"
+#include <QClipboard>
 #include "formulas/frmCat_LotesDocumentosTipos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Ftp.h"
@@ -444,6 +445,8 @@ TEST_F(DocumentosTest, UploadFailuresSayWhatHappenedLeaveNoFileAndRecordNothing)
          "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "552"},
         {"transfer dropped", true, "cortar:300000", "pr4512QA", "",
          "La transferencia del archivo se corto antes de terminar; no se grabo nada.\n\n", ""},
+        {"disk filled during the transfer", true, "lleno:300000", "pr4512QA", "",
+         "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "No space left"},
     };
     frmCat_LotesDocumentos* l = abrirLista();
     QDir().mkpath(raizFtp + "/docformulas/11");
@@ -518,6 +521,45 @@ TEST_F(DocumentosTest, DuringAnUploadTheWindowAnswersAndSalirOrTheCloseBoxCancel
     }
 }
 
+TEST_F(DocumentosTest, ACancelWhileTheServerSitsOnItsLastAnswerEndsTheTransferAndDeletesThePartialFile)
+{
+    // Every byte arrives, the server never confirms; it would be waited for a minute.
+    iniciarFtp(kClave, QStringLiteral("sentado"));
+    ajuste(QStringLiteral("ESPERA"), QStringLiteral("60"));
+    frmCat_LotesDocumentos* l = abrirLista();
+    frmCat_LotesDocumentosData* d = preparado(l, 300000);
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        // The whole file is on the server: the close box now.
+        if (d->subiendo() && QFile::exists(raizFtp + "/docformulas/11/5.pdf.parcial") &&
+            QFileInfo(raizFtp + "/docformulas/11/5.pdf.parcial").size() == 300000) {
+            reloj.stop();
+            d->close();
+        }
+    });
+    reloj.start(20);
+    prompts.limpiar();
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton);
+    EXPECT_FALSE(reloj.isActive()) << "the file reached the server";
+    EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    EXPECT_EQ(enLaCarpeta(), QStringList{}) << "the partial file was deleted over a new connection";
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
+
+    // Left to itself the wait for the answer ends after the configured time, and the file goes too.
+    ajuste(QStringLiteral("ESPERA"), QStringLiteral("2"));
+    d = preparado(l, 300000);
+    prompts.limpiar();
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton);
+    const QStringList m = mensajes();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("El servidor de documentos dejo de responder; no se grabo nada."))) << m[0].toStdString();
+    EXPECT_TRUE(Forms::existe<frmCat_LotesDocumentosData>());
+    EXPECT_EQ(enLaCarpeta(), QStringList{});
+    d->close();
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+}
+
 TEST_F(DocumentosTest, EditingChangesTheDataOnlyAndDeletingAsksAndReloads)
 {
     frmCat_LotesDocumentos* l = abrirLista();
@@ -577,6 +619,47 @@ TEST_F(DocumentosTest, EditingChangesTheDataOnlyAndDeletingAsksAndReloads)
     l->AbrirDocumento();
     EXPECT_TRUE(prompts.mostrados.isEmpty()) << "nothing to edit, delete or open";
     EXPECT_FALSE(Forms::existe<frmCat_LotesDocumentosData>());
+}
+
+// The notes hold 255 characters for every way text comes in: a paste past them is refused whole and the
+// window lives on; keys past them, Enter included, are dropped wherever the cursor is; the note is stored whole.
+TEST_F(DocumentosTest, NotesKeepTheirLimitForPasteKeysAndEnter)
+{
+    frmCat_LotesDocumentos* l = abrirLista();
+    l->vsData->setRow(1);
+    l->pulsar(QStringLiteral("M"));
+    auto* d = esperarActiva<frmCat_LotesDocumentosData>();
+    QTest::mouseClick(d->Notas->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(d->Notas->hasFocus());
+    QTest::keyClick(d->Notas, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QString(300, u'a'));
+    QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->Notas->toPlainText(), "REVISAR CON CALIDAD") << "a 300-character paste got in";
+
+    const QString n250 = QString(250, u'n');
+    QApplication::clipboard()->setText(n250);
+    QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(d->Notas->toPlainText(), n250);
+    QApplication::clipboard()->setText(QString(10, u'b'));
+    QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->Notas->toPlainText(), n250) << "10 pasted into 250 got in";
+
+    QTest::keyClicks(d->Notas, "12345");
+    const QString lleno = n250 + "12345";
+    ASSERT_EQ(d->Notas->toPlainText(), lleno);
+    QTest::keyClick(d->Notas, Qt::Key_Return);
+    QTest::keyClick(d->Notas, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(d->Notas, "Z9");
+    EXPECT_EQ(d->Notas->toPlainText(), lleno);
+    EXPECT_EQ(d->Notas->textCursor().position(), 0);
+
+    const int antes = enviados().size();
+    d->btActualizar->click();
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_GT(enviados().size(), antes);
+    EXPECT_TRUE(enviados()[antes].endsWith("@Notas='" + lleno + "'")) << enviados()[antes].toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT Notas FROM Documentos WHERE IdDocumento=1")), lleno);
 }
 
 TEST_F(DocumentosTest, AtABranchTheNumberComesFromTheCentralDatabaseAndBothHoldTheRecord)

@@ -11,12 +11,14 @@
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include "shell/frmMenu.h"
+#include <QClipboard>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -475,6 +477,34 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     EXPECT_EQ(e->Clasificacion->text(), "FRACCIONADOS") << "the header reloads when the editor is active again";
 }
 
+// A shelf-life box loads "12.00" into its 3 characters: part of it may be typed over, up to the loaded
+// length; a pasted figure the digit filter would change is refused whole.
+TEST_F(EditorTest, ALoadedShelfLifeLongerThanItsBoxMayBeTypedOver)
+{
+    D* e = editor("1");
+    version(e, "VERSION MEJORADA");
+    e->Toolbar1->boton("K3")->trigger();
+    auto* d = esperarActiva<frmCat_FormulasNew>();
+    tab(d->SSTab1, frmCat_FormulasNew::TabVersion);
+    ASSERT_EQ(d->vMeses->text(), "12.00");
+    QTest::mouseClick(d->vMeses, Qt::LeftButton);
+    ASSERT_TRUE(d->vMeses->hasFocus());
+    QTest::keyClick(d->vMeses, Qt::Key_Home);
+    QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(d->vMeses, "24");
+    EXPECT_EQ(d->vMeses->text(), "24.00");
+    QTest::keyClicks(d->vMeses, "5");
+    EXPECT_EQ(d->vMeses->text(), "24.00") << "longer than the loaded text";
+    d->vMeses->selectAll();
+    QApplication::clipboard()->setText("1e2");
+    QTest::keyClick(d->vMeses, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->vMeses->text(), "24.00");
+    EXPECT_EQ(d->vMeses->selectedText(), "24.00");
+    QTest::keyClicks(d->vMeses, "1234");
+    EXPECT_EQ(d->vMeses->text(), "123") << "within the limit, the limit holds again";
+}
+
 TEST_F(EditorTest, BranchSiteLooksAndEditsComponentsButAddsAndSavesNothingElse)
 {
     gIdAgencia = "02";
@@ -539,4 +569,23 @@ TEST_F(EditorTest, TheSearchWaitsWhileAComponentIsEditedAndClosesWithTheEditor)
     clicBoton(e->Toolbar1, "K4");
     QTRY_VERIFY(!Forms::existe<D>());
     EXPECT_FALSE(Forms::existe<frmCat_FormulasComponente>());
+}
+
+// Another copy removed the component meanwhile: the double-click is refused once, no dialog opens and the
+// editor stays as it was, enabled, with its grid untouched.
+TEST_F(EditorTest, AComponentRemovedElsewhereIsRefusedOnceAndTheEditorStaysAsItWas)
+{
+    D* e = editor("1");
+    version(e, "PRUEBA SIN AZUCAR COMPLETA");
+    ASSERT_EQ(e->vsComponentes->TextMatrix(2, D::ColId), "521");
+    const int filas = e->vsComponentes->Rows();
+    mensajes();
+    servidor().query("DELETE FROM FormulaComponentes WHERE IdTabla=521");
+    dobleClic(e->vsComponentes, 2);
+    EXPECT_EQ(mensajes().size(), 1);
+    EXPECT_FALSE(Forms::existe<frmCat_FormulasIng>());
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_EQ(e->vsComponentes->Rows(), filas);
+    EXPECT_EQ(e->vsComponentes->TextMatrix(2, D::ColId), "521");
+    EXPECT_EQ(QApplication::activeWindow(), e);
 }

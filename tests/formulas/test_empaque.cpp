@@ -10,6 +10,8 @@
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include "platform/XlsxLector.h"
+#include "platform/core/Format.h"
+#include "platform/core/Numeros.h"
 #include "shell/Globales.h"
 #include <QAction>
 #include <QApplication>
@@ -446,4 +448,73 @@ TEST_F(EmpaqueTest, ABranchSiteKeepsTheComponentButtonsLockedButMayExportAndCost
     EXPECT_TRUE(e->btExportar->isEnabled());
     e->Toolbar1->boton("K1")->trigger();
     EXPECT_TRUE(Forms::existe<frmCat_FormulasCos>());
+}
+
+namespace {
+
+// Opens an editor on (f, c) with `texto` typed, then presses `tecla` `veces` times where the focus is (the
+// focus goes round the window's controls as Tab takes it). No press may leave an editor open, in a refused
+// column or any other. False when the first key opened none.
+bool tabsDesdeEditor(FlexGrid* g, int f, int c, const QString& texto, Qt::Key tecla, int veces)
+{
+    clicParaEditar(g, f, c);
+    QTest::keyClicks(g, texto.left(1));
+    QLineEdit* ed = editorAbierto(g);
+    if (!ed)
+        return false;
+    QTest::keyClicks(ed, texto.mid(1));
+    const Qt::KeyboardModifiers mods = tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::keyClick(ed, tecla, mods);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < veces; ++i) {
+        EXPECT_EQ(g->ColEditada(), -1) << "press " << i << " opened an editor";
+        EXPECT_EQ(editorAbierto(g), nullptr) << "press " << i;
+        QWidget* foco = QApplication::focusWidget();
+        if (i + 1 < veces)
+            QTest::keyClick(foco ? foco : g, tecla, mods);
+    }
+    return true;
+}
+
+} // namespace
+
+// Tab and Shift+Tab in an open editor commit it and leave the grid, as with no editor open: no editor ever
+// opens in the next cell, so no figure lands in a refused column or on another presentation.
+TEST_F(EmpaqueTest, TabInAGridEditorCommitsAndLeavesTheGrid)
+{
+    D* e = editor("2", "FRACCIONADO ESTANDAR");
+    FlexGrid* p = e->vsPresentaciones;
+    ASSERT_EQ(p->Rows(), 3);
+    const QStringList fila2 = fila(p, 2);
+    const QString sku = p->TextMatrix(1, D::PreSku);
+
+    ASSERT_TRUE(tabsDesdeEditor(p, 1, D::PreMargen, "33", Qt::Key_Backtab, 7));
+    EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "33.00");
+    ASSERT_TRUE(tabsDesdeEditor(p, 1, D::PreMargen, "40", Qt::Key_Tab, 3));
+    EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "40.00");
+    EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), Format(ValorNumerico(p->TextMatrix(1, D::PreCostoTotal)) * 1.4, "##,##0.00"));
+    ASSERT_TRUE(tabsDesdeEditor(p, 2, D::PreCostoStd, "7", Qt::Key_Tab, 2));
+    EXPECT_EQ(p->TextMatrix(2, D::PreCostoStd), "7.0000");
+    EXPECT_EQ(p->TextMatrix(1, D::PreSku), sku);
+    QStringList esperada = fila2;
+    esperada[D::PreCostoStd - 1] = "7.0000";
+    EXPECT_EQ(fila(p, 2), esperada) << "nothing else changed on the other presentation";
+    EXPECT_EQ(nuevosEnvios().filter("@OPCION='M'"),
+              QStringList({"Exec zubSetFormulas @OPCION='M', @IDPRESENTACION=304, @MARGEN=33, @IDUSUARIO='admin'",
+                           "Exec zubSetFormulas @OPCION='M', @IDPRESENTACION=304, @MARGEN=40, @IDUSUARIO='admin'"}));
+
+    // Standard production costs: quantity and cost per kilo are editable; Tab from one opens neither.
+    e->Toolbar1->boton("K1")->trigger();
+    auto* cos = esperarActiva<frmCat_FormulasCos>();
+    FlexGrid* g = cos->vsData;
+    const int mo = filaDe(g, frmCat_FormulasCos::ColDescripcion, "MANO DE OBRA DIRECTA");
+    ASSERT_GT(mo, 0);
+    const QStringList antes = fila(g, mo);
+    ASSERT_TRUE(tabsDesdeEditor(g, mo, frmCat_FormulasCos::ColCantidad, "3", Qt::Key_Tab, 2));
+    ASSERT_TRUE(tabsDesdeEditor(g, mo, frmCat_FormulasCos::ColCostoKilo, "4", Qt::Key_Backtab, 3));
+    EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCantidad), "3.00");
+    EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCostoKilo), "4.00");
+    for (int c : {int(frmCat_FormulasCos::ColId), int(frmCat_FormulasCos::ColDescripcion), int(frmCat_FormulasCos::ColMedicion)})
+        EXPECT_EQ(g->TextMatrix(mo, c), antes[c - 1]) << c;
+    cos->close();
 }

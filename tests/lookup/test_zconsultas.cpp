@@ -149,7 +149,7 @@ TEST_F(ConsultaTest, PastedSearchTextIsUpperCasedToo)
     gTextoDestino = abridor->Cliente;
     zConsultas* z = abrir(9, "TAG");
     QGuiApplication::clipboard()->setText("tiendas");
-    z->Consulta->paste();
+    QTest::keyClick(z->Consulta, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(z->Consulta->text(), "TIENDAS");
     QTest::keyClick(z->Consulta, Qt::Key_Return);
     EXPECT_EQ(filas(z->lvData), QStringList{"C004|TIENDAS MAYA|800400-4"});

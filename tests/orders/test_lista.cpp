@@ -274,3 +274,37 @@ TEST_F(OrdenesTest, OrderListsShowTheirAnswersInTheirOwnFormats)
         Forms::descargarTodas();
     }
 }
+
+// The order the user clicked stays the current, highlighted row through "Actualizar" and the
+// reload after a confirmation; once it is gone from the list no row is current and the actions do nothing.
+TEST_F(OrdenesTest, ReloadsKeepTheClickedOrderCurrentOrNone)
+{
+    auto* l = abrirLista();
+    FlexGrid* g = l->vsData;
+    auto actual = [&](int orden) {
+        const int r = filaDe(l, orden);
+        EXPECT_EQ(g->Row(), r) << orden;
+        EXPECT_EQ(g->FilaVista(), r) << orden;
+        EXPECT_TRUE(g->FilaResaltada(r)) << orden;
+    };
+    clicParaEditar(g, filaDe(l, 1001), 3);
+    actual(1001);
+    pulsar(l, "Rf");
+    actual(1001);
+    prompts.respuestas = {Respuesta::Si};
+    pulsar(l, "C");
+    EXPECT_EQ(prompts.textos().last(), "Orden Confirmada Exitosamente");
+    actual(1001);
+
+    servidor().query("DELETE FROM PRODUCCIONORDENENC WHERE IdOrdenProduccion=1001");
+    pulsar(l, "Rf");
+    ASSERT_EQ(filaDe(l, 1001), -1);
+    EXPECT_LT(g->Row(), g->FixedRows());
+    EXPECT_EQ(g->FilaVista(), -1);
+    for (int r = 1; r < g->Rows(); ++r)
+        EXPECT_FALSE(g->FilaResaltada(r)) << r;
+    mensajes();
+    pulsar(l, "M");
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenesNew>());
+}

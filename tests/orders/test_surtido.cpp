@@ -2,7 +2,12 @@
 #include "EdicionGrid.h"
 #include "orders/frmMov_OrdenesSurtir.h"
 #include "platform/core/Format.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 // The global supply request from the order list. The demo database offers 1003 (confirmed, in no
 // request); each test confirms 1001 too so that two orders are offered.
@@ -125,4 +130,47 @@ TEST_F(SurtidoTest, WithSapSetTheButtonDoesNothing)
     EXPECT_FALSE(Forms::existe<frmMov_OrdenesSurtir>());
     EXPECT_TRUE(lista->isEnabled());
     EXPECT_TRUE(prompts.mostrados.isEmpty());
+}
+
+// The notes are stored in 255 characters. A longer answer is refused with a message and asked again with
+// the text as typed; nothing reaches the server until it fits.
+TEST_F(SurtidoTest, NotesLongerThanTheirFieldAreAskedAgainWithTheTypedText)
+{
+    frmMov_OrdenesSurtir* w = abrir();
+    marcar(w, 1003);
+    const QString largas(300, u'n');
+    const QString cabe = largas.left(255);
+    prompts.entradas << largas << cabe;
+    solicitar(w);
+    EXPECT_EQ(prompts.propuestas, QStringList({QString(), largas}));
+    EXPECT_TRUE(mensajes().contains("El campo Observaciones no puede exceder de 255 caracteres")) << mensajes().join(" | ").toStdString();
+    EXPECT_EQ(servidor().query("SELECT Notas FROM Surtidos WHERE IdSurtido=3").value(0, 0).str(), cabe);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM SurtidoOrdenes WHERE IdSurtido=3 AND IdOrdenProduccion=1003"), 1);
+}
+
+// The real input box holds the field's length: a paste past it is refused whole, keys past it are dropped.
+TEST_F(SurtidoTest, TheNotesBoxHoldsTheFieldsLength)
+{
+    frmMov_OrdenesSurtir* w = abrir();
+    marcar(w, 1003);
+    setPrompts(nullptr);
+    QString visto, pegado;
+    QTimer::singleShot(0, [&] {
+        QInputDialog* d = nullptr;
+        if (!QTest::qWaitFor([&] { return (d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) != nullptr; }))
+            return;
+        auto* caja = d->findChild<QLineEdit*>();
+        caja->setFocus();
+        QApplication::clipboard()->setText(QString(256, u'p'));
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        pegado = caja->text();
+        QTest::keyClicks(caja, QString(256, u'k'));
+        visto = caja->text();
+        QTest::keyClick(caja, Qt::Key_Return);
+    });
+    solicitar(w);
+    setPrompts(&prompts);
+    EXPECT_EQ(pegado, QString()) << "a paste past the limit got in";
+    EXPECT_EQ(visto, QString(255, u'k'));
+    EXPECT_EQ(servidor().query("SELECT Notas FROM Surtidos WHERE IdSurtido=3").value(0, 0).str(), QString(255, u'k'));
 }

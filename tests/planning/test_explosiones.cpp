@@ -5,6 +5,7 @@
 #include "planning/frmMov_ExplosionesNew.h"
 #include "planning/frmMov_ExplosionesReq.h"
 #include "platform/XlsxLector.h"
+#include "server/StandIn.h"
 #include "platform/core/Format.h"
 #include <cmath>
 #include "shell/Despacho.h"
@@ -220,4 +221,46 @@ TEST_F(ExplosionesTest, RunWithNothingToExplodeNeverClaimsSuccess)
     ASSERT_EQ(prompts.textos().size(), 1);
     EXPECT_TRUE(prompts.textos()[0].startsWith("No se explosiono nada"));
     EXPECT_TRUE(run->isVisible());
+}
+
+TEST_F(ExplosionesTest, OnlyARunThatEndedListsTheExplosionAsExploded)
+{
+    auto llamar = [&](const QString& s) { return servidor().call(standin::parsearExec(s)); };
+    auto estado = [&](frmMov_ExplosionesCon* lista) {
+        lista->GetDataExplosiones();
+        return columna(lista->vsData, frmMov_ExplosionesCon::ColEstado);
+    };
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM8")));
+    frmMov_ExplosionesCon* lista = Formulario<frmMov_ExplosionesCon>();
+
+    // The seeded explosion run again and stopped after step 1, as a killed program leaves it.
+    const db::Answer pres = llamar("Exec zubSetProduccionExplosiones @Opcion='02', @IdExplosion=1");
+    ASSERT_EQ(pres.rowCount(), 1);
+    EXPECT_EQ(estado(lista), QStringList{"INCOMPLETA"});
+    // Step 1 and step 2 done, step 3 not reached: still not ended.
+    llamar("Exec zubSetProduccionExplosiones @Opcion='03',@IdPresentacion=301,@IdUsuario='planif', @IdExplosion=1,"
+           "@Cantidad=120,@TipoFormula=2");
+    llamar("Exec zubGetProduccionExplosiones @Opcion='03', @IdExplosion=1");
+    EXPECT_EQ(estado(lista), QStringList{"INCOMPLETA"});
+
+    // The run's window from the list ends it.
+    lista->vsData->setRow(1);
+    pulsar(lista->Toolbar1, "Ex");
+    frmMov_ExplosionesExp* run = Formulario<frmMov_ExplosionesExp>();
+    run->btActualizar->click();
+    run->close();
+    EXPECT_EQ(estado(lista), QStringList{"EXPLOSIONADA"});
+
+    // A run with nothing to explode ends at its count.
+    servidor().query("INSERT INTO ProduccionReq (IdReqProduccion, Fecha, Descripcion, Estado, IdExplosion)"
+                     " VALUES (9, '2025-03-05', 'SIN FORMULA', 'X', 7)");
+    servidor().query("INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad) VALUES (9, 998, 1)");
+    servidor().query("INSERT INTO ProduccionExplosion (IdExplosion, Fecha, Descripcion, Requerimientos, Estado)"
+                     " VALUES (7, '2025-03-05', 'SIN FORMULA', '9', 'PENDIENTE')");
+    llamar("Exec zubSetProduccionExplosiones @Opcion='02', @IdExplosion=7");
+    llamar("Exec zubSetProduccionExplosiones @Opcion='03',@IdPresentacion=998,@IdUsuario='planif', @IdExplosion=7,"
+           "@Cantidad=1,@TipoFormula=2");
+    EXPECT_EQ(estado(lista), (QStringList{"EXPLOSIONADA", "INCOMPLETA"}));
+    llamar("Exec zubGetProduccionExplosiones @Opcion='03', @IdExplosion=7");
+    EXPECT_EQ(estado(lista), (QStringList{"EXPLOSIONADA", "EXPLOSIONADA"}));
 }

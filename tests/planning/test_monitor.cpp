@@ -157,13 +157,16 @@ TEST_F(MonitorTest, KeypadKeepsEightDigitsAndRefusesShortPinsAndLetters)
     teclas(p, {10});
     EXPECT_EQ(p->Codigo->text(), "");
 
-    // Typed and pasted text: digits only, at most eight.
+    // Typed text: digits only, at most eight; a pasted PIN that is not all digits is refused whole.
     p->Codigo->setFocus();
     QTest::keyClicks(p->Codigo, "12ab34cd567890");
     EXPECT_EQ(p->Codigo->text(), "12345678");
     p->Codigo->clear();
     QApplication::clipboard()->setText("98x7-6");
-    p->Codigo->paste();
+    QTest::keyClick(p->Codigo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(p->Codigo->text(), "");
+    QApplication::clipboard()->setText("9876");
+    QTest::keyClick(p->Codigo, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(p->Codigo->text(), "9876");
 
     // Its close box hands the keys back to the control the operator used in the monitor.

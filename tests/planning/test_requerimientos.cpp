@@ -394,3 +394,36 @@ TEST_F(RequerimientosTest, LongImportKeepsTheEventLoopTurningAndStoresEveryRow)
     EXPECT_EQ(sql("SELECT SUM(Cantidad) FROM ProduccionReqDetalle WHERE IdReqProduccion=1").toDouble(), suma);
     EXPECT_EQ(columna(d->vsData, frmMov_ReqData::ColIdPresentacion).size(), 9);
 }
+
+// Del on the line the user went down to removes it and leaves no line current: the next Enter changes
+// nothing, and Down starts again at the first line.
+TEST_F(RequerimientosTest, AfterADeletedLineEnterActsOnNoLine)
+{
+    frmMov_ReqCon* lista = abrir<frmMov_ReqCon>();
+    frmMov_ReqData* d = abrirLineas(lista, "1");
+    FlexGrid* g = d->vsData;
+    ASSERT_EQ(columna(g, frmMov_ReqData::ColIdPresentacion), (QStringList{"301", "302"}));
+    d->activateWindow();
+    g->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(g->TextMatrix(g->Row(), frmMov_ReqData::ColIdPresentacion), "302");
+    prompts.limpiar();
+    prompts.respuestas << Respuesta::Si;
+    QTest::keyClick(g, Qt::Key_Delete);
+    ASSERT_EQ(columna(g, frmMov_ReqData::ColIdPresentacion), QStringList{"301"});
+    EXPECT_LT(g->Row(), g->FixedRows());
+    EXPECT_EQ(g->FilaVista(), -1);
+    EXPECT_FALSE(g->FilaResaltada(1));
+    prompts.limpiar();
+    nuevosEnvios();
+    prompts.entradas << "55";
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_TRUE(prompts.mostrados.isEmpty());
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
+    EXPECT_EQ(g->TextMatrix(1, frmMov_ReqData::ColCantidad), "100.00");
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_TRUE(g->FilaResaltada(1));
+    prompts.entradas.clear();
+}

@@ -39,7 +39,7 @@ TEST(FlexGridTest, KeepsTheOldIndexingHeadingRowAndFixedColumn)
     EXPECT_EQ(g.AddItem({QStringLiteral("7"), QStringLiteral("PT-01"), QStringLiteral("1,250.00")}, 1), 1);
     EXPECT_EQ(g.AddItem({QStringLiteral("9"), QStringLiteral("PT-02"), QStringLiteral("3.00")}, 1), 2);
     EXPECT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.Row(), 1) << "the first data row becomes current";
+    EXPECT_EQ(g.Row(), -1) << "rows appearing make none current";
     EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Codigo"));
     EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("9"));
     EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("3.00"));

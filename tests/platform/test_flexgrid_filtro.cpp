@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// The key filters of a column reach its cell editor: typed and pasted text pass through them; a column
-// without filters takes anything.
+// The key filters of a column reach its cell editor: typed text passes through them and a paste they
+// would change is refused whole; a column without filters takes anything.
 TEST(FlexGridFiltroTest, TheCellEditorOfAColumnFiltersItsKeys)
 {
     const struct {
@@ -15,7 +15,7 @@ TEST(FlexGridFiltroTest, TheCellEditorOfAColumnFiltersItsKeys)
         const char* tecleado;
         const char* pegado;
         const char* queda;
-    } casos[] = {{2, "1a.5", "x2", "1.52"}, {3, "1a.5", "x2", "1a.5x2"}};
+    } casos[] = {{2, "1a.5", "x2", "1.5"}, {2, "1a.5", "25", "1.525"}, {3, "1a.5", "x2", "1a.5x2"}};
     for (const auto& k : casos) {
         FlexGrid g;
         g.setCols(4);

@@ -493,7 +493,7 @@ TEST_F(FormTest, AWindowOpenedByAClickGetsNothingOfThatClick)
     raton(vp, QEvent::MouseButtonDblClick, fila3, t0 + 150);
     raton(vp, QEvent::MouseButtonRelease, fila3, t0 + 200);
     EXPECT_EQ(b->dobles, 0);
-    EXPECT_EQ(b->g->Row(), 1) << "the click chose no row";
+    EXPECT_LT(b->g->Row(), b->g->FixedRows()) << "the click chose no row";
 
     // A click of the user's own, later, acts.
     raton(vp, QEvent::MouseButtonPress, fila3, t0 + 5000);

@@ -59,7 +59,7 @@ TEST_F(GrillaGrandeTest, FillEditColourSortAndExportAHundredThousandRows)
     ASSERT_EQ(g.Rows(), kFilas + 1);
     ASSERT_EQ(g.Cols(), 5);
     g.setColEditable(ColProducto, true);
-    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Row(), -1) << "a fill makes no row current";
     EXPECT_EQ(g.TextMatrix(0, ColCantidad), QStringLiteral("Cantidad"));
     // Numbers as plain text, whole decimals without a point, Null empty.
     EXPECT_EQ(g.ClipBlock(4, ColOrden, 4, ColNota), QStringLiteral("3\tProducto 3\t1.5\t"));

@@ -92,19 +92,20 @@ TEST_F(GrillaUsuario, ArrowsMoveFromTheFirstPressAfterTabOrOpening)
     w->caja->setFocus();
     QTest::keyClick(w->caja, Qt::Key_Tab);
     ASSERT_TRUE(g->hasFocus());
+    EXPECT_LT(g->Row(), g->FixedRows()) << "filling the grid made no row current";
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1);
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 2);
-    QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(g->Row(), 3);
     QTest::keyClick(g, Qt::Key_Up);
-    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Row(), 1);
 
     // Hiding the column of the current cell moves the cell, not the arrows' ability.
     g->setCol(3);
     g->setColHidden(3, true);
     EXPECT_EQ(g->Col(), 2);
     QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->Row(), 2);
 }
 
 // With no current row (the heading row, as after a reload), taking the focus chooses nothing; Down then
@@ -143,6 +144,67 @@ TEST_F(GrillaUsuario, AClickOnTheEmptyPartChangesNothing)
     EXPECT_TRUE(g->selectionModel()->isSelected(g->currentIndex())) << "the highlight stays on the current row";
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 3);
+}
+
+// The current row is the highlighted, framed one whatever happens to the rows: removing it leaves none,
+// removing or sorting others keeps its record, a reload finds it again by its key or leaves none.
+TEST_F(GrillaUsuario, TheCurrentRowFollowsItsRecordThroughRemovalsSortsAndReloads)
+{
+    FlexGrid* g = w->g;
+    auto codigoActual = [&]() -> QString {
+        const int r = g->Row();
+        EXPECT_EQ(g->FilaVista(), r >= g->FixedRows() ? r : -1) << "frame and current row part ways";
+        for (int f = 1; f < g->Rows(); ++f)
+            EXPECT_EQ(g->FilaResaltada(f), f == r) << "highlight on row " << f;
+        return r >= g->FixedRows() ? g->TextMatrix(r, 2) : QString();
+    };
+    auto recargar = [&](const QStringList& codigos) {
+        g->Clear();
+        for (const QString& c : codigos)
+            g->AddItem({QString::number(100 + c.right(1).toInt()), c, QStringLiteral("5")}, 1);
+    };
+
+    clic(3, 2);
+    g->RemoveItem(1);
+    EXPECT_EQ(codigoActual(), "PT-03");
+    g->RemoveItem(g->Row());
+    EXPECT_EQ(codigoActual(), "");
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(codigoActual(), "PT-02") << "Down starts at the first row";
+
+    recargar({"PT-01", "PT-02", "PT-03"});
+    EXPECT_EQ(codigoActual(), "") << "no key declared: a reload leaves no row current";
+    g->setColsClave({1});
+    clic(1, 2);
+    g->Sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(codigoActual(), "PT-01");
+    clic(1, 2);
+    recargar({"PT-02", "PT-04", "PT-03"});
+    EXPECT_EQ(codigoActual(), "PT-03");
+    EXPECT_EQ(g->Row(), 3);
+    recargar({"PT-01", "PT-02"});
+    EXPECT_EQ(codigoActual(), "") << "the chosen record is gone";
+    g->setColsClave({});
+}
+
+// Tab and Shift+Tab in an open editor commit it and move the focus on as with no editor open; no other
+// cell's editor opens, editable or not.
+TEST_F(GrillaUsuario, TabFromAnEditorCommitsAndLeavesTheGrid)
+{
+    FlexGrid* g = w->g;
+    for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        clic(2, 3);
+        QTest::keyClick(g, Qt::Key_8);
+        ASSERT_TRUE(editor());
+        QTest::keyClick(editor(), tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(g->ColEditada(), -1);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(g->TextMatrix(2, 3), "8");
+        EXPECT_TRUE(w->caja->hasFocus()) << "the focus moves on as Tab does";
+        EXPECT_EQ(g->TextMatrix(3, 3), "5");
+    }
 }
 
 } // namespace

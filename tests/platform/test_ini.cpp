@@ -2,6 +2,7 @@
 #include "platform/core/IniFile.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,6 +98,21 @@ TEST_F(Ini, WriteCreatesTheFile)
     EscribirIni(ruta(QStringLiteral("mAvo.ini")), "ADMIN", "Conexion", "2");
     EXPECT_EQ(bytes(QStringLiteral("mAvo.ini")), QByteArray("[ADMIN]\r\nConexion=2\r\n"));
     EXPECT_EQ(LeerIni(ruta(QStringLiteral("mAvo.ini")), "admin", "conexion", ""), QStringLiteral("2"));
+}
+
+TEST_F(Ini, ANewSettingsFileIsItsOwnersOnlyAndARewriteKeepsItsMode)
+{
+    const auto propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const mode_t antes = ::umask(022); // the usual mask, which would leave a new file readable by all
+    EscribirIni(ruta(), "FTP", "CLAVE_DOCUMENTOS", "dr7390KT");
+    EXPECT_EQ(QFile::permissions(ruta()), propio);
+    EscribirIni(ruta(), "FTP", "CLAVE_LOTES", "lq4821MZ");
+    EXPECT_EQ(QFile::permissions(ruta()), propio);
+    // A mode the site chose stays.
+    QFile::setPermissions(ruta(), propio | QFileDevice::ReadGroup);
+    EscribirIni(ruta(), "FTP", "PORT", "21");
+    EXPECT_EQ(QFile::permissions(ruta()), propio | QFileDevice::ReadGroup);
+    ::umask(antes);
 }
 
 TEST_F(Ini, LineBreaksInAValueBecomeBlanksOnOneLine)

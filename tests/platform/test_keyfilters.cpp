@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <functional>
+#include <memory>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -87,34 +89,6 @@ TEST(KeyFilters, CaseFiltersChangeTypedLetters)
     EXPECT_EQ(minus.text(), QStringLiteral("peña Ángel"));
 }
 
-TEST(KeyFilters, PastedAndInsertedTextPassesTheSameFilters)
-{
-    QLineEdit le;
-    InstalarFiltro(&le, kDecimal);
-    pegar(QStringLiteral("1,2a.5.3"));
-    le.paste();
-    EXPECT_EQ(le.text(), QStringLiteral("12.53"));
-    EXPECT_EQ(le.cursorPosition(), 5);
-
-    // Pasting into the middle: the box already holds a point, so the pasted one goes.
-    le.setText(QStringLiteral("4.0"));
-    le.setCursorPosition(1);
-    pegar(QStringLiteral("9.9x"));
-    QTest::keyClick(&le, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(le.text(), QStringLiteral("499.0"));
-    EXPECT_EQ(le.cursorPosition(), 3);
-
-    // Replacing the selection with a pasted text holding a point.
-    le.selectAll();
-    le.insert(QStringLiteral("7.25"));
-    EXPECT_EQ(le.text(), QStringLiteral("7.25"));
-
-    QLineEdit mayus;
-    InstalarFiltro(&mayus, Filtro::Mayusculas);
-    mayus.insert(QStringLiteral("año"));
-    EXPECT_EQ(mayus.text(), QStringLiteral("AÑO"));
-}
-
 TEST(KeyFilters, TextSetByTheProgramIsLeftAlone)
 {
     QLineEdit le;
@@ -149,7 +123,8 @@ TEST(KeyFilters, EditableComboFiltersItsEdit)
     InstalarFiltro(&cb, Filtro::Mayusculas);
     teclear(cb.lineEdit(), QStringLiteral("bodega"));
     EXPECT_EQ(cb.currentText(), QStringLiteral("BODEGA"));
-    cb.lineEdit()->insert(QStringLiteral(" ñ"));
+    pegar(QStringLiteral(" ñ"));
+    QTest::keyClick(cb.lineEdit(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cb.currentText(), QStringLiteral("BODEGA Ñ"));
 
     QComboBox lista;   // a drop-down list has nothing to filter
@@ -166,16 +141,18 @@ TEST(KeyFilters, MultiLineBoxes)
     te.moveCursor(QTextCursor::End);
     teclear(&te, QStringLiteral(" peña"));
     pegar(QStringLiteral("\nuno\ndos"));
-    te.paste();
+    QTest::keyClick(&te, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(te.toPlainText(), QStringLiteral("dejado así PEÑA\nUNO\nDOS"));
 
     QPlainTextEdit pe;
     InstalarFiltro(&pe, kDecimal);
     enfocar(pe);
-    teclear(&pe, QStringLiteral("1.2"));
+    teclear(&pe, QStringLiteral("1.2a"));
+    pegar(QStringLiteral("34"));
+    QTest::keyClick(&pe, Qt::Key_V, Qt::ControlModifier);
     pegar(QStringLiteral("3.4\n5"));
-    pe.paste();
-    EXPECT_EQ(pe.toPlainText(), QStringLiteral("1.2345"));
+    QTest::keyClick(&pe, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pe.toPlainText(), QStringLiteral("1.234"));
 }
 
 namespace {
@@ -195,47 +172,6 @@ void soltar(QWidget* caja, const QString& texto)
 }
 
 } // namespace
-
-// A box's limit holds for typing, paste and drop: a key past it is dropped, a paste or drop past it is
-// refused whole, and the text and the cursor stay as they were. Filters count before the limit does.
-TEST(KeyFilters, LengthLimitsHoldForTypingPasteAndDrop)
-{
-    VigilarLimites();
-    QLineEdit le;
-    le.setMaxLength(3);
-    InstalarFiltro(&le, Filtro::Enteros);
-    enfocar(le);
-    struct Caso {
-        const char* que;
-        QString antes;
-        int cursor;
-        std::function<void()> accion;
-        QString despues;
-        int cursorDespues;
-    } casos[] = {
-        {"typed past the limit", "12", 2, [&] { teclear(&le, QStringLiteral("345")); }, "123", 3},
-        {"pasted past the limit", "12", 1,
-         [&] {
-             pegar(QStringLiteral("99999999999"));
-             QTest::keyClick(&le, Qt::Key_V, Qt::ControlModifier);
-         },
-         "12", 1},
-        {"pasted, fits once filtered", "", 0,
-         [&] {
-             pegar(QStringLiteral("1a2b3"));
-             QTest::keyClick(&le, Qt::Key_V, Qt::ControlModifier);
-         },
-         "123", 3},
-        {"dropped past the limit", "1", 1, [&] { soltar(&le, QStringLiteral("4567")); }, "1", 1},
-    };
-    for (const Caso& k : casos) {
-        le.setText(k.antes);
-        le.setCursorPosition(k.cursor);
-        k.accion();
-        EXPECT_EQ(le.text(), k.despues) << k.que;
-        EXPECT_EQ(le.cursorPosition(), k.cursorDespues) << k.que;
-    }
-}
 
 TEST(KeyFilters, MultiLineLimitKeepsTextAndCursor)
 {
@@ -281,4 +217,198 @@ TEST(KeyFilters, AFormattedTextIsNeverCut)
     le.setText(QStringLiteral("12,345,678,901,234,567,890.00"));
     EXPECT_EQ(le.text(), QStringLiteral("12,345,678,901,234,567,890.00"));
     EXPECT_EQ(LongitudLimite(&le), 20);
+}
+
+namespace {
+
+// A line or multi-line box under test, read and set the same way.
+struct Caja {
+    std::unique_ptr<QWidget> w;
+    QLineEdit* linea() const { return qobject_cast<QLineEdit*>(w.get()); }
+    QPlainTextEdit* plano() const { return qobject_cast<QPlainTextEdit*>(w.get()); }
+    QString texto() const { return linea() ? linea()->text() : plano()->toPlainText(); }
+    // Anchor and cursor.
+    std::pair<int, int> seleccion() const
+    {
+        if (auto* le = linea()) {
+            if (!le->hasSelectedText())
+                return {le->cursorPosition(), le->cursorPosition()};
+            const int ini = le->selectionStart(), fin = le->selectionEnd();
+            return le->cursorPosition() == ini ? std::pair{fin, ini} : std::pair{ini, fin};
+        }
+        const QTextCursor c = plano()->textCursor();
+        return {c.anchor(), c.position()};
+    }
+    void poner(const QString& t, int ancla, int pos)
+    {
+        QApplication::processEvents(); // the user's last key is over before the program sets a text
+        if (auto* le = linea()) {
+            le->setText(t);
+            le->setSelection(ancla, pos - ancla);
+            return;
+        }
+        plano()->setPlainText(t);
+        QTextCursor c = plano()->textCursor();
+        c.setPosition(ancla);
+        c.setPosition(pos, QTextCursor::KeepAnchor);
+        plano()->setTextCursor(c);
+    }
+};
+
+void ctrlV(QWidget* w, const QString& texto)
+{
+    pegar(texto);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+void metodoEntrada(QWidget* w, const QString& texto)
+{
+    QInputMethodEvent e(QString(), {});
+    e.setCommitString(texto);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+// Every way the user's text comes in, against the box's limit and filters: a change that would pass the
+// limit, or a paste a number filter would change, is refused whole and the text and selection stay as
+// they were; a change that does not lengthen the text always passes; the case filters change a paste's
+// letters. The program lives through all of it.
+TEST(KeyFilters, LimitsAndFiltersHoldForEveryWayTextComesIn)
+{
+    const QString x250(250, u'x'), x255(255, u'x');
+    struct Caso {
+        const char* que;
+        bool multilinea;
+        int limite;          // 0: no limit; < 0: the line box's own maxLength
+        FiltrosTecla filtros;
+        QString antes;
+        std::pair<int, int> sel;
+        std::function<void(QWidget*)> accion;
+        QString despues;
+        std::pair<int, int> selDespues;
+    } casos[] = {
+        {"300 characters pasted into a 255 box", true, 255, {}, "", {0, 0},
+         [](QWidget* w) { ctrlV(w, QString(300, u'a')); }, "", {0, 0}},
+        {"10 characters pasted into a box holding 250", true, 255, {}, x250, {100, 100},
+         [](QWidget* w) { ctrlV(w, QString(10, u'a')); }, x250, {100, 100}},
+        {"5 characters pasted into a box holding 250", true, 255, {}, x250, {250, 250},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("abcde")); }, x250 + "abcde", {255, 255}},
+        {"a paste replacing a selection is measured after it", true, 255, {}, x255, {0, 5},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("12345")); }, "12345" + x250, {5, 5}},
+        {"Enter at the limit", true, 255, {}, x255, {255, 255},
+         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, x255, {255, 255}},
+        {"Shift+Enter and keypad Enter at the limit", true, 255, {}, x255, {10, 10},
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Return, Qt::ShiftModifier);
+             QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+         },
+         x255, {10, 10}},
+        {"Enter below the limit", true, 255, {}, x250, {250, 250},
+         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, x250 + "\n", {251, 251}},
+        {"Enter over a selection does not lengthen the text", true, 255, {}, x255, {0, 1},
+         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "\n" + QString(254, u'x'), {1, 1}},
+        {"Ctrl+Home and Z9 at the limit", true, 255, {}, x255, {255, 255},
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Home, Qt::ControlModifier);
+             teclear(w, QStringLiteral("Z9"));
+         },
+         x255, {0, 0}},
+        {"a key over a selection at the limit replaces it", false, 5, {}, "abcde", {1, 3},
+         [](QWidget* w) { teclear(w, QStringLiteral("Z9")); }, "aZ9de", {3, 3}},
+        {"Backspace and Delete at the limit", false, -5, {}, "abcde", {2, 2},
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Backspace);
+             QTest::keyClick(w, Qt::Key_Delete);
+         },
+         "ade", {1, 1}},
+        {"a drop past the limit", true, 10, {}, "abcdefgh", {2, 2},
+         [](QWidget* w) { soltar(w, QStringLiteral("xyz")); }, "abcdefgh", {2, 2}},
+        {"input-method text past the limit", false, -5, {}, "abcd", {4, 4},
+         [](QWidget* w) { metodoEntrada(w, QStringLiteral("ñé")); }, "abcd", {4, 4}},
+        {"input-method text past the limit, multi-line", true, 5, {}, "abcd", {4, 4},
+         [](QWidget* w) { metodoEntrada(w, QStringLiteral("ñé")); }, "abcd", {4, 4}},
+        {"an exponent pasted into a decimal box", false, 20, kDecimal, "7", {0, 1},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("1.5e3")); }, "7", {0, 1}},
+        {"a sign pasted into a decimal box", false, 20, kDecimal, "", {0, 0},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("-5")); }, "", {0, 0}},
+        {"a fraction pasted into a decimal box", false, 20, kDecimal, "1.5", {3, 0},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("2 1/2")); }, "1.5", {3, 0}},
+        {"a second point pasted into a decimal box", false, 0, kDecimal, "4.0", {1, 1},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("9.9")); }, "4.0", {1, 1}},
+        {"a figure that fits pasted into a decimal box", false, 20, kDecimal, "4.0", {1, 3},
+         [](QWidget* w) { ctrlV(w, QStringLiteral(".25")); }, "4.25", {4, 4}},
+        {"letters pasted over a selected PIN", false, -8, Filtro::Enteros, "1234", {0, 4},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("PEDR")); }, "1234", {0, 4}},
+        {"letters among digits pasted into a whole-number box", false, 0, Filtro::Enteros, "", {0, 0},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("1a0b0c9")); }, "", {0, 0}},
+        {"a figure with a line break pasted into a decimal box", true, 0, kDecimal, "1.2", {3, 3},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("3\n5")); }, "1.2", {3, 3}},
+        {"a dropped figure a filter would change", false, 0, Filtro::Enteros, "12", {2, 2},
+         [](QWidget* w) { soltar(w, QStringLiteral("3-4")); }, "12", {2, 2}},
+        {"a paste into an upper-case box", false, 10, Filtro::Mayusculas, "AB", {2, 2},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("ñandú 1")); }, "ABÑANDú 1", {9, 9}},
+        {"a drop into a lower-case box", true, 0, Filtro::Minusculas, "ab", {2, 2},
+         [](QWidget* w) { soltar(w, QStringLiteral("CD")); }, "abcd", {4, 4}},
+        {"a paste into an upper-case box past the limit", false, 5, Filtro::Mayusculas, "AB", {2, 2},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("cdef")); }, "AB", {2, 2}},
+    };
+    for (const Caso& k : casos) {
+        Caja c;
+        if (k.multilinea)
+            c.w = std::make_unique<QPlainTextEdit>();
+        else
+            c.w = std::make_unique<QLineEdit>();
+        if (k.limite > 0)
+            LimitarLongitud(c.w.get(), k.limite);
+        else if (k.limite < 0)
+            c.linea()->setMaxLength(-k.limite);
+        if (k.filtros != FiltrosTecla(Filtro::Ninguno))
+            InstalarFiltro(c.w.get(), k.filtros);
+        VigilarLimites();
+        enfocar(*c.w);
+        c.poner(k.antes, k.sel.first, k.sel.second);
+        k.accion(c.w.get());
+        QApplication::processEvents();
+        EXPECT_EQ(c.texto(), k.despues) << k.que;
+        EXPECT_EQ(c.seleccion(), k.selDespues) << k.que;
+    }
+}
+
+// A box holding a longer text the program formatted ("18.00" in a box of 3): the user may change it
+// up to that length; once the text is within the limit, the limit holds again.
+TEST(KeyFilters, AFormattedTextLongerThanTheLimitMayBeEdited)
+{
+    for (bool multilinea : {false, true}) {
+        Caja c;
+        if (multilinea)
+            c.w = std::make_unique<QPlainTextEdit>();
+        else
+            c.w = std::make_unique<QLineEdit>();
+        LimitarLongitud(c.w.get(), 3);
+        InstalarFiltro(c.w.get(), Filtro::Enteros | Filtro::Punto);
+        enfocar(*c.w);
+        const char* que = multilinea ? "multi-line" : "line";
+        c.poner(QStringLiteral("18.00"), 0, 2); // "18" selected, as a double-click leaves it
+        teclear(c.w.get(), QStringLiteral("24"));
+        EXPECT_EQ(c.texto(), QStringLiteral("24.00")) << que;
+        teclear(c.w.get(), QStringLiteral("5"));
+        EXPECT_EQ(c.texto(), QStringLiteral("24.00")) << que << ": longer than the loaded text";
+        ctrlV(c.w.get(), QStringLiteral("5"));
+        EXPECT_EQ(c.texto(), QStringLiteral("24.00")) << que << ": a paste longer than the loaded text";
+        QTest::keyClick(c.w.get(), Qt::Key_Backspace);
+        teclear(c.w.get(), QStringLiteral("7"));
+        EXPECT_EQ(c.texto(), QStringLiteral("27.00")) << que << ": back to the loaded length";
+        // Within the limit: it holds again.
+        c.poner(c.texto(), 5, 0);
+        teclear(c.w.get(), QStringLiteral("1"));
+        EXPECT_EQ(c.texto(), QStringLiteral("1")) << que;
+        teclear(c.w.get(), QStringLiteral("2345"));
+        EXPECT_EQ(c.texto(), QStringLiteral("123")) << que;
+        // A shorter text loaded later binds the user to its own length.
+        c.poner(QStringLiteral("1234567"), 7, 7);
+        c.poner(QStringLiteral("9.000"), 5, 5);
+        teclear(c.w.get(), QStringLiteral("1"));
+        EXPECT_EQ(c.texto(), QStringLiteral("9.000")) << que;
+    }
 }

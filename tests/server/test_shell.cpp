@@ -304,6 +304,17 @@ TEST(QxDb, InitYUnaLlamada)
     QString out, err;
     ASSERT_EQ(correr({QStringLiteral("init")}, &out, &err), 0) << err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Sistema_Zub.db"))));
+    // They hold password hashes and PINs: their owner's only, also the files SQLite adds while in use.
+    const QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser;
+    for (const char* f : {"Planta.db", "Sistema_Zub.db"})
+        EXPECT_EQ(QFile::permissions(dir.filePath(QString::fromLatin1(f))), propio) << f;
+    {
+        standin::Servidor abierto(db);
+        abierto.query(QStringLiteral("SELECT 1"));
+        for (const char* f : {"Planta.db-wal", "Planta.db-shm"})
+            EXPECT_EQ(QFile::permissions(dir.filePath(QString::fromLatin1(f))), propio) << f;
+    }
     ASSERT_EQ(correr({QStringLiteral("Exec zubPermisos @USUARIO='admin', @IDMENU='PM0', @Especial=''")}, &out, &err), 0);
     EXPECT_EQ(out, QStringLiteral("ERROR\n1\n"));
     ASSERT_EQ(correr({QStringLiteral("exec zubPermisos @usuario='bodega',@idmenu='PM0',@especial=''")}, &out, &err), 0);
@@ -320,7 +331,10 @@ TEST(QxDb, InitYUnaLlamada)
     EXPECT_TRUE(err.contains(QStringLiteral("Sentencia no valida"))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
     for (const char* t : {"Exec zubSetUsuarios @IDUSUARIO='admin', @[Contrasena]='Secreto1' @NUEVA='x'",
-                          "Exec zubSetUsuarios @IDUSUARIO='admin', @Contrasena\u00a0='Secreto1' @NUEVA='x'"}) {
+                          "Exec zubSetUsuarios @IDUSUARIO='admin', @Contrasena\u00a0='Secreto1' @NUEVA='x'",
+                          // An earlier value left open: the password stands outside any quote the reader sees.
+                          "Exec zubGetUsuarios @Opcion='03', @IdUsuario='admin, @Contrasena='Secreto1', @Modulo='QX'",
+                          "Exec zubGetUsuarios @Opcion='03', @IdUsuario='admin, @Contrasena=Secreto1 x"}) {
         EXPECT_EQ(correr({QString::fromUtf8(t)}, &out, &err), 1) << t;
         EXPECT_TRUE(err.contains(QStringLiteral("Sentencia no valida"))) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
@@ -334,6 +348,31 @@ TEST(QxDb, InitYUnaLlamada)
     ASSERT_EQ(correr({QStringLiteral("DROP TABLE Parametros")}, &out, &err), 0);
     EXPECT_EQ(correr({QStringLiteral("check")}, &out, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("Parametros"))) << err.toStdString();
+}
+
+// What ./run puts in the program folder, and what it finds there from an older build, is the owner's only.
+TEST(QxDb, ProgramFolderFilesAreTheOwnersOnly)
+{
+    QTemporaryDir dir;
+    const auto propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    {
+        QFile viejo(dir.filePath(QStringLiteral("QxConfig.Ini")));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("[SQLSERVER]\r\nPWD=+-582741\r\n");
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("QxConfig.Ini")), propio | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QX_DB"), QStringLiteral(QX_BIN_DIR "/qx-db"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {QStringLiteral(QX_SOURCE_DIR "/scripts/carpeta_programa.sh"), dir.path()});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (const char* f : {"QxConfig.Ini", "mAvo.ini", "PlantaDemo.db", "Sistema_Zub.db"})
+        EXPECT_EQ(QFile::permissions(dir.filePath(QString::fromLatin1(f))), propio) << f;
+    QFile conservado(dir.filePath(QStringLiteral("QxConfig.Ini")));
+    ASSERT_TRUE(conservado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conservado.readAll().contains("PWD=+-582741")) << "a file found there is kept";
 }
 
 // The seed stores precomputed hashes: each must be the interactive Argon2id hash of the user id.

@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <sqlite3.h>
+#include <future>
+#include <thread>
 
 TEST(LineaComandos, SwitchesInAnyCaseAndTheirValues)
 {
@@ -282,6 +285,42 @@ TEST_F(LoginTest, RefusedRegistrationEndsTheRunAndTimerZeroStopsRechecks)
     EXPECT_TRUE(zCommon()->timerVersion->isActive());
     EXPECT_EQ(terminado, -1);
     EXPECT_TRUE(prompts.textos().isEmpty());
+}
+
+TEST_F(LoginTest, ATickWhileAnotherCopyWritesGivesUpQuietlyAndTriesAgain)
+{
+    // A write would wait half a minute; the login's registration may.
+    ini::escribir(QDir(home()).filePath("QxConfig.Ini"), "BASE_ARCHIVO", "ESPERA", "30");
+    servidor().query("UPDATE VersionesModulo SET Timer=40 WHERE IdModulo='QX'");
+    VerificarVersion("QX", "1.0.0.475");
+    ASSERT_TRUE(zCommon()->timerVersion->isActive());
+    const QString antes = sql("SELECT COUNT(*) FROM VersionesModuloLog");
+
+    // Another copy holds the write lock for two seconds.
+    std::promise<void> tomado;
+    std::thread otraCopia([&, ruta = dbPath().toUtf8()] {
+        sqlite3* cn = nullptr;
+        sqlite3_open(ruta.constData(), &cn);
+        sqlite3_exec(cn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        tomado.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sqlite3_exec(cn, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(cn);
+    });
+    tomado.get_future().wait();
+    QTest::qWait(300); // several ticks
+    const QString mientras = sql("SELECT COUNT(*) FROM VersionesModuloLog");
+    const bool activo = zCommon()->timerVersion->isActive();
+    const int intervalo = zCommon()->timerVersion->interval();
+    otraCopia.join();
+    EXPECT_EQ(mientras, antes) << "no tick waited for the lock";
+    EXPECT_TRUE(activo);
+    EXPECT_EQ(intervalo, 40);
+    EXPECT_TRUE(prompts.textos().isEmpty());
+    EXPECT_EQ(terminado, -1);
+    // Once the file is free the next tick registers.
+    QTRY_VERIFY(sql("SELECT COUNT(*) FROM VersionesModuloLog") != antes);
+    zCommon()->timerVersion->stop();
 }
 
 class ConexionesTest : public LoginTest {

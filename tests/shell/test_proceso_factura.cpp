@@ -21,6 +21,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <atomic>
 #include <thread>
 #include <unistd.h>
 
@@ -92,6 +93,7 @@ public:
     QString url(const char* esquema = "http") const { return QStringLiteral("%1://127.0.0.1:%2/ws/certificador").arg(esquema).arg(puerto); }
     QByteArray pedido() { hilo_.join(); return pedido_; }
     int puerto = 0;
+    std::atomic<bool> eco{false}; // answer with the request itself
 
 private:
     void atender()
@@ -116,6 +118,9 @@ private:
             if (pedido_.size() >= fin + 4 + largo)
                 break;
         }
+        if (eco)
+            respuesta_ = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                         QByteArray::number(pedido_.size()) + "\r\nConnection: close\r\n\r\n" + pedido_;
         ::send(c, respuesta_.constData(), size_t(respuesta_.size()), MSG_NOSIGNAL);
         ::close(c);
     }
@@ -190,7 +195,7 @@ TEST_F(FacturaTest, PostsTheXmlToTheConfiguredAddressAndShowsWhateverBodyComesBa
     w->txtXML->setPlainText(xml);
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
 
-    QTRY_VERIFY(!w->esperando());
+    QTRY_VERIFY(!w->esperando() && !w->mostrando());
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
     EXPECT_EQ(w->rXML->toPlainText(), QString::fromUtf8(falla));
     const QByteArray pedido = srv.pedido();
@@ -215,7 +220,7 @@ TEST_F(FacturaTest, TextThatIsNotWellFormedSendsAnEmptyBody)
         w->rXML->clear();
         w->txtXML->setPlainText(QString::fromUtf8(texto));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        QTRY_VERIFY(!w->esperando() && !w->mostrando());
         EXPECT_EQ(w->rXML->toPlainText(), "<ok/>") << texto;
         const QByteArray pedido = srv.pedido();
         EXPECT_TRUE(cuerpoDe(pedido).isEmpty()) << texto;
@@ -233,7 +238,7 @@ TEST_F(FacturaTest, AnAddressThatCannotBeReachedOrUsedShowsAMessageAndKeepsTheAn
     }
     ServidorHttp plano(respuestaHttp("200 OK", "<ok/>"), false);
     const struct { QString direccion; const char* mensaje; } casos[] = {
-        {QStringLiteral("http://127.0.0.1:%1/ws").arg(cerrado), "No se pudo enviar al certificador"},
+        {QStringLiteral("http://127.0.0.1:%1/ws").arg(cerrado), "No se pudo conectar con el certificador http://127.0.0.1"},
         {plano.url("https"), "No se pudo enviar al certificador"}, // TLS with a server that speaks none
         {"http://certificador.example.com/ws", "debe usar https"},
         {"ftp://127.0.0.1/ws", "no es una direccion web valida"},
@@ -246,7 +251,7 @@ TEST_F(FacturaTest, AnAddressThatCannotBeReachedOrUsedShowsAMessageAndKeepsTheAn
         w->Endpoint = c.direccion;
         w->rXML->setPlainText("anterior");
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        QTRY_VERIFY(!w->esperando() && !w->mostrando());
         ASSERT_EQ(prompts.textos().size(), 1) << c.direccion.toStdString();
         EXPECT_TRUE(prompts.ultimo().contains(QString::fromUtf8(c.mensaje))) << prompts.ultimo().toStdString();
         EXPECT_EQ(w->rXML->toPlainText(), "anterior");
@@ -320,8 +325,8 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
         EXPECT_EQ(w->LimiteRespuesta, qint64(1) << 20);
         w->txtXML->setPlainText(QStringLiteral("<a/>"));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
-        EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20) << tamano;
+        QTRY_VERIFY(!w->esperando() && !w->mostrando());
+        EXPECT_EQ(w->rXML->toPlainText().remove('\n').size(), 1 << 20) << tamano;
         EXPECT_TRUE(w->rXML->toPlainText().startsWith("<xxx"));
         EXPECT_EQ(prompts.textos(), QStringList{"La respuesta del certificador pasa de 1 MB: se dejo de leer y solo se "
                                                "muestran sus primeros 1 MB"});
@@ -336,9 +341,54 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
     w = Formulario<zXML>();
     w->Endpoint = exacto.url();
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
-    EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20);
+    QTRY_VERIFY(!w->esperando() && !w->mostrando());
+    EXPECT_EQ(w->rXML->toPlainText().remove('\n').size(), 1 << 20);
     EXPECT_TRUE(prompts.textos().isEmpty());
+}
+
+TEST_F(FacturaTest, AnAnswerOfMegabytesOnOneLineIsShownInLinesAndTheWindowTakesInputAfter)
+{
+    // 8 MB of XML without a line break: one text node between two tags.
+    QByteArray cuerpo = "<r><a>" + QByteArray((qint64(8) << 20) - 18, 'x') + "</a><b/></r>";
+    ASSERT_EQ(cuerpo.size(), qint64(8) << 20);
+    CertificadorLocal grande(respuestaHttp("200 OK", cuerpo));
+    zXML* w = Formulario<zXML>();
+    mostrar(w);
+    w->Endpoint = grande.url();
+    w->txtXML->setPlainText(QStringLiteral("<a/>"));
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->esperando() && !w->mostrando(), 60000);
+    EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
+    const QString mostrado = w->rXML->toPlainText();
+    EXPECT_EQ(QString(mostrado).remove('\n').toUtf8(), cuerpo) << "every character, in order";
+    qsizetype larga = 0;
+    for (const QString& linea : mostrado.split('\n'))
+        larga = std::max(larga, linea.size());
+    EXPECT_LE(larga, zXML::kAnchoLinea);
+    EXPECT_TRUE(mostrado.startsWith("<r><a>")) << "broken after a tag where one fits";
+    // The window takes the user's keys and clicks.
+    w->SSTab1->setCurrentIndex(0);
+    w->txtXML->setFocus();
+    QTest::keyClick(w->txtXML, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->txtXML, "<b/>");
+    EXPECT_TRUE(w->txtXML->toPlainText().endsWith("<b/>"));
+}
+
+TEST_F(FacturaTest, ACertifierThatEchoesTheRequestShowsNoPassword)
+{
+    // The certifier answers with the request it received, headers included.
+    ServidorHttp srv(QByteArray{});
+    srv.eco = true;
+    zXML* w = Formulario<zXML>();
+    w->Endpoint = QStringLiteral("http://facturas:Cl4veCertif@127.0.0.1:%1/ws/certificador").arg(srv.puerto);
+    w->txtXML->setPlainText(QStringLiteral("<a/>"));
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_VERIFY(!w->esperando() && !w->mostrando());
+    const QString r = w->rXML->toPlainText();
+    EXPECT_TRUE(r.contains(QStringLiteral("Authorization: Basic ***"))) << r.toStdString();
+    EXPECT_FALSE(r.contains(QString::fromLatin1(QByteArray("facturas:Cl4veCertif").toBase64()))) << r.toStdString();
+    EXPECT_FALSE(r.contains(QStringLiteral("Cl4veCertif"), Qt::CaseInsensitive));
+    EXPECT_TRUE(r.contains(QStringLiteral("POST /ws/certificador"))) << "the rest of the echo is shown";
 }
 
 TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
@@ -349,7 +399,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
     w->Endpoint = conClave;
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    QTRY_VERIFY(!w->esperando() && !w->mostrando());
     const QByteArray pedido = srv.pedido();
     EXPECT_TRUE(pedido.contains("\r\nSOAPAction: " + srv.url().toUtf8() + "\r\n")) << pedido.constData();
     EXPECT_TRUE(pedido.contains("\r\nAuthorization: Basic " + QByteArray("facturas:Cl4veCertif").toBase64() + "\r\n"));
@@ -374,7 +424,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
         prompts.limpiar();
         w->Endpoint = c.direccion;
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        QTRY_VERIFY(!w->esperando() && !w->mostrando());
         ASSERT_EQ(prompts.textos().size(), 1);
         const QString m = prompts.ultimo();
         EXPECT_TRUE(m.contains(c.mostrada)) << m.toStdString();
@@ -397,7 +447,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
     prompts.limpiar();
     w->Endpoint = QStringLiteral("facturas:Cl4veCertif@127.0.0.1/ws");
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    QTRY_VERIFY(!w->esperando() && !w->mostrando());
     ASSERT_EQ(prompts.textos().size(), 1);
     EXPECT_FALSE(prompts.ultimo().contains(QStringLiteral("Cl4veCertif"))) << prompts.ultimo().toStdString();
 }

@@ -18,6 +18,7 @@ Respuesta ScriptedPrompts::mensaje(const QString& texto, const QString& titulo, 
 
 QString ScriptedPrompts::inputBox(const QString& prompt, const QString& titulo, const QString& propuesta)
 {
+    propuestas << propuesta;
     registrar({QStringLiteral("input"), prompt, titulo});
     return entradas.isEmpty() ? QString() : entradas.takeFirst();
 }

@@ -18,6 +18,7 @@ public:
 
     QList<Respuesta> respuestas;   // next answers of message boxes; default: the first button
     QStringList entradas;          // next answers of input boxes; default ""
+    QStringList propuestas;        // the proposed texts of the input boxes shown, in order
     QStringList archivos;          // next answers of open-file dialogs; default ""
     bool impresoraElegida = true;
     QString impresoraPdf;          // when set, the chosen printer writes this PDF file

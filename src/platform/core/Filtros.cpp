@@ -109,3 +109,16 @@ QString filtrarTexto(const QString& actual, const QString& pegado, FiltrosTecla 
     }
     return out;
 }
+
+FiltrosTecla filtrosDeCifra(FiltrosTecla filtros)
+{
+    return filtros & (Filtro::Decimal | Filtro::Enteros | Filtro::Punto);
+}
+
+std::optional<QString> filtrarPegado(const QString& actual, const QString& pegado, FiltrosTecla filtros)
+{
+    const FiltrosTecla cifra = filtrosDeCifra(filtros);
+    if (cifra && filtrarTexto(actual, pegado, cifra) != pegado)
+        return std::nullopt;
+    return filtrarTexto(actual, pegado, filtros);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QFlags>
 #include <QString>
+#include <optional>
 
 // Key filters of the entry fields. A key code is the Windows-1252 code of the typed character
 // (8 Backspace, 13 Enter, 27 Esc); a filter may change it, and 0 means the key is dropped.
@@ -42,3 +43,11 @@ int filtrarTecla(const QString& texto, int KeyAscii, FiltrosTecla filtros);
 // only what the filters let through (maybe with its case changed) is returned. Control characters
 // are never kept when a digit filter is on; Backspace and Esc are never kept (they are keys, not text).
 QString filtrarTexto(const QString& actual, const QString& pegado, FiltrosTecla filtros);
+
+// The digit and point filters of a set: those that decide which figure a text is.
+FiltrosTecla filtrosDeCifra(FiltrosTecla filtros);
+
+// Text pasted or dropped as a whole: a pasted figure never turns into another one, so when a digit
+// or point filter would drop any of its characters the paste is refused (nothing is returned). The
+// case filters still change its letters and never refuse it.
+std::optional<QString> filtrarPegado(const QString& actual, const QString& pegado, FiltrosTecla filtros);

@@ -100,16 +100,11 @@ bool reemplazar(const QString& destino, const QByteArray& datos, QString* porque
         *porque = QString::fromLocal8Bit(std::strerror(e));
         return false;
     };
-    // The new file gets the old one's permissions, or the usual ones for a new file.
+    // The new file gets the old one's permissions; a new one is its owner's only (settings hold passwords).
     struct stat st {};
-    mode_t modo = 0;
-    if (::stat(QFile::encodeName(real).constData(), &st) == 0) {
+    mode_t modo = 0600;
+    if (::stat(QFile::encodeName(real).constData(), &st) == 0)
         modo = st.st_mode & 07777;
-    } else {
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        modo = 0666 & ~mascara;
-    }
     if (::fchmod(fd, modo) != 0)
         return fallar(errno);
     const char* p = datos.constData();

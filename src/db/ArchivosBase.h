@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// The company database files this process has open through SQLite. SQLite's locks on a file are POSIX
+// locks, which Linux drops for the whole process as soon as any descriptor of that file is closed: no
+// other code of the program may open these files while a connection holds them (another copy would then
+// think itself the last user and delete the log under us).
+namespace db {
+
+// Counted: a path registered twice is forgotten after two calls.
+void registrarBaseAbierta(const QString& ruta);
+void olvidarBaseAbierta(const QString& ruta);
+
+// True when `ruta` is an open company database, or its -wal, -shm or -journal file (found by device and
+// inode, so another name of the same file counts too).
+bool esArchivoDeBaseAbierta(const QString& ruta);
+
+} // namespace db

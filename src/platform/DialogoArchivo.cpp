@@ -1,0 +1,92 @@
+#include "platform/DialogoArchivo.h"
+#include "db/ArchivosBase.h"
+#include "platform/Prompts.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
+
+QIcon IconosPorNombre::icon(IconType tipo) const
+{
+    QStyle* s = QApplication::style();
+    switch (tipo) {
+    case Computer: return s->standardIcon(QStyle::SP_ComputerIcon);
+    case Desktop: return s->standardIcon(QStyle::SP_DesktopIcon);
+    case Trashcan: return s->standardIcon(QStyle::SP_TrashIcon);
+    case Network: return s->standardIcon(QStyle::SP_DriveNetIcon);
+    case Drive: return s->standardIcon(QStyle::SP_DriveHDIcon);
+    case Folder: return s->standardIcon(QStyle::SP_DirIcon);
+    case File: break;
+    }
+    return s->standardIcon(QStyle::SP_FileIcon);
+}
+
+QIcon IconosPorNombre::icon(const QFileInfo& info) const
+{
+    // isDir and isSymLink read the entry (stat), never the file.
+    if (info.isDir())
+        return icon(Folder);
+    return icon(File);
+}
+
+QString IconosPorNombre::type(const QFileInfo& info) const
+{
+    if (info.isDir())
+        return QStringLiteral("Carpeta");
+    const QMimeType m = tipos_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (m.isDefault())
+        return QStringLiteral("Archivo");
+    return m.comment().isEmpty() ? m.name() : m.comment();
+}
+
+namespace {
+
+class Proteccion : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish)
+            if (auto* d = qobject_cast<QFileDialog*>(o); d && !dynamic_cast<IconosPorNombre*>(d->iconProvider()))
+                d->setIconProvider(&iconos_);
+        return false;
+    }
+
+private:
+    IconosPorNombre iconos_;
+};
+
+} // namespace
+
+void protegerDialogosDeArchivo()
+{
+    static Proteccion* p = nullptr;
+    if (p || !qApp)
+        return;
+    // The desktop's own dialogs read files in this process (previews, content types): never used.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    p = new Proteccion(qApp);
+    qApp->installEventFilter(p);
+}
+
+QString elegirArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro, const QString& carpeta)
+{
+    protegerDialogosDeArchivo();
+    IconosPorNombre iconos;
+    for (;;) {
+        QFileDialog dlg(padre, titulo, carpeta, filtro);
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setIconProvider(&iconos);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        if (dlg.exec() != QDialog::Accepted)
+            return {};
+        const QString archivo = dlg.selectedFiles().value(0);
+        if (!db::esArchivoDeBaseAbierta(archivo))
+            return archivo;
+        prompts().mensaje(QStringLiteral("El archivo %1 es la base de datos de la empresa, que el programa tiene "
+                                         "abierta; elija otro archivo")
+                              .arg(QFileInfo(archivo).fileName()),
+                          titulo, Icono::Exclamacion);
+    }
+}

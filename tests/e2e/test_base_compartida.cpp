@@ -1,0 +1,232 @@
+// Two programs on one company database file, as a plant runs them: nothing of this process may open the
+// database's files behind SQLite (Linux then drops every lock the process holds on them, and the other
+// program, believing itself the last user, deletes the log under us). A file dialog on the database's
+// folder keeps the locks; a log deleted anyway makes the next write fail in Spanish instead of vanishing.
+#include "QxTest.h"
+#include "db/Conexion.h"
+#include "db/DbError.h"
+#include "platform/DialogoArchivo.h"
+#include "platform/Prompts.h"
+#include "shell/Globales.h"
+#include "server/Bd.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using db::ServerCall;
+using db::Value;
+
+namespace {
+
+// POSIX locks this process holds on the database's files, as /proc/locks lists them.
+int candados(const QString& base)
+{
+    QSet<QString> inodos;
+    for (const char* s : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(base + QLatin1String(s)).constData(), &st) == 0)
+            inodos.insert(QStringLiteral(":%1").arg(quint64(st.st_ino)));
+    }
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pid = QString::number(::getpid());
+    int n = 0;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        const QStringList c = QString::fromLatin1(linea).simplified().split(QLatin1Char(' '));
+        // "1: POSIX ADVISORY READ 1234 08:02:131090 128 128"; a waiter has "->" after the number.
+        const int i = c.value(1) == QLatin1String("->") ? 1 : 0;
+        if (c.size() >= 6 + i && c.value(1 + i) == QLatin1String("POSIX") && c.value(4 + i) == pid)
+            for (const QString& ino : inodos)
+                if (c.value(5 + i).endsWith(ino))
+                    ++n;
+    }
+    return n;
+}
+
+ServerCall parametro(const QString& valor)
+{
+    return ServerCall(QStringLiteral("zubSetParametros"))
+        .opcion(QStringLiteral("A"))
+        .text(QStringLiteral("Parametro"), QStringLiteral("PRUEBA_COPIAS"))
+        .text(QStringLiteral("Valor"), valor)
+        .text(QStringLiteral("ValorA"), {})
+        .text(QStringLiteral("Unico"), QStringLiteral("N"))
+        .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
+}
+
+class BaseCompartida : public QxTest {
+protected:
+    void SetUp() override
+    {
+        QxTest::SetUp();
+        anterior_ = QDir::currentPath();
+        // The program started from its folder, which holds the database.
+        QDir::setCurrent(home());
+        protegerDialogosDeArchivo(); // as the program's start-up does
+        cn_ = std::make_unique<db::Conexion>(gConexion, db::Cursor::Cliente, 30);
+        cn_->abrir();
+        cn_->ejecutar(parametro(QStringLiteral("antes")));
+    }
+    void TearDown() override
+    {
+        cn_.reset();
+        QDir::setCurrent(anterior_);
+        QxTest::TearDown();
+    }
+
+    // Another program that opens the database, works and closes it.
+    QString otroPrograma(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(QX_BIN_DIR "/qx-db"), QStringList{dbPath()} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    }
+
+    // The program's open-file dialog on the database's folder, shown until it has listed the folder;
+    // `mientras` runs while it is shown, `responder` closes it (reject when empty).
+    QString dialogo(std::function<void(QFileDialog*)> mientras, std::function<void(QFileDialog*)> responder = {},
+                    std::function<QString()> abrir = {})
+    {
+        setPrompts(nullptr);
+        QTimer t;
+        QElapsedTimer reloj;
+        reloj.start();
+        bool hecho = false;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* cuadro = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (cuadro) {
+                mensajes << cuadro->text();
+                cuadro->accept();
+                return;
+            }
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // Long enough for the dialog's gatherer to have read every entry, icons and types included.
+            if (!d || reloj.elapsed() < 1500)
+                return;
+            if (!hecho) {
+                hecho = true;
+                mientras(d);
+                if (responder) {
+                    // Posted: the answer opens boxes of its own, which this timer must still see.
+                    QTimer::singleShot(0, d, [d, responder] { responder(d); });
+                    return;
+                }
+            }
+            d->reject();
+        });
+        t.start(50);
+        const QString elegido = abrir ? abrir()
+                                      : ::prompts().abrirArchivo(QStringLiteral("Cargar Archivo"),
+                                                                 QStringLiteral("Excel Workbook (*.xlsx)"), home());
+        setPrompts(&prompts);
+        return elegido;
+    }
+
+    QString valorGuardado()
+    {
+        standin::Servidor s(dbPath());
+        const db::Answer a = s.query(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro='PRUEBA_COPIAS'"));
+        return a.isEmpty() ? QString() : a.value(0, 0).str();
+    }
+
+    std::unique_ptr<db::Conexion> cn_;
+    QStringList mensajes;
+
+private:
+    QString anterior_;
+};
+
+TEST_F(BaseCompartida, AFileDialogOnTheDatabasesFolderKeepsEveryLockAndTheOtherProgramDeletesNothing)
+{
+    const int antes = candados(dbPath());
+    ASSERT_GT(antes, 0);
+    // The pickers of the program, and a dialog Qt opens by itself (the print dialog's "print to file").
+    const std::function<QString()> dialogos[] = {
+        {},
+        [this] { return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Imprimir a archivo"), home()); },
+    };
+    for (const auto& abrir : dialogos) {
+        int durante = -1;
+        dialogo(
+            [&](QFileDialog* d) {
+                // The folder is listed with its database files, in the view that shows each entry's type.
+                d->setViewMode(QFileDialog::Detail);
+                QTest::qWait(500);
+                durante = candados(dbPath());
+            },
+            {}, abrir);
+        EXPECT_EQ(durante, antes);
+        EXPECT_EQ(candados(dbPath()), antes);
+    }
+
+    // What ./run does before it starts a second copy, then another program that writes and closes.
+    otroPrograma({QStringLiteral("check")});
+    otroPrograma({QStringLiteral("Exec zubSetParametros @Opcion='A', @Parametro='PRUEBA_OTRO', @Valor='x',"
+                                 " @ValorA='', @Unico='N', @IdUsuario='admin'")});
+    EXPECT_TRUE(QFile::exists(dbPath() + QStringLiteral("-wal")));
+
+    const db::Answer r = cn_->ejecutar(parametro(QStringLiteral("despues")));
+    EXPECT_EQ(r.value(0, QStringLiteral("Error")).str(), QString());
+    cn_.reset();
+    db::vaciarPool();
+    EXPECT_EQ(valorGuardado(), QStringLiteral("despues"));
+}
+
+TEST_F(BaseCompartida, TheDatabaseFileChosenInTheDialogIsRefusedAndTheDialogAsksAgain)
+{
+    const int antes = candados(dbPath());
+    int vueltas = 0;
+    const QString elegido = dialogo([](QFileDialog*) {},
+                                    [&](QFileDialog* d) {
+                                        ++vueltas;
+                                        auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                        ASSERT_NE(nombre, nullptr);
+                                        nombre->setText(QStringLiteral("PlantaDemo.db-wal"));
+                                        QTest::keyClick(nombre, Qt::Key_Return);
+                                    });
+    EXPECT_EQ(elegido, QString());
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].contains(QStringLiteral("PlantaDemo.db-wal es la base de datos de la empresa")))
+        << mensajes[0].toStdString();
+    EXPECT_EQ(candados(dbPath()), antes);
+}
+
+// Defence in depth: when the locks are lost anyway (here a descriptor of the file opened and closed
+// behind SQLite) and the other program deletes the log, the next write says so and reports nothing saved.
+TEST_F(BaseCompartida, AWriteIntoALogDeletedByAnotherProgramIsRefusedInSpanish)
+{
+    const int antes = candados(dbPath());
+    {
+        QFile f(dbPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    }
+    EXPECT_LT(candados(dbPath()), antes);
+    otroPrograma({QStringLiteral("check")});
+
+    try {
+        const db::Answer r = cn_->ejecutar(parametro(QStringLiteral("perdido")));
+        ADD_FAILURE() << "no refusal: " << r.value(0, QStringLiteral("Error")).str().toStdString();
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(QString(e.what()).contains(QLatin1String(standin::kMensajeCerrada))) << e.what();
+    }
+    // Every later write of that connection is refused as well.
+    EXPECT_THROW(cn_->ejecutar(parametro(QStringLiteral("perdido"))), db::DbError);
+    cn_.reset();
+    db::vaciarPool();
+    EXPECT_EQ(valorGuardado(), QStringLiteral("antes"));
+    standin::Servidor s(dbPath());
+    EXPECT_EQ(s.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).str(), QStringLiteral("ok"));
+}
+
+} // namespace
