@@ -305,7 +305,8 @@ void enfocarPrimerControl(QWidget* ventana)
 {
     if (!ventana)
         return;
-    QWidget* primero = nullptr;
+    QWidget* boton = nullptr;   // else the first button (or tab strip): it takes a key
+    QWidget* primero = nullptr; // else whatever takes the focus, a locked box too
     for (QWidget* c = ventana->nextInFocusChain(); c && c != ventana; c = c->nextInFocusChain()) {
         if (c->window() != ventana || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) ||
             c->focusProxy())
@@ -314,11 +315,13 @@ void enfocarPrimerControl(QWidget* ventana)
             c->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
+        if (!boton && (qobject_cast<QAbstractButton*>(c) || qobject_cast<QTabBar*>(c)))
+            boton = c;
         if (!primero)
             primero = c;
     }
-    if (primero)
-        primero->setFocus(Qt::ActiveWindowFocusReason);
+    if (QWidget* c = boton ? boton : primero)
+        c->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 namespace {
@@ -409,7 +412,9 @@ bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
 void Form::encimaDeAbridor()
 {
     QWindow* propia = windowHandle();
-    if (!propia)
+    // The offscreen platform has no window manager to keep one window above another, and never activates
+    // a window that names one it stays above.
+    if (!propia || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     QWidget* abridor = opener_ ? opener_->window() : Activaciones::instancia().ultima();
     if (!abridor)
@@ -442,22 +447,6 @@ void Form::showEvent(QShowEvent* e)
         enfocarPrimerControl(this);
     // After Activate: some windows name their opener there.
     encimaDeAbridor();
-}
-
-// Giving a window the focus names none of its controls: the focus goes on to the control it had last, else
-// to the first that takes input.
-void Form::focusInEvent(QFocusEvent* e)
-{
-    QWidget::focusInEvent(e);
-    QTimer::singleShot(0, this, [this] {
-        if (QApplication::focusWidget() != this || !isEnabled())
-            return;
-        QWidget* c = ultimoFoco_;
-        if (c && c->window() == this && c->isVisible() && c->isEnabled())
-            c->setFocus(Qt::OtherFocusReason);
-        else
-            enfocarPrimerControl(this);
-    });
 }
 
 void Form::hideEvent(QHideEvent* e)

@@ -59,7 +59,6 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -123,8 +122,8 @@ bool tomaEntrada(const QWidget* control);
 // Marks a read-only box whose lookup its window handles itself, so it still takes input (alPedirConsulta
 // marks its boxes).
 void marcarConsulta(QWidget* campo);
-// Gives the focus to the first control of the window's tab order that takes input (else the first that
-// takes the focus). Every window and dialog that becomes active with no control focused gets this.
+// Gives the focus to the first control of the window's tab order that takes input, else to its first
+// button, else to the first control that takes the focus. Every window and dialog that becomes active with no control focused gets this.
 void enfocarPrimerControl(QWidget* ventana);
 // The window `ventana` is shown above (its transient parent), nullptr when none. A window shown while
 // another of the program stays on screen is kept above it; one shown after its opener hid is not.
