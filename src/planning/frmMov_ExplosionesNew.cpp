@@ -34,6 +34,7 @@ frmMov_ExplosionesNew::frmMov_ExplosionesNew()
     Requerimientos->setObjectName(QStringLiteral("Requerimientos"));
     Requerimientos->setReadOnly(true);
     Requerimientos->installEventFilter(this);
+    marcarConsulta(Requerimientos); // its double-click chooses the requisitions
     btActualizar = boton(this, "btActualizar", QStringLiteral("Grabar"));
     btRegresar = boton(this, "btRegresar", QStringLiteral("Salir"));
     conectar(btActualizar, &QPushButton::clicked, this, [this] { Grabar(); });

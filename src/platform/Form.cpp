@@ -5,6 +5,7 @@
 #include "platform/KeyFilters.h"
 #include "platform/Prompts.h"
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
@@ -37,7 +38,21 @@ void setTag(QWidget* w, const QString& valor)
 // is hidden or closed stops being it.
 namespace {
 void asegurarFoco(QWidget* ventana);
+
+// A disabled opener the user clicked or the window manager activated: the window its chain ends in comes
+// to the front with the focus (the one the user works in). False when it opened none.
+bool traerCadena(QWidget* opener)
+{
+    QWidget* ultima = ultimaDeCadena(opener);
+    if (!ultima)
+        return false;
+    if (ultima->isMinimized())
+        ultima->showNormal();
+    ultima->raise();
+    ultima->activateWindow();
+    return true;
 }
+} // namespace
 
 class Activaciones : public QObject {
 public:
@@ -71,8 +86,13 @@ public:
         if (!ventana || !pulsacion_.valida || pulsacion_.ventana == ventana || !ultimaEntradaRaton_)
             return;
         abiertaPorClic_ = ventana;
+        ventanaDelClic_ = pulsacion_.ventana;
         clicApertura_ = pulsacion_.momento;
         tragarSoltar_ = false;
+        // The rest of that click may land on another window (the opener, or the desktop where a menu that
+        // hid itself was) and the window manager gives that one the focus, or keeps it from the new window
+        // as input that came after it: once the click is over the new window is the active one.
+        QTimer::singleShot(QApplication::doubleClickInterval() + 50, this, [this] { activarAbierta(); });
     }
 
 protected:
@@ -85,7 +105,21 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            return receptor->isWidgetType() && raton(static_cast<QWidget*>(receptor), static_cast<QMouseEvent*>(e));
+            // A click from the window system is seen where it enters the window, before the control under
+            // it takes the focus; an event sent to a control by code, at the control.
+            if (auto* qw = qobject_cast<QWindow*>(receptor)) {
+                auto* m = static_cast<QMouseEvent*>(e);
+                vistoEnVentana_ = {e->type(), m->timestamp()};
+                QWidget* tope = widgetDe(qw);
+                return tope && raton(tope, m);
+            }
+            if (receptor->isWidgetType()) {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (vistoEnVentana_ == std::pair<QEvent::Type, quint64>(e->type(), m->timestamp()))
+                    return false;
+                return raton(static_cast<QWidget*>(receptor), m);
+            }
+            return false;
         case QEvent::Polish:
             // A click on a tab heading gives the tab strip the focus, so keys bound to it act after a click.
             if (auto* barra = qobject_cast<QTabBar*>(receptor); barra && (barra->focusPolicy() & Qt::TabFocus))
@@ -127,6 +161,10 @@ private:
     {
         ultimaEntradaRaton_ = true;
         QWidget* ventana = w->window();
+        // A click on a window disabled under its child: the child comes forward, the click goes no further.
+        if (m->type() != QEvent::MouseButtonRelease && !ventana->isEnabled() && qobject_cast<Form*>(ventana) &&
+            !QApplication::activeModalWidget() && traerCadena(ventana))
+            return true;
         if (abiertaPorClic_ && ventana == abiertaPorClic_) {
             if (m->type() == QEvent::MouseButtonRelease && tragarSoltar_) {
                 tragarSoltar_ = false;
@@ -135,14 +173,28 @@ private:
             const quint64 t = m->timestamp();
             if (t >= clicApertura_ && t - clicApertura_ <= quint64(QApplication::doubleClickInterval())) {
                 tragarSoltar_ = m->type() != QEvent::MouseButtonRelease;
+                QTimer::singleShot(0, this, [this] { activarAbierta(); });
                 return true;
             }
             abiertaPorClic_ = nullptr;
+        } else if (abiertaPorClic_ && ventana == ventanaDelClic_ && m->timestamp() >= clicApertura_ &&
+                   m->timestamp() - clicApertura_ <= quint64(QApplication::doubleClickInterval())) {
+            QTimer::singleShot(0, this, [this] { activarAbierta(); });
         }
         // An event made without a time (by code) tells nothing about the user's clicks.
         if (m->type() == QEvent::MouseButtonPress && (pulsacion_.ventana != ventana || pulsacion_.momento != m->timestamp()))
             pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0};
         return false;
+    }
+
+    void activarAbierta()
+    {
+        QWidget* v = abiertaPorClic_;
+        if (v && v->isVisible() && v->isEnabled() && !v->isActiveWindow() && !QApplication::activeModalWidget() &&
+            !QApplication::activePopupWidget()) {
+            v->raise();
+            v->activateWindow();
+        }
     }
 
 private:
@@ -182,8 +234,16 @@ private:
         if (!f)
             return;
         // A disabled window (an opener while its child is open) cannot become the program's active
-        // window; a hidden or closing one is on its way out.
-        if (!f->isEnabled() || !f->isVisible() || f->cerrando_)
+        // window: the window manager activated it on a click, so its child comes forward. A hidden or
+        // closing one is on its way out.
+        if (!f->isEnabled() && f->isVisible() && !f->cerrando_) {
+            QTimer::singleShot(0, f, [f = QPointer<Form>(f)] {
+                if (f && !f->isEnabled() && f->isActiveWindow() && !QApplication::activeModalWidget())
+                    traerCadena(f);
+            });
+            return;
+        }
+        if (!f->isVisible() || f->cerrando_)
             return;
         if (recienMostrada_ == f) {
             recienMostrada_ = nullptr;
@@ -208,25 +268,45 @@ private:
     } pulsacion_;                    // the last mouse press, and the window it was in
     bool ultimaEntradaRaton_ = false; // the user's last input was the mouse (no key since)
     QPointer<QWidget> abiertaPorClic_;
+    std::pair<QEvent::Type, quint64> vistoEnVentana_{QEvent::None, 0}; // the last mouse event seen at its window
+    QPointer<QWidget> ventanaDelClic_; // the window the click that opened it was in
     quint64 clicApertura_ = 0;
     bool tragarSoltar_ = false;      // a press was dropped: its release goes too
 };
 
 namespace {
+// Set on a read-only box whose lookup key makes it a control the user works in.
+const char* const kConsulta = "qx_consulta";
+} // namespace
 
-// A control the user works in: not a button, not a tab strip (a read-only box still takes its lookup keys).
-bool tomaEntrada(QWidget* c)
+bool tomaEntrada(const QWidget* c)
 {
-    return !qobject_cast<QAbstractButton*>(c) && !qobject_cast<QTabBar*>(c);
+    if (!c || qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QTabBar*>(c))
+        return false;
+    bool soloLectura = false;
+    if (auto* e = qobject_cast<const QLineEdit*>(c))
+        soloLectura = e->isReadOnly();
+    else if (auto* p = qobject_cast<const QPlainTextEdit*>(c))
+        soloLectura = p->isReadOnly();
+    else if (auto* t = qobject_cast<const QTextEdit*>(c))
+        soloLectura = t->isReadOnly();
+    else if (auto* n = qobject_cast<const QAbstractSpinBox*>(c))
+        soloLectura = n->isReadOnly();
+    return !soloLectura || c->property(kConsulta).toBool();
 }
 
-} // namespace
+void marcarConsulta(QWidget* campo)
+{
+    if (campo)
+        campo->setProperty(kConsulta, true);
+}
 
 void enfocarPrimerControl(QWidget* ventana)
 {
     if (!ventana)
         return;
-    QWidget* primero = nullptr;
+    QWidget* boton = nullptr;   // else the first button (or tab strip): it takes a key
+    QWidget* primero = nullptr; // else whatever takes the focus, a locked box too
     for (QWidget* c = ventana->nextInFocusChain(); c && c != ventana; c = c->nextInFocusChain()) {
         if (c->window() != ventana || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) ||
             c->focusProxy())
@@ -235,11 +315,13 @@ void enfocarPrimerControl(QWidget* ventana)
             c->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
+        if (!boton && (qobject_cast<QAbstractButton*>(c) || qobject_cast<QTabBar*>(c)))
+            boton = c;
         if (!primero)
             primero = c;
     }
-    if (primero)
-        primero->setFocus(Qt::ActiveWindowFocusReason);
+    if (QWidget* c = boton ? boton : primero)
+        c->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 namespace {
@@ -324,20 +406,47 @@ bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
     }
 }
 
+// Shown by a window that stays on screen: the window manager keeps this one above it, so a click on the
+// opener (disabled under it or not) does not bury it. The show event comes before the window system maps
+// the window, which is when the relation is passed on.
+void Form::encimaDeAbridor()
+{
+    QWindow* propia = windowHandle();
+    // The offscreen platform has no window manager to keep one window above another, and never activates
+    // a window that names one it stays above.
+    if (!propia || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QWidget* abridor = opener_ ? opener_->window() : Activaciones::instancia().ultima();
+    if (!abridor)
+        abridor = qobject_cast<Form*>(QApplication::activeWindow());
+    auto* f = qobject_cast<Form*>(abridor);
+    const bool queda = abridor && abridor != this && abridor->isVisible() && abridor->windowHandle() && !(f && f->cerrando_);
+    propia->setTransientParent(queda ? abridor->windowHandle() : nullptr);
+}
+
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (mostrado_)
+    if (mostrado_) {
+        if (!e->spontaneous())
+            encimaDeAbridor();
         return;
+    }
     mostrado_ = true;
     cargar();
     Activaciones::instancia().mostrada(this);
     Activaciones::instancia().mostradaPorPrimeraVez(this);
     activar();
+    // A fixed border: the user cannot drag it to another size (the window system is told before it maps
+    // the window).
+    if ((windowFlags() & Qt::MSWindowsFixedSizeDialogHint) && minimumSize() != maximumSize())
+        setFixedSize(size());
     // A window that names no control for the focus opens in the first one that takes input (the system
     // would take the first of the tab order, a button or a tab strip too).
     if (!focusWidget() && isEnabled())
         enfocarPrimerControl(this);
+    // After Activate: some windows name their opener there.
+    encimaDeAbridor();
 }
 
 void Form::hideEvent(QHideEvent* e)
@@ -368,6 +477,10 @@ void Form::closeEvent(QCloseEvent* e)
     }
     e->accept();
     cerrando_ = true;
+    // The windows kept above this one stay on their own (a login that closes under the menu it opened).
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != this && transitoriaDe(t) == this)
+            t->windowHandle()->setTransientParent(nullptr);
     quitarDelRegistro(this);
     Activaciones::instancia().olvidar(this);
     if (opener_)
@@ -437,6 +550,44 @@ void mostrar(QWidget* w)
     w->activateWindow();
 }
 
+QWidget* transitoriaDe(const QWidget* ventana)
+{
+    QWindow* h = ventana ? ventana->windowHandle() : nullptr;
+    QWindow* padre = h ? h->transientParent() : nullptr;
+    if (!padre)
+        return nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == padre)
+            return t;
+    return nullptr;
+}
+
+QWidget* ultimaDeCadena(const QWidget* opener)
+{
+    if (!opener)
+        return nullptr;
+    const QWidget* actual = opener->window();
+    QWidget* ultima = nullptr;
+    // A chain is short; the bound only guards against a window named as its own opener's opener.
+    for (int paso = 0; paso < 16; ++paso) {
+        QWidget* siguiente = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (t == actual || t == opener || !t->isVisible())
+                continue;
+            auto* f = qobject_cast<Form*>(t);
+            const bool abierta = (f && f->opener() && f->opener()->window() == actual) || transitoriaDe(t) == actual;
+            // Of two windows it opened, the one the user can work in.
+            if (abierta && (!siguiente || (t->isEnabled() && !siguiente->isEnabled())))
+                siguiente = t;
+        }
+        if (!siguiente)
+            break;
+        ultima = siguiente;
+        actual = siguiente;
+    }
+    return ultima;
+}
+
 void mostrarHijo(Form* hijo, QWidget* opener)
 {
     if (!hijo)
@@ -497,6 +648,7 @@ void alPedirConsulta(QWidget* campo, std::function<void()> consulta)
 {
     if (!campo)
         return;
+    marcarConsulta(campo);
     auto* filtro = new FiltroConsulta(campo, std::move(consulta));
     campo->installEventFilter(filtro);
     // Double-clicks of scrolling controls land on their viewport.

@@ -63,6 +63,7 @@ protected:
 
 private:
     friend class Activaciones;
+    void encimaDeAbridor();
     bool cargado_ = false;
     bool mostrado_ = false;
     bool activadoAlMostrar_ = false; // the first show ran Activate; the focus change it causes must not
@@ -115,9 +116,22 @@ void mostrarHijo(Form* hijo, QWidget* opener);
 QWidget* ventanaDelUsuario();
 // Shows a window without blocking and brings it to the front.
 void mostrar(QWidget* w);
-// Gives the focus to the first control of the window's tab order that takes input (else the first that
-// takes the focus). Every window and dialog that becomes active with no control focused gets this.
+// A control the user works in: not a button nor a tab strip, and not a read-only box unless a lookup key
+// (F1 or a double-click) works in it.
+bool tomaEntrada(const QWidget* control);
+// Marks a read-only box whose lookup its window handles itself, so it still takes input (alPedirConsulta
+// marks its boxes).
+void marcarConsulta(QWidget* campo);
+// Gives the focus to the first control of the window's tab order that takes input, else to its first
+// button, else to the first control that takes the focus. Every window and dialog that becomes active with no control focused gets this.
 void enfocarPrimerControl(QWidget* ventana);
+// The window `ventana` is shown above (its transient parent), nullptr when none. A window shown while
+// another of the program stays on screen is kept above it; one shown after its opener hid is not.
+QWidget* transitoriaDe(const QWidget* ventana);
+// The last window of the chain `opener` opened and that is still open: the one the user works in while
+// the opener is disabled under it; nullptr when it opened none. A click on a disabled opener brings it
+// to the front with the focus.
+QWidget* ultimaDeCadena(const QWidget* opener);
 // Enables a window, brings it to the front and gives it the focus (the child closing steps).
 void habilitarYEnfocar(QWidget* w);
 

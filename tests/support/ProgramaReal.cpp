@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -77,6 +79,60 @@ void Usuario::cerrarVentana(std::function<QWidget*()> buscar)
         if (QWidget* w = buscar())
             cerrarConLaCruz(w);
     });
+}
+
+namespace {
+// Runs an xdotool command line made of numbers and fixed words only.
+void xdotool(const QStringList& args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+} // namespace
+
+void Usuario::clicReal(std::function<QWidget*()> buscar, int veces, std::function<QPoint(QWidget*)> donde)
+{
+    const QPoint p = ver([&] {
+        QWidget* w = buscar();
+        if (!w)
+            return QPoint(-1, -1);
+        return w->mapToGlobal(donde ? donde(w) : w->rect().center());
+    });
+    if (p.x() < 0 || !vivo())
+        return;
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QString::number(veces), QStringLiteral("--delay"), QStringLiteral("90"),
+             QStringLiteral("1")});
+}
+
+void Usuario::teclearReal(const QString& texto)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
+}
+
+bool escritorioReal()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QList<quintptr> apilado()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished();
+    const QString salida = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<quintptr> ids;
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(salida); it.hasNext();)
+        ids << it.next().captured().mid(2).toULongLong(nullptr, 16);
+    return ids;
+}
+
+bool apiladaEncima(QWidget* arriba, QWidget* abajo)
+{
+    const QList<quintptr> ids = apilado();
+    const qsizetype a = ids.indexOf(quintptr(arriba->winId()));
+    const qsizetype b = ids.indexOf(quintptr(abajo->winId()));
+    return a >= 0 && b >= 0 && a > b;
 }
 
 namespace {

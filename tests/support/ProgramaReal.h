@@ -66,6 +66,12 @@ public:
 
     bool vivo() const { return vivo_->load(); }
 
+    // On a real X server (see escritorioReal): input through the server itself, so the window manager sees
+    // it as it sees a user's. A click (or `veces` quick clicks) at `donde` in the widget (its middle when
+    // not given); text typed into whatever window has the keyboard focus.
+    void clicReal(std::function<QWidget*()> buscar, int veces = 1, std::function<QPoint(QWidget*)> donde = {});
+    void teclearReal(const QString& texto);
+
 private:
     friend class ProgramaReal;
     void enviar(std::function<void()> f); // queued to the window thread, skipped once the program ended
@@ -96,6 +102,14 @@ private:
     QTemporaryDir home_;
     QByteArray homeAnterior_;
 };
+
+// True when the program runs on an X server (with a window manager, as ./test starts one), where stacking,
+// activation and real input can be checked; tests of those skip elsewhere.
+bool escritorioReal();
+// The program's windows as the window manager stacks them, bottom first (_NET_CLIENT_LIST_STACKING).
+QList<quintptr> apilado();
+// True when the window manager stacks `arriba` above `abajo`.
+bool apiladaEncima(QWidget* arriba, QWidget* abajo);
 
 // The close box of a window, as the window system sends it.
 void cerrarConLaCruz(QWidget* w);
