@@ -23,6 +23,7 @@
 #include "planning/frmMov_SolProdCon.h"
 #include "planning/frmRep_Explosion.h"
 #include "shell/fLogin.h"
+#include "shell/frmMenu.h"
 #include "shell/frmMenuOld.h"
 #include "shell/zXML.h"
 #include "platform/KeyFilters.h"
@@ -32,6 +33,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -61,10 +65,18 @@ struct Ventana {
     const char* pendienteEditor = nullptr;
     const char* pendienteFila = nullptr;
     const char* pendienteEncima = nullptr;
+    // What the user does in the window to remove a row of grid or list `rejillaBorrada` (keys and clicks,
+    // the question answered "Sí"); after it no row is current.
+    std::function<void()> borrar = {};
+    const char* rejillaBorrada = nullptr;
+    // A notice that closes itself a moment later: only its opening above its opener is checked.
+    bool seCierraSola = false;
 };
 
 // The window that opened the child being tested (the active one when the user acted in it).
 QPointer<QWidget> gOpener;
+// The test's scripted answers to questions.
+ScriptedPrompts* gPrompts = nullptr;
 
 using Paso = std::function<void()>;
 
@@ -181,6 +193,159 @@ Paso enterEnFila(const char* grid, const char* texto)
     };
 }
 
+// Types `texto` in the active window's box `campo` after a click on it, then Enter.
+Paso escribir(const char* campo, const char* texto)
+{
+    return [campo, texto] {
+        auto* c = enActiva<QLineEdit>(campo);
+        ASSERT_TRUE(c && c->isVisible()) << "no box " << campo;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QTest::keyClicks(c, QString::fromUtf8(texto));
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+}
+
+// A double-click on the active window's control `nombre`.
+Paso dobleClic(const char* nombre)
+{
+    return [nombre] {
+        auto* c = enActiva<QWidget>(nombre);
+        ASSERT_TRUE(c && c->isVisible()) << "no control " << nombre;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QTest::mouseDClick(c, Qt::LeftButton, {}, c->rect().center());
+    };
+}
+
+// Key `k` in the active window's control `nombre`, clicked first unless the focus is already in it.
+Paso tecla(const char* nombre, Qt::Key k)
+{
+    return [nombre, k] {
+        auto* c = enActiva<QWidget>(nombre);
+        ASSERT_TRUE(c && c->isVisible()) << "no control " << nombre;
+        QWidget* f = QApplication::focusWidget();
+        if (!f || (f != c && !c->isAncestorOf(f))) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(c);
+            QWidget* blanco = area ? area->viewport() : c;
+            QTest::mouseClick(blanco, Qt::LeftButton, {}, blanco->rect().center());
+        }
+        QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : c;
+        QTest::keyPress(destino, k);
+        if (QPointer<QWidget> d(destino); d)
+            QTest::keyRelease(d, k);
+    };
+}
+
+// A click on the row of grid `grid` as `fila` does, then key `k` on the grid.
+Paso teclaEnFila(const char* grid, const char* texto, Qt::Key k)
+{
+    return [grid, texto, k] {
+        fila(grid, texto)();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        tecla(grid, k)();
+    };
+}
+
+// A click on the item of list view `lista` as `item` does, then key `k` on the list.
+Paso teclaEnItem(const char* lista, const char* texto, Qt::Key k)
+{
+    return [lista, texto, k] {
+        item(lista, texto, false)();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        tecla(lista, k)();
+    };
+}
+
+// A click on the cell of column titled `titulo` in the row of grid `grid` whose some column reads `texto`.
+Paso celda(const char* grid, const char* texto, const char* titulo, bool doble)
+{
+    return [grid, texto, titulo, doble] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g) << "no grid " << grid;
+        int col = -1;
+        for (int c = 0; c < g->Cols() && col < 0; ++c)
+            if (g->TextMatrix(0, c) == QString::fromUtf8(titulo))
+                col = c;
+        ASSERT_GE(col, 0) << grid << " has no column " << titulo;
+        int r = -1;
+        for (int i = g->FixedRows(); i < g->Rows() && r < 0; ++i)
+            for (int c = 0; c < g->Cols() && r < 0; ++c)
+                if (!g->RowHidden(i) && (!texto || g->TextMatrix(i, c) == QString::fromUtf8(texto)))
+                    r = i;
+        ASSERT_GE(r, 0) << grid << " has no row " << (texto ? texto : "");
+        g->scrollTo(g->model()->index(r - g->FixedRows(), col));
+        if (doble)
+            dobleClicCelda(g, r, col);
+        else
+            clicCelda(g, r, col);
+    };
+}
+
+// A click on tab `i` of the active window's tab widget `nombre`.
+Paso pestana(const char* nombre, int i)
+{
+    return [nombre, i] {
+        auto* t = enActiva<QTabWidget>(nombre);
+        ASSERT_TRUE(t && t->isVisible()) << "no tabs " << nombre;
+        QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
+    };
+}
+
+// Key `k` on the tab strip of the active window's tab widget `nombre`, its current tab clicked first.
+Paso teclaEnPestanas(const char* nombre, Qt::Key k)
+{
+    return [nombre, k] {
+        auto* t = enActiva<QTabWidget>(nombre);
+        ASSERT_TRUE(t && t->isVisible()) << "no tabs " << nombre;
+        QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(t->currentIndex()).center());
+        QTest::keyClick(t->tabBar(), k);
+    };
+}
+
+// The row reading `texto` of the active window's drop-down `nombre` (the first for null), chosen with
+// the mouse in its open list.
+Paso elegir(const char* nombre, const char* texto)
+{
+    return [nombre, texto] {
+        auto* c = enActiva<QComboBox>(nombre);
+        ASSERT_TRUE(c && c->isVisible()) << "no drop-down " << nombre;
+        const int i = texto ? c->findText(QString::fromUtf8(texto)) : 0;
+        ASSERT_GE(i, 0) << nombre << " has no row " << (texto ? texto : "");
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QAbstractItemView* v = c->view();
+        ASSERT_TRUE(QTest::qWaitFor([v] { return v->isVisible(); })) << nombre << ": the list did not open";
+        QTest::keyClick(v, Qt::Key_Home);
+        for (int n = 0; n < i; ++n)
+            QTest::keyClick(v, Qt::Key_Down);
+        QTest::keyClick(v, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([c, i] { return c->currentIndex() == i; })) << nombre << ": the row was not chosen";
+    };
+}
+
+// Waits for the window of class `clase` to come to the front (one the program opens by itself).
+Paso esperar(const char* clase)
+{
+    return [clase] {
+        ASSERT_TRUE(QTest::qWaitFor([clase] {
+            return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(clase);
+        }, 8000)) << clase << " did not come to the front";
+    };
+}
+
+// Steps a user takes in the window under test, one after another.
+std::function<void()> pasos(std::initializer_list<Paso> lista)
+{
+    return [l = std::vector<Paso>(lista)] {
+        for (const Paso& p : l) {
+            p();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            QApplication::processEvents();
+        }
+    };
+}
+
 // A child: its opener opened as its own row does, then what the user does there.
 std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_list<Paso> pasos)
 {
@@ -221,14 +386,22 @@ std::function<void()> delMenuAnterior(const char* ventana)
     return [ventana] { ASSERT_TRUE(abrirVentanaMenuAnterior(QString::fromLatin1(ventana))) << ventana; };
 }
 
+// Rules the platform does not hold yet in some windows (skipped only there, for that rule).
+constexpr const char* kOpenerTapaAlHijo =
+    "a click on the disabled opener raises it over its child, and the child loses the front";
+constexpr const char* kFocoEnSoloLectura = "the window opens with the focus in a read-only box that has no lookup";
+constexpr const char* kEnterPasaElLimite = "Enter in the multi-line box at its limit adds a line break past the limit";
+constexpr const char* kBorradoDejaFila = "after a row is removed another row stays current";
+constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
+
 const Ventana kVentanas[] = {
     // The menu's registry.
     {"PC0", delMenu("PC0")},
     {"PC1", delMenu("PC1")},
     {"PC2", delMenu("PC2")},
     {"PC3", delMenu("PC3")},
-    {"PC4", delMenu("PC4")},
-    {"PC5", delMenu("PC5")},
+    {.nombre = "PC4", .abrir = delMenu("PC4"), .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
+    {.nombre = "PC5", .abrir = delMenu("PC5"), .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
     {"PM0", delMenu("PM0")},
@@ -254,6 +427,7 @@ const Ventana kVentanas[] = {
     {"frmCon_ConsultaConsumos", delMenuAnterior("frmCon_ConsultaConsumos")},
     // Opened directly: nothing in the running program opens them.
     {"fLogin", directa<fLogin>()},
+    {"frmMenu", directa<frmMenu>()},
     {"frmMenuOld", directa<frmMenuOld>(), "its options are clickable labels: no control takes the focus"},
     {"zConsultas", directa<zConsultas>()},
     {"frmCat_FormulasTiposCon", directa<frmCat_FormulasTiposCon>()},
@@ -263,22 +437,34 @@ const Ventana kVentanas[] = {
     {"zXML", directa<zXML>()},
 };
 
-// Rules the platform does not hold yet in some children (skipped only there, for that rule).
-constexpr const char* kOpenerTapaAlHijo =
-    "a click on the disabled opener raises it over its child, and the child loses the front";
-constexpr const char* kFocoEnSoloLectura = "the window opens with the focus in a read-only box that has no lookup";
-constexpr const char* kEnterPasaElLimite = "Enter in the multi-line box at its limit adds a line break past the limit";
-constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
-
 // Every child window and dialog, opened as the user opens it from its opener; the name says the path.
 std::function<void()> ordenNueva() { return hija(delMenu("PM0"), {boton("N")}); }
 std::function<void()> ordenModificada() { return hija(delMenu("PM0"), {fila("vsData", "1014"), boton("M")}); }
 std::function<void()> requerimiento() { return hija(delMenu("PM3"), {fila("vsData", nullptr, true)}); }
 std::function<void()> entregaMP() { return hija(delMenu("PM1"), {fila("vsData", "1003"), boton("MP")}); }
+std::function<void()> cierre() { return hija(delMenu("PM6"), {escribir("IdOrdenProduccion", "1007")}); }
+std::function<void()> costeo() { return hija(delMenu("PM2"), {fila("vsData", "1007", true), esperar("frmMov_OrdenContaDet")}); }
+std::function<void()> editorFormula() { return hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", "1", true)}); }
+// Version 12 is not validated yet: its components and presentations take changes.
+std::function<void()> versionCompleta() { return hija(editorFormula(), {elegir("IdVersion", "PRUEBA SIN AZUCAR COMPLETA")}); }
+std::function<void()> datosVersion() { return hija(versionCompleta(), {boton("K3")}); }
+std::function<void()> ordenConFormula()
+{
+    return hija(ordenNueva(), {consulta("IdFormula"), escribir("Consulta", ""), teclaEnItem("lvData", nullptr, Qt::Key_Return)});
+}
+std::function<void()> verificacion() { return hija(ordenConFormula(), {pulsar("cVerificar")}); }
+std::function<void()> etiquetas() { return hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ"), fila("vsData", nullptr, true)}); }
+std::function<void()> conexiones() { return hija(directa<fLogin>(), {pulsar("cEmpresas")}); }
+std::function<void()> autoSurtido() { return hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}); }
+std::function<void()> planDetalle()
+{
+    return hija(delMenuAnterior("frmMov_Planeacion"), {elegir("IdAreaProduccion", "TODAS LAS AREAS"), fila("vsData", nullptr, true)});
+}
+std::function<void()> aperturaModificada() { return hija(directa<frmMov_AperturasCon>(), {item("lvData", nullptr)}); }
 
 const Ventana kHijas[] = {
     {.nombre = "PM0_Nueva", .abrir = ordenNueva(), .clase = "frmMov_OrdenesNew"},
-    {.nombre = "PM0_Modificar", .abrir = ordenModificada(), .clase = "frmMov_OrdenesNew", .pendienteEditor = kTabAbreEditorRehusado},
+    {.nombre = "PM0_Modificar", .abrir = ordenModificada(), .clase = "frmMov_OrdenesNew"},
     {.nombre = "PM0_Iniciar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1003"), boton("I")}), .clase = "frmMov_OrdenesInicio"},
     {.nombre = "PM0_FechasLote", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("RF")}), .clase = "frmMov_OrdenesFechas"},
     {.nombre = "PM0_Finalizar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F")}), .clase = "frmMov_OrdenesFin"},
@@ -288,13 +474,15 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC4_Nuevo", .abrir = hija(delMenu("PC4"), {boton("N")}), .clase = "frmCat_AuditoresCalidadData"},
     {.nombre = "PC5_Nuevo", .abrir = hija(delMenu("PC5"), {boton("N")}), .clase = "frmCat_AreasData"},
-    {.nombre = "PM1_MP", .abrir = entregaMP(), .clase = "frmMov_EntregaMPMOData"},
+    {.nombre = "PM1_MP", .abrir = entregaMP(), .clase = "frmMov_EntregaMPMOData",
+     .borrar = pasos({teclaEnFila("vsDetalle", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsDetalle"},
     {.nombre = "PM1_MP_Existencias", .abrir = hija(entregaMP(), {enterEnFila("vsMPME", nullptr)}), .clase = "frmMov_EntregaMPMOArticulos"},
-    {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew", .pendienteLimite = kEnterPasaElLimite},
-    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .clase = "frmMov_ReqData"},
+    {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew"},
+    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .clase = "frmMov_ReqData",
+     .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
     {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .clase = "frmMov_ReqArtNew"},
     {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData"},
-    {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew", .pendienteLimite = kEnterPasaElLimite},
+    {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew"},
     {.nombre = "PM8_Explosion", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ex")}), .clase = "frmMov_ExplosionesExp"},
     {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .clase = "frmMov_ExplosionesArt"},
     {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .clase = "frmMov_SurtidosDet"},
@@ -302,7 +490,63 @@ const Ventana kHijas[] = {
     {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
     {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew"},
-    {.nombre = "Aperturas_Modificar", .abrir = hija(directa<frmMov_AperturasCon>(), {item("lvData", nullptr)}), .clase = "frmMov_AperturasData"},
+    {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(), .clase = "frmMov_AperturasData",
+     .borrar = pasos({teclaEnItem("lvData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "lvData"},
+    {.nombre = "Aperturas_Modificar_Articulo", .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert)}), .clase = "frmMov_AperturasArtCon"},
+    {.nombre = "Aperturas_Nuevo_Bodega", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo"), consulta("BodegaSalida")}), .clase = "frmConsultas"},
+    // Closing an order.
+    {.nombre = "PM6_Orden", .abrir = cierre(), .clase = "frmMov_OrdenesCierre",
+     .borrar = pasos({teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsEV"},
+    {.nombre = "PM6_Producido", .abrir = hija(cierre(), {enterEnFila("vsDetalle", nullptr)}), .clase = "frmMov_OrdenesCierre01"},
+    {.nombre = "PM6_Devolver", .abrir = hija(cierre(), {pestana("SSTab1", 1), fila("vsMP", nullptr), enterEnFila("vsMPDetalle", nullptr)}), .clase = "frmMov_OrdenesCierre02"},
+    {.nombre = "PM6_Devoluciones", .abrir = hija(cierre(), {pestana("SSTab1", 1), teclaEnFila("vsMP", nullptr, Qt::Key_F8)}), .clase = "frmMov_OrdenesCierre03",
+     .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
+    {.nombre = "PM6_Cerrar", .abrir = hija(cierre(), {boton("C")}), .clase = "frmMov_OrdenesCierre04"},
+    {.nombre = "PM6_Envase", .abrir = hija(cierre(), {teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Insert)}), .clase = "frmMov_OrdenesCierreEV"},
+    // Costing a finished order.
+    {.nombre = "PM2_Costeando", .abrir = hija(delMenu("PM2"), {fila("vsData", "1007", true)}), .sinFoco = "a notice with no control", .clase = "frmMov_OrdenContaTemp", .seCierraSola = true},
+    {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet"},
+    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .clase = "frmMov_OrdenContaDet2"},
+    {.nombre = "PM2_Costeo_Variaciones", .abrir = hija(costeo(), {fila("vsData", nullptr, true)}), .clase = "frmCat_ArticulosVariaciones"},
+    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .clase = "frmMov_OrdenProduccionDetalleGastos"},
+    // The formula editor and its dialogs, from a search of the formula list.
+    {.nombre = "PC0_Modificar", .abrir = editorFormula(), .clase = "frmCat_FormulasData"},
+    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .clase = "frmCat_FormulasData"},
+    {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}), .clase = "frmCat_FormulasComponente"},
+    {.nombre = "PC0_Modificar_Componente_Ingrediente",
+     .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", ""), teclaEnFila("vsData", nullptr, Qt::Key_Return)}),
+     .clase = "frmCat_FormulasIng"},
+    {.nombre = "PC0_Modificar_Ingrediente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), fila("vsComponentes", "MP-001", true)}), .clase = "frmCat_FormulasIng"},
+    {.nombre = "PC0_Modificar_Importar", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cImpCom")}), .clase = "frmCat_FormulasVer"},
+    {.nombre = "PC0_Modificar_PresentacionOptima", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), teclaEnFila("vsComponentes", "MP-001", Qt::Key_F2)}), .clase = "frmCat_FormulasPO"},
+    {.nombre = "PC0_Modificar_Presentacion", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), pulsar("cPreMas")}), .clase = "frmCat_FormulasPreCon"},
+    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .clase = "frmCat_FormulasCos"},
+    {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew"},
+    {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
+    {.nombre = "PC0_Nuevo_Articulo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo"), consulta("Articulo")}), .clase = "frmCon_ArticulosTipo"},
+    {.nombre = "PC0_Modificar_NuevaVersion_Cliente", .abrir = hija(editorFormula(), {pulsar("cVersionAdd"), consulta("Cliente")}), .clase = "zConsultas"},
+    {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
+    // Order entry's checks and lookups.
+    {.nombre = "PM0_Nueva_Verificar", .abrir = verificacion(), .clase = "frmMov_OrdenesVerifica"},
+    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .clase = "frmMov_OrdenesDetExis"},
+    {.nombre = "PM0_Nueva_Lote", .abrir = hija(ordenConFormula(), {pestana("TabOrden", 3), consulta("Lote")}), .clase = "zConsultas"},
+    {.nombre = "PM0_Etiquetas_Imprimir", .abrir = etiquetas(), .clase = "frmSys_Etiquetas"},
+    {.nombre = "PM0_Etiquetas_Configurar", .abrir = hija(etiquetas(), {pestana("SSTab1", 2), pulsar("btnConfigPeq")}), .clase = "frmSys_EtiquetasConfig"},
+    // Planning.
+    {.nombre = "PM8_Nueva_Requerimientos", .abrir = hija(delMenu("PM8"), {boton("N"), dobleClic("Requerimientos")}), .clase = "frmMov_ExplosionesReq"},
+    {.nombre = "PM10_Modificar", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("M")}), .clase = "frmMov_MasterPlan01"},
+    {.nombre = "PM10_AutoSurtido_Auto", .abrir = hija(autoSurtido(), {pulsar("cmdAuto")}), .clase = "frmMov_MasterPlan04"},
+    {.nombre = "PM11_Asignar", .abrir = hija(delMenu("PM11"), {fila("vsData", nullptr), pulsar("cmdAsignar")}), .clase = "frmMov_MasterPlanMonitor02"},
+    {.nombre = "Planeacion_Detalle", .abrir = planDetalle(), .clase = "frmMov_PlaneacionDet"},
+    {.nombre = "Planeacion_Detalle_Saldo", .abrir = hija(planDetalle(), {elegir("Versiones", nullptr), item("lvFormula", nullptr)}), .clase = "frmMov_PlaneacionSaldo"},
+    // Catalogs and settings.
+    {.nombre = "PC1_Nuevo", .abrir = hija(delMenu("PC1"), {pulsar("Nuevo")}), .clase = "frmCat_GastosData"},
+    {.nombre = "PC2_Nuevo", .abrir = hija(delMenu("PC2"), {pulsar("Nuevo")}), .clase = "frmCat_OperariosData"},
+    {.nombre = "PC3_Bodegas", .abrir = hija(delMenu("PC3"), {pulsar("cBodegasMP")}), .clase = "frmSys_Bodegas"},
+    {.nombre = "Menu_CambiarClave", .abrir = hija(directa<frmMenu>(), {item("lvMenu", "IA", false), item("lvOpciones", "ZZZ")}), .clase = "frmSys_Password"},
+    // The connections editor, from the login.
+    {.nombre = "Login_Conexiones", .abrir = conexiones(), .clase = "frmCat_Conexiones"},
+    {.nombre = "Login_Conexiones_Nueva", .abrir = hija(conexiones(), {boton("N")}), .clase = "frmCat_ConexionesData"},
 };
 
 void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
@@ -636,6 +880,30 @@ void comprobarRecarga(QWidget* w, const Ventana& v)
         comprobarResaltado(w, std::string(v.nombre) + " after a reload");
 }
 
+// After the user removes a row, no row is current and nothing is highlighted.
+void comprobarBorrado(QWidget* w, const Ventana& v)
+{
+    QPointer<QWidget> viva(w);
+    if (QApplication::activeWindow() != w)
+        w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; })) << v.nombre;
+    v.borrar();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(viva) << v.nombre << ": the window closed on a removal";
+    QApplication::processEvents();
+    const std::string donde = std::string(v.nombre) + " after a removal";
+    if (auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaBorrada))) {
+        EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": row " << g->Row() << " of " << v.rejillaBorrada << " is current";
+    } else if (auto* l = w->findChild<ListView*>(QString::fromLatin1(v.rejillaBorrada))) {
+        EXPECT_EQ(l->currentItem(), nullptr) << donde << ": an item of " << v.rejillaBorrada << " is current";
+        EXPECT_TRUE(l->selectedItems().isEmpty()) << donde << ": an item of " << v.rejillaBorrada << " is highlighted";
+    } else {
+        ADD_FAILURE() << v.nombre << " has no grid or list " << v.rejillaBorrada;
+    }
+    comprobarResaltado(w, donde);
+}
+
 void comprobarReglas(QWidget* w, const Ventana& v)
 {
     const std::string nombre = v.nombre;
@@ -678,6 +946,10 @@ void comprobarReglas(QWidget* w, const Ventana& v)
 
     if (v.recargar)
         comprobarRecarga(w, v);
+    if (v.borrar && !v.pendienteFila)
+        comprobarBorrado(w, v);
+    if (!viva)
+        return;
 
     if (!v.sinCierre) {
         // As under a child: the close box is refused.
@@ -695,6 +967,7 @@ TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
 {
     const Ventana& v = GetParam();
     gOpener = nullptr;
+    gPrompts = &prompts;
     gBandera = false;
     v.abrir();
     if (HasFatalFailure())
@@ -702,6 +975,13 @@ TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
     ASSERT_TRUE(QTest::qWaitFor([&v] { return ventanaAbierta(v) != nullptr; }))
         << v.nombre << " did not open: " << prompts.textos().join(" | ").toStdString() << "; active: "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    if (v.seCierraSola) {
+        QPointer<QWidget> w = ventanaAbierta(v);
+        if (w && gOpener && gOpener != w && gOpener->isVisible() && !gOpener->isEnabled() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            EXPECT_TRUE(encima(w, gOpener)) << v.nombre << ": the notice is under its disabled opener";
+        }
+        return;
+    }
     comprobarReglas(ventanaAbierta(v), v);
 }
 
