@@ -8,6 +8,7 @@
 #include "platform/Form.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -70,18 +71,9 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
             return QString();
         };
     };
-    const auto devolucion = [](const QString& texto) {
-        auto* d = Formulario<frmMov_OrdenesCierre02>();
-        setTag(d, QStringLiteral("E1MP"));
-        setTag(d->KilosDev, QStringLiteral("1"));
-        d->Factor->setText(QStringLiteral("1"));
-        mostrar(d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-        teclearYPulsar(d->CantidadDev, texto, d->btActualizar);
-        return d->CantidadDev->text();
-    };
-    const auto orden = [](const QString& texto) {
+    const auto orden = [this](const QString& texto) {
         auto* w = abrirActiva<frmMov_OrdenesNew>();
+        prompts.mostrados.clear(); // what the window says on opening is not the figure's
         setTag(w->IdFormula, QStringLiteral("11"));
         teclearYPulsar(w->CantidadPro, texto, w->btActualizar);
         return w->CantidadPro->text();
@@ -90,7 +82,6 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         {"frmRep_Explosion", QStringLiteral("Cantidad en Kg/Uni"), explosion, QStringLiteral("5"), false},
         {"frmCat_FormulasCos", QStringLiteral("Cantidad"), costos(frmCat_FormulasCos::ColCantidad), {}, false},
         {"frmCat_FormulasCos", QStringLiteral("Costo Kilo/Unidad"), costos(frmCat_FormulasCos::ColCostoKilo), {}, false},
-        {"frmMov_OrdenesCierre02", QStringLiteral("Cantidad a Devolver"), devolucion, {}, true},
         {"frmMov_OrdenesNew", QStringLiteral("Cantidad a Producir"), orden, {}, true},
     };
     for (const QString texto : {QStringLiteral("99999999999999999999"), QStringLiteral("100000000000000"),
@@ -137,4 +128,21 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
             << c.texto;
     }
     EXPECT_EQ(prompts.textos(), QStringList{});
+}
+
+// A figure the window derives from a typed one is refused naming the box that shows it, never the
+// parameter it would be sent as.
+TEST_F(CifrasTecleadas, ADerivedFigureIsRefusedByTheCaptionOfItsBox)
+{
+    auto* d = Formulario<frmMov_OrdenesCierre02>();
+    setTag(d, QStringLiteral("E1MP"));
+    setTag(d->KilosDev, QStringLiteral("12"));
+    d->Factor->setText(QStringLiteral("12"));
+    mostrar(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    teclearYPulsar(d->CantidadDev, QStringLiteral("99999999999999"), d->btActualizar);
+    EXPECT_EQ(prompts.textos(), QStringList{rechazo(QStringLiteral("Kilos / Unidades a Devolver"),
+                                                    QStringLiteral("1,199,999,999,999,988.0000"))});
+    for (const QString& s : enviados())
+        EXPECT_FALSE(s.contains(QStringLiteral("zubSet"), Qt::CaseInsensitive)) << qPrintable(s);
 }

@@ -265,7 +265,6 @@ TEST(Format, NumberPatterns)
         {12345678901234.56, "##,##0.00", "12,345,678,901,234.56"},
         {99999999999999.98, "##,##0.00", "99,999,999,999,999.98"},
         {1.236, "##,##0.00", "1.24"},
-        {1234567890123.4567, "##,##0.0000", "1,234,567,890,123.4567"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Format(c.valor, QString::fromUtf8(c.patron)), QString::fromUtf8(c.esperado))

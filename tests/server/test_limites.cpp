@@ -43,12 +43,12 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
         {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad=99999999999999.98,"
          " @IdUsuario='admin'", ""},
         // the edge: a double cannot tell 99999999999999.9999 from 1e14, so both are refused as the message says
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad=100000000000000,"
-         " @IdUsuario='admin'", "Cantidad: El valor \"1e+14\" esta fuera del rango permitido"},
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad=99999999999999.9999,"
-         " @IdUsuario='admin'", "Cantidad: El valor \"1e+14\" esta fuera del rango permitido"},
-        {"Exec zubSetMonitorSaldos @Opcion='A', @IdPresentacion=301, @IdBodega='MP', @Minimo=-99999999999999.99995",
-         "Minimo: El valor \"-1e+14\" esta fuera del rango permitido"},
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='100000000000000',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"100000000000000\" esta fuera del rango permitido"},
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='99999999999999.9999',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"99999999999999.9999\" esta fuera del rango permitido"},
+        {"Exec zubSetMonitorSaldos @Opcion='A', @IdPresentacion=301, @IdBodega='MP', @Minimo='-99999999999999.99995'",
+         "Minimo: El valor \"-99999999999999.99995\" esta fuera del rango permitido"},
         {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='100000000000000.05',"
          " @IdUsuario='admin'", "Cantidad: El valor \"100000000000000.05\" esta fuera del rango permitido"},
         {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='-1e20',"
@@ -144,13 +144,13 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
     antes = volcado();
     EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=303, @MARGEN=1000,"
                                           " @IDUSUARIO='admin'")))
-                    .startsWith(QStringLiteral("Precio Venta: El valor")));
+                    .startsWith(QStringLiteral("Precio Venta (version \"")));
     EXPECT_EQ(volcado(), antes);
 
     // A requisition line added to.
     const QString req = QStringLiteral("Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301,"
                                        " @Cantidad=%1, @IdUsuario='admin'");
-    ASSERT_EQ(error(exec(req.arg(QStringLiteral("99999999999900")))), QString()); // 100 seeded: exactly the top
+    ASSERT_EQ(error(exec(req.arg(QStringLiteral("99999999999899.98")))), QString()); // 100 seeded: exactly the top
     antes = volcado();
     EXPECT_TRUE(error(exec(req.arg(QStringLiteral("1")))).startsWith(QStringLiteral("Cantidad: El valor")));
     EXPECT_EQ(volcado(), antes);
@@ -193,12 +193,12 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
         QString llamada;
         QString error;
     } casos[] = {
-        // cost per kilo x the presentation's factor
+        // cost per kilo x each presentation's factor, in the total of the first presentation (factor 1)
         {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=99999999999999").arg(linea),
+         QStringLiteral("Costo Total (version \"%1\"): El valor").arg(version)},
+        // 12 kilos a unit of 303: the labour cost itself
+        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=9999999999999").arg(linea),
          QStringLiteral("Costo MO (version \"%1\"): El valor").arg(version)},
-        // an in-range margin whose price leaves the range, in a version the editor may not be showing
-        {QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN=99999999999999, @IDUSUARIO='admin'"),
-         QStringLiteral("Precio Venta (version \"")},
         {QStringLiteral("Exec zubSetProduccionExplosiones @Opcion='04', @IdPresentacion=303, @IdExplosion=1, @Cantidad=-1,"
                         " @IdVersionFormula=11"),
          QStringLiteral("La cantidad debe ser mayor a cero")},
@@ -210,13 +210,20 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
     for (const auto& c : casos) {
         SCOPED_TRACE(qPrintable(c.llamada));
         const QString v = volcado();
-        EXPECT_TRUE(error(exec(c.llamada)).startsWith(c.error)) << qPrintable(error(exec(c.llamada)));
+        const QString e = error(exec(c.llamada));
+        EXPECT_TRUE(e.startsWith(c.error)) << qPrintable(e);
         EXPECT_EQ(volcado(), v);
     }
     EXPECT_EQ(q(QStringLiteral("SELECT * FROM FormulaCostos ORDER BY 1")), antes);
     EXPECT_EQ(q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3")), mp);
-    // The largest cost that keeps the figures in range is stored.
+    // A cost that keeps the figures in range is stored; then an in-range margin whose price would leave the
+    // range is refused naming the version it is computed in.
     EXPECT_EQ(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=1000").arg(linea))), QString());
+    const QString margenes = volcado();
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN=99999999999999,"
+                                          " @IDUSUARIO='admin'")))
+                    .startsWith(QStringLiteral("Precio Venta (version \"%1\"): El valor").arg(version)));
+    EXPECT_EQ(volcado(), margenes);
 
     // The final price of a costed line with a current price: its variation is a figure too.
     const db::Answer l = servidor().query(QStringLiteral("SELECT k.IdTabla FROM CosteoLineas k JOIN PRODUCCIONORDENENC o"
