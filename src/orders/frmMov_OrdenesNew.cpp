@@ -287,6 +287,8 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     // A figure refused after its edit gets back what the cell held.
     for (FlexGrid* g : {vsData, vsGastos})
         g->setAntesDeEditar([this, g](int r, int c) {
+            if (!g->ColEditable(c))
+                return false;
             anterior_ = g->TextMatrix(r, c);
             return true;
         });
