@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include <cmath>
 
 // Order costing: the costing of a finished order (its lines kept in CosteoLineas), the cost lines the
@@ -237,6 +238,9 @@ Answer precioFinal(Contexto& c)
         throw Rechazo(QStringLiteral("La orden ya fue validada"));
     if (!std::isfinite(precio) || precio < 0)
         throw Rechazo(QStringLiteral("Precio invalido"));
+    // The variation against the current price, which the line shows, stays a figure.
+    cifraEnRango(variacion(precio, num(c.bd.escalar(QStringLiteral("SELECT PActual FROM CosteoLineas WHERE IdTabla=?"), {id}))),
+                 QStringLiteral("% Var. Precio"));
     c.bd.ejecutar(QStringLiteral("UPDATE CosteoLineas SET Precio=? WHERE IdTabla=?"), {precio, id});
     return db::respuestaError();
 }

@@ -1,5 +1,6 @@
 #include "server/Subsistemas.h"
 #include "server/Limites.h"
+#include "platform/core/Citas.h"
 #include "server/Busqueda.h"
 #include "server/CostosFormula.h"
 #include <cmath>
@@ -574,8 +575,26 @@ Answer presentacionQuitar(Contexto& c)
     return db::respuestaError();
 }
 
-// The cost build-up of a presentation and the sale price shown from it, total cost x (margin / 100 + 1),
-// stay figures in every version of its formulas, with `empaqueAdicional` more packing cost per unit.
+// The cost build-up a presentation shows in one version of its formula (Costo MP, Costo MO, Costo Total) and
+// the sale price shown from it, total cost x (margin / 100 + 1): each must stay a figure. A refusal names the
+// version, since the editor shows one version at a time and the figure may be another one's.
+void revisarPresentacionEnVersion(Contexto& c, double factor, double costoEpq, double margen, qint64 version)
+{
+    const QString nombre = c.bd.escalar(QStringLiteral("SELECT Descripcion FROM FormulaVersiones WHERE IdTabla=?"), {version}).str();
+    const auto campo = [&](const char* n) {
+        return QStringLiteral("%1 (version \"%2\")").arg(QLatin1String(n), citarValor(nombre));
+    };
+    const double mo = c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CostoKilo),0) FROM FormulaCostos WHERE IdVersionFormula=?"),
+                                   {version})
+                          .toDouble();
+    const double costoMp = cifraEnRango(redondo4(factor * costoMateriaPrimaKilo(c, version)), campo("Costo MP"));
+    const double costoMo = cifraEnRango(redondo4(factor * mo), campo("Costo MO"));
+    const double total = cifraEnRango(costoMp + costoEpq + costoMo, campo("Costo Total"));
+    cifraEnRango(total * (margen / 100 + 1), campo("Precio Venta"));
+}
+
+// The cost build-up and sale price of a presentation in every version of its formulas, with
+// `empaqueAdicional` more packing cost per unit.
 void revisarCostoYPrecio(Contexto& c, qint64 presentacion, double margen, double empaqueAdicional)
 {
     const Answer p = c.bd.consultar(
@@ -586,17 +605,25 @@ void revisarCostoYPrecio(Contexto& c, qint64 presentacion, double margen, double
     const double factor = p.value(0, 0).toDouble();
     const double costoEpq = cifraEnRango(redondo4(p.value(0, 1).toDouble() + empaqueAdicional), QStringLiteral("Costo Empaque"));
     const Answer versiones = c.bd.consultar(QStringLiteral("SELECT v.IdTabla FROM FormulaVersiones v JOIN FormulaPresentaciones f"
-                                                           " ON f.IdFormula=v.IdFormula WHERE f.IdPresentacion=?"),
+                                                           " ON f.IdFormula=v.IdFormula WHERE f.IdPresentacion=? ORDER BY v.IdTabla"),
                                             {presentacion});
-    for (int i = 0; i < versiones.rowCount(); ++i) {
-        const qint64 version = versiones.value(i, 0).toInt();
-        const double mo = c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CostoKilo),0) FROM FormulaCostos WHERE IdVersionFormula=?"),
-                                       {version})
-                              .toDouble();
-        const double total = cifraEnRango(redondo4(factor * costoMateriaPrimaKilo(c, version)) + costoEpq + redondo4(factor * mo),
-                                          QStringLiteral("Costo Total"));
-        cifraEnRango(total * (margen / 100 + 1), QStringLiteral("Precio Venta"));
-    }
+    for (int i = 0; i < versiones.rowCount(); ++i)
+        revisarPresentacionEnVersion(c, factor, costoEpq, margen, versiones.value(i, 0).toInt());
+}
+
+// The same for every presentation of a version's formula, once the version's figures have changed.
+void revisarPresentacionesDeVersion(Contexto& c, qint64 version)
+{
+    const Answer p = c.bd.consultar(
+        QStringLiteral("SELECT p.Factor, IFNULL((SELECT SUM(e.Cantidad * q.Costo/q.Factor) FROM EmpaquesPresentacion e"
+                       " JOIN Presentaciones q ON q.IdPresentacion=e.IdPresentacionEmpaque WHERE e.IdPresentacion=p.IdPresentacion),0),"
+                       " IFNULL(p.Margen,0) FROM FormulaVersiones v JOIN FormulaPresentaciones f ON f.IdFormula=v.IdFormula"
+                       " JOIN Presentaciones p ON p.IdPresentacion=f.IdPresentacion WHERE v.IdTabla=? ORDER BY p.IdPresentacion"),
+        {version});
+    for (int i = 0; i < p.rowCount(); ++i)
+        revisarPresentacionEnVersion(c, p.value(i, 0).toDouble(),
+                                     cifraEnRango(redondo4(p.value(i, 1).toDouble()), QStringLiteral("Costo Empaque")),
+                                     p.value(i, 2).toDouble(), version);
 }
 
 // zubSetFormulas M: the sale margin of a presentation, in percent; negative margins are refused.
@@ -709,6 +736,9 @@ Answer cifraCosto(Contexto& c, const char* columna, const QString& parametro, co
         throw Rechazo(negativo);
     c.bd.ejecutar(QStringLiteral("UPDATE FormulaCostos SET %1=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(columna)),
                   {v, id});
+    // The presentations' labour cost, total and price it feeds stay figures; a refusal rolls the change back.
+    revisarPresentacionesDeVersion(
+        c, c.bd.escalar(QStringLiteral("SELECT IdVersionFormula FROM FormulaCostos WHERE IdTabla=?"), {id}).toInt());
     return db::respuestaError();
 }
 Answer costoCantidad(Contexto& c)

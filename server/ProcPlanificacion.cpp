@@ -479,8 +479,10 @@ Answer explosionExplotar(Contexto& c)
     const qint64 id = c.entero(QStringLiteral("IdExplosion"));
     exigirExplosion(c.bd, id);
     const qint64 presentacion = c.entero(QStringLiteral("IdPresentacion"));
-    explotarPresentacion(c.bd, id, presentacion, c.decimal(QStringLiteral("Cantidad")),
-                         c.entero(QStringLiteral("IdVersionFormula")));
+    const double cantidad = c.decimal(QStringLiteral("Cantidad"));
+    if (!(cantidad > 0))
+        throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
+    explotarPresentacion(c.bd, id, presentacion, cantidad, c.entero(QStringLiteral("IdVersionFormula")));
     // The last presentation of option 04's list ends the run.
     const Value ultima = c.bd.escalar(QStringLiteral("SELECT MAX(IdPresentacion) FROM ProduccionExplosionPres"
                                                      " WHERE IdExplosion=? AND IdVersionFormula>0"),

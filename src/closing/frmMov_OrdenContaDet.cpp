@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Despacho.h"
@@ -184,12 +185,14 @@ void frmMov_OrdenContaDet::precioEditado(int row, int col)
     if (col != kColPrecio)
         return;
     const QString texto = vsData->TextMatrix(row, col).trimmed();
-    const LecturaNumero n = LeerNumero(texto);
-    if (n.vacio || !n.completo || !n.valido()) {
+    const auto leido = LeerCifraTecleada(texto, vsData->TextMatrix(0, col));
+    if (!leido || leido->vacio || !leido->completo) {
         vsData->setTextMatrix(row, col, anterior_);
-        MensajeError(n.valido() ? QStringLiteral("El precio \"%1\" no es un numero").arg(texto) : n.mensaje(QStringLiteral("Precio")));
+        if (leido)
+            MensajeError(QStringLiteral("El precio \"%1\" no es un numero").arg(texto));
         return;
     }
+    const LecturaNumero& n = *leido;
     db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
     c.text(QStringLiteral("Opcion"), QStringLiteral("29"))
         .integer(QStringLiteral("IdTabla"), qint64(ValorNumerico(vsData->TextMatrix(row, 1))))

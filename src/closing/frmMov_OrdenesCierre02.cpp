@@ -8,6 +8,7 @@
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
 #include "platform/core/Colores.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
 #include <QGridLayout>
@@ -123,6 +124,9 @@ void frmMov_OrdenesCierre02::Activate()
 
 void frmMov_OrdenesCierre02::SalirCantidad()
 {
+    // A figure past the range stays as typed, for the message that refuses it on saving.
+    if (!LeerNumero(CantidadDev->text()).valido())
+        return;
     const double cantidad = ValorNumerico(CantidadDev->text());
     KilosDev->setText(Format(cantidad * ValorNumerico(tag(KilosDev)), kCuatro));
     CantidadDev->setText(Format(cantidad, kCuatro));
@@ -130,6 +134,8 @@ void frmMov_OrdenesCierre02::SalirCantidad()
 
 void frmMov_OrdenesCierre02::SalirKilos()
 {
+    if (!LeerNumero(KilosDev->text()).valido())
+        return;
     const double kilos = ValorNumerico(KilosDev->text());
     if (ValorNumerico(CantidadDev->text()) == 0) {
         // A lot without a factor gives no quantity: it stays at 0.
@@ -155,7 +161,14 @@ void frmMov_OrdenesCierre02::Grabar()
 
 void frmMov_OrdenesCierre02::GrabaDevolucion()
 {
-    if (!(ValorNumerico(CantidadDev->text()) > 0)) {
+    // Refusals name the boxes the user sees, also for kilos derived from the quantity.
+    const auto cantidad = LeerCifraCaja(CantidadDev->text(), QStringLiteral("Cantidad a Devolver"), kCuatro);
+    if (!cantidad)
+        return;
+    const auto kilos = LeerCifraCaja(KilosDev->text(), QStringLiteral("Kilos / Unidades a Devolver"), kCuatro);
+    if (!kilos)
+        return;
+    if (!(*cantidad > 0)) {
         MensajeError(QStringLiteral("La cantidad a devolver debe ser mayor que cero"));
         return;
     }
@@ -166,8 +179,8 @@ void frmMov_OrdenesCierre02::GrabaDevolucion()
     db::ServerCall c(QStringLiteral("zubSetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("02"))
         .integer(QStringLiteral("IdTabla"), qint64(ValorNumerico(tag(Codigo))))
-        .decimal(QStringLiteral("CantidadP"), ValorNumerico(CantidadDev->text()))
-        .decimal(QStringLiteral("CantidadPK"), ValorNumerico(KilosDev->text()))
+        .decimal(QStringLiteral("CantidadP"), *cantidad)
+        .decimal(QStringLiteral("CantidadPK"), *kilos)
         .text(QStringLiteral("IdBodega"), tag(IdBodega))
         .text(QStringLiteral("IdUsuario"), gIdUsuario)
         .text(QStringLiteral("Tipo"), modo());
@@ -187,7 +200,10 @@ void frmMov_OrdenesCierre02::GrabaDevolucion()
 
 void frmMov_OrdenesCierre02::GrabaEnvaseVacio()
 {
-    if (!(ValorNumerico(CantidadDev->text()) > 0)) {
+    const auto cantidad = LeerCifraCaja(CantidadDev->text(), QStringLiteral("Cantidad a Devolver"), kCuatro);
+    if (!cantidad)
+        return;
+    if (!(*cantidad > 0)) {
         MensajeError(QStringLiteral("La cantidad debe ser mayor a cero"));
         return;
     }
@@ -199,7 +215,7 @@ void frmMov_OrdenesCierre02::GrabaEnvaseVacio()
     db::ServerCall c(QStringLiteral("zubSetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("06"))
         .text(QStringLiteral("IdArticulo"), Codigo->text())
-        .decimal(QStringLiteral("CantidadP"), ValorNumerico(CantidadDev->text()))
+        .decimal(QStringLiteral("CantidadP"), *cantidad)
         .add(QStringLiteral("IdPresentacion"), ordenes::desnudo(tag(Codigo)))
         .integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(w->IdOrdenProduccion->text())))
         .text(QStringLiteral("IdBodega"), tag(IdBodega));

@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/core/Colores.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -203,7 +204,7 @@ bool frmMov_EntregaMPMOArticulos::eventFilter(QObject* o, QEvent* e)
     } else if (o == CantidadKU && e->type() == QEvent::FocusOut) {
         colorCaja(CantidadKU, 0xFFFFFF);
         double factor = 0;
-        if (factorActual(factor))
+        if (factorActual(factor) && LeerNumero(CantidadKU->text()).valido())
             Cantidad->setText(Format(ValorNumerico(CantidadKU->text()) / factor, kFormato));
     }
     return Form::eventFilter(o, e);
@@ -256,7 +257,13 @@ bool frmMov_EntregaMPMOArticulos::HaySaldos(qint32 presentacion, double cantidad
 
 void frmMov_EntregaMPMOArticulos::GrabaEntrega()
 {
-    const double cantidad = ValorNumerico(Cantidad->text());
+    // Kilos past the range are not converted: refused here, as typed.
+    if (CantidadKU->isEnabled() && !LeerCifraTecleada(CantidadKU->text(), QStringLiteral("Cantidad a Agregar (Kilos / Unidades)")))
+        return;
+    const auto leida = LeerCifraCaja(Cantidad->text(), QString::fromUtf8("Cantidad a Agregar (Presentación)"), kFormato);
+    if (!leida)
+        return;
+    const double cantidad = *leida;
     if (!(cantidad > 0)) {
         prompts().mensaje(QStringLiteral("La cantidad debe ser mayor a cero"), QStringLiteral("Error"), Icono::Informacion);
         return;

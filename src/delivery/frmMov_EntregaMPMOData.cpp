@@ -7,9 +7,11 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Toolbar.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
+#include <QLocale>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,13 +238,13 @@ void frmMov_EntregaMPMOData::ModificarCantidadEntrega()
     if (!(vsDetalle->Row() >= 1 && vsDetalle->Rows() >= 2))
         return;
     const int f = vsDetalle->Row();
-    const QString propuesta = QString::number(ValorNumerico(vsDetalle->TextMatrix(f, LotCantidad)), 'g', 15);
+    const QString propuesta = QString::number(ValorNumerico(vsDetalle->TextMatrix(f, LotCantidad)), 'g', QLocale::FloatingPointShortest);
     const QString respuesta = prompts().inputBox(QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), propuesta);
-    // Only a text that reads as a number whole (commas and a sign allowed) counts.
-    const LecturaNumero l = LeerNumero(respuesta);
-    if (l.vacio || !l.completo || !l.valido())
+    // Only a text that reads as a number whole (commas and a sign allowed) counts; one past the range is said.
+    const auto l = LeerCifraTecleada(respuesta, QStringLiteral("Cantidad"));
+    if (!l || l->vacio || !l->completo)
         return;
-    const double cantidad = ValorNumerico(respuesta);
+    const double cantidad = l->valor;
     if (!(cantidad > 0))
         return;
     const auto id = entrega::id(vsDetalle->TextMatrix(f, LotIdTabla), QStringLiteral("La linea de entrega"));

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/core/Colores.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -87,13 +88,13 @@ void frmCat_FormulasCos::despuesDeEditar(int fila, int col)
 {
     if (col != ColCantidad && col != ColCostoKilo)
         return;
-    const LecturaNumero l = LeerNumero(vsData->TextMatrix(fila, col));
-    if (l.vacio || !l.completo || !l.valido()) {
-        // Not a number: the stored figure stays, and so does what the cell showed.
+    const auto l = LeerCifraTecleada(vsData->TextMatrix(fila, col), vsData->TextMatrix(0, col));
+    if (!l || l->vacio || !l->completo) {
+        // Not a number, or past the range (said): the stored figure stays, and so does what the cell showed.
         vsData->setTextMatrix(fila, col, anterior_);
         return;
     }
-    const double valor = ValorNumerico(vsData->TextMatrix(fila, col));
+    const double valor = RedondearAlFormato(l->valor, kDos);
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
     if (col == ColCantidad)
         c.opcion(QStringLiteral("02"))

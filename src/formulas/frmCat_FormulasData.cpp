@@ -18,6 +18,7 @@
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include "platform/core/Colores.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -481,36 +482,18 @@ bool frmCat_FormulasData::antesDeEditarPresentacion(int fila, int col)
     return true;
 }
 
-namespace {
-bool esNumero(const QString& t)
-{
-    const LecturaNumero l = LeerNumero(t);
-    return !l.vacio && l.completo && l.valido();
-}
-
-// A whole number past the figure range gets the shared reading's message, named by its column; true then.
-bool fueraDeRango(const QString& t, const QString& columna)
-{
-    const LecturaNumero l = LeerNumero(t);
-    if (l.vacio || !l.completo || l.valido())
-        return false;
-    MensajeError(l.mensaje(columna));
-    return true;
-}
-} // namespace
-
 void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
 {
     FlexGrid* g = vsPresentaciones;
     const QString id = g->TextMatrix(fila, PreSku);
     if (col == PreMargen) {
-        const bool fuera = fueraDeRango(g->TextMatrix(fila, col), QStringLiteral("Margen (%)"));
-        const double margen = fuera ? 0 : ValorNumerico(g->TextMatrix(fila, col));
-        if (fuera || margen == 0) {
+        const auto l = LeerCifraTecleada(g->TextMatrix(fila, col), g->TextMatrix(0, col));
+        const double margen = l ? RedondearAlFormato(l->valor, kDos) : 0;
+        if (!l || margen == 0) {
             // A margin of 0 is not stored, so the stored one and its price stay on screen.
             g->setTextMatrix(fila, col, Format(margenGuardado_, kDos));
             g->setTextMatrix(fila, PrePrecio, precioGuardado_);
-            if (!fuera)
+            if (l)
                 MensajeError(QStringLiteral("El margen debe ser mayor que 0"));
             return;
         }
@@ -528,13 +511,12 @@ void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
     }
     if (col != PreCostoStd)
         return;
-    const QString texto = g->TextMatrix(fila, col);
-    if (!esNumero(texto)) {
-        fueraDeRango(texto, QStringLiteral("Costo P. Std."));
+    const auto l = LeerCifraTecleada(g->TextMatrix(fila, col), g->TextMatrix(0, col));
+    if (!l || l->vacio || !l->completo) {
         g->setTextMatrix(fila, col, Format(costoGuardado_, kCuatro));
         return;
     }
-    const double costo = ValorNumerico(texto);
+    const double costo = RedondearAlFormato(l->valor, kCuatro);
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
     c.opcion(QStringLiteral("11"))
         .add(QStringLiteral("TipoFormula"), formulas::numeroDe(tag(TipoFormula)))

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/core/Colores.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -352,7 +353,12 @@ void frmMov_OrdenesFin::GetLoteOrden()
 
 void frmMov_OrdenesFin::despuesDeEditar(FlexGrid* g, int fila, int col)
 {
-    const double tecleado = ValorNumerico(g->TextMatrix(fila, col));
+    const auto l = LeerCifraTecleada(g->TextMatrix(fila, col), g->TextMatrix(0, col));
+    if (!l) {
+        g->setTextMatrix(fila, col, anterior_);
+        return;
+    }
+    const double tecleado = l->valor;
     g->setTextMatrix(fila, col, Format(tecleado, kNumero));
     const db::Value linea = ordenes::desnudo(g->TextMatrix(fila, 1));
     if (g == vsCostos || g == vsOpe) {

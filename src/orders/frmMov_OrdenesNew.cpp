@@ -68,6 +68,8 @@ bool esNumero(const QString& t)
     return ok;
 }
 
+const QString kCelda = QStringLiteral("#,###.##");
+
 // The lot dates of a loaded order may hold anything: what is not a date reads as none.
 QDateTime comoFecha(const db::Value& v)
 {
@@ -282,6 +284,14 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });
     conectar(cVerificar, &QPushButton::clicked, this, [this] { Verificar(); });
     conectar(cLoteAutomatico, &QPushButton::clicked, this, [this] { LoteAutomatico(); });
+    // A figure refused after its edit gets back what the cell held.
+    for (FlexGrid* g : {vsData, vsGastos})
+        g->setAntesDeEditar([this, g](int r, int c) {
+            if (!g->ColEditable(c))
+                return false;
+            anterior_ = g->TextMatrix(r, c);
+            return true;
+        });
     connect(vsData, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoPresentacion(r, c); }); });
     connect(vsGastos, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoCosto(r, c); }); });
     connect(vsOperarios, &FlexGrid::despuesDeEditar, this, [this](int r, int c) { accion([=, this] { EditadoOperario(r, c); }); });
@@ -450,14 +460,22 @@ void frmMov_OrdenesNew::EditadoPresentacion(int row, int col)
 {
     if (col != 5)
         return;
-    vsData->setTextMatrix(row, 6, Format(ValorNumerico(vsData->TextMatrix(row, 5)) * ValorNumerico(vsData->TextMatrix(row, 2)),
-                                         kCantidad));
+    const auto l = LeerCifraCaja(vsData->TextMatrix(row, 5), vsData->TextMatrix(0, 5), kCelda);
+    if (!l) {
+        vsData->setTextMatrix(row, 5, anterior_);
+        return;
+    }
+    vsData->setTextMatrix(row, 6, Format(*l * ValorNumerico(vsData->TextMatrix(row, 2)), kCantidad));
     SumarKilos();
 }
 
 void frmMov_OrdenesNew::EditadoCosto(int row, int col)
 {
-    if (col == 4 && !esNumero(vsGastos->TextMatrix(row, 4)))
+    if (col != 4)
+        return;
+    if (!LeerCifraTecleada(vsGastos->TextMatrix(row, 4), vsGastos->TextMatrix(0, 4)))
+        vsGastos->setTextMatrix(row, 4, anterior_);
+    else if (!esNumero(vsGastos->TextMatrix(row, 4)))
         vsGastos->setTextMatrix(row, 4, QStringLiteral("0"));
 }
 
@@ -495,7 +513,8 @@ bool frmMov_OrdenesNew::eventFilter(QObject* o, QEvent* e)
             CantidadPro->setText(Cantidad->text());
             return true;
         }
-        if (e->type() == QEvent::FocusOut && QApplication::focusWidget() != btRegresar)
+        // A figure past the range keeps the text as typed, for the message that refuses it on saving.
+        if (e->type() == QEvent::FocusOut && QApplication::focusWidget() != btRegresar && LeerNumero(CantidadPro->text()).valido())
             CantidadPro->setText(Format(ValorNumerico(CantidadPro->text()), kCantidad));
     } else if (o == IdFormula && e->type() == QEvent::KeyPress) {
         return static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1;
@@ -573,14 +592,10 @@ bool frmMov_OrdenesNew::Validar() const
     };
     if (gBandera && ValorNumerico(tag(IdFormula)) == 0)
         return falla("Debe seleccionar una formula");
-    if (!LeerCifraCaja(CantidadPro->text(), QStringLiteral("Cantidad a Producir")))
+    // The sum of the presentations is refused as a typed figure is, quoting the sum shown.
+    if (!LeerCifraCaja(CantidadPro->text(), QStringLiteral("Cantidad a Producir")) ||
+        !LeerCifraCaja(Cantidad->text(), QStringLiteral("Cantidad Sugerida")))
         return false;
-    // The server's quantities hold ±99,999,999,999,999.9999; a larger one is never sent cut or rounded.
-    for (const auto& [caja, nombre] : {std::pair{CantidadPro, "Cantidad a Producir"}, std::pair{Cantidad, "Cantidad Sugerida"}})
-        if (std::fabs(ValorNumerico(caja->text())) > 99999999999999.9999)
-            return falla((std::string(nombre) + ": la cantidad " + caja->text().toStdString() +
-                          " excede el maximo permitido (99,999,999,999,999.9999)")
-                             .c_str());
     if (ValorNumerico(CantidadPro->text()) == 0)
         return falla("La cantidad a producir no puede ser CERO");
     if (vsData->Rows() <= 1)
@@ -629,7 +644,7 @@ void frmMov_OrdenesNew::Grabar()
             c.add(QStringLiteral("IdVersionFormula"), ordenes::desnudo(tag(IdFormula)));
         c.integer(QStringLiteral("CStandard"), 1);
         ordenId(c, "IdOrdenProduccion");
-        c.decimal(QStringLiteral("Cantidad"), ValorNumerico(CantidadPro->text()))
+        c.decimal(QStringLiteral("Cantidad"), RedondearAlFormato(ValorNumerico(CantidadPro->text()), kCantidad))
             .add(QStringLiteral("IdLote"), db::Value(qint64(ValorNumerico(tag(Lote)))))
             .add(QStringLiteral("IdAuditorCalidad"), db::Value(qint64(ValorNumerico(tag(IdAuditorCalidad)))))
             .text(QStringLiteral("NumeroLote"), lote)
@@ -643,7 +658,7 @@ void frmMov_OrdenesNew::Grabar()
             return;
     }
     for (int i = 1; i < vsData->Rows(); ++i) {
-        const double unidades = ValorNumerico(vsData->TextMatrix(i, 5));
+        const double unidades = RedondearAlFormato(ValorNumerico(vsData->TextMatrix(i, 5)), kCelda);
         if (unidades <= 0)
             continue;
         db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
@@ -654,7 +669,7 @@ void frmMov_OrdenesNew::Grabar()
             return;
     }
     for (int i = 1; i < vsGastos->Rows(); ++i) {
-        const double cantidad = ValorNumerico(vsGastos->TextMatrix(i, 4));
+        const double cantidad = RedondearAlFormato(ValorNumerico(vsGastos->TextMatrix(i, 4)), kCelda);
         if (cantidad <= 0)
             continue;
         db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));

@@ -68,4 +68,5 @@ private:
     void Verificar();
     bool Validar() const;
     bool cargada_ = false;
+    QString anterior_; // the edited figure cell's text when its edit began
 };

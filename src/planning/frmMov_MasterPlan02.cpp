@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -46,9 +47,17 @@ frmMov_MasterPlan02::frmMov_MasterPlan02()
     vsGastos->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
     vsGastos->setColFormat(ColCantidad, QStringLiteral("#,###.##"));
     vsGastos->setColEditable(ColCantidad, true);
-    vsGastos->setAntesDeEditar([](int, int col) { return col == ColCantidad; });
+    vsGastos->setAntesDeEditar([this](int fila, int col) {
+        anterior_ = vsGastos->TextMatrix(fila, col);
+        return col == ColCantidad;
+    });
     connect(vsGastos, &FlexGrid::despuesDeEditar, this, [this](int fila, int col) {
-        if (col == ColCantidad && !esNumero(vsGastos->TextMatrix(fila, col)))
+        if (col != ColCantidad)
+            return;
+        // Past the range: said, and the cell gets back what it held; other text is 0.
+        if (!LeerCifraTecleada(vsGastos->TextMatrix(fila, col), vsGastos->TextMatrix(0, col)))
+            vsGastos->setTextMatrix(fila, col, anterior_);
+        else if (!esNumero(vsGastos->TextMatrix(fila, col)))
             vsGastos->setTextMatrix(fila, col, QStringLiteral("0"));
     });
     Label2 = new QLabel(QStringLiteral("2.- Seleccione Auditor de Calidad"), this);

@@ -36,6 +36,7 @@ protected:
     void Activate() override;
 
 private:
+    QString anterior_; // the cost cell's text when its edit began
     // The order of one row of vsOrdenes: its number, or 0 with the refusal in `motivo`.
     struct OrdenActual {
         qint64 version = 0;

@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Xlsx.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Despacho.h"
@@ -55,7 +56,10 @@ frmRep_Explosion::frmRep_Explosion()
     for (int c : {int(ColCantidad), int(ColCosto), int(ColTotal)})
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColEditable(ColCantidad, true);
-    vsData->setAntesDeEditar([](int, int col) { return col == ColCantidad; });
+    vsData->setAntesDeEditar([this](int fila, int col) {
+        anterior_ = vsData->TextMatrix(fila, col);
+        return col == ColCantidad;
+    });
     // Only a carrier for the export: never shown.
     vsExport = new FlexGrid(this);
     vsExport->setObjectName(QStringLiteral("vsExport"));
@@ -111,6 +115,11 @@ void frmRep_Explosion::CalculaCostoLinea(int fila)
 {
     if (fila < 1 || fila >= vsData->Rows())
         return;
+    // A quantity past the range is said and the cell gets back what it held; other text is no quantity.
+    if (!LeerCifraTecleada(vsData->TextMatrix(fila, ColCantidad), vsData->TextMatrix(0, ColCantidad))) {
+        vsData->setTextMatrix(fila, ColCantidad, anterior_);
+        return;
+    }
     double cantidad = 0;
     if (!leerCantidad(vsData->TextMatrix(fila, ColCantidad), cantidad)) {
         vsData->setTextMatrix(fila, ColCantidad, QString());

@@ -38,4 +38,5 @@ protected:
 private:
     QString exportar(FlexGrid* g, int col);
     int idExplosion_ = 0; // the run of the last "Exportar Explosion"
+    QString anterior_;    // the quantity cell's text when its edit began
 };

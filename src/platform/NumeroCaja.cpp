@@ -1,5 +1,6 @@
 #include "platform/NumeroCaja.h"
 #include "platform/Prompts.h"
+#include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 
 std::optional<qint64> LeerNumeroCaja(const QString& texto, const QString& campo)
@@ -12,12 +13,20 @@ std::optional<qint64> LeerNumeroCaja(const QString& texto, const QString& campo)
     return l.entero;
 }
 
-std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo)
+std::optional<LecturaNumero> LeerCifraTecleada(const QString& texto, const QString& campo)
 {
     const LecturaNumero l = LeerNumero(texto, TipoNumero::Decimal);
     if (!l.valido()) {
         MensajeError(l.mensaje(campo));
         return std::nullopt;
     }
-    return l.valor;
+    return l;
+}
+
+std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo, const QString& patron)
+{
+    const auto l = LeerCifraTecleada(texto, campo);
+    if (!l)
+        return std::nullopt;
+    return patron.isEmpty() ? l->valor : RedondearAlFormato(l->valor, patron);
 }

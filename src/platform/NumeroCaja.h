@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Numeros.h"
 #include <QString>
 #include <optional>
 
@@ -8,6 +9,12 @@
 // nullopt, so the caller sends nothing.
 std::optional<qint64> LeerNumeroCaja(const QString& texto, const QString& campo);
 
-// A typed figure (quantity, amount, ratio): ValorNumerico's reading, refused the same way when it is
-// not finite or leaves the figure range.
-std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo);
+// A typed figure (quantity, amount, ratio) as every window reads one: ValorNumerico's reading (empty
+// text, or text that is no number, reads 0; `vacio` and `completo` tell those apart). When it is not
+// finite or leaves the figure range, the range message quoting the text as typed and naming `campo`
+// (the caption the user sees) is shown and nullopt returned, so nothing is sent or shown in its place.
+std::optional<LecturaNumero> LeerCifraTecleada(const QString& texto, const QString& campo);
+
+// The same, as the figure to store: with `patron` (the box's display format), rounded as that format
+// rounds, so what is shown is what is stored.
+std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo, const QString& patron = {});

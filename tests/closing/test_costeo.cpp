@@ -118,7 +118,7 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
         const QStringList m = mensajes();
         ASSERT_EQ(m.size(), 1) << malo;
         if (QByteArray(malo) == "1e300") {
-            EXPECT_TRUE(m[0].startsWith("Precio: El valor \"1e300\" esta fuera del rango permitido")) << m[0].toStdString();
+            EXPECT_TRUE(m[0].startsWith("Precio Final: El valor \"1e300\" esta fuera del rango permitido")) << m[0].toStdString();
         }
         EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 1,234.5000");
         EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1234.5");

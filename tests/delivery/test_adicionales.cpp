@@ -433,7 +433,7 @@ TEST_F(AdicionalesTest, NumbersPastTheirRangeAreRefusedBeforeSending)
     const QStringList m = mensajes();
     ASSERT_EQ(m.size(), 1);
     EXPECT_TRUE(m[0].startsWith("Esta Solicitud: El valor \"100,000,000,000,000,000,000.00\" esta fuera del rango permitido (de "
-                                "-99999999999999.9999 a 99999999999999.9999)."))
+                                "-99999999999999.98 a 99999999999999.98)."))
         << qPrintable(m[0]);
     EXPECT_TRUE(nuevosEnvios().isEmpty());
     EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), "0");

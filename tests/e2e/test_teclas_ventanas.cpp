@@ -84,10 +84,13 @@ TEST_F(TeclasDeLaVentana, OrderQuantityTypedInFullIsFormattedWhole)
     QTest::keyClicks(w->CantidadPro, QStringLiteral("1234567890123456789012"));
     EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("12345678901234567890")) << "keys past 20 are dropped";
     QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
-    const QString formateada = w->CantidadPro->text();
-    EXPECT_TRUE(formateada.startsWith(QStringLiteral("12,345,678,901,234,")) && formateada.endsWith(QStringLiteral(".00")) &&
-                formateada.size() == 29)
-        << formateada.toStdString() << ": the formatted text was cut";
+    EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("12345678901234567890")) << "past the range: kept as typed";
+    // The largest figure formats longer than the box's limit, whole.
+    QTest::mouseClick(w->CantidadPro, Qt::LeftButton);
+    w->CantidadPro->selectAll();
+    QTest::keyClicks(w->CantidadPro, QStringLiteral("99999999999999.98"));
+    QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
+    EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("99,999,999,999,999.98")) << "the formatted text was cut";
 }
 
 

@@ -373,11 +373,11 @@ TEST_F(EntradaTest, AQuantityPastTheServersRangeIsRefusedNamingTheField)
     QTest::mouseClick(w->CantidadPro, Qt::LeftButton);
     QTest::keyClicks(w->CantidadPro, "1234567890123456");
     QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
-    EXPECT_TRUE(w->CantidadPro->text().startsWith("1,234,567,890,123,4")) << "the formatted text is whole";
+    EXPECT_EQ(w->CantidadPro->text(), "1234567890123456") << "kept as typed, for the message to quote";
     nuevosEnvios();
     clic(w->btActualizar);
     const QStringList vistos = mensajes();
     ASSERT_EQ(vistos.size(), 1);
-    EXPECT_TRUE(vistos[0].startsWith("Cantidad a Producir: ")) << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].startsWith("Cantidad a Producir: El valor \"1234567890123456\" esta fuera")) << vistos[0].toStdString();
     EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
 }

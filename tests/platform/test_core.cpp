@@ -55,7 +55,10 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
         {"12abc", T::Decimal, true, 12, false},     {"abc", T::Entero64, true, 0, false},
         {"info", T::Decimal, true, 0, false},       {"&HFF", T::Entero16, true, 255, true},
         // figures stay within the range of the database's decimal columns
-        {"-99,999,999,999,999.9999", T::Decimal, true, -99999999999999.9999, true},
+        // and of the doubles that carry them: 99999999999999.9999 reads as 1e14, past the bound the message states
+        {"-99,999,999,999,999.98", T::Decimal, true, -99999999999999.98, true},
+        {"-99,999,999,999,999.9999", T::Decimal, false, 0, true}, {"100000000000000", T::Decimal, false, 0, true},
+        {"99999999999999.99995", T::Decimal, false, 0, true},
         {"100000000000000.02", T::Decimal, false, 0, true}, {"1e300", T::Decimal, false, 0, true},
     };
     for (const auto& c : casos) {
@@ -79,8 +82,8 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
     EXPECT_EQ(LeerNumero(QStringLiteral("2147483648"), T::Entero32).mensaje(QStringLiteral("IdPresentacion")),
               QStringLiteral("IdPresentacion: El valor \"2147483648\" esta fuera del rango permitido (de -2147483648 a 2147483647)."));
     EXPECT_EQ(LeerNumero(QStringLiteral("1e20")).mensaje(QStringLiteral("Cantidad")),
-              QStringLiteral("Cantidad: El valor \"1e20\" esta fuera del rango permitido (de -99999999999999.9999 a "
-                             "99999999999999.9999)."));
+              QStringLiteral("Cantidad: El valor \"1e20\" esta fuera del rango permitido (de -99999999999999.98 a "
+                             "99999999999999.98)."));
     // Cell values already held as doubles go through the same checks.
     EXPECT_FALSE(LeerNumero(std::numeric_limits<double>::infinity()).valido());
     EXPECT_FALSE(LeerNumero(std::nan("")).valido());
@@ -258,10 +261,24 @@ TEST(Format, NumberPatterns)
         {42, "\"No.\" 0", "No. 42"},
         {42, "\\#0", "#42"},
         {1e15, "#,##0", "1,000,000,000,000,000"},
+        // a double shows as the decimal it was typed as, never cut to 15 significant digits first
+        {12345678901234.56, "##,##0.00", "12,345,678,901,234.56"},
+        {99999999999999.98, "##,##0.00", "99,999,999,999,999.98"},
+        {1.236, "##,##0.00", "1.24"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Format(c.valor, QString::fromUtf8(c.patron)), QString::fromUtf8(c.esperado))
             << c.valor << " with " << c.patron;
+}
+
+// What a box with a number pattern keeps of a typed figure is what it shows.
+TEST(Format, RoundingToThePatternKeepsWhatIsShown)
+{
+    EXPECT_EQ(RedondearAlFormato(12345678901234.56, "##,##0.00"), 12345678901234.56);
+    EXPECT_EQ(RedondearAlFormato(1.236, "##,##0.00"), 1.24);
+    EXPECT_EQ(RedondearAlFormato(-2.345, "##,##0.00"), -2.35);
+    EXPECT_EQ(RedondearAlFormato(1.23456, "##,##0.0000"), 1.2346);
+    EXPECT_EQ(RedondearAlFormato(0.12345, "0.00%"), 0.1235);
 }
 
 TEST(Format, WholeNumbersAreExact)

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-const QString kRangoCifra = QStringLiteral("(de -99999999999999.9999 a 99999999999999.9999)");
+const QString kRangoCifra = QStringLiteral("(de -99999999999999.98 a 99999999999999.98)");
 const QString kRango32 = QStringLiteral("(de -2147483648 a 2147483647)");
 
 } // namespace
@@ -40,8 +40,15 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
         const char* error; // "" = accepted
     } casos[] = {
         // a quantity, as a number and as a text
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad=99999999999999.9999,"
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad=99999999999999.98,"
          " @IdUsuario='admin'", ""},
+        // the edge: a double cannot tell 99999999999999.9999 from 1e14, so both are refused as the message says
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='100000000000000',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"100000000000000\" esta fuera del rango permitido"},
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='99999999999999.9999',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"99999999999999.9999\" esta fuera del rango permitido"},
+        {"Exec zubSetMonitorSaldos @Opcion='A', @IdPresentacion=301, @IdBodega='MP', @Minimo='-99999999999999.99995'",
+         "Minimo: El valor \"-99999999999999.99995\" esta fuera del rango permitido"},
         {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='100000000000000.05',"
          " @IdUsuario='admin'", "Cantidad: El valor \"100000000000000.05\" esta fuera del rango permitido"},
         {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='-1e20',"
@@ -96,7 +103,7 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
     EXPECT_EQ(error(requisicion), QStringLiteral("El campo Ref1 no puede exceder de 255 caracteres"));
     // Typed values, also those that are not finite, are refused the same way, never stored as infinity.
     const QString antes = volcado();
-    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20}) {
+    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20, 1e14, -1e14}) {
         const db::Answer a = call(ServerCall(QStringLiteral("zubSetProduccionReq"))
                                       .opcion(QStringLiteral("04"))
                                       .integer(QStringLiteral("IdTabla"), 1)
@@ -105,6 +112,13 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
         EXPECT_TRUE(error(a).startsWith(QStringLiteral("Cantidad: El valor"))) << qPrintable(error(a));
     }
     EXPECT_EQ(volcado(), antes);
+    // A double quotes as its shortest text.
+    EXPECT_EQ(error(call(ServerCall(QStringLiteral("zubSetProduccionReq"))
+                             .opcion(QStringLiteral("04"))
+                             .integer(QStringLiteral("IdTabla"), 1)
+                             .decimal(QStringLiteral("Cantidad"), 1e300)
+                             .text(QStringLiteral("IdUsuario"), QStringLiteral("admin")))),
+              QStringLiteral("Cantidad: El valor \"1e+300\" esta fuera del rango permitido ") + kRangoCifra + QLatin1Char('.'));
 }
 
 // Figures the stand-in derives from a write: the write is refused when the result would leave the range,
@@ -130,13 +144,13 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
     antes = volcado();
     EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=303, @MARGEN=1000,"
                                           " @IDUSUARIO='admin'")))
-                    .startsWith(QStringLiteral("Precio Venta: El valor")));
+                    .startsWith(QStringLiteral("Precio Venta (version \"")));
     EXPECT_EQ(volcado(), antes);
 
     // A requisition line added to.
     const QString req = QStringLiteral("Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301,"
                                        " @Cantidad=%1, @IdUsuario='admin'");
-    ASSERT_EQ(error(exec(req.arg(QStringLiteral("99999999999900")))), QString()); // 100 seeded: exactly the top
+    ASSERT_EQ(error(exec(req.arg(QStringLiteral("99999999999899.98")))), QString()); // 100 seeded: exactly the top
     antes = volcado();
     EXPECT_TRUE(error(exec(req.arg(QStringLiteral("1")))).startsWith(QStringLiteral("Cantidad: El valor")));
     EXPECT_EQ(volcado(), antes);
@@ -164,6 +178,66 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
                               .arg(otro.value(0, QStringLiteral("IdMasterPlan")).toInt());
     EXPECT_EQ(error(exec(kilos.arg(QStringLiteral("8333333333333")))), QString());
     EXPECT_TRUE(error(exec(kilos.arg(QStringLiteral("1000")))).startsWith(QStringLiteral("Total de kilos del plan: ")));
+}
+
+// Figures derived per procedure: a cost line of a version feeds every presentation's labour cost, total and
+// price; a refusal names the version it comes from; a final price feeds its variation; an explosion takes only
+// quantities above 0.
+TEST_F(Limites, CifrasDerivadasPorProcedimiento)
+{
+    exec(QStringLiteral("Exec zubGetFormulas @Opcion='02', @IdFormula=11"));
+    const qint64 linea = servidor().query(QStringLiteral("SELECT MIN(IdTabla) FROM FormulaCostos WHERE IdVersionFormula=11")).value(0, 0).toInt();
+    const QString version = servidor().query(QStringLiteral("SELECT Descripcion FROM FormulaVersiones WHERE IdTabla=11")).value(0, 0).str();
+    const QString antes = q(QStringLiteral("SELECT * FROM FormulaCostos ORDER BY 1"));
+    const struct {
+        QString llamada;
+        QString error;
+    } casos[] = {
+        // cost per kilo x each presentation's factor, in the total of the first presentation (factor 1)
+        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=99999999999999").arg(linea),
+         QStringLiteral("Costo Total (version \"%1\"): El valor").arg(version)},
+        // 12 kilos a unit of 303: the labour cost itself
+        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=9999999999999").arg(linea),
+         QStringLiteral("Costo MO (version \"%1\"): El valor").arg(version)},
+        {QStringLiteral("Exec zubSetProduccionExplosiones @Opcion='04', @IdPresentacion=303, @IdExplosion=1, @Cantidad=-1,"
+                        " @IdVersionFormula=11"),
+         QStringLiteral("La cantidad debe ser mayor a cero")},
+        {QStringLiteral("Exec zubSetProduccionExplosiones @Opcion='04', @IdPresentacion=303, @IdExplosion=1,"
+                        " @Cantidad=-2147483649, @IdVersionFormula=11"),
+         QStringLiteral("La cantidad debe ser mayor a cero")},
+    };
+    const QString mp = q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.llamada));
+        const QString v = volcado();
+        const QString e = error(exec(c.llamada));
+        EXPECT_TRUE(e.startsWith(c.error)) << qPrintable(e);
+        EXPECT_EQ(volcado(), v);
+    }
+    EXPECT_EQ(q(QStringLiteral("SELECT * FROM FormulaCostos ORDER BY 1")), antes);
+    EXPECT_EQ(q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3")), mp);
+    // A cost that keeps the figures in range is stored; then an in-range margin whose price would leave the
+    // range is refused naming the version it is computed in.
+    EXPECT_EQ(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=1000").arg(linea))), QString());
+    const QString margenes = volcado();
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN=99999999999999,"
+                                          " @IDUSUARIO='admin'")))
+                    .startsWith(QStringLiteral("Precio Venta (version \"%1\"): El valor").arg(version)));
+    EXPECT_EQ(volcado(), margenes);
+
+    // The final price of a costed line with a current price: its variation is a figure too.
+    const db::Answer l = servidor().query(QStringLiteral("SELECT k.IdTabla FROM CosteoLineas k JOIN PRODUCCIONORDENENC o"
+                                                         " ON o.IDORDENPRODUCCION=k.IdOrdenProduccion WHERE k.PActual>0"
+                                                         " AND o.Estado<>'V' ORDER BY 1 LIMIT 1"));
+    ASSERT_FALSE(l.isEmpty());
+    const QString precio = q(QStringLiteral("SELECT Precio FROM CosteoLineas ORDER BY IdTabla"));
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetOrdenProduccion @Opcion='29', @IdTabla=%1, @Precio=99999999999999")
+                               .arg(l.value(0, 0).toInt())))
+                    .startsWith(QStringLiteral("% Var. Precio: El valor")));
+    EXPECT_EQ(q(QStringLiteral("SELECT Precio FROM CosteoLineas ORDER BY IdTabla")), precio);
+    EXPECT_EQ(error(exec(QStringLiteral("Exec zubSetOrdenProduccion @Opcion='29', @IdTabla=%1, @Precio=25")
+                             .arg(l.value(0, 0).toInt()))),
+              QString());
 }
 
 // Texts longer than their field are refused naming it; the boxes' own lengths fit.

@@ -91,10 +91,10 @@ TEST(ParsearExec, NumerosQueNoCaben)
         }
     }
     const db::ServerCall c = standin::parsearExec(
-        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=99999999999999.9999, @D=-0, @E='1e309', @F=1e309x"));
+        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=99999999999999.98, @D=-0, @E='1e309', @F=1e309x"));
     EXPECT_EQ(c.param(QStringLiteral("A")).toInt(), std::numeric_limits<qint64>::max());
     EXPECT_EQ(c.param(QStringLiteral("B")).toInt(), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 99999999999999.9999);
+    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 99999999999999.98);
     EXPECT_EQ(c.param(QStringLiteral("D")).kind(), db::Kind::Integer);
     EXPECT_EQ(c.param(QStringLiteral("E")).kind(), db::Kind::Text); // quoted: a text, as typed
     EXPECT_EQ(c.param(QStringLiteral("F")).kind(), db::Kind::Text); // a bare word

@@ -1,4 +1,5 @@
 #include "platform/core/Format.h"
+#include <QLocale>
 #include "platform/core/Numeros.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -130,11 +131,14 @@ Decimal decimalDe(double v)
     if (v == 0)
         return d;
     d.negativo = v < 0;
-    // 15 significant digits, as the original's conversions show a double.
-    const QString s = QString::number(std::fabs(v), 'e', 14);
+    // The shortest decimal that reads back as the same double: what was typed or stored (2.345, not
+    // 2.34499…; 12345678901234.56, not cut to 15 significant digits), then rounded at the pattern's decimals.
+    const QString s = QString::number(std::fabs(v), 'e', QLocale::FloatingPointShortest);
     const int e = s.indexOf(QLatin1Char('e'));
-    d.digitos = s.left(1) + s.mid(2, e - 2);
-    d.exp = s.mid(e + 1).toInt() - 14;
+    const QString mantisa = s.left(e);
+    const int punto = mantisa.indexOf(QLatin1Char('.'));
+    d.digitos = punto < 0 ? mantisa : mantisa.left(punto) + mantisa.mid(punto + 1);
+    d.exp = s.mid(e + 1).toInt() - (punto < 0 ? 0 : int(mantisa.size()) - punto - 1);
     while (d.digitos.endsWith(QLatin1Char('0'))) {
         d.digitos.chop(1);
         ++d.exp;
@@ -815,4 +819,13 @@ QString Format(const QVariant& valor, const QString& patron)
     default:
         return Format(valor.toString(), patron);
     }
+}
+
+double RedondearAlFormato(double valor, const QString& patron)
+{
+    if (!std::isfinite(valor))
+        return valor;
+    const QString t = Format(valor, patron);
+    const double v = ValorNumerico(t);
+    return t.contains(QLatin1Char('%')) ? v / 100 : v;
 }

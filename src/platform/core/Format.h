@@ -54,6 +54,10 @@ QString Format(const QString& texto, const QString& patron = {});
 inline QString Format(const char* texto, const QString& patron = {}) { return Format(QString::fromUtf8(texto), patron); }
 QString Format(const QVariant& valor, const QString& patron = {});
 
+// A figure as a box with a number pattern keeps it: `valor` rounded as Format rounds it at the pattern's
+// decimals, read back (1.236 in "##,##0.00" is 1.24; 12345678901234.56 stays 12345678901234.56).
+double RedondearAlFormato(double valor, const QString& patron);
+
 // Day count from 1899-12-30 with the time of day as its fraction, and back.
 double SerialDeFecha(const QDateTime& fecha);
 QDateTime FechaDeSerial(double serial);

@@ -1,5 +1,6 @@
 #include "platform/core/Numeros.h"
 #include "platform/core/Citas.h"
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
@@ -221,7 +222,8 @@ LecturaNumero LeerNumero(const QString& texto, TipoNumero tipo)
 LecturaNumero LeerNumero(double valor, TipoNumero tipo)
 {
     LecturaNumero l;
-    l.texto = QString::number(valor, 'g', 17);
+    // The shortest text that reads back as the same double: 1e300 is quoted "1e+300".
+    l.texto = QString::number(valor, 'g', QLocale::FloatingPointShortest);
     l.tipo = tipo;
     l.vacio = false;
     return comprobar(l, valor, tipo, nullptr);
@@ -236,8 +238,9 @@ QString LecturaNumero::mensaje(const QString& campo) const
     case Estado::FueraDeRango: {
         qint64 bajo = 0, alto = 0;
         limites(tipo, &bajo, &alto);
-        const QString desde = tipo == TipoNumero::Decimal ? QStringLiteral("-99999999999999.9999") : QString::number(bajo);
-        const QString hasta = tipo == TipoNumero::Decimal ? QStringLiteral("99999999999999.9999") : QString::number(alto);
+        const QString cifra = QString::fromLatin1(kTextoCifraMaxima);
+        const QString desde = tipo == TipoNumero::Decimal ? QLatin1Char('-') + cifra : QString::number(bajo);
+        const QString hasta = tipo == TipoNumero::Decimal ? cifra : QString::number(alto);
         m = QStringLiteral("El valor \"%1\" esta fuera del rango permitido (de %2 a %3).")
                 .arg(citarValor(texto.trimmed()), desde, hasta);
         break;

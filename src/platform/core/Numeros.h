@@ -13,9 +13,13 @@ inline double ValorNumerico(double valor) { return valor; }
 
 // What a number from outside (typed, read from a file, a cell or a statement) is going to be.
 // Decimal: a quantity, an amount or a ratio, within the range the company database stores figures in
-// (kCifraMaxima either way, any number of decimals).
+// (kCifraMaxima either way, any number of decimals). DECIMAL(18,4) reaches 99999999999999.9999, but a
+// double cannot tell that from 1e14: the bound is the largest double below 1e14, whose shortest text is
+// kTextoCifraMaxima, so the check and the message that states it agree.
 enum class TipoNumero { Decimal, Entero64, Entero32, Entero16 };
-inline constexpr double kCifraMaxima = 99999999999999.9999;
+inline constexpr double kCifraMaxima = 99999999999999.98;
+static_assert(kCifraMaxima < 1e14 && kCifraMaxima + 0.015625 == 1e14);
+inline constexpr const char* kTextoCifraMaxima = "99999999999999.98";
 
 // One reading of a number from outside: ValorNumerico's reading, plus what ValorNumerico cannot say.
 // A value that is not finite ("inf", "nan", "1e309") or does not fit its kind is not valid; its
