@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 frmMov_OrdenesFechas::frmMov_OrdenesFechas()
 {
     setObjectName(QStringLiteral("frmMov_OrdenesFechas"));

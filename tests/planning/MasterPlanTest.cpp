@@ -454,7 +454,7 @@ TEST_F(MasterPlanTest, TemplateEndsAtItsLastRow)
     frmMov_MasterPlan01* p = abrirPlan("1");
     prompts.archivos << ruta;
     p->cmdCargar->click();
-    EXPECT_EQ(prompts.mostrados.last().texto, "Carga finalizada");
+    EXPECT_EQ(prompts.mostrados.last().texto, "Carga Finalizada");
     EXPECT_EQ(prompts.mostrados.last().titulo, "");
     EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColIdPresentacion), QStringList{"304"});
     EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColCantidad), QStringList{"6"});
