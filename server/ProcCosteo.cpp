@@ -352,6 +352,9 @@ Answer ingresoProducto(Contexto& c)
 Answer validar(Contexto& c)
 {
     const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
+    // Another workstation may have validated it since this one loaded the order.
+    if (c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='V'"), {orden}))
+        throw Rechazo(QStringLiteral("La orden %1 ya fue validada").arg(orden));
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='F' AND Cerrada=1 AND EPT=1"),
                      {orden}))
         throw Rechazo(QStringLiteral("Debe ingresar el producto terminado antes de validar"));

@@ -59,6 +59,16 @@ bool imprimir(LienzoEtiqueta* lienzo, const std::function<void(LienzoEtiqueta&)>
     return true;
 }
 
+// Room left between a text and the next one on its line, cm, as the settings-file layouts leave it.
+constexpr double kHueco = 0.1;
+
+// The room of a text whose line goes on `siguiente` cm to its right: it is condensed to end before the
+// next text. Without a next text it has the page.
+double hasta(double siguiente, bool hay)
+{
+    return hay ? siguiente - kHueco : 0;
+}
+
 } // namespace
 
 MedidasEtq LeerEtq()
@@ -100,7 +110,7 @@ void PequenaTabla(LienzoEtiqueta& l, const CamposEtq& c, double largo, double a,
         if (c.opcion[7])
             l.imprimirEn(0, a + 1.1, c.impresion);
         if (c.opcion[4])
-            l.imprimirEn(0, a + 1.5, QStringLiteral("Cod: ") + c.codigo);
+            l.imprimirEn(0, a + 1.5, QStringLiteral("Cod: ") + c.codigo, hasta(2.7, c.opcion[1]));
         if (c.opcion[1])
             l.imprimirEn(2.7, a + 1.5, QStringLiteral("Lot: ") + c.lote);
         if (c.opcion[5])
@@ -123,7 +133,7 @@ void MedianaTabla(LienzoEtiqueta& l, const CamposEtq& c, double largo, double a,
         if (c.opcion[1])
             l.imprimirEn(0, a + 1.5, QStringLiteral("LOTE: ") + c.lote);
         if (c.opcion[2])
-            l.imprimirEn(0, a + 1.9, QStringLiteral("F/PRODUCCION: ") + c.produccion);
+            l.imprimirEn(0, a + 1.9, QStringLiteral("F/PRODUCCION: ") + c.produccion, hasta(5, c.opcion[3]));
         if (c.opcion[3])
             l.imprimirEn(5, a + 1.9, QStringLiteral("F/VENCIMIENTO: ") + c.vencimiento);
         l.tamanoLetra(10);

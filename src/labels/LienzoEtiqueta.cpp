@@ -1,5 +1,6 @@
 #include "labels/LienzoEtiqueta.h"
 #include "labels/PrinterControl.h"
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -109,6 +110,10 @@ void LienzoImpresora::cancelar()
     printer_.abort();
     if (painter_.isActive())
         painter_.end();
+    // Printing to a file writes what was drawn when the painting ends: a dropped run leaves no file.
+    const QString archivo = printer_.outputFileName();
+    if (!archivo.isEmpty())
+        QFile::remove(archivo);
 }
 
 void LienzoImpresora::nuevaPagina()

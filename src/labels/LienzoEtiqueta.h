@@ -55,7 +55,8 @@ public:
     void imprimirEn(double x, double y, const QString& texto, double ancho = 0) override;
     void nuevaPagina() override;
     void terminarDocumento() override;
-    // Drops the run: the printer is told to abort the job and nothing more is drawn.
+    // Drops the run: the printer is told to abort the job and nothing more is drawn; a file printed to
+    // is removed.
     void cancelar();
 
 protected:

@@ -3,6 +3,7 @@
 #include "labels/PrinterControl.h"
 #include "labels/frmSys_EtiquetasConfig.h"
 #include "orders/Comun.h"
+#include "platform/CajaFecha.h"
 #include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
@@ -44,14 +45,10 @@ QLineEdit* campo(QWidget* padre, const QString& nombre, int largo, bool editable
     return t;
 }
 
+// A date picker that may stay empty (its minimum shows as a blank).
 template <class T>
-T* fecha(QWidget* padre, const char* nombre)
+T* fecha(T* f)
 {
-    auto* f = new T(padre);
-    f->setObjectName(QString::fromLatin1(nombre));
-    f->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
-    f->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    f->setCalendarPopup(true);
     f->setMinimumDate(kSinFecha);
     f->setSpecialValueText(QStringLiteral(" "));
     return f;
@@ -99,12 +96,12 @@ frmSys_Etiquetas::frmSys_Etiquetas()
         chkOpciones[i]->setEnabled(i == 7);
     }
     cLote = campo(producto, QStringLiteral("cLote"), 20, false);
-    cProduccion = fecha<QDateEdit>(producto, "cProduccion");
-    cVencimiento = fecha<QDateEdit>(producto, "cVencimiento");
+    cProduccion = fecha(CajaFecha(producto, QStringLiteral("cProduccion")));
+    cVencimiento = fecha(CajaFecha(producto, QStringLiteral("cVencimiento")));
     cCodigo = campo(producto, QStringLiteral("cCodigo"), 20, false);
     cDescripcion = campo(producto, QStringLiteral("cDescripcion"), 100, false);
     cMedida = campo(producto, QStringLiteral("cMedida"), 50, false);
-    cImpresion = fecha<QDateTimeEdit>(producto, "cImpresion");
+    cImpresion = fecha(CajaFechaHora(producto, QStringLiteral("cImpresion")));
     cCantidad = campo(producto, QStringLiteral("cCantidad"), 10, true);
     cCantidad->setAlignment(Qt::AlignRight);
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), producto);
@@ -431,6 +428,10 @@ void frmSys_Etiquetas::Imprimir()
         avance.reset();
         prompts().mensaje(QStringLiteral("Impresion cancelada; la impresora no recibio el trabajo"), QStringLiteral("Sistema"),
                           Icono::Informacion);
+    } catch (...) {
+        // A run that fails half way is not sent either.
+        impresora.cancelar();
+        throw;
     }
 }
 

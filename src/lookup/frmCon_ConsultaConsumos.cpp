@@ -1,6 +1,7 @@
 #include "lookup/frmCon_ConsultaConsumos.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
+#include "platform/CajaFecha.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
 #include "platform/core/Numeros.h"
@@ -19,16 +20,6 @@
 
 namespace {
 
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* f = new QDateEdit(padre);
-    f->setObjectName(QString::fromLatin1(nombre));
-    f->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
-    f->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    f->setCalendarPopup(true);
-    return f;
-}
-
 QLineEdit* codigo(QWidget* padre, const char* nombre)
 {
     auto* e = new QLineEdit(padre);
@@ -45,8 +36,8 @@ frmCon_ConsultaConsumos::frmCon_ConsultaConsumos()
     setWindowTitle(QStringLiteral("Consulta de Consumos"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    fInicial = fecha(this, "fInicial");
-    fFinal = fecha(this, "fFinal");
+    fInicial = CajaFecha(this, QStringLiteral("fInicial"));
+    fFinal = CajaFecha(this, QStringLiteral("fFinal"));
     cInicial = codigo(this, "cInicial");
     cFinal = codigo(this, "cFinal");
     Serie = new QComboBox(this);

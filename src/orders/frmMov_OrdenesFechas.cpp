@@ -1,5 +1,6 @@
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/Comun.h"
+#include "platform/CajaFecha.h"
 #include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "shell/Funciones.h"
@@ -9,18 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QDateEdit* fecha(QWidget* padre, const char* nombre)
-{
-    auto* f = new QDateEdit(padre);
-    f->setObjectName(QString::fromLatin1(nombre));
-    f->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
-    f->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    f->setCalendarPopup(true);
-    return f;
-}
-} // namespace
 
 frmMov_OrdenesFechas::frmMov_OrdenesFechas()
 {
@@ -36,8 +25,8 @@ frmMov_OrdenesFechas::frmMov_OrdenesFechas()
     MostrarInicio(Lote);
     Lote->setMaxLength(50);
     Lote->setStyleSheet(QStringLiteral("background-color: #FFE0C0;"));
-    fProduccion = fecha(this, "fProduccion");
-    fVencimiento = fecha(this, "fVencimiento");
+    fProduccion = CajaFecha(this, QStringLiteral("fProduccion"));
+    fVencimiento = CajaFecha(this, QStringLiteral("fVencimiento"));
     cLoteAutomatico = new QPushButton(QStringLiteral("Generar Automatico"), this);
     cLoteAutomatico->setObjectName(QStringLiteral("cLoteAutomatico"));
     // The labels stand on a coloured pane at the left; the rest of the window keeps its own colour.

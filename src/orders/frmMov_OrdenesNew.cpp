@@ -6,6 +6,7 @@
 #include "orders/frmMov_OrdenesVerifica.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
+#include "platform/CajaFecha.h"
 #include "platform/CajaInicio.h"
 #include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
@@ -94,16 +95,6 @@ QLabel* etiqueta(QWidget* padre, const QString& nombre)
     auto* l = new QLabel(padre);
     l->setObjectName(nombre);
     return l;
-}
-
-QDateEdit* fechaLote(QWidget* padre, const char* nombre)
-{
-    auto* f = new QDateEdit(padre);
-    f->setObjectName(QString::fromLatin1(nombre));
-    f->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
-    f->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    f->setCalendarPopup(true);
-    return f;
 }
 
 } // namespace
@@ -205,8 +196,8 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     Lote->setStyleSheet(QStringLiteral("background-color: #FFE0C0;"));
     Lote->installEventFilter(this);
     alPedirConsulta(Lote, [this] { ConsultaLote(); });
-    fProduccion = fechaLote(this, "fProduccion");
-    fVencimiento = fechaLote(this, "fVencimiento");
+    fProduccion = CajaFecha(this, QStringLiteral("fProduccion"));
+    fVencimiento = CajaFecha(this, QStringLiteral("fVencimiento"));
     cLoteAutomatico = new QPushButton(QStringLiteral("Generar Automatico"), this);
     cLoteAutomatico->setObjectName(QStringLiteral("cLoteAutomatico"));
     Observaciones = new QPlainTextEdit(this);

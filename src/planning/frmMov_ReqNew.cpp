@@ -92,8 +92,8 @@ void frmMov_ReqNew::GrabaRequerimiento()
         return;
     }
     const bool automatico = chkAuto->isChecked();
-    // With the automatic number the typed one is not used.
-    const auto leido = automatico ? std::optional<qint64>(0) : LeerNumeroCaja(IdReqProduccion->text(), QStringLiteral("Número"));
+    // A typed number goes with the automatic one too: the server decides which it takes.
+    const auto leido = LeerNumeroCaja(IdReqProduccion->text(), QStringLiteral("Número"));
     if (!leido)
         return;
     const qint64 numero = *leido;

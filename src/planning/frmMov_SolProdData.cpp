@@ -2,6 +2,7 @@
 #include "planning/Planificacion.h"
 #include "planning/frmMov_SolProdArt.h"
 #include "planning/frmMov_SolProdCon.h"
+#include "platform/CajaFecha.h"
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
@@ -44,11 +45,7 @@ frmMov_SolProdData::frmMov_SolProdData()
     Fecha->setFrameShape(QFrame::StyledPanel);
     IdSucursal = new IdCombo(this);
     IdSucursal->setObjectName(QStringLiteral("IdSucursal"));
-    FEntrega = new QDateEdit(this);
-    FEntrega->setObjectName(QStringLiteral("FEntrega"));
-    FEntrega->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
-    FEntrega->setDisplayFormat(kFecha);
-    FEntrega->setCalendarPopup(true);
+    FEntrega = CajaFecha(this, QStringLiteral("FEntrega"));
     Observaciones = new QPlainTextEdit(this);
     Observaciones->setObjectName(QStringLiteral("Observaciones"));
     Observaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,5 +1,6 @@
 #include "platform/XlsxLector.h"
 #include "platform/core/Format.h"
+#include <QDate>
 #include <QDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -901,6 +902,140 @@ QString fraccion(double v, const QString& s, qsizetype barra)
            literal(s.mid(finDen)).trimmed();
 }
 
+// Whether a section shows seconds with decimals ("ss.0"): the display formats round seconds to whole
+// ones, so such a date or time pattern is written here.
+bool conDecimasDeSegundo(const QString& s)
+{
+    return fueraDeComillas(s, [](const QString& t, qsizetype i) {
+               return t[i] == QLatin1Char('.') && i > 0 && t[i - 1].toLower() == QLatin1Char('s') && i + 1 < t.size() &&
+                      t[i + 1] == QLatin1Char('0');
+           }) >= 0;
+}
+
+// A date and time pattern with decimals of a second ("mm:ss.0", "h:mm:ss.000 AM/PM", "dd/mm/yyyy hh:mm:ss.00"),
+// as the spreadsheet shows it: the value rounded to the decimals shown, "m" read as minutes right after an
+// hour or before seconds, names of months and days as the display formats write them.
+QString fechaConDecimas(double v, const QString& s)
+{
+    struct Pieza {
+        char unidad = 0; // 'y', 'm' (month), 'n' (minute), 'd', 'h', 's', 'f' (decimals), 'a' (AM/PM), 'p' (A/P)
+        int ancho = 0;
+        QString literal; // the text of a literal; for 'a' and 'p' the pattern's own letters
+    };
+    QList<Pieza> piezas;
+    auto agregarLiteral = [&](const QString& t) {
+        if (piezas.isEmpty() || piezas.last().unidad)
+            piezas.append(Pieza{});
+        piezas.last().literal += t;
+    };
+    int decimales = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const QChar l = c.toLower();
+        if (c == QLatin1Char('"')) {
+            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype hasta = fin < 0 ? s.size() : fin;
+            agregarLiteral(s.mid(i + 1, hasta - i - 1));
+            i = hasta;
+        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
+            agregarLiteral(QString(s[++i]));
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype fin = s.indexOf(QLatin1Char(']'), i + 1);
+            i = fin < 0 ? s.size() : fin;
+        } else if (s.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            piezas.append(Pieza{'a', 5, s.mid(i, 5)});
+            i += 4;
+        } else if (s.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            piezas.append(Pieza{'p', 3, s.mid(i, 3)});
+            i += 2;
+        } else if (l == QLatin1Char('y') || l == QLatin1Char('m') || l == QLatin1Char('d') || l == QLatin1Char('h') ||
+                   l == QLatin1Char('s')) {
+            qsizetype j = i;
+            while (j < s.size() && s[j].toLower() == l)
+                ++j;
+            piezas.append(Pieza{char(l.unicode()), int(j - i), {}});
+            i = j - 1;
+        } else if (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1] == QLatin1Char('0') && !piezas.isEmpty() &&
+                   piezas.last().unidad == 's') {
+            qsizetype j = i + 1;
+            while (j < s.size() && s[j] == QLatin1Char('0'))
+                ++j;
+            const int ancho = std::min(int(j - i - 1), 3);
+            decimales = std::max(decimales, ancho);
+            agregarLiteral(QStringLiteral("."));
+            piezas.append(Pieza{'f', ancho, {}});
+            i = j - 1;
+        } else {
+            agregarLiteral(QString(c));
+        }
+    }
+    // "m" is minutes right after an hour or right before seconds (literals between them aside).
+    bool doce = false;
+    for (qsizetype i = 0; i < piezas.size(); ++i) {
+        doce = doce || piezas[i].unidad == 'a' || piezas[i].unidad == 'p';
+        if (piezas[i].unidad != 'm' || piezas[i].ancho > 2)
+            continue;
+        qsizetype antes = i - 1, despues = i + 1;
+        while (antes >= 0 && !piezas[antes].unidad)
+            --antes;
+        while (despues < piezas.size() && !piezas[despues].unidad)
+            ++despues;
+        if ((antes >= 0 && piezas[antes].unidad == 'h') || (despues < piezas.size() && piezas[despues].unidad == 's'))
+            piezas[i].unidad = 'n';
+    }
+    // Before the first day or past the last one a workbook holds, no date is shown: the plain number is.
+    if (!(v >= 0) || v >= 2958466.0)
+        return Format(v);
+    qint64 escala = 1;
+    for (int i = 0; i < decimales; ++i)
+        escala *= 10;
+    const qint64 porDia = 86400 * escala;
+    const qint64 n = qint64(std::llround(v * double(porDia)));
+    const QDate fecha = QDate(1899, 12, 30).addDays(n / porDia);
+    const qint64 segundos = (n % porDia) / escala, fraccion = n % escala;
+    const int hora = int(segundos / 3600);
+    auto digitos = [](qint64 x, int ancho) { return QString::number(x).rightJustified(ancho, QLatin1Char('0')); };
+    QString out;
+    for (const Pieza& p : piezas) {
+        switch (p.unidad) {
+        case 0: out += p.literal; break;
+        case 'y': out += p.ancho <= 2 ? digitos(fecha.year() % 100, 2) : digitos(fecha.year(), 4); break;
+        case 'm':
+            out += p.ancho <= 2 ? digitos(fecha.month(), p.ancho)
+                   : p.ancho == 3 ? Format(fecha, QStringLiteral("mmm"))
+                   : p.ancho == 4 ? Format(fecha, QStringLiteral("mmmm"))
+                                  : Format(fecha, QStringLiteral("mmmm")).left(1);
+            break;
+        case 'd':
+            out += p.ancho <= 2 ? digitos(fecha.day(), p.ancho)
+                   : p.ancho == 3 ? Format(fecha, QStringLiteral("ddd"))
+                                  : Format(fecha, QStringLiteral("dddd"));
+            break;
+        case 'h': out += digitos(doce ? (hora % 12 == 0 ? 12 : hora % 12) : hora, std::min(p.ancho, 2)); break;
+        case 'n': out += digitos((segundos / 60) % 60, std::min(p.ancho, 2)); break;
+        case 's': out += digitos(segundos % 60, std::min(p.ancho, 2)); break;
+        case 'f': {
+            qint64 x = fraccion;
+            for (int i = p.ancho; i < decimales; ++i)
+                x /= 10;
+            out += digitos(x, p.ancho);
+            break;
+        }
+        case 'a': {
+            const QString t = hora < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            out += p.literal[0].isLower() ? t.toLower() : t;
+            break;
+        }
+        case 'p': {
+            const QString t = hora < 12 ? QStringLiteral("A") : QStringLiteral("P");
+            out += p.literal[0].isLower() ? t.toLower() : t;
+            break;
+        }
+        }
+    }
+    return out;
+}
+
 // A number as a workbook format shows it. The text section ("@") is for texts only; scientific
 // notation is written here, the rest by the display formats.
 QString numeroConFormato(double v, const QString& formato)
@@ -929,6 +1064,8 @@ QString numeroConFormato(double v, const QString& formato)
     });
     if (corchete >= 0)
         return transcurrido(negativa ? -v : v, elegida);
+    if (conDecimasDeSegundo(elegida))
+        return fechaConDecimas(v, elegida);
     const qsizetype barra = fueraDeComillas(elegida, [](const QString& t, qsizetype i) {
         auto marcador = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('?'); };
         return t[i] == QLatin1Char('/') && i > 0 && i + 1 < t.size() && marcador(t[i - 1]) &&

@@ -7,6 +7,7 @@
 #include "closing/frmMov_OrdenContaDet2.h"
 #include "closing/frmMov_OrdenContaTemp.h"
 #include "closing/frmMov_OrdenProduccionDetalleGastos.h"
+#include "db/ServerCall.h"
 #include <QTabWidget>
 #include "platform/core/Format.h"
 #include "shell/Despacho.h"
@@ -378,4 +379,36 @@ TEST_F(CosteoTest, FailedValidationUndoesTheProductEntry)
     QApplication::processEvents();
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(sql("SELECT Estado || EPT FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1008"), "V1");
+}
+
+// Two workstations on the validation of one order: the second one is told the order is already validated,
+// and nothing enters stock twice.
+TEST_F(CosteoTest, SecondValidationSaysTheOrderIsAlreadyValidated)
+{
+    gIdUsuario = QStringLiteral("costos");
+    auto* l = abrirLista();
+    auto* d = costear(l, 1008);
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton, {}, d->btActualizar->rect().center());
+    auto* v = esperarActiva<frmMov_OrdenContaDet2>();
+
+    // The other workstation validates first.
+    for (const char* opcion : {"", "28"}) {
+        db::ServerCall c(QString::fromLatin1(*opcion ? "zubSetOrdenProduccion" : "zubSetOrdenProduccionEPT"));
+        if (*opcion)
+            c.text(QStringLiteral("Opcion"), QString::fromLatin1(opcion));
+        c.integer(QStringLiteral("IdOrdenProduccion"), 1008).text(QStringLiteral("IdUsuario"), QStringLiteral("otro"));
+        ASSERT_EQ(servidor().call(c).value(0, QStringLiteral("Error")).str(), "");
+    }
+    const QString existencia = "SELECT printf('%.4f', IFNULL(SUM(CantidadKU),0)) FROM Existencias WHERE IdPresentacion=304";
+    const QString antes = sql(existencia);
+    const QString movimientos = "SELECT COUNT(*) FROM Movimientos WHERE IdOrdenProduccion=1008 AND Tipo='EPT'";
+    const QString entradas = sql(movimientos);
+    ASSERT_NE(entradas, "0");
+
+    QTest::mouseClick(v->btActualizar, Qt::LeftButton, {}, v->btActualizar->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(mensajes(), QStringList{"La orden 1008 ya fue validada"});
+    EXPECT_EQ(estado(1008), "V");
+    EXPECT_EQ(sql(existencia), antes);
+    EXPECT_EQ(sql(movimientos), entradas);
 }

@@ -162,3 +162,37 @@ TEST(EtiquetasPdf, DraftFaceFitsAHundredCharacterDescriptionOnThePage)
     EXPECT_GE(derecha, 4.8 * 72);
     EXPECT_EQ(solapes(ps), QStringList());
 }
+
+// The small ETQ label in its draft face: however long the code, "Cod:" and its code end before "Lot:" starts.
+TEST(EtiquetasPdf, EtqSmallCodeEndsBeforeTheLot)
+{
+    QTemporaryDir dir;
+    for (const int largo : {10, 16, 17, 20}) {
+        SCOPED_TRACE(largo);
+        etq::CamposEtq c;
+        for (bool& o : c.opcion)
+            o = true;
+        c.codigo = QStringLiteral("PT-") + QString(largo - 3, QLatin1Char('7'));
+        c.lote = QStringLiteral("L") + QString(19, QLatin1Char('3'));
+        c.impresion = QStringLiteral("11-dic-2026");
+        c.descripcion = QStringLiteral("REFRESCO EN POLVO NARANJA");
+        c.medida = QStringLiteral("BOLSA 1 KG");
+        const QString pdf = dir.filePath(QStringLiteral("etq%1.pdf").arg(largo));
+        {
+            LienzoPdf l(pdf);
+            etq::PequenaTabla(l, c, 3, 0.2, 1);
+        }
+        const QList<Palabra> ps = palabras(pdf);
+        const auto palabra = [&](const QString& t) {
+            for (const Palabra& p : ps)
+                if (p.texto == t)
+                    return p.caja;
+            ADD_FAILURE() << "no word " << t.toStdString();
+            return QRectF();
+        };
+        const QRectF codigo = palabra(c.codigo), lot = palabra(QStringLiteral("Lot:"));
+        EXPECT_LT(codigo.right(), lot.left());
+        EXPECT_NEAR(lot.left(), 2.7 / 2.54 * 72, 1.5) << "the lot keeps its place";
+        EXPECT_EQ(solapes(ps), QStringList());
+    }
+}

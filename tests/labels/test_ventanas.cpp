@@ -394,5 +394,5 @@ TEST_F(EtiquetasTest, ALongRunShowsItsProgressAndCanBeCancelled)
     EXPECT_EQ(textosMostrados(), (QStringList{"<impresora>", "Impresion cancelada; la impresora no recibio el trabajo"}));
     EXPECT_EQ(w->findChild<QProgressDialog*>(QStringLiteral("avanceImpresion")), nullptr);
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_LT(paginasPdf(pdf()), 400) << "the run stopped";
+    EXPECT_FALSE(QFile::exists(pdf())) << "a cancelled run to a file leaves no file";
 }

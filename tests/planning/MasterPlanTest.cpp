@@ -22,6 +22,7 @@ namespace {
 struct Celda {
     QVariant valor;
     const char* formato = nullptr;
+    int integrado = -1; // a built-in number format, by its index
 };
 
 } // namespace
@@ -41,6 +42,9 @@ protected:
                 if (celda.formato) {
                     f = workbook_add_format(wb);
                     format_set_num_format(f, celda.formato);
+                } else if (celda.integrado >= 0) {
+                    f = workbook_add_format(wb);
+                    format_set_num_format_index(f, uint8_t(celda.integrado));
                 }
                 if (celda.valor.typeId() == QMetaType::QString)
                     worksheet_write_string(ws, r, c, celda.valor.toString().toUtf8().constData(), f);
@@ -376,6 +380,41 @@ TEST_F(MasterPlanTest, WorkbookCellShownText)
     for (int c = 1; c <= esperado.size(); ++c)
         EXPECT_EQ(h.texto(1, c), esperado[c - 1]) << c;
     EXPECT_EQ(h.celda(1, 2).toDouble(), 3.0) << "the value itself is unchanged";
+}
+
+// Notes in a date or time format with tenths, hundredths or thousandths of a second: what the workbook
+// shows is what the plan keeps.
+TEST_F(MasterPlanTest, NotesWithFractionsOfASecondKeepTheShownText)
+{
+    frmMov_MasterPlan01* p = abrirPlan("1");
+    const double segundo = 1.0 / 86400;
+    const struct {
+        int presentacion;
+        Celda nota;
+        const char* texto;
+    } casos[] = {
+        {304, {43.2 * segundo, nullptr, 47}, "00:43.2"},
+        {305, {43.26 * segundo, "mm:ss.0"}, "00:43.3"},
+        {306, {(13 * 3600 + 62.125) * segundo, "hh:mm:ss.000"}, "13:01:02.125"},
+        {309, {0.75 + 0.5 * segundo, "[$-409]h:mm:ss.00 AM/PM"}, "6:00:00.50 PM"},
+        {301, {45000 + (10 * 3600 + 30 * 60 + 59.96) * segundo, "dd/mm/yyyy hh:mm:ss.0"}, "15/03/2023 10:31:00.0"},
+        {302, {45000.5, "d-mmm-yy h:mm:ss.0"}, "15-mar-23 12:00:00.0"},
+    };
+    QList<QList<Celda>> filas{{{"Presentacion"}, {"Cantidad"}, {"Notas"}}};
+    QStringList esperado;
+    for (const auto& c : casos) {
+        filas.append({{c.presentacion}, {1}, c.nota});
+        esperado << QString::fromLatin1(c.texto);
+    }
+    prompts.archivos << plantilla(filas);
+    nuevosEnvios();
+    p->cmdCargar->click();
+    EXPECT_EQ(prompts.mostrados.last().texto, "Carga finalizada");
+    EXPECT_EQ(columna(p->vsData, frmMov_MasterPlan01::ColNotas), esperado);
+    const QStringList envios = nuevosEnvios().filter("zubSetProduccionMasterPlan @OPCION='02'", Qt::CaseInsensitive);
+    ASSERT_EQ(envios.size(), esperado.size());
+    for (int i = 0; i < envios.size(); ++i)
+        EXPECT_TRUE(envios[i].contains("@Notas='" + esperado[i] + "'")) << envios[i].toStdString();
 }
 
 // Confirming a plan confirms its pending orders as one unit: one refused order leaves every order and the

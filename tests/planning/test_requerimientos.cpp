@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 class RequerimientosTest : public PlanningTest {
@@ -77,6 +78,25 @@ TEST_F(RequerimientosTest, HeaderRefusesBadDatesAndOpensTheLinesOfTheNewNumber)
     EXPECT_EQ(sql("SELECT Descripcion || '|' || Fecha FROM ProduccionReq WHERE IdReqProduccion=5"),
               "REQ O'HARA|2028-02-29 00:00:00");
     EXPECT_TRUE(lista->isEnabled());
+}
+
+// A typed number with "Generar Automático" ticked: both go to the server, which gives the automatic one.
+TEST_F(RequerimientosTest, TypedNumberAndAutomaticAreBothSent)
+{
+    ASSERT_TRUE(abrirVentana(QStringLiteral("PM3")));
+    pulsar(Formulario<frmMov_ReqCon>()->Toolbar1, "N");
+    frmMov_ReqNew* h = Formulario<frmMov_ReqNew>();
+    QTest::mouseClick(h->IdReqProduccion, Qt::LeftButton);
+    QTest::keyClicks(h->IdReqProduccion, "0012");
+    QTest::mouseClick(h->chkAuto, Qt::LeftButton, {}, QPoint(6, h->chkAuto->height() / 2));
+    ASSERT_TRUE(h->chkAuto->isChecked());
+    nuevosEnvios();
+    QTest::mouseClick(h->btActualizar, Qt::LeftButton);
+    EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join("|").toStdString();
+    const QStringList envios = nuevosEnvios().filter("zubSetProduccionReq");
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_TRUE(envios[0].contains("@IdReqProduccion=12, @Auto=1")) << envios[0].toStdString();
+    EXPECT_EQ(Formulario<frmMov_ReqData>()->windowTitle(), "Requerimiento No. 5");
 }
 
 TEST_F(RequerimientosTest, LinesAreAddedChangedAndDeletedOnTheServer)

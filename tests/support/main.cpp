@@ -1,4 +1,5 @@
 #include "composicion/Ventanas.h"
+#include "platform/Estilo.h"
 #include "platform/Prompts.h"
 #include "platform/core/ZonaHoraria.h"
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    instalarEstilo();
     cargarTraduccionesQt();
     componerVentanas();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,54 @@
+#include "platform/CajaFecha.h"
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLocale>
+
+namespace {
+
+template <class Base>
+class PorPartes : public Base {
+public:
+    explicit PorPartes(QWidget* padre) : Base(padre) {}
+
+protected:
+    // Qt's box walks its parts with Tab; here Tab goes on to the next control.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool izquierda = e->key() == Qt::Key_Left, derecha = e->key() == Qt::Key_Right;
+        if ((izquierda || derecha) && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            const int i = this->currentSectionIndex() + (derecha ? 1 : -1);
+            if (i >= 0 && i < this->sectionCount()) {
+                this->setCurrentSectionIndex(i);
+                this->setSelectedSection(this->currentSection());
+            }
+            e->accept();
+            return;
+        }
+        Base::keyPressEvent(e);
+    }
+};
+
+template <class T>
+T* preparar(T* f, const QString& nombre)
+{
+    f->setObjectName(nombre);
+    f->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
+    f->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    f->setCalendarPopup(true);
+    return f;
+}
+
+} // namespace
+
+QDateEdit* CajaFecha(QWidget* padre, const QString& nombre)
+{
+    return preparar<QDateEdit>(new PorPartes<QDateEdit>(padre), nombre);
+}
+
+QDateTimeEdit* CajaFechaHora(QWidget* padre, const QString& nombre)
+{
+    return preparar<QDateTimeEdit>(new PorPartes<QDateTimeEdit>(padre), nombre);
+}
