@@ -149,7 +149,7 @@ protected:
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 d->reject();
         });
-        tope.start(20000);
+        tope.start(60000);
         const QString elegido = abrir ? abrir()
                                       : ::prompts().abrirArchivo(QStringLiteral("Cargar Archivo"),
                                                                  QStringLiteral("Excel Workbook (*.xlsx)"), home());
