@@ -245,14 +245,26 @@ std::vector<TramoSecreto> tramosSecretos(const QString& texto, bool* legible = n
 // In a text that cannot be read, where the first secret's name ends ("@Clave", "Pwd =", inside a quote
 // or not), so everything after it can be masked: a quote left open earlier hides which part is a value.
 // -1 when no secret is named.
-qsizetype finPrimerSecreto(const QString& texto)
+// In a text that was read, `tramos` are the secret values found: a secret's name that starts none of them
+// sits inside another value (a quoted "@Contrasena=''X''" in @IdUsuario's value) and is treated the same way.
+qsizetype finPrimerSecreto(const QString& texto, const std::vector<TramoSecreto>* tramos = nullptr)
 {
     static const QRegularExpression re(QStringLiteral(R"((@\s*\[?)?([A-Za-z_][A-Za-z0-9_]*)(\]?\s*=)?)"));
     auto it = re.globalMatch(texto);
     while (it.hasNext()) {
         const auto m = it.next();
-        if ((m.capturedLength(1) > 0 || m.capturedLength(3) > 0) && nombreSecreto(m.captured(2)))
-            return m.capturedEnd(2);
+        if ((m.capturedLength(1) > 0 || m.capturedLength(3) > 0) && nombreSecreto(m.captured(2))) {
+            if (!tramos)
+                return m.capturedEnd(2);
+            qsizetype i = m.capturedEnd(2);
+            while (i < texto.size() && (texto[i] == QLatin1Char(']') || texto[i] == QLatin1Char('=') || texto[i].isSpace()))
+                ++i;
+            bool valor = false;
+            for (const TramoSecreto& t : *tramos)
+                valor = valor || t.desde == i;
+            if (!valor)
+                return m.capturedEnd(2);
+        }
     }
     return -1;
 }
@@ -265,11 +277,9 @@ QString enmascararSentencia(const QString& texto)
 {
     bool legible = true;
     const std::vector<TramoSecreto> tramos = tramosSecretos(texto, &legible);
-    if (!legible) {
-        const qsizetype fin = finPrimerSecreto(texto);
-        if (fin >= 0)
-            return db::enmascararSecretos(texto.left(fin) + QStringLiteral("='***'"));
-    }
+    const qsizetype fin = legible ? finPrimerSecreto(texto, &tramos) : finPrimerSecreto(texto);
+    if (fin >= 0)
+        return db::enmascararSecretos(texto.left(fin) + QStringLiteral("='***'"));
     QString out = texto;
     for (auto it = tramos.rbegin(); it != tramos.rend(); ++it)
         out.replace(it->desde, it->hasta - it->desde, QStringLiteral("'***'"));
@@ -281,7 +291,7 @@ QString enmascararMensaje(const QString& mensaje, const QString& sentencia)
     QString out = db::enmascararSecretos(mensaje, sentencia);
     bool legible = true;
     const std::vector<TramoSecreto> tramos = tramosSecretos(sentencia, &legible);
-    const qsizetype fin = legible ? -1 : finPrimerSecreto(sentencia);
+    const qsizetype fin = legible ? finPrimerSecreto(sentencia, &tramos) : finPrimerSecreto(sentencia);
     if (fin >= 0) {
         // Every word after the first secret's name may be part of its value.
         static const QRegularExpression separador(QStringLiteral("[\\s'\",;=@\\[\\]()]+"));

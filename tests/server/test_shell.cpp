@@ -339,6 +339,9 @@ TEST(QxDb, InitYUnaLlamada)
         EXPECT_TRUE(err.contains(QStringLiteral("Sentencia no valida"))) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
     }
+    // Read to its end, with a secret's name inside another value.
+    EXPECT_EQ(correr({QStringLiteral("Exec zubGetUsuarios @Opcion='99', @IdUsuario='admin, @Contrasena=''Secreto1'''")}, &out, &err), 1);
+    EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
     EXPECT_EQ(correr({QStringLiteral("SELECT 1 FROM Usuarios WHERE Clave='Secreto1")}, &out, &err), 1);
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains(QStringLiteral("Secreto1"))) << err.toStdString();
