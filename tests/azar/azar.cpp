@@ -324,7 +324,12 @@ protected:
             QPointer<QWidget> destino = foco ? foco.data() : w.data();
             const Qt::Key k = kTeclas[al(int(std::size(kTeclas)))];
             accionActual = QStringLiteral("key %1 on %2").arg(k).arg(caja(destino));
-            apuntar(destino);
+            // Only a key that can write into the box is held to its limit: a box that formats its figure
+            // when Tab or Enter leaves it shows the program's text, which may be longer.
+            const bool multilinea = qobject_cast<QPlainTextEdit*>(destino.data()) || qobject_cast<QTextEdit*>(destino.data());
+            const bool escribe = k < Qt::Key_Escape
+                                 || (multilinea && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab));
+            apuntar(escribe ? destino.data() : nullptr);
             QTest::keyClick(destino, k);
         } else if (accion < 95) {
             QPointer<QWidget> destino = foco ? foco.data() : w.data();
