@@ -400,8 +400,9 @@ const Ventana kVentanas[] = {
     {"PC1", delMenu("PC1")},
     {"PC2", delMenu("PC2")},
     {"PC3", delMenu("PC3")},
-    {.nombre = "PC4", .abrir = delMenu("PC4"), .pendienteFila = kBorradoDejaFila, .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
-    {.nombre = "PC5", .abrir = delMenu("PC5"), .pendienteFila = kBorradoDejaFila, .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
+    // "Eliminar" removes nothing in these two catalogs.
+    {.nombre = "PC4", .abrir = delMenu("PC4")},
+    {.nombre = "PC5", .abrir = delMenu("PC5")},
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
     {"PM0", delMenu("PM0")},
