@@ -416,11 +416,23 @@ void Form::encimaDeAbridor()
     // a window that names one it stays above.
     if (!propia || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    QWidget* abridor = opener_ ? opener_->window() : Activaciones::instancia().ultima();
-    if (!abridor)
-        abridor = qobject_cast<Form*>(QApplication::activeWindow());
+    // Without a named opener, the window the user was in: still the active one while this one is shown
+    // (a first show has already made this one the last shown).
+    QWidget* abridor = opener_ ? opener_->window() : nullptr;
+    if (QWidget* activa = QApplication::activeWindow(); !abridor && activa != this)
+        abridor = qobject_cast<Form*>(activa);
+    if (QWidget* ultima = Activaciones::instancia().ultima(); !abridor && ultima != this)
+        abridor = ultima;
     auto* f = qobject_cast<Form*>(abridor);
-    const bool queda = abridor && abridor != this && abridor->isVisible() && abridor->windowHandle() && !(f && f->cerrando_);
+    // Never above a window that is itself kept above this one: the window system would loop on the cycle.
+    auto encimaDeEsta = [propia](QWindow* w) {
+        for (int i = 0; w && i < 64; w = w->transientParent(), ++i)
+            if (w == propia)
+                return true;
+        return false;
+    };
+    const bool queda = abridor && abridor != this && abridor->isVisible() && abridor->windowHandle() && !(f && f->cerrando_)
+                       && !encimaDeEsta(abridor->windowHandle());
     propia->setTransientParent(queda ? abridor->windowHandle() : nullptr);
 }
 

@@ -493,7 +493,7 @@ const Ventana kHijas[] = {
     {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew"},
     {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(), .clase = "frmMov_AperturasData",
      .borrar = pasos({teclaEnItem("lvData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "lvData"},
-    {.nombre = "Aperturas_Modificar_Articulo", .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert)}), .clase = "frmMov_AperturasArtCon", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "Aperturas_Modificar_Articulo", .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert)}), .clase = "frmMov_AperturasArtCon"},
     {.nombre = "Aperturas_Nuevo_Bodega", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo"), consulta("BodegaSalida")}), .clase = "frmConsultas"},
     // Closing an order.
     {.nombre = "PM6_Orden", .abrir = cierre(), .clase = "frmMov_OrdenesCierre",
@@ -503,7 +503,7 @@ const Ventana kHijas[] = {
     {.nombre = "PM6_Devoluciones", .abrir = hija(cierre(), {pestana("SSTab1", 1), teclaEnFila("vsMP", nullptr, Qt::Key_F8)}), .clase = "frmMov_OrdenesCierre03",
      .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
     {.nombre = "PM6_Cerrar", .abrir = hija(cierre(), {boton("C")}), .clase = "frmMov_OrdenesCierre04"},
-    {.nombre = "PM6_Envase", .abrir = hija(cierre(), {teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Insert)}), .clase = "frmMov_OrdenesCierreEV", .pendienteEncima = kOpenerTapaAlHijo},
+    {.nombre = "PM6_Envase", .abrir = hija(cierre(), {teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Insert)}), .clase = "frmMov_OrdenesCierreEV"},
     // Costing a finished order.
     {.nombre = "PM2_Costeando", .abrir = hija(delMenu("PM2"), {fila("vsData", "1007", true)}), .sinFoco = "a notice with no control", .clase = "frmMov_OrdenContaTemp", .seCierraSola = true},
     {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet"},
