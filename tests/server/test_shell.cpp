@@ -361,7 +361,7 @@ TEST(QxDb, ProgramFolderFilesAreTheOwnersOnly)
     {
         QFile viejo(dir.filePath(QStringLiteral("QxConfig.Ini")));
         ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-        viejo.write("[SQLSERVER]\r\nPWD=+-582741\r\n");
+        viejo.write("[SQLSERVER]\r\nPWD=clave-de-esta-planta\r\n");
     }
     QFile::setPermissions(dir.filePath(QStringLiteral("QxConfig.Ini")), propio | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QProcess p;
@@ -375,7 +375,7 @@ TEST(QxDb, ProgramFolderFilesAreTheOwnersOnly)
         EXPECT_EQ(QFile::permissions(dir.filePath(QString::fromLatin1(f))), propio) << f;
     QFile conservado(dir.filePath(QStringLiteral("QxConfig.Ini")));
     ASSERT_TRUE(conservado.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(conservado.readAll().contains("PWD=+-582741")) << "a file found there is kept";
+    EXPECT_TRUE(conservado.readAll().contains("PWD=clave-de-esta-planta")) << "a file found there is kept";
 }
 
 // The seed stores precomputed hashes: each must be the interactive Argon2id hash of the user id.
