@@ -737,6 +737,25 @@ QString cientifico(double v, const QString& s, qsizetype e)
 
 // Elapsed time ("[h]:mm", "[mm]:ss", "[h]:mm:ss.00"): the bracketed unit counts the whole span, the
 // smaller ones what is left; the value is rounded to the smallest unit shown.
+// A quoted text or an escaped character of a number format at `i`: given to `agregar`, `i` left on its
+// last character. False when `i` starts neither.
+template <class F>
+bool literalDePatron(const QString& s, qsizetype& i, F&& agregar)
+{
+    if (s[i] == QLatin1Char('"')) {
+        const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
+        const qsizetype hasta = fin < 0 ? s.size() : fin;
+        agregar(s.mid(i + 1, hasta - i - 1));
+        i = hasta;
+        return true;
+    }
+    if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+        agregar(QString(s[++i]));
+        return true;
+    }
+    return false;
+}
+
 QString transcurrido(double v, const QString& s)
 {
     struct Pieza {
@@ -755,14 +774,9 @@ QString transcurrido(double v, const QString& s)
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         const QChar l = c.toLower();
-        if (c == QLatin1Char('"')) {
-            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
-            const qsizetype hasta = fin < 0 ? s.size() : fin;
-            agregarLiteral(s.mid(i + 1, hasta - i - 1));
-            i = hasta;
-        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
-            agregarLiteral(QString(s[++i]));
-        } else if (c == QLatin1Char('[')) {
+        if (literalDePatron(s, i, agregarLiteral))
+            continue;
+        if (c == QLatin1Char('[')) {
             const qsizetype fin = s.indexOf(QLatin1Char(']'), i + 1);
             const QString u = s.mid(i + 1, (fin < 0 ? s.size() : fin) - i - 1);
             if (esUnidadTranscurrida(u))
@@ -932,14 +946,9 @@ QString fechaConDecimas(double v, const QString& s)
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         const QChar l = c.toLower();
-        if (c == QLatin1Char('"')) {
-            const qsizetype fin = s.indexOf(QLatin1Char('"'), i + 1);
-            const qsizetype hasta = fin < 0 ? s.size() : fin;
-            agregarLiteral(s.mid(i + 1, hasta - i - 1));
-            i = hasta;
-        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
-            agregarLiteral(QString(s[++i]));
-        } else if (c == QLatin1Char('[')) {
+        if (literalDePatron(s, i, agregarLiteral))
+            continue;
+        if (c == QLatin1Char('[')) {
             const qsizetype fin = s.indexOf(QLatin1Char(']'), i + 1);
             i = fin < 0 ? s.size() : fin;
         } else if (s.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
