@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace standin {
 
@@ -214,22 +213,13 @@ Bd::Bd(const QString& path, bool crear)
 }
 
 namespace {
-bool huella(const QString& ruta, quint64& dev, quint64& ino)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
-        return false;
-    dev = quint64(st.st_dev);
-    ino = quint64(st.st_ino);
-    return true;
-}
 const char* const kSufijos[3] = {"", "-wal", "-shm"};
 } // namespace
 
 void Bd::tomarHuellas()
 {
     for (int i = 0; i < 3; ++i)
-        if (huellas_[i].ino == 0 && !huella(ruta_ + QLatin1String(kSufijos[i]), huellas_[i].dev, huellas_[i].ino))
+        if (huellas_[i].ino == 0 && !db::idArchivo(ruta_ + QLatin1String(kSufijos[i]), huellas_[i]))
             huellas_[i] = {};
 }
 
@@ -240,8 +230,8 @@ bool Bd::archivosPropios() const
     for (int i = 0; i < 3; ++i) {
         if (huellas_[i].ino == 0)
             continue;
-        quint64 dev = 0, ino = 0;
-        if (!huella(ruta_ + QLatin1String(kSufijos[i]), dev, ino) || dev != huellas_[i].dev || ino != huellas_[i].ino)
+        db::IdArchivo ahora;
+        if (!db::idArchivo(ruta_ + QLatin1String(kSufijos[i]), ahora) || !(ahora == huellas_[i]))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Answer.h"
+#include "db/ArchivosBase.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -111,15 +112,12 @@ private:
 
     // Device and inode of the file, its -wal and its -shm as this connection opened them (0 when not
     // known yet): a write is committed only while they are still the files at those names.
-    struct Huella {
-        quint64 dev = 0, ino = 0;
-    };
     void tomarHuellas();
     bool archivosPropios() const;
 
     sqlite3* db_ = nullptr;
     QString ruta_; // absolute; empty for a database in memory
-    Huella huellas_[3];
+    db::IdArchivo huellas_[3];
     bool cerrada_ = false;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* beginInmediato_ = nullptr;

@@ -9,13 +9,6 @@ namespace db {
 
 namespace {
 
-struct Clave {
-    dev_t dev;
-    ino_t ino;
-    bool operator==(const Clave& o) const { return dev == o.dev && ino == o.ino; }
-};
-size_t qHash(const Clave& c, size_t semilla = 0) { return ::qHash(quint64(c.ino), semilla) ^ size_t(c.dev); }
-
 QMutex gMutex;
 QHash<QString, int>& rutas()
 {
@@ -23,16 +16,16 @@ QHash<QString, int>& rutas()
     return r;
 }
 
-bool clave(const QString& ruta, Clave& c)
+} // namespace
+
+bool idArchivo(const QString& ruta, IdArchivo& id)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
         return false;
-    c = {st.st_dev, st.st_ino};
+    id = {quint64(st.st_dev), quint64(st.st_ino)};
     return true;
 }
-
-} // namespace
 
 void registrarBaseAbierta(const QString& ruta)
 {
@@ -57,12 +50,12 @@ bool esArchivoDeBaseAbierta(const QString& ruta)
         abiertas = rutas().keys();
     }
     // stat only: it opens nothing, so it cannot disturb the locks.
-    Clave buscada{}, propia{};
-    const bool existe = clave(absoluta, buscada);
+    IdArchivo buscada, propia;
+    const bool existe = idArchivo(absoluta, buscada);
     for (const QString& a : abiertas)
         for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) {
             const QString archivo = a + QLatin1String(sufijo);
-            if (archivo == absoluta || (existe && clave(archivo, propia) && propia == buscada))
+            if (archivo == absoluta || (existe && idArchivo(archivo, propia) && propia == buscada))
                 return true;
         }
     return false;

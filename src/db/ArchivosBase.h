@@ -7,6 +7,13 @@
 // think itself the last user and delete the log under us).
 namespace db {
 
+// Device and inode of the file at `ruta` (stat only: it opens nothing); false when there is none.
+struct IdArchivo {
+    quint64 dev = 0, ino = 0;
+    bool operator==(const IdArchivo& o) const { return dev == o.dev && ino == o.ino; }
+};
+bool idArchivo(const QString& ruta, IdArchivo& id);
+
 // Counted: a path registered twice is forgotten after two calls.
 void registrarBaseAbierta(const QString& ruta);
 void olvidarBaseAbierta(const QString& ruta);

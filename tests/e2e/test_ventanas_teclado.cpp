@@ -257,31 +257,6 @@ Paso teclaEnItem(const char* lista, const char* texto, Qt::Key k)
     };
 }
 
-// A click on the cell of column titled `titulo` in the row of grid `grid` whose some column reads `texto`.
-Paso celda(const char* grid, const char* texto, const char* titulo, bool doble)
-{
-    return [grid, texto, titulo, doble] {
-        auto* g = enActiva<FlexGrid>(grid);
-        ASSERT_TRUE(g) << "no grid " << grid;
-        int col = -1;
-        for (int c = 0; c < g->Cols() && col < 0; ++c)
-            if (g->TextMatrix(0, c) == QString::fromUtf8(titulo))
-                col = c;
-        ASSERT_GE(col, 0) << grid << " has no column " << titulo;
-        int r = -1;
-        for (int i = g->FixedRows(); i < g->Rows() && r < 0; ++i)
-            for (int c = 0; c < g->Cols() && r < 0; ++c)
-                if (!g->RowHidden(i) && (!texto || g->TextMatrix(i, c) == QString::fromUtf8(texto)))
-                    r = i;
-        ASSERT_GE(r, 0) << grid << " has no row " << (texto ? texto : "");
-        g->scrollTo(g->model()->index(r - g->FixedRows(), col));
-        if (doble)
-            dobleClicCelda(g, r, col);
-        else
-            clicCelda(g, r, col);
-    };
-}
-
 // A click on tab `i` of the active window's tab widget `nombre`.
 Paso pestana(const char* nombre, int i)
 {
@@ -359,7 +334,8 @@ std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_l
             if (::testing::Test::HasFatalFailure())
                 return;
             // A step that opens a window: the next one acts in it once it is active.
-            QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
+            // A step that opens nothing leaves the same window active: the wait then simply runs out.
+            (void)QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
         }
     };
 }

@@ -84,7 +84,7 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         {"frmCat_FormulasCos", QStringLiteral("Costo Kilo/Unidad"), costos(frmCat_FormulasCos::ColCostoKilo), {}, false},
         {"frmMov_OrdenesNew", QStringLiteral("Cantidad a Producir"), orden, {}, true},
     };
-    for (const QString texto : {QStringLiteral("99999999999999999999"), QStringLiteral("100000000000000"),
+    for (const QString& texto : {QStringLiteral("99999999999999999999"), QStringLiteral("100000000000000"),
                                 QStringLiteral("99999999999999.99995")}) {
         for (const Caja& c : cajas) {
             SCOPED_TRACE(std::string(c.ventana) + " " + texto.toStdString());
