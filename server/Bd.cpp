@@ -6,7 +6,11 @@
 #include <QVarLengthArray>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace standin {
 
@@ -180,7 +184,7 @@ Bd::Bd(const QString& path, bool crear)
         throw db::DbError(QStringLiteral("No se puede abrir la base de datos %1: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, espera_);
+    sqlite3_busy_handler(db_, &Bd::ocupada, this);
     ahora_ = fechaIso(QDateTime::currentDateTime()).toUtf8();
     sqlite3_create_function_v2(db_, "GETDATE", 0, SQLITE_UTF8, &ahora_, fnGetDate, nullptr, nullptr, nullptr);
     // Write-ahead log: readers never block the writer, and a commit does not sync the disk (a crash of the
@@ -209,7 +213,15 @@ Bd::Bd(const QString& path, bool crear)
         // A first read opens the log and its index, so their inodes are the ones this connection holds.
         sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
         tomarHuellas();
+        // Shared by every program on this database, with the database's own permissions.
+        struct stat st {};
+        const mode_t modo = ::stat(QFile::encodeName(ruta_).constData(), &st) == 0 ? (st.st_mode & 0666) : 0644;
+        const QByteArray aviso = QFile::encodeName(ruta_ + QLatin1String("-espera"));
+        avisoFd_ = ::open(aviso.constData(), O_RDWR | O_CREAT | O_CLOEXEC, modo);
+        if (avisoFd_ < 0)
+            avisoFd_ = ::open(aviso.constData(), O_RDONLY | O_CLOEXEC);
     }
+    desdeOptimizar_.start();
 }
 
 namespace {
@@ -239,6 +251,10 @@ bool Bd::archivosPropios() const
 
 Bd::~Bd()
 {
+    terminarEspera();
+    optimizar();
+    if (avisoFd_ >= 0)
+        ::close(avisoFd_);
     for (Sentencia* s : std::as_const(cache_)) {
         sqlite3_finalize(s->st);
         delete s;
@@ -266,10 +282,96 @@ void Bd::avisar(sqlite3_stmt* st, const QVector<db::Value>& args) const
         testigo_(sqlite3_sql(st), args);
 }
 
-void Bd::fijarEspera(int ms)
+void Bd::fijarEspera(int ms) { espera_ = qMax(0, ms); }
+
+// SQLite's own timeout sleeps ever longer between tries (up to 100 ms): a writer that commits batch after
+// batch takes the lock back in the gap between them long before the waiter looks again. This one tries
+// every millisecond and announces the wait, so the committing side leaves it the gap (cederTurno).
+int Bd::ocupada(void* p, int veces)
 {
-    espera_ = qMax(0, ms);
-    sqlite3_busy_timeout(db_, espera_);
+    Bd* bd = static_cast<Bd*>(p);
+    if (veces == 0) {
+        bd->esperando_.start();
+        bd->anunciarEspera();
+    }
+    if (bd->esperando_.elapsed() >= bd->espera_) {
+        bd->terminarEspera();
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+// Open file description locks: each connection's own, seen by every other connection, in this process
+// too, and not dropped when some other descriptor of the file is closed.
+void Bd::anunciarEspera()
+{
+#ifdef F_OFD_SETLK
+    if (avisoFd_ < 0 || anunciada_)
+        return;
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    anunciada_ = ::fcntl(avisoFd_, F_OFD_SETLK, &fl) == 0;
+#endif
+}
+
+void Bd::terminarEspera()
+{
+#ifdef F_OFD_SETLK
+    if (!anunciada_)
+        return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    ::fcntl(avisoFd_, F_OFD_SETLK, &fl);
+    anunciada_ = false;
+#endif
+}
+
+bool Bd::otroEspera() const
+{
+#ifdef F_OFD_GETLK
+    if (avisoFd_ < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    return ::fcntl(avisoFd_, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+#else
+    return false;
+#endif
+}
+
+void Bd::cederTurno()
+{
+    if (!otroEspera())
+        return;
+    QElapsedTimer t;
+    t.start();
+    do
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (otroEspera() && t.elapsed() < kCesionMaxMs);
+}
+
+// ANALYZE, bounded, of the tables this connection's statements used whose statistics are missing or
+// far behind their size; never waits for the write lock (another time will do).
+void Bd::optimizar()
+{
+    if (!estadisticas_ || cerrada_ || !db_ || !sqlite3_get_autocommit(db_) || sqlite3_total_changes64(db_) == cambios_)
+        return;
+    const int espera = espera_;
+    espera_ = 0;
+    sqlite3_exec(db_, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
+    espera_ = espera;
+    cambios_ = sqlite3_total_changes64(db_);
+    desdeOptimizar_.restart();
 }
 
 bool Bd::escribio() const { return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE; }
@@ -462,6 +564,7 @@ void Bd::script(const QString& sql)
         testigo_(u.constData(), {});
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, u.constData(), nullptr, nullptr, &err);
+    terminarEspera();
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
@@ -527,10 +630,16 @@ void Bd::empezar(bool escritura)
 {
     if (cerrada_)
         throw db::DbError(QString::fromUtf8(kMensajeCerrada));
-    if (escritura)
-        paso(beginInmediato_, "BEGIN IMMEDIATE");
-    else
-        paso(begin_, "BEGIN");
+    try {
+        if (escritura)
+            paso(beginInmediato_, "BEGIN IMMEDIATE");
+        else
+            paso(begin_, "BEGIN");
+    } catch (...) {
+        terminarEspera();
+        throw;
+    }
+    terminarEspera();
 }
 void Bd::confirmar()
 {
@@ -540,9 +649,16 @@ void Bd::confirmar()
         cerrada_ = true;
         throw db::DbError(QString::fromUtf8(kMensajeCerrada));
     }
+    terminarEspera();
+    const bool escrito = escribio();
     paso(commit_, "COMMIT");
     if (!ruta_.isEmpty() && (huellas_[1].ino == 0 || huellas_[2].ino == 0))
         tomarHuellas(); // a new file gets its log with its first write
+    if (!escrito)
+        return;
+    cederTurno();
+    if (desdeOptimizar_.elapsed() >= 3600 * 1000)
+        optimizar();
 }
 
 bool Bd::textoCrudo(const QString& sql, QByteArray& texto)
@@ -578,6 +694,7 @@ QByteArray Bd::textoCrudo(const QString& sql)
 
 void Bd::deshacer() noexcept
 {
+    terminarEspera();
     if (sqlite3_get_autocommit(db_))
         return;
     if (testigo_)

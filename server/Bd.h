@@ -2,6 +2,7 @@
 #include "db/Answer.h"
 #include "db/ArchivosBase.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -18,6 +19,8 @@ QString fechaIso(const QDateTime& t);
 
 // How long a write waits for another connection's write lock before it gives up.
 inline constexpr int kEsperaPredeterminadaMs = 10000;
+// The longest a connection that just committed lets waiting writers go first.
+inline constexpr int kCesionMaxMs = 200;
 // What the user reads when that wait runs out.
 inline constexpr const char* kMensajeOcupada = "La base de datos esta ocupada por otro usuario; intente de nuevo";
 // What the user reads when the database's files were deleted or replaced under an open connection (another
@@ -61,14 +64,22 @@ public:
     void empezar(bool escritura);
     // COMMIT. A transaction that wrote is rolled back instead, and fails with kMensajeCerrada, when the
     // database file or its log was deleted or replaced since this connection opened them; every later
-    // transaction of the connection fails the same way.
+    // transaction of the connection fails the same way. After a commit that wrote, while another
+    // connection waits for the write lock (up to kCesionMaxMs), this one waits before it goes on, so that a
+    // long run of batches cannot take the lock back again and again before a short write gets it.
     void confirmar();
     void deshacer() noexcept;
     // True when the open transaction has written.
     bool escribio() const;
 
-    // The busy wait in milliseconds (kEsperaPredeterminadaMs when opened).
+    // The busy wait in milliseconds (kEsperaPredeterminadaMs when opened). A waiting connection retries
+    // every millisecond and says so in the file "<database>-espera" beside the database; a connection that
+    // commits a write lets such a waiter take the lock before it writes again (see confirmar).
     void fijarEspera(int ms);
+    // A connection that wrote refreshes the planner's statistics (PRAGMA optimize) when it closes and once
+    // an hour: they then follow the database's growth. Off for the connection that seeds a new database,
+    // whose few demo rows would mislead the planner once the plant's tables are large.
+    void sinEstadisticas() { estadisticas_ = false; }
     int espera() const { return espera_; }
     // Moves every committed page of the write-ahead log into the file, so that a copy of the file alone
     // holds them. False when another connection kept part of the log in use.
@@ -110,6 +121,13 @@ private:
     void avisar(sqlite3_stmt* st, const QVector<db::Value>& args) const;
     void paso(sqlite3_stmt* st, const char* sql);
 
+    static int ocupada(void* bd, int veces);
+    void anunciarEspera();
+    void terminarEspera();
+    bool otroEspera() const;
+    void cederTurno();
+    void optimizar();
+
     // Device and inode of the file, its -wal and its -shm as this connection opened them (0 when not
     // known yet): a write is committed only while they are still the files at those names.
     void tomarHuellas();
@@ -123,6 +141,12 @@ private:
     sqlite3_stmt* beginInmediato_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     int espera_ = kEsperaPredeterminadaMs;
+    QElapsedTimer esperando_; // since the current busy wait began
+    int avisoFd_ = -1;        // the "-espera" file: a shared lock on its first byte = a writer waits here
+    bool anunciada_ = false;
+    bool estadisticas_ = true;
+    qint64 cambios_ = 0; // rows changed through this connection at the last optimize
+    QElapsedTimer desdeOptimizar_;
     Testigo testigo_;
     QHash<QString, Sentencia*> cache_;
     // Statement texts that are literals of the program keep one address for its whole run: found by it

@@ -15,6 +15,7 @@ CREATE TABLE IF NOT EXISTS Devoluciones (
     IdBodega TEXT NOT NULL COLLATE NOCASE, Aplicada INTEGER NOT NULL DEFAULT 0,
     IdUsuarioCrea TEXT, FechaCrea DATETIME);
 CREATE INDEX IF NOT EXISTS Devoluciones_Entrega ON Devoluciones (IdEntrega);
+CREATE INDEX IF NOT EXISTS Devoluciones_Orden ON Devoluciones (IdOrdenProduccion);
 CREATE TABLE IF NOT EXISTS EnvasesVacios (
     IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdArticulo TEXT NOT NULL COLLATE NOCASE,
     IdPresentacion INTEGER NOT NULL, Cantidad REAL NOT NULL, IdBodega TEXT NOT NULL COLLATE NOCASE,

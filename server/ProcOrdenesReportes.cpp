@@ -160,30 +160,38 @@ Answer repME(Contexto& c) { return repMateriales(c, QStringLiteral("ME")); }
 
 // ---- Stock in plant: delivered less returned KU of the orders in C, E, I.
 
+// The returns of those orders summed once per delivery, joined to the deliveries (a return is recorded
+// against a delivery of its own order): no look-up of the returns per delivery.
 Answer existencia(Contexto& c, bool porOrden)
 {
-    const QString dev = devueltoKU(c.bd, QStringLiteral("e"));
-    const QString devCosto =
-        dev == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("(%1)*e.CostoKU").arg(dev);
+    const bool hayDevoluciones = hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
+                                 hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
+    const QString devueltas =
+        hayDevoluciones ? QStringLiteral("SELECT d.IdEntrega, SUM(d.CantidadPK) AS KU FROM PRODUCCIONORDENENC od"
+                                         " JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
+                                         " WHERE od.Estado IN ('C','E','I') GROUP BY d.IdEntrega")
+                        : QStringLiteral("SELECT NULL AS IdEntrega, 0 AS KU WHERE 0");
     const QString porOrdenCols = porOrden ? QStringLiteral(" o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha,")
                                           : QString();
     const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
     const QString orden = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, a.IdArticulo, p.IdPresentacion")
                                    : QStringLiteral("a.IdArticulo, p.IdPresentacion");
     const QString sql = QStringLiteral(
-        "SELECT%1 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
+        "WITH dv AS (%1)"
+        " SELECT%2 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
         " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
-        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - %2)/p.Factor,4) AS Cantidad,"
-        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - %2),4) AS KiloUni,"
-        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - %3),4) AS Costo"
+        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))/p.Factor,4) AS Cantidad,"
+        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0)),4) AS KiloUni,"
+        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - IFNULL(dv.KU,0)*e.CostoKU),4) AS Costo"
         " FROM Entregas e JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
         " JOIN Presentaciones p ON p.IdPresentacion=e.IdPresentacion"
         " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
         " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+        " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
         " WHERE o.Estado IN ('C','E','I')"
         " AND (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
-        " GROUP BY %4 HAVING SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - %2) > 0.00005"
-        " ORDER BY %5").arg(porOrdenCols, dev, devCosto, grupo, orden);
+        " GROUP BY %3 HAVING SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0)) > 0.00005"
+        " ORDER BY %4").arg(devueltas, porOrdenCols, grupo, orden);
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }

@@ -50,6 +50,7 @@ void crearSistemaZub(const QString& path)
 {
     borrar(path);
     Bd bd(path, true);
+    bd.sinEstadisticas();
     bd.script(QStringLiteral(
         "CREATE TABLE ETQ (IdEtiqueta INTEGER PRIMARY KEY, Descripcion TEXT NOT NULL,"
         " LARGOS REAL NOT NULL, ANCHOS REAL NOT NULL, LARGOM REAL NOT NULL, ANCHOM REAL NOT NULL,"
@@ -64,6 +65,8 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
     borrar(path);
     {
         Bd bd(path, true);
+        // Statistics of the demo's few rows would mislead the planner once the plant's tables are large.
+        bd.sinEstadisticas();
         bd.empezar(true);
         try {
             bd.script(QStringLiteral("CREATE TABLE StandInReloj (Id INTEGER PRIMARY KEY CHECK (Id = 1), Fijo DATETIME);"));

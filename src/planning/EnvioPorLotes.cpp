@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr int kMsPorLote = 100;
+constexpr int kMsPorLote = 50;
 
 db::NamedQuery control(const char* nombre, const char* sqlServer, const char* standIn)
 {

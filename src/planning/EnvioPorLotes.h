@@ -4,9 +4,10 @@
 #include <QElapsedTimer>
 #include <functional>
 
-// The rows of a long import or explosion sent in a few transactions instead of one commit each. About
-// ten times a second the rows sent so far are committed and the screen is repainted; user input waits
-// until the run ends, so nothing re-enters it, and another copy of the program waits at most that long.
+// The rows of a long import or explosion sent in a few transactions instead of one commit each. After
+// 50 ms of work, whatever the number of rows, the rows sent so far are committed and the screen is
+// repainted; user input waits until the run ends, so nothing re-enters it, and another copy of the
+// program that wants to write waits about one batch (the stand-in lets a waiting writer go first).
 // A row refused or failed inside a batch undoes only itself; what was sent before it is committed by
 // confirmar(), so a failure part-way keeps the rows before it, as when every row committed alone.
 class EnvioPorLotes {

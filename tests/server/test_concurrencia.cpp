@@ -7,6 +7,7 @@
 #include "support/QxTest.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -77,6 +78,27 @@ TEST(HijoBaseDatos, DISABLED_Hijo)
             const db::Answer a = s.call(correlativo(QStringLiteral("CARRERA")));
             std::printf("%lld\n", a.value(0, QStringLiteral("CORRELATIVO")).toInt());
         }
+    } else if (modo == QLatin1String("lotes")) {
+        // An import: batches of 50 ms of rows, each one numbered in LOTES, until the parameter ALTO exists.
+        for (int lote = 1;; ++lote) {
+            s.query(QStringLiteral("BEGIN TRANSACTION"));
+            QElapsedTimer t;
+            t.start();
+            do
+                s.call(ServerCall(QStringLiteral("zubSetProduccionMasterPlan"))
+                           .opcion(QStringLiteral("02"))
+                           .integer(QStringLiteral("IdMasterPlan"), 1)
+                           .integer(QStringLiteral("IdPresentacion"), 301)
+                           .decimal(QStringLiteral("Cantidad"), 1)
+                           .text(QStringLiteral("Notas"), {}));
+            while (t.elapsed() < 50);
+            s.call(parametro(QStringLiteral("LOTES"), QString::number(lote)));
+            s.query(QStringLiteral("COMMIT TRANSACTION"));
+            std::printf("%d\n", lote);
+            std::fflush(stdout);
+            if (!s.query(QStringLiteral("SELECT 1 FROM Parametros WHERE Parametro='ALTO'")).isEmpty())
+                break;
+        }
     } else if (modo == QLatin1String("acciones")) {
         // Actions of two writes each (a number and the parameter named after it) until killed.
         for (;;) {
@@ -113,6 +135,43 @@ TEST_F(Concurrencia, UnaEscrituraEsperaLaTransaccionDelOtroYGraba)
     standin::Servidor c(dbPath());
     EXPECT_EQ(valor(c, QStringLiteral("DE_A")), QStringLiteral("1"));
     EXPECT_EQ(valor(c, QStringLiteral("DE_B")), QStringLiteral("2"));
+}
+
+// Another program imports in batches back to back; each short write here gets the lock as soon as the batch
+// in flight commits (at most one more batch may begin before this write starts waiting), not whenever a
+// try happens to fall between two batches.
+TEST_F(Concurrencia, UnaEscrituraCortaEntraTrasElLoteEnCursoDeUnaImportacion)
+{
+    auto importa = hijo(QStringLiteral("lotes"));
+    int visto = 0; // last batch the child printed
+    const auto siguienteLote = [&] {
+        const int desde = visto;
+        while (visto == desde && importa->waitForReadyRead(20000))
+            while (importa->canReadLine()) {
+                const QByteArray l = importa->readLine().trimmed();
+                if (!l.isEmpty() && std::isdigit(static_cast<unsigned char>(l[0])))
+                    visto = l.toInt();
+            }
+        return visto > desde;
+    };
+    standin::Servidor b(dbPath());
+    const QString corta = QStringLiteral("INSERT INTO Parametros (Parametro, Valor)"
+                                         " SELECT ?, Valor FROM Parametros WHERE Parametro='LOTES'");
+    for (int k = 1; k <= 5; ++k) {
+        ASSERT_TRUE(siguienteLote()) << importa->readAllStandardError().toStdString();
+        const int antes = valor(b, QStringLiteral("LOTES")).toInt();
+        b.query(corta, {Value(QStringLiteral("CORTA-%1").arg(k))}); // throws on "ocupada"
+        const int durante = valor(b, QStringLiteral("CORTA-%1").arg(k)).toInt();
+        EXPECT_GE(durante, antes);
+        EXPECT_LE(durante - antes, 2) << "write " << k << " waited while the importer committed batch after batch";
+    }
+    EXPECT_EQ(error(b.call(parametro(QStringLiteral("ALTO"), QStringLiteral("1")))), QString());
+    ASSERT_TRUE(importa->waitForFinished(30000));
+    const QByteArray err = importa->readAllStandardError();
+    EXPECT_EQ(importa->exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains("locked") || err.contains("ocupada")) << err.toStdString();
+    EXPECT_GT(b.query(QStringLiteral("SELECT COUNT(*) FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1")).value(0, 0).toInt(),
+              valor(b, QStringLiteral("LOTES")).toInt());
 }
 
 TEST_F(Concurrencia, EsperaAgotadaDaElMensajeYNoGuardaNada)
