@@ -3,6 +3,7 @@
 // shape answers: the rows the stand-in gives are compared with the straightforward statement, run on
 // a plant with full and partial returns and orders created at the same second.
 #include "support/ServidorDirecto.h"
+#include <QTemporaryDir>
 
 using db::Value;
 
@@ -119,4 +120,37 @@ TEST_F(ListasPlanta, ListsReadThroughAnIndexAnswerAsAFullSortDoes)
         }
         EXPECT_EQ(comparadas, 1) << llamada;
     }
+}
+
+// The planner's statistics are taken from the plant's own rows as it grows, never from the demo's few
+// rows at creation: a new database holds none, a connection that only read leaves none, and one that
+// wrote takes them, when it closes, for the tables its statements searched.
+TEST(EstadisticasPlanificador, NingunaAlCrearYLasTomaAlCerrarLaConexionQueEscribio)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("Nueva.db");
+    standin::crearBaseDatos(base, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
+    const auto estadisticas = [&] {
+        standin::Servidor s(base);
+        if (s.query("SELECT 1 FROM sqlite_master WHERE name='sqlite_stat1'").isEmpty())
+            return QString();
+        return s.query("SELECT tbl FROM sqlite_stat1 GROUP BY tbl ORDER BY tbl").toTsv();
+    };
+    const auto listas = [](standin::Servidor& s) {
+        s.call(standin::parsearExec("Exec zubGetOrdenProduccion @Opcion='09', @Estado='I'"));
+        s.call(standin::parsearExec("Exec zubGetProduccionExistencia @Opcion='02', @Consulta='%%'"));
+    };
+    EXPECT_EQ(estadisticas(), QString()) << "statistics of the demo's rows";
+    {
+        standin::Servidor lector(base);
+        listas(lector);
+    }
+    EXPECT_EQ(estadisticas(), QString()) << "a connection that wrote nothing";
+    {
+        standin::Servidor escritor(base);
+        listas(escritor);
+        escritor.call(standin::parsearExec("Exec zubSetParametros @Opcion='A', @Parametro='X', @Valor='1', @ValorA='',"
+                                           " @Unico='N', @IdUsuario='admin'"));
+    }
+    EXPECT_TRUE(estadisticas().contains("PRODUCCIONORDENENC")) << estadisticas().toStdString();
 }
