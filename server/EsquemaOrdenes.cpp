@@ -7,6 +7,9 @@ namespace standin {
 void esquemaOrdenes(Bd& bd)
 {
     // Estado: P C E I F V A (README). Cantidad in KU. TIPO Null = legacy order without type.
+    // The order list reads PRODUCCIONORDENENC_FechaCrea backwards and nothing else of the table (the columns
+    // after the date are the list's), and its units from OrdenPresentaciones_Orden alone: no sort of every
+    // order and no jump to each row.
     bd.script(QStringLiteral(R"sql(
 CREATE TABLE PRODUCCIONORDENENC (
     IDORDENPRODUCCION INTEGER PRIMARY KEY,
@@ -33,13 +36,14 @@ CREATE TABLE PRODUCCIONORDENENC (
     EPT INTEGER NOT NULL DEFAULT 0,
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE INDEX PRODUCCIONORDENENC_Estado ON PRODUCCIONORDENENC (Estado);
-CREATE INDEX PRODUCCIONORDENENC_FechaCrea ON PRODUCCIONORDENENC (FechaCrea);
+CREATE INDEX PRODUCCIONORDENENC_FechaCrea ON PRODUCCIONORDENENC
+    (FechaCrea, IdVersionFormula, Cantidad, Estado, Cerrada, TIPO, IdLote, IdUsuarioCrea);
 CREATE INDEX PRODUCCIONORDENENC_MasterPlan ON PRODUCCIONORDENENC (IdMasterPlan);
 CREATE TABLE OrdenPresentaciones (
     IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdPresentacion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, Kilos REAL NOT NULL, CantidadProducida REAL, KilosProducidos REAL, IdBodega TEXT COLLATE NOCASE,
     HorasCP REAL NOT NULL DEFAULT 0, HorasMO REAL NOT NULL DEFAULT 0);
-CREATE INDEX OrdenPresentaciones_Orden ON OrdenPresentaciones (IdOrdenProduccion);
+CREATE INDEX OrdenPresentaciones_Orden ON OrdenPresentaciones (IdOrdenProduccion, Cantidad);
 CREATE TABLE OrdenCostos (
     IdTabla INTEGER PRIMARY KEY AUTOINCREMENT, IdOrdenProduccion INTEGER NOT NULL, IdCostoProduccion INTEGER NOT NULL,
     Cantidad REAL NOT NULL, CantidadFinal REAL NOT NULL, Costo REAL NOT NULL DEFAULT 0);
