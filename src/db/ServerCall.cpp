@@ -1,6 +1,7 @@
 #include "db/ServerCall.h"
 #include "db/DbError.h"
 #include "db/SinCaso.h"
+#include <QMutex>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -79,6 +80,13 @@ bool nombreSecreto(const QString& n) { return ServerCall::esSecreto(n) || n.comp
 
 constexpr qsizetype kMinimoSecreto = 4;
 
+// Masking may run on another thread (a long answer is masked off the window's thread).
+QMutex& cerrojoSecretos()
+{
+    static QMutex m;
+    return m;
+}
+
 QStringList& secretos()
 {
     static QStringList s;
@@ -89,6 +97,7 @@ QStringList& secretos()
 
 void registrarSecreto(const QString& valor)
 {
+    const QMutexLocker cierre(&cerrojoSecretos());
     if (valor.size() >= kMinimoSecreto && !secretos().contains(valor))
         secretos() << valor;
 }
@@ -220,7 +229,12 @@ QString enmascararSecretos(const QString& texto, const QString& origen)
                     out.replace(forma, QStringLiteral("***"));
         }
     }
-    for (const QString& s : std::as_const(secretos()))
+    QStringList registrados;
+    {
+        const QMutexLocker cierre(&cerrojoSecretos());
+        registrados = secretos();
+    }
+    for (const QString& s : std::as_const(registrados))
         out = enmascararValor(out, s);
     return out;
 }

@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -81,6 +84,8 @@ QString decodificar(const QByteArray& cuerpo, const QByteArray& tipo)
 
 } // namespace
 
+QString RespuestaHttp::texto() const { return decodificar(cuerpo, tipo); }
+
 QString documentoXml(const QString& texto)
 {
     QXmlStreamReader r(texto);
@@ -128,6 +133,13 @@ struct EnvioHttp::Estado {
     {
         auto* e = static_cast<Estado*>(yo);
         const qint64 llega = qint64(tam * n);
+        if (e->recibido.isEmpty()) {
+            // Room for the whole answer at once: growing a buffer of megabytes step by step costs
+            // copies on the window's thread.
+            curl_off_t largo = -1;
+            curl_easy_getinfo(e->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
+            e->recibido.reserve(qsizetype(std::clamp<qint64>(largo, llega, e->limite)));
+        }
         const qint64 cabe = e->limite - e->recibido.size();
         if (llega > cabe) {
             e->recibido.append(datos, qsizetype(cabe));
@@ -213,7 +225,8 @@ bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, Q
             char* ct = nullptr;
             if (curl_easy_getinfo(e->curl, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct)
                 tipo = ct;
-            out.cuerpo = decodificar(e->recibido, tipo);
+            out.cuerpo = std::move(e->recibido);
+            out.tipo = tipo;
             out.cortada = e->cortada;
         } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
             out.cancelada = true;
@@ -251,7 +264,7 @@ VistaTexto::VistaTexto(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     medir();
-    repartir();
+    setPlainText(QString());
 }
 
 void VistaTexto::setPlainText(const QString& texto)
@@ -492,8 +505,12 @@ zXML::zXML()
     // "InNit", "Buscar XML", "Base64Decode" and the fifth button do nothing.
     conectar(cInfile, &QPushButton::clicked, this, [this] { InCae(); });
     conectar(btCancelar, &QPushButton::clicked, this, [this] {
-        if (envio_)
+        if (envio_ && envio_->activo()) {
             envio_->cancelar();
+        } else if (preparada_) {
+            delete preparada_; // its answer is dropped
+            acabarEspera();
+        }
     });
 }
 
@@ -514,7 +531,14 @@ void zXML::Unload(bool&)
         envio_->cancelar();
 }
 
-bool zXML::esperando() const { return envio_ && envio_->activo(); }
+bool zXML::esperando() const { return (envio_ && envio_->activo()) || preparada_; }
+
+void zXML::acabarEspera()
+{
+    lblEspera->hide();
+    btCancelar->hide();
+    cInfile->setEnabled(true);
+}
 
 void zXML::InCae()
 {
@@ -548,20 +572,21 @@ void zXML::InCae()
 
 void zXML::terminar(const RespuestaHttp& r)
 {
-    lblEspera->hide();
-    btCancelar->hide();
-    cInfile->setEnabled(true);
-    if (r.cancelada)
+    if (r.cancelada) {
+        acabarEspera();
         return;
+    }
     const QUrl url(Endpoint);
     // The password as typed, as it travels (user:password in base64), and every other secret form.
-    auto sinSecretos = [&](const QString& t) {
-        QString s = db::enmascararValor(db::enmascararSecretos(t), url.password());
-        if (!url.password().isEmpty())
-            s = db::enmascararValor(s, QString::fromLatin1((url.userName() + QLatin1Char(':') + url.password()).toUtf8().toBase64()));
-        return s;
+    const QString clave = url.password();
+    const QString login =
+        clave.isEmpty() ? QString() : QString::fromLatin1((url.userName() + QLatin1Char(':') + clave).toUtf8().toBase64());
+    auto sinSecretos = [clave, login](const QString& t) {
+        QString s = db::enmascararValor(db::enmascararSecretos(t), clave);
+        return login.isEmpty() ? s : db::enmascararValor(s, login);
     };
     if (!r.error.isEmpty()) {
+        acabarEspera();
         const QString destino = sinCredenciales(Endpoint);
         QString que;
         switch (r.fallo) {
@@ -575,10 +600,30 @@ void zXML::terminar(const RespuestaHttp& r)
         MensajeError(sinSecretos(que.arg(destino) + QStringLiteral(".\n\n") + r.error));
         return;
     }
-    rXML->setPlainText(sinSecretos(r.cuerpo));
-    if (r.cortada) {
-        const QString mb = QString::number(LimiteRespuesta >> 20);
-        MensajeError(QStringLiteral("La respuesta del certificador pasa de %1 MB: se dejo de leer y solo se muestran "
-                                    "sus primeros %1 MB").arg(mb));
-    }
+    // An answer of megabytes takes a while to read and mask: that runs on another thread, and the
+    // answer is shown once it is ready.
+    cortada_ = r.cortada;
+    auto promesa = std::make_shared<QPromise<QString>>();
+    promesa->start();
+    auto* preparada = new QFutureWatcher<QString>(this);
+    preparada_ = preparada;
+    connect(preparada, &QFutureWatcher<QString>::finished, this, [this, preparada] {
+        const QString texto = preparada->result();
+        preparada->deleteLater();
+        preparada_ = nullptr;
+        accion([&] {
+            acabarEspera();
+            rXML->setPlainText(texto);
+            if (cortada_) {
+                const QString mb = QString::number(LimiteRespuesta >> 20);
+                MensajeError(QStringLiteral("La respuesta del certificador pasa de %1 MB: se dejo de leer y solo se "
+                                            "muestran sus primeros %1 MB").arg(mb));
+            }
+        });
+    });
+    preparada->setFuture(promesa->future());
+    QThreadPool::globalInstance()->start([promesa, r, sinSecretos] {
+        promesa->addResult(sinSecretos(r.texto()));
+        promesa->finish();
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Form.h"
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+template <typename T> class QFutureWatcher;
 
 // The body of the request: the text as it stands when it is well-formed XML, empty otherwise.
 QString documentoXml(const QString& texto);
@@ -18,13 +20,15 @@ QString documentoXml(const QString& texto);
 QString sinCredenciales(const QString& direccion);
 
 // `error` is empty when an answer came back (whatever its status), else it says why none did.
-// `cortada`: the answer went on past the limit; `cuerpo` holds what came up to it.
+// `cortada`: the answer went on past the limit; `cuerpo` holds the bytes that came up to it.
 struct RespuestaHttp {
     // Why no answer came: the certifier could not be reached, it did not answer in time, the
     // connection broke, or anything else.
     enum class Fallo { Ninguno, Conexion, Tiempo, Cortada, Otro };
     long estado = 0;
-    QString cuerpo;
+    QByteArray cuerpo;
+    QByteArray tipo; // Content-Type, which may name the charset
+    QString texto() const; // the body read in its charset (UTF-8 unless named)
     QString error; // libcurl's words
     Fallo fallo = Fallo::Ninguno;
     bool cortada = false;
@@ -126,6 +130,8 @@ public:
     int PlazoRespuesta = 120;                 // seconds the whole exchange may last
 
     void InCae();
+    // True from the post until its answer is shown (an answer of megabytes is read and masked on
+    // another thread first, so the windows keep responding).
     bool esperando() const;
 
     static constexpr qint64 kLimitePredeterminadoMb = 8;
@@ -136,5 +142,8 @@ protected:
 
 private:
     void terminar(const RespuestaHttp& r);
+    void acabarEspera();
     std::unique_ptr<EnvioHttp> envio_;
+    QPointer<QFutureWatcher<QString>> preparada_; // the answer being read and masked
+    bool cortada_ = false;
 };
