@@ -307,6 +307,7 @@ QString enmascararMensaje(const QString& mensaje, const QString& sentencia)
             v.remove(0, 1);
         if (v.endsWith(QLatin1Char('\'')))
             v.chop(1);
+        out = db::enmascararValor(out, v); // as written, '' for '
         out = db::enmascararValor(out, v.replace(QStringLiteral("''"), QStringLiteral("'")));
     }
     return out;

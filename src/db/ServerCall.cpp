@@ -1,6 +1,7 @@
 #include "db/ServerCall.h"
 #include "db/DbError.h"
 #include "db/SinCaso.h"
+#include <QMutex>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -57,15 +58,34 @@ namespace {
 
 const QRegularExpression& asignacion()
 {
-    // name = 'quoted, '' doubled, maybe unterminated' | bare word. A name starts a word: without that,
-    // a long run of letters (an answer of megabytes) would be read again from each of its letters.
-    static const QRegularExpression re(QStringLiteral(R"((@?)(?<![A-Za-z0-9_])([A-Za-z_][A-Za-z0-9_]*)(\s*=\s*)(N?'(?:[^']|'')*(?:'|$)|[^\s,;)]*))"));
+    // [@][[]name[]] = 'quoted, '' doubled, maybe unterminated' | "double-quoted" | bare word. Blanks may
+    // be any space character. A name starts a word: without that, a long run of letters (an answer of
+    // megabytes) would be read again from each of its letters.
+    static const QRegularExpression re(QStringLiteral(
+        R"((@?)(\[?)(?<![A-Za-z0-9_])([A-Za-z_][A-Za-z0-9_]*)(\]?[\s\p{Zs}]*=[\s\p{Zs}]*)(N?'(?:[^']|'')*(?:'|$)|"(?:[^"]|"")*(?:"|$)|[^\s\p{Zs},;)]*))"));
+    return re;
+}
+
+// A secret's name where a value may follow it: "@Clave", "[Clave] =", "Pwd=", "@Clave 'x'".
+// The names are those nombreSecreto takes.
+const QRegularExpression& nombreDeSecreto()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"((@[\s\p{Zs}]*\[?)?(?<![A-Za-z0-9_])(contrasena|clave[A-Za-z0-9_]*|pin|nueva|password|pwd)(?![A-Za-z0-9_])(\]?[\s\p{Zs}]*=)?([\s\p{Zs}]*N?['"])?)"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
 bool nombreSecreto(const QString& n) { return ServerCall::esSecreto(n) || n.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0; }
 
 constexpr qsizetype kMinimoSecreto = 4;
+
+// Masking may run on another thread (a long answer is masked off the window's thread).
+QMutex& cerrojoSecretos()
+{
+    static QMutex m;
+    return m;
+}
 
 QStringList& secretos()
 {
@@ -77,6 +97,7 @@ QStringList& secretos()
 
 void registrarSecreto(const QString& valor)
 {
+    const QMutexLocker cierre(&cerrojoSecretos());
     if (valor.size() >= kMinimoSecreto && !secretos().contains(valor))
         secretos() << valor;
 }
@@ -92,19 +113,85 @@ QString enmascararValor(QString texto, const QString& valor)
     return texto;
 }
 
-QString enmascararSecretos(const QString& texto, const QString& origen)
+namespace {
+
+bool blanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+
+// A value read up to `fin` ends where a statement's value ends: at the end of the text or the line, at a
+// separator, or before the next "name =". Anything else ("''X'", "'a' b'") means the quoting is not
+// what it seems and the value's true end is unknown.
+bool terminaLimpio(const QString& texto, qsizetype fin, const QString& valor)
+{
+    if (valor.startsWith(QLatin1Char('?')) || valor.startsWith(QLatin1Char('@')))
+        return true; // a placeholder, not a value
+    const bool bare = !valor.startsWith(QLatin1Char('\'')) && !valor.startsWith(QLatin1Char('"')) &&
+                      !valor.startsWith(QLatin1String("N'"));
+    qsizetype i = fin;
+    while (i < texto.size() && blanco(texto[i]))
+        ++i;
+    if (i >= texto.size() || QStringView(u",;)]>/&\r\n").contains(texto[i]))
+        return true;
+    if (i == fin && !bare)
+        return false; // a character glued to the closing quote
+    static const QRegularExpression siguiente(QStringLiteral(R"(\G@?\[?[A-Za-z_][A-Za-z0-9_]*\]?[\s\p{Zs}]*=)"));
+    return siguiente.match(texto, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch();
+}
+
+// The secret values of `texto` masked. `ilegible` gets -1, or where the name of the first secret ends
+// whose value cannot be told apart (its quoting is odd, or the name sits inside another value).
+QString enmascararAsignaciones(const QString& texto, qsizetype* ilegible)
 {
     QString out;
     qsizetype desde = 0;
+    qsizetype primero = -1;
+    QList<std::pair<qsizetype, qsizetype>> leidos; // each masked secret: its name's start, its value's end
     auto it = asignacion().globalMatch(texto);
     while (it.hasNext()) {
         const auto m = it.next();
-        if (!nombreSecreto(m.captured(2)) || m.captured(4).isEmpty())
+        if (!nombreSecreto(m.captured(3)))
             continue;
-        out += texto.mid(desde, m.capturedStart(4) - desde) + QStringLiteral("'***'");
-        desde = m.capturedEnd(4);
+        const QString valor = m.captured(5);
+        if (ilegible && (valor.isEmpty() || !terminaLimpio(texto, m.capturedEnd(5), valor))) {
+            primero = m.capturedEnd(3);
+            break;
+        }
+        if (valor.isEmpty())
+            continue;
+        leidos.append({m.capturedStart(0), m.capturedEnd(5)});
+        out += texto.mid(desde, m.capturedStart(5) - desde) + QStringLiteral("'***'");
+        desde = m.capturedEnd(5);
     }
+    if (ilegible) {
+        // A secret's name the pass above did not read as the start of a value.
+        auto jt = nombreDeSecreto().globalMatch(texto);
+        while (jt.hasNext()) {
+            const auto m = jt.next();
+            if (primero >= 0 && m.capturedStart(2) >= primero)
+                break;
+            if (m.capturedLength(3) == 0 && (m.capturedLength(1) == 0 || m.capturedLength(4) == 0))
+                continue;
+            bool leido = false;
+            for (const auto& [a, b] : std::as_const(leidos))
+                leido = leido || (m.capturedStart(2) >= a && m.capturedStart(2) < b);
+            if (!leido) {
+                primero = m.capturedEnd(2);
+                break;
+            }
+        }
+        *ilegible = primero;
+    }
+    if (primero >= 0)
+        return enmascararAsignaciones(texto.left(primero), nullptr) + QStringLiteral("='***'");
     out += texto.mid(desde);
+    return out;
+}
+
+} // namespace
+
+QString enmascararSecretos(const QString& texto, const QString& origen)
+{
+    qsizetype ilegible = -1;
+    QString out = enmascararAsignaciones(texto, &ilegible);
     // A login sent in an HTTP header and echoed back ("Authorization: Basic <user:password in base64>").
     if (out.contains(QLatin1String("authorization"), Qt::CaseInsensitive)) {
         static const QRegularExpression cabecera(QStringLiteral(R"((authorization\s*:\s*(?:basic|bearer|digest)\s+)[^\s<"&]+)"),
@@ -112,25 +199,42 @@ QString enmascararSecretos(const QString& texto, const QString& origen)
         out.replace(cabecera, QStringLiteral("\\1***"));
     }
     if (!origen.isEmpty()) {
+        qsizetype desdeOrigen = -1;
+        enmascararAsignaciones(origen, &desdeOrigen);
+        if (desdeOrigen >= 0) {
+            // Every word after the first secret's name that cannot be read may be part of its value.
+            static const QRegularExpression separador(QStringLiteral("[\\s\\p{Zs}'\",;=@\\[\\]()]+"));
+            for (const QString& pieza : origen.mid(desdeOrigen).split(separador, Qt::SkipEmptyParts))
+                out = enmascararValor(out, pieza);
+        }
         auto jt = asignacion().globalMatch(origen);
         while (jt.hasNext()) {
             const auto m = jt.next();
-            if (!nombreSecreto(m.captured(2)))
+            if (!nombreSecreto(m.captured(3)))
                 continue;
-            QString v = m.captured(4);
-            if (v.startsWith(QLatin1Char('N')))
+            QString v = m.captured(5);
+            if (v.startsWith(QLatin1String("N'")))
                 v.remove(0, 1);
-            if (v.startsWith(QLatin1Char('\'')))
+            const QChar comilla = v.startsWith(QLatin1Char('"')) ? QLatin1Char('"') : QLatin1Char('\'');
+            if (v.startsWith(comilla))
                 v.remove(0, 1);
-            if (v.endsWith(QLatin1Char('\'')))
+            if (v.endsWith(comilla))
                 v.chop(1);
-            v.replace(QStringLiteral("''"), QStringLiteral("'"));
+            // As written in the statement, and as meant ('' for ').
+            const QString escrito = v;
+            v.replace(QString(2, comilla), QString(comilla));
             // A very short value would mask ordinary words; its key=value form is masked above.
-            if (v.size() >= kMinimoSecreto)
-                out.replace(v, QStringLiteral("***"));
+            for (const QString& forma : {escrito, v})
+                if (forma.size() >= kMinimoSecreto)
+                    out.replace(forma, QStringLiteral("***"));
         }
     }
-    for (const QString& s : std::as_const(secretos()))
+    QStringList registrados;
+    {
+        const QMutexLocker cierre(&cerrojoSecretos());
+        registrados = secretos();
+    }
+    for (const QString& s : std::as_const(registrados))
         out = enmascararValor(out, s);
     return out;
 }

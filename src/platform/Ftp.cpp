@@ -3,12 +3,15 @@
 #include "platform/CurlBucle.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 #include <QRegularExpression>
 #include <curl/curl.h>
+#include <cerrno>
 #include <mutex>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +27,8 @@ void iniciarCurl()
 
 // A cleanup after a failure waits this long at most, whatever the settings say.
 constexpr int kEsperaLimpieza = 5;
+// How long the server's reply is awaited after a send broke (it comes a moment later, if at all).
+constexpr int kEsperaUltimaRespuesta = 1500;
 
 // The server's reply code at the start of `linea`, 0 when there is none.
 int codigoDe(const QString& linea)
@@ -64,9 +69,7 @@ struct Envio {
     qint64 total;
     int ultimo = -1;
     const std::function<void(int)>* progreso;
-    const bool* cancelado;
-    bool* agotado;
-    int espera; // seconds the server's word is waited for once every byte is out
+    Ftp* ftp;
     QElapsedTimer todoFuera;
 
     void informar(int pct)
@@ -107,17 +110,25 @@ struct FtpCallbacks {
         auto* f = static_cast<Ftp*>(yo);
         if (int(s) == f->control_) {
             // Closed in the middle of a send that was not cancelled: the send broke.
-            if (f->enviando_ && !f->cancelado_)
+            if (f->enviando_ && !f->cancelado_ && !f->agotado_)
                 f->leerUltimaRespuesta(int(s));
             f->control_ = -1;
+            return ::close(s);
         }
-        return ::close(s);
+        const int r = ::close(s);
+        // The data connection closed once every byte was out: libcurl is about to wait for the server's
+        // word without returning to the event loop. It is waited for here instead, serving the windows.
+        if (f->enviando_ && f->todoFuera_ && !f->cancelado_ && !f->agotado_ && f->control_ >= 0)
+            f->esperarConfirmacion();
+        return r;
     }
 
     static size_t leer(char* buffer, size_t tam, size_t n, void* datos)
     {
         auto* e = static_cast<Envio*>(datos);
         const qint64 leidos = e->archivo->read(buffer, qint64(tam * n));
+        if (leidos == 0)
+            e->ftp->todoFuera_ = true;
         return leidos < 0 ? CURL_READFUNC_ABORT : size_t(leidos);
     }
 
@@ -127,17 +138,19 @@ struct FtpCallbacks {
         // All bytes sent is not yet a file kept: 100 waits for the server's word.
         if (e->total > 0)
             e->informar(std::min(99, int((e->desde + enviados) * 100 / e->total)));
-        // Once every byte is out, libcurl waits for the server's word without returning to the event
+        // Once every byte is out libcurl may wait for the server's word without returning to the event
         // loop, calling back here each second: the windows are served meanwhile.
-        if (!*e->cancelado && e->desde + enviados >= e->total) {
+        Ftp* f = e->ftp;
+        if (!f->cancelado_ && e->desde + enviados >= e->total) {
+            f->todoFuera_ = true;
             QCoreApplication::processEvents();
             // libcurl gives that word a fixed minute; the settings' wait holds here as everywhere.
             if (!e->todoFuera.isValid())
                 e->todoFuera.start();
-            else if (e->todoFuera.elapsed() >= qint64(e->espera) * 1000)
-                *e->agotado = true;
+            else if (e->todoFuera.elapsed() >= qint64(f->segundosEspera) * 1000)
+                f->agotado_ = true;
         }
-        return *e->cancelado || *e->agotado ? 1 : 0;
+        return f->cancelado_ || f->agotado_ ? 1 : 0;
     }
 };
 
@@ -186,22 +199,55 @@ void Ftp::preparar(const QByteArray& direccion)
     curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
 }
 
+bool Ftp::esperarSocket(int s, int ms, const std::function<bool()>& listo)
+{
+    // A local event loop: the windows are served (a cancel too) while the socket is waited for.
+    QEventLoop bucle;
+    QSocketNotifier aviso(qintptr(s), QSocketNotifier::Read);
+    bool vencido = false;
+    QObject::connect(&aviso, &QSocketNotifier::activated, &bucle, [&] {
+        if (!listo || listo())
+            bucle.quit();
+    });
+    QTimer plazo;
+    plazo.setSingleShot(true);
+    QObject::connect(&plazo, &QTimer::timeout, &bucle, [&] {
+        vencido = true;
+        bucle.quit();
+    });
+    plazo.start(ms);
+    espera_ = &bucle;
+    if (!cancelado_)
+        bucle.exec();
+    espera_ = nullptr;
+    return !vencido && !cancelado_;
+}
+
+void Ftp::esperarConfirmacion()
+{
+    if (esperarSocket(control_, segundosEspera * 1000, {}))
+        return;
+    // Cancelled, or no word in time: the connection is shut, so libcurl, reading it next, stops at once.
+    if (!cancelado_)
+        agotado_ = true;
+    ::shutdown(control_, SHUT_RDWR);
+}
+
 void Ftp::leerUltimaRespuesta(int s)
 {
     // The server answers on the control connection once it noticed the broken transfer: a moment later.
     QByteArray llegado;
-    char buf[1024];
-    for (int vueltas = 0; vueltas < 15; ++vueltas) {
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        const ssize_t n = ::recv(s, buf, sizeof buf, MSG_DONTWAIT);
-        if (n <= 0)
-            break;
-        llegado.append(buf, qsizetype(n));
-        if (llegado.endsWith('\n'))
-            break;
-    }
+    esperarSocket(s, kEsperaUltimaRespuesta, [&] {
+        char buf[1024];
+        for (;;) {
+            const ssize_t n = ::recv(s, buf, sizeof buf, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return llegado.endsWith('\n');
+            if (n <= 0)
+                return true;
+            llegado.append(buf, qsizetype(n));
+        }
+    });
     const QStringList lineas = QString::fromUtf8(llegado).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (auto it = lineas.rbegin(); it != lineas.rend(); ++it) {
         const QString linea = it->trimmed();
@@ -222,6 +268,7 @@ QString Ftp::sinClave(QString texto) const
 void Ftp::ejecutar(Fallo fallo, bool carpeta)
 {
     cancelado_ = false;
+    agotado_ = false;
     const CURLcode r = CURLcode(bucle_->esperar(curl_));
     if (r == CURLE_OK)
         return;
@@ -233,7 +280,7 @@ void Ftp::ejecutar(Fallo fallo, bool carpeta)
     // The server's own words say most (550 No such file or directory, 530 Login incorrect ...).
     if (!ultimaRespuesta_.isEmpty() && !texto.contains(ultimaRespuesta_))
         texto += QStringLiteral(" (") + ultimaRespuesta_ + QLatin1Char(')');
-    if (cancelado_ && r == CURLE_ABORTED_BY_CALLBACK)
+    if (cancelado_)
         throw Error{Fallo::Cancelada, QString()}; // asked for: nothing more to tell
     // The server's last reply says more than a broken connection does.
     const int ultimo = codigoDe(ultimaRespuesta_);
@@ -265,7 +312,9 @@ void Ftp::cancelar()
     // The cleanup after a failure is short and runs to its end.
     if (ocupado() && !limpiando_) {
         cancelado_ = true;
-        // From inside libcurl the progress callback stops the transfer.
+        // From inside libcurl the progress callback stops the transfer, or the wait below it ends.
+        if (espera_)
+            espera_->quit();
         bucle_->cancelar();
     }
 }
@@ -346,8 +395,7 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     const qint64 total = archivo.size();
     if (desde < 0 || desde > total || !archivo.seek(desde))
         throw Error{Fallo::Otro, QStringLiteral("Posicion de inicio no valida en %1").arg(local)};
-    bool agotado = false;
-    Envio envio{&archivo, desde, total, -1, &progreso, &cancelado_, &agotado, segundosEspera, {}};
+    Envio envio{&archivo, desde, total, -1, &progreso, this, {}};
 
     CURL* c = h(curl_);
     const QString temporal = nombreTemporal(remoto);
@@ -370,10 +418,12 @@ void Ftp::enviar(const QString& local, qint64 desde, const QString& remoto)
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &envio);
     envio.informar(total > 0 ? std::min<qint64>(99, desde * 100 / total) : 0);
     enviando_ = true;
+    todoFuera_ = total == desde;
     try {
         ejecutar(Fallo::Otro);
     } catch (const Error& e) {
         enviando_ = false;
+        const bool agotado = agotado_;
         borrarEnOtraConexion(temporal);
         if (agotado && e.fallo != Fallo::Cancelada)
             throw Error{Fallo::Tiempo, QStringLiteral("El servidor no confirmo el archivo en %1 s").arg(segundosEspera)};

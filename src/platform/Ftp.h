@@ -5,6 +5,7 @@
 #include <memory>
 
 class CurlBucle;
+class QEventLoop;
 
 // A small FTP client over libcurl with the operations the document upload needs: connect, change to the
 // parent folder, change into a folder, create a folder, send a file under a remote name, disconnect.
@@ -83,12 +84,21 @@ private:
     // What the server said last on the control connection, read as libcurl closes it after a send that
     // broke (libcurl itself stops reading there).
     void leerUltimaRespuesta(int socket);
+    // Waits for the server's word after a send while serving the event loop; a cancel or the settings'
+    // wait running out shuts the control connection so libcurl ends at once.
+    void esperarConfirmacion();
+    // Serves the event loop until `socket` can be read and `listo` (if given) agrees, `ms` pass or a
+    // cancel comes; true in the first case.
+    bool esperarSocket(int socket, int ms, const std::function<bool()>& listo);
     QString sinClave(QString texto) const;
 
     void* curl_ = nullptr;
     std::unique_ptr<CurlBucle> bucle_;
     bool cancelado_ = false;
     bool enviando_ = false;
+    bool todoFuera_ = false; // every byte of the send was handed to libcurl
+    bool agotado_ = false;   // the server's word did not come within the wait
+    QEventLoop* espera_ = nullptr; // the wait under way inside a libcurl callback
     bool limpiando_ = false;
     int control_ = -1; // the control connection's socket
     QStringList ruta_;

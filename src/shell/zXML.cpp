@@ -6,6 +6,21 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramFolder.h"
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
@@ -69,6 +84,8 @@ QString decodificar(const QByteArray& cuerpo, const QByteArray& tipo)
 
 } // namespace
 
+QString RespuestaHttp::texto() const { return decodificar(cuerpo, tipo); }
+
 QString documentoXml(const QString& texto)
 {
     QXmlStreamReader r(texto);
@@ -116,6 +133,13 @@ struct EnvioHttp::Estado {
     {
         auto* e = static_cast<Estado*>(yo);
         const qint64 llega = qint64(tam * n);
+        if (e->recibido.isEmpty()) {
+            // Room for the whole answer at once: growing a buffer of megabytes step by step costs
+            // copies on the window's thread.
+            curl_off_t largo = -1;
+            curl_easy_getinfo(e->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo);
+            e->recibido.reserve(qsizetype(std::clamp<qint64>(largo, llega, e->limite)));
+        }
         const qint64 cabe = e->limite - e->recibido.size();
         if (llega > cabe) {
             e->recibido.append(datos, qsizetype(cabe));
@@ -189,7 +213,7 @@ bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, Q
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, e->detalle);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(plazo));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     bucle_->iniciar(h, [this, e](int codigo) {
@@ -201,7 +225,8 @@ bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, Q
             char* ct = nullptr;
             if (curl_easy_getinfo(e->curl, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct)
                 tipo = ct;
-            out.cuerpo = decodificar(e->recibido, tipo);
+            out.cuerpo = std::move(e->recibido);
+            out.tipo = tipo;
             out.cortada = e->cortada;
         } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
             out.cancelada = true;
@@ -230,6 +255,212 @@ bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, Q
     return true;
 }
 
+VistaTexto::VistaTexto(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows wrap at the width
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    medir();
+    setPlainText(QString());
+}
+
+void VistaTexto::setPlainText(const QString& texto)
+{
+    texto_ = texto;
+    inicios_.clear();
+    inicios_.append(0);
+    for (qsizetype i = texto_.indexOf(QLatin1Char('\n')); i >= 0; i = texto_.indexOf(QLatin1Char('\n'), i + 1))
+        inicios_.append(i + 1);
+    ancla_ = cursor_ = 0;
+    repartir();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+qsizetype VistaTexto::finLinea(qsizetype linea) const
+{
+    return linea + 1 < inicios_.size() ? inicios_[linea + 1] - 1 : texto_.size();
+}
+
+void VistaTexto::medir()
+{
+    const QFontMetricsF m(font());
+    anchoLetra_ = std::max<qreal>(1, m.horizontalAdvance(QLatin1Char('M')));
+    altoFila_ = std::max(1, int(std::ceil(m.lineSpacing())));
+    const int margen = 2 * 4;
+    columnas_ = std::max(1, int((viewport()->width() - margen) / anchoLetra_));
+}
+
+void VistaTexto::repartir()
+{
+    filasAntes_.resize(inicios_.size() + 1);
+    qint64 total = 0;
+    for (qsizetype l = 0; l < inicios_.size(); ++l) {
+        filasAntes_[l] = total;
+        const qsizetype largo = finLinea(l) - inicios_[l];
+        total += std::max<qint64>(1, (largo + columnas_ - 1) / columnas_);
+    }
+    filasAntes_[inicios_.size()] = total;
+    const qint64 visibles = std::max(1, viewport()->height() / altoFila_);
+    QScrollBar* barra = verticalScrollBar();
+    barra->setRange(0, int(std::min<qint64>(std::numeric_limits<int>::max(), std::max<qint64>(0, total - visibles))));
+    barra->setPageStep(int(visibles));
+    barra->setSingleStep(1);
+}
+
+std::pair<qsizetype, qsizetype> VistaTexto::tramo(qint64 fila) const
+{
+    const auto it = std::upper_bound(filasAntes_.begin(), filasAntes_.end() - 1, fila);
+    const qsizetype linea = std::max<qsizetype>(0, (it - filasAntes_.begin()) - 1);
+    const qsizetype desde = inicios_[linea] + (fila - filasAntes_[linea]) * columnas_;
+    const qsizetype fin = finLinea(linea);
+    return {std::min(desde, fin), std::clamp<qsizetype>(fin - desde, 0, columnas_)};
+}
+
+qsizetype VistaTexto::posicionEn(const QPoint& p) const
+{
+    const qint64 fila = std::clamp<qint64>(verticalScrollBar()->value() + std::max(0, p.y()) / altoFila_, 0, filas() - 1);
+    const auto [desde, largo] = tramo(fila);
+    const qsizetype col = qsizetype(std::lround(std::max(0.0, (p.x() - 4) / anchoLetra_)));
+    return desde + std::min(col, largo);
+}
+
+void VistaTexto::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(viewport());
+    pintor.setFont(font());
+    const QFontMetricsF m(font());
+    const qsizetype selDesde = std::min(ancla_, cursor_), selHasta = std::max(ancla_, cursor_);
+    const qint64 primera = verticalScrollBar()->value();
+    const qint64 ultima = std::min<qint64>(filas(), primera + viewport()->height() / altoFila_ + 1);
+    for (qint64 f = primera; f < ultima; ++f) {
+        const auto [desde, largo] = tramo(f);
+        const int y = int((f - primera) * altoFila_);
+        const qsizetype a = std::clamp(selDesde, desde, desde + largo), b = std::clamp(selHasta, desde, desde + largo);
+        if (b > a)
+            pintor.fillRect(QRectF(4 + (a - desde) * anchoLetra_, y, (b - a) * anchoLetra_, altoFila_),
+                            palette().brush(QPalette::Highlight));
+        // Tabs and control characters take one column each, as the row arithmetic counts them.
+        QString fila = texto_.mid(desde, largo);
+        for (QChar& ch : fila)
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+                ch = QLatin1Char(' ');
+        pintor.setPen(palette().color(QPalette::Text));
+        pintor.drawText(QPointF(4, y + m.ascent()), fila);
+        if (b > a) {
+            pintor.save();
+            pintor.setClipRect(QRectF(4 + (a - desde) * anchoLetra_, y, (b - a) * anchoLetra_, altoFila_));
+            pintor.setPen(palette().color(QPalette::HighlightedText));
+            pintor.drawText(QPointF(4, y + m.ascent()), fila);
+            pintor.restore();
+        }
+    }
+}
+
+void VistaTexto::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    // Keep the first character on screen at the top through a change of width.
+    const qsizetype arriba = tramo(verticalScrollBar()->value()).first;
+    medir();
+    repartir();
+    const auto it = std::upper_bound(inicios_.begin(), inicios_.end(), arriba);
+    const qsizetype linea = std::max<qsizetype>(0, (it - inicios_.begin()) - 1);
+    verticalScrollBar()->setValue(int(std::min<qint64>(std::numeric_limits<int>::max(),
+                                                        filasAntes_[linea] + (arriba - inicios_[linea]) / columnas_)));
+}
+
+void VistaTexto::changeEvent(QEvent* e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        medir();
+        repartir();
+    }
+}
+
+QString VistaTexto::textoSeleccionado() const
+{
+    const qsizetype a = std::min(ancla_, cursor_), b = std::max(ancla_, cursor_);
+    return texto_.mid(a, b - a);
+}
+
+void VistaTexto::selectAll()
+{
+    ancla_ = 0;
+    cursor_ = texto_.size();
+    viewport()->update();
+}
+
+void VistaTexto::copy() const
+{
+    if (ancla_ != cursor_)
+        QGuiApplication::clipboard()->setText(textoSeleccionado());
+}
+
+void VistaTexto::keyPressEvent(QKeyEvent* e)
+{
+    QScrollBar* barra = verticalScrollBar();
+    if (e == QKeySequence::Copy)
+        copy();
+    else if (e == QKeySequence::SelectAll)
+        selectAll();
+    else if (e->key() == Qt::Key_Down)
+        barra->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    else if (e->key() == Qt::Key_Up)
+        barra->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (e->key() == Qt::Key_PageDown)
+        barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    else if (e->key() == Qt::Key_PageUp)
+        barra->triggerAction(QAbstractSlider::SliderPageStepSub);
+    else if (e->key() == Qt::Key_Home && (e->modifiers() & Qt::ControlModifier))
+        barra->triggerAction(QAbstractSlider::SliderToMinimum);
+    else if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier))
+        barra->triggerAction(QAbstractSlider::SliderToMaximum);
+    else {
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void VistaTexto::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(e);
+    cursor_ = posicionEn(e->position().toPoint());
+    if (!(e->modifiers() & Qt::ShiftModifier))
+        ancla_ = cursor_;
+    viewport()->update();
+}
+
+void VistaTexto::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!(e->buttons() & Qt::LeftButton))
+        return;
+    QPoint p = e->position().toPoint();
+    // Dragging past an edge scrolls a row at a time.
+    if (p.y() < 0)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (p.y() >= viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    p.setY(std::clamp(p.y(), 0, viewport()->height() - 1));
+    cursor_ = posicionEn(p);
+    viewport()->update();
+}
+
+void VistaTexto::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    QAction* copiar = menu.addAction(QStringLiteral("Copiar"), this, [this] { copy(); });
+    copiar->setEnabled(ancla_ != cursor_);
+    menu.addAction(QStringLiteral("Seleccionar todo"), this, [this] { selectAll(); });
+    menu.exec(e->globalPos());
+}
+
 zXML::zXML()
 {
     setObjectName(QStringLiteral("zXML"));
@@ -238,7 +469,8 @@ zXML::zXML()
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     txtXML = caja("txtXML", SSTab1);
-    rXML = caja("rXML", SSTab1);
+    rXML = new VistaTexto(SSTab1);
+    rXML->setObjectName(QStringLiteral("rXML"));
     SSTab1->addTab(txtXML, QStringLiteral("OutXML"));
     SSTab1->addTab(rXML, QStringLiteral("Response"));
 
@@ -270,27 +502,15 @@ zXML::zXML()
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 
-    relleno_ = new QTimer(this);
-    relleno_->setInterval(0);
-    connect(relleno_, &QTimer::timeout, this, [this] {
-        // A piece per turn of the event loop: the windows answer while a long answer goes in.
-        constexpr qsizetype kPorVuelta = 64;
-        const qsizetype hasta = std::min(pendientes_.size(), siguiente_ + kPorVuelta);
-        rXML->appendPlainText(pendientes_.mid(siguiente_, hasta - siguiente_).join(QLatin1Char('\n')));
-        siguiente_ = hasta;
-        if (siguiente_ >= pendientes_.size()) {
-            relleno_->stop();
-            pendientes_.clear();
-            siguiente_ = 0;
-            rXML->moveCursor(QTextCursor::Start);
-        }
-    });
-
     // "InNit", "Buscar XML", "Base64Decode" and the fifth button do nothing.
     conectar(cInfile, &QPushButton::clicked, this, [this] { InCae(); });
     conectar(btCancelar, &QPushButton::clicked, this, [this] {
-        if (envio_)
+        if (envio_ && envio_->activo()) {
             envio_->cancelar();
+        } else if (preparada_) {
+            delete preparada_; // its answer is dropped
+            acabarEspera();
+        }
     });
 }
 
@@ -311,49 +531,19 @@ void zXML::Unload(bool&)
         envio_->cancelar();
 }
 
-bool zXML::esperando() const { return envio_ && envio_->activo(); }
+bool zXML::esperando() const { return (envio_ && envio_->activo()) || preparada_; }
 
-bool zXML::mostrando() const { return relleno_->isActive(); }
-
-QString zXML::lineasParaMostrar(const QString& texto)
+void zXML::acabarEspera()
 {
-    QString out;
-    out.reserve(texto.size() + texto.size() / kAnchoLinea + 1);
-    qsizetype i = 0;
-    while (i < texto.size()) {
-        qsizetype fin = texto.indexOf(QLatin1Char('\n'), i);
-        if (fin < 0)
-            fin = texto.size();
-        // A long line is broken after the last tag that fits, or where the width ends.
-        while (fin - i > kAnchoLinea) {
-            const qsizetype tag = QStringView(texto).sliced(i, kAnchoLinea).lastIndexOf(QLatin1Char('>'));
-            const qsizetype corte = tag >= 0 ? i + tag + 1 : i + kAnchoLinea;
-            out += QStringView(texto).sliced(i, corte - i);
-            out += QLatin1Char('\n');
-            i = corte;
-        }
-        out += QStringView(texto).sliced(i, fin - i);
-        if (fin < texto.size())
-            out += QLatin1Char('\n');
-        i = fin + 1;
-    }
-    return out;
-}
-
-void zXML::mostrarRespuesta(const QString& texto)
-{
-    relleno_->stop();
-    rXML->clear();
-    pendientes_ = lineasParaMostrar(texto).split(QLatin1Char('\n'));
-    siguiente_ = 0;
-    relleno_->start();
+    lblEspera->hide();
+    btCancelar->hide();
+    cInfile->setEnabled(true);
 }
 
 void zXML::InCae()
 {
     if (esperando())
         return;
-    relleno_->stop();
     if (Endpoint.isEmpty()) {
         MensajeError(QStringLiteral("No se ha configurado la direccion del certificador (QxConfig.Ini, seccion "
                                     "FACTURA_ELECTRONICA, clave URL)"));
@@ -366,6 +556,7 @@ void zXML::InCae()
     const QByteArray cuerpo = documentoXml(txtXML->toPlainText()).toUtf8();
     if (!envio_)
         envio_ = std::make_unique<EnvioHttp>();
+    envio_->plazo = PlazoRespuesta;
     QString error;
     const bool enviado = envio_->enviar(
         Endpoint, {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", direccion.toUtf8()}}, cuerpo, LimiteRespuesta,
@@ -381,20 +572,21 @@ void zXML::InCae()
 
 void zXML::terminar(const RespuestaHttp& r)
 {
-    lblEspera->hide();
-    btCancelar->hide();
-    cInfile->setEnabled(true);
-    if (r.cancelada)
+    if (r.cancelada) {
+        acabarEspera();
         return;
+    }
     const QUrl url(Endpoint);
     // The password as typed, as it travels (user:password in base64), and every other secret form.
-    auto sinSecretos = [&](const QString& t) {
-        QString s = db::enmascararValor(db::enmascararSecretos(t), url.password());
-        if (!url.password().isEmpty())
-            s = db::enmascararValor(s, QString::fromLatin1((url.userName() + QLatin1Char(':') + url.password()).toUtf8().toBase64()));
-        return s;
+    const QString clave = url.password();
+    const QString login =
+        clave.isEmpty() ? QString() : QString::fromLatin1((url.userName() + QLatin1Char(':') + clave).toUtf8().toBase64());
+    auto sinSecretos = [clave, login](const QString& t) {
+        QString s = db::enmascararValor(db::enmascararSecretos(t), clave);
+        return login.isEmpty() ? s : db::enmascararValor(s, login);
     };
     if (!r.error.isEmpty()) {
+        acabarEspera();
         const QString destino = sinCredenciales(Endpoint);
         QString que;
         switch (r.fallo) {
@@ -408,10 +600,30 @@ void zXML::terminar(const RespuestaHttp& r)
         MensajeError(sinSecretos(que.arg(destino) + QStringLiteral(".\n\n") + r.error));
         return;
     }
-    mostrarRespuesta(sinSecretos(r.cuerpo));
-    if (r.cortada) {
-        const QString mb = QString::number(LimiteRespuesta >> 20);
-        MensajeError(QStringLiteral("La respuesta del certificador pasa de %1 MB: se dejo de leer y solo se muestran "
-                                    "sus primeros %1 MB").arg(mb));
-    }
+    // An answer of megabytes takes a while to read and mask: that runs on another thread, and the
+    // answer is shown once it is ready.
+    cortada_ = r.cortada;
+    auto promesa = std::make_shared<QPromise<QString>>();
+    promesa->start();
+    auto* preparada = new QFutureWatcher<QString>(this);
+    preparada_ = preparada;
+    connect(preparada, &QFutureWatcher<QString>::finished, this, [this, preparada] {
+        const QString texto = preparada->result();
+        preparada->deleteLater();
+        preparada_ = nullptr;
+        accion([&] {
+            acabarEspera();
+            rXML->setPlainText(texto);
+            if (cortada_) {
+                const QString mb = QString::number(LimiteRespuesta >> 20);
+                MensajeError(QStringLiteral("La respuesta del certificador pasa de %1 MB: se dejo de leer y solo se "
+                                            "muestran sus primeros %1 MB").arg(mb));
+            }
+        });
+    });
+    preparada->setFuture(promesa->future());
+    QThreadPool::globalInstance()->start([promesa, r, sinSecretos] {
+        promesa->addResult(sinSecretos(r.texto()));
+        promesa->finish();
+    });
 }

@@ -4,6 +4,8 @@
 # --modo picks a misbehaviour:
 #   cortar:N   drops the data connection once N bytes of an upload arrived (426)
 #   lleno:N    likewise, its disk full: "426 ... No space left on device"
+#   callado:N  likewise, but holds that answer for half a minute; half a second after the cut it
+#              creates the file <root>/cortado
 #   sentado    takes every byte of an upload and then never gives its final answer
 #   parar:N    stops reading an upload once N bytes arrived, so the transfer hangs
 #   espacio    refuses every upload for lack of space (552)
@@ -17,12 +19,18 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-def dtp_con_limite(limite, parar, respuesta="426 Connection closed; transfer aborted."):
+def dtp_con_limite(limite, parar, respuesta="426 Connection closed; transfer aborted.", demora=0, aviso=None):
     class Dtp(DTPHandler):
         def handle_read(self):
             super().handle_read()
-            if self.receive and self.tot_bytes_received >= limite and not parar:
-                self._resp = (respuesta, logging.debug)
+            if self.receive and self.tot_bytes_received >= limite and not parar and not self._closed:
+                if demora:
+                    control = self.cmd_channel
+                    self._resp = None
+                    control.ioloop.call_later(demora, lambda: control.connected and control.respond(respuesta))
+                    control.ioloop.call_later(0.5, lambda: open(aviso, "w").close())
+                else:
+                    self._resp = (respuesta, logging.debug)
                 self.close()
 
         handle_read_event = handle_read
@@ -73,6 +81,10 @@ def main():
     elif modo.startswith("lleno:"):
         Handler.dtp_handler = dtp_con_limite(
             int(modo.split(":")[1]), False, "426 Connection closed; transfer aborted: No space left on device.")
+    elif modo.startswith("callado:"):
+        Handler.dtp_handler = dtp_con_limite(
+            int(modo.split(":")[1]), False, "426 Connection closed; transfer aborted: No space left on device.", 30,
+            os.path.join(root, "cortado"))
     elif modo == "sentado":
         Handler.dtp_handler = DtpSentado
     elif modo == "espacio":

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
@@ -558,6 +559,68 @@ TEST_F(DocumentosTest, ACancelWhileTheServerSitsOnItsLastAnswerEndsTheTransferAn
     EXPECT_EQ(enLaCarpeta(), QStringList{});
     d->close();
     QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+}
+
+TEST_F(DocumentosTest, WhileTheReasonOfABrokenTransferIsAwaitedTheWindowTakesACancel)
+{
+    // The data connection drops at 300,000 bytes and the server holds its reply for half a minute; the
+    // close box is pressed half a second after the cut, while the program waits for that reply.
+    iniciarFtp(kClave, QStringLiteral("callado:300000"));
+    frmCat_LotesDocumentos* l = abrirLista();
+    frmCat_LotesDocumentosData* d = preparado(l, 1500000);
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (d->subiendo() && QFile::exists(raizFtp + "/cortado")) {
+            reloj.stop();
+            d->close();
+        }
+    });
+    reloj.start(10);
+    prompts.limpiar();
+    QTest::mouseClick(d->btActualizar, Qt::LeftButton);
+    EXPECT_FALSE(reloj.isActive()) << "the transfer broke";
+    EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
+    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    EXPECT_EQ(enLaCarpeta(), QStringList{});
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
+}
+
+TEST_F(DocumentosTest, ACloseAskedForAsTheTimeOutIsToldClosesTheWindowOnceTheMessageIsAcknowledged)
+{
+    // Every byte arrives and the server never confirms: the upload runs out of time after 2 s.
+    iniciarFtp(kClave, QStringLiteral("sentado"));
+    ajuste(QStringLiteral("ESPERA"), QStringLiteral("2"));
+    frmCat_LotesDocumentos* l = abrirLista();
+    for (const bool antes : {true, false}) {
+        SCOPED_TRACE(antes ? "close box pressed as the time-out came" : "close box pressed while its message is shown");
+        frmCat_LotesDocumentosData* d = preparado(l, 300000);
+        QPointer<frmCat_LotesDocumentosData> ventana(d);
+        // The bar falls back to 0 when the upload failed, just before the message.
+        QMetaObject::Connection barra;
+        if (antes)
+            barra = QObject::connect(d->pbCarga, &QProgressBar::valueChanged, [&](int v) {
+                if (v == 0 && d->subiendo())
+                    QMetaObject::invokeMethod(d, &QWidget::close, Qt::QueuedConnection);
+            });
+        bool abiertaDuranteElMensaje = false;
+        prompts.alMostrar = [&](const ScriptedPrompts::Mostrado&) {
+            if (!antes)
+                d->close();
+            abiertaDuranteElMensaje = !ventana.isNull() && ventana->isVisible();
+        };
+        prompts.limpiar();
+        QTest::mouseClick(d->btActualizar, Qt::LeftButton);
+        prompts.alMostrar = nullptr;
+        QObject::disconnect(barra);
+        const QStringList m = mensajes();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("El servidor de documentos dejo de responder; no se grabo nada."))) << m[0].toStdString();
+        EXPECT_TRUE(abiertaDuranteElMensaje);
+        QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+        EXPECT_EQ(enLaCarpeta(), QStringList{});
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
+        EXPECT_TRUE(l->isEnabled());
+    }
 }
 
 TEST_F(DocumentosTest, EditingChangesTheDataOnlyAndDeletingAsksAndReloads)

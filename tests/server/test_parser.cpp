@@ -156,6 +156,56 @@ TEST(ParsearExec, SecretosDeLaConfiguracion)
         EXPECT_EQ(db::enmascararSecretos(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
 }
 
+// However a secret's value is quoted, neither the program's masker nor the stand-in's shows it; where
+// the quoting hides where the value ends, the text is masked from the secret's name on.
+TEST(ParsearExec, ComillasRarasNoDejanVerElSecreto)
+{
+    const QString x = QStringLiteral("Exec zubGetUsuarios @Opcion='03', @IdUsuario='admin', ");
+    const QString cortada = x + QStringLiteral("@Contrasena='***'");
+    const struct {
+        QString texto;
+        QString cliente; // what the program's masker gives
+    } casos[] = {
+        {x + "@Contrasena=''Secreto1', @Modulo='QX'", cortada},
+        {x + "@Contrasena='Secreto1'X', @Modulo='QX'", cortada},
+        {x + "@Contrasena='Sec' reto1', @Modulo='QX'", cortada},
+        {x + "@Contrasena=Secreto1 x, @Modulo='QX'", cortada},
+        {x + "@Contrasena 'Secreto1', @Modulo='QX'", cortada},
+        {x + "@Contrasena=", cortada},
+        {"Exec zubGetUsuarios @Opcion='03', @IdUsuario='admin, @Contrasena='Secreto1', @Modulo='QX'",
+         "Exec zubGetUsuarios @Opcion='03', @IdUsuario='admin, @Contrasena='***'"},
+        {"Exec zubGetUsuarios @Opcion='99', @IdUsuario='admin, @Contrasena=''Secreto1'''",
+         "Exec zubGetUsuarios @Opcion='99', @IdUsuario='admin, @Contrasena='***'"},
+        {x + "@Contrasena='Secreto1", cortada},
+        {x + "@Contrasena='O''Secreto1', @Modulo='QX'", x + "@Contrasena='***', @Modulo='QX'"},
+        {x + "@Contrasena = N'Secreto1' , @Modulo='QX'", x + "@Contrasena = '***' , @Modulo='QX'"},
+        {x + "@[Contrasena]='Secreto1', @Modulo='QX'", x + "@[Contrasena]='***', @Modulo='QX'"},
+        {x + QString::fromUtf8("@Contrasena\u00a0=\u00a0'Secreto1', @Modulo='QX'"),
+         x + QString::fromUtf8("@Contrasena\u00a0=\u00a0'***', @Modulo='QX'")},
+        {x + "@Contrasena=\"Secreto1 x\", @Modulo='QX'", x + "@Contrasena='***', @Modulo='QX'"},
+        {x + "@Clave='Secreto1', @Nueva='Secreto1b', @Pin=Secreto1c", x + "@Clave='***', @Nueva='***', @Pin='***'"},
+        {"DRIVER=x;PWD=Secreto1;SERVER=y", "DRIVER=x;PWD='***';SERVER=y"},
+        // Texts that name a secret without a value are left as they are.
+        {"Falta el parametro @Contrasena", "Falta el parametro @Contrasena"},
+        {"La clave 'abc' no es valida", "La clave 'abc' no es valida"},
+        {x + "@Contrasena='***'", x + "@Contrasena='***'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(db::enmascararSecretos(c.texto).toStdString(), c.cliente.toStdString());
+        const qsizetype valor = c.texto.indexOf(QStringLiteral("reto1"));
+        if (valor < 0)
+            continue;
+        // A message that quotes the statement from its secret on shows none of the value either.
+        const QString mensaje = QStringLiteral("Sentencia no valida cerca de ") + c.texto.mid(valor - 6);
+        EXPECT_FALSE(db::enmascararSecretos(mensaje, c.texto).contains(QStringLiteral("reto1")));
+        if (c.texto.startsWith(QLatin1String("Exec"))) {
+            EXPECT_FALSE(standin::enmascararSentencia(c.texto).contains(QStringLiteral("reto1")));
+            EXPECT_FALSE(standin::enmascararMensaje(mensaje, c.texto).contains(QStringLiteral("reto1")));
+        }
+    }
+}
+
 TEST(LeerFecha, FormasAceptadas)
 {
     const QDateTime d(QDate(2025, 3, 5), QTime(0, 0));

@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -195,7 +199,7 @@ TEST_F(FacturaTest, PostsTheXmlToTheConfiguredAddressAndShowsWhateverBodyComesBa
     w->txtXML->setPlainText(xml);
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
 
-    QTRY_VERIFY(!w->esperando() && !w->mostrando());
+    QTRY_VERIFY(!w->esperando());
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
     EXPECT_EQ(w->rXML->toPlainText(), QString::fromUtf8(falla));
     const QByteArray pedido = srv.pedido();
@@ -220,7 +224,7 @@ TEST_F(FacturaTest, TextThatIsNotWellFormedSendsAnEmptyBody)
         w->rXML->clear();
         w->txtXML->setPlainText(QString::fromUtf8(texto));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando() && !w->mostrando());
+        QTRY_VERIFY(!w->esperando());
         EXPECT_EQ(w->rXML->toPlainText(), "<ok/>") << texto;
         const QByteArray pedido = srv.pedido();
         EXPECT_TRUE(cuerpoDe(pedido).isEmpty()) << texto;
@@ -229,7 +233,7 @@ TEST_F(FacturaTest, TextThatIsNotWellFormedSendsAnEmptyBody)
     EXPECT_TRUE(prompts.textos().isEmpty());
 }
 
-TEST_F(FacturaTest, AnAddressThatCannotBeReachedOrUsedShowsAMessageAndKeepsTheAnswer)
+TEST_F(FacturaTest, AFailedSendSaysInSpanishWhatHappenedThenLibcurlsWordsAndKeepsTheAnswer)
 {
     int cerrado;
     {
@@ -237,23 +241,37 @@ TEST_F(FacturaTest, AnAddressThatCannotBeReachedOrUsedShowsAMessageAndKeepsTheAn
         cerrado = libre.puerto;
     }
     ServidorHttp plano(respuestaHttp("200 OK", "<ok/>"), false);
-    const struct { QString direccion; const char* mensaje; } casos[] = {
-        {QStringLiteral("http://127.0.0.1:%1/ws").arg(cerrado), "No se pudo conectar con el certificador http://127.0.0.1"},
-        {plano.url("https"), "No se pudo enviar al certificador"}, // TLS with a server that speaks none
-        {"http://certificador.example.com/ws", "debe usar https"},
-        {"ftp://127.0.0.1/ws", "no es una direccion web valida"},
-        {"", "No se ha configurado la direccion del certificador"},
+    ServidorHttp vacio(QByteArray{}); // reads the request, then closes without a word
+    CertificadorLocal mudo;            // takes the request and never answers
+    const QString url = QStringLiteral("http://127.0.0.1:%1/ws").arg(cerrado);
+    const struct {
+        QString direccion;
+        QString mensaje; // how the message starts
+        const char* curl; // libcurl's words after it; empty where libcurl is not reached
+    } casos[] = {
+        {url, "No se pudo conectar con el certificador " + url + ".\n\n", "Failed to connect"},
+        {mudo.url(), "El certificador " + mudo.url() + " no respondio a tiempo.\n\n", "timed out"},
+        {vacio.url(), "Se corto la conexion con el certificador " + vacio.url() + " antes de recibir su respuesta.\n\n",
+         "Empty reply from server"},
+        {plano.url("https"), "No se pudo enviar al certificador " + plano.url("https") + ".\n\n", ""}, // TLS with a server that speaks none
+        {"http://certificador.example.com/ws", "La direccion \"http://certificador.example.com/ws\" debe usar https", ""},
+        {"ftp://127.0.0.1/ws", "La direccion \"ftp://127.0.0.1/ws\" no es una direccion web valida", ""},
+        {"", "No se ha configurado la direccion del certificador", ""},
     };
     zXML* w = Formulario<zXML>();
+    w->PlazoRespuesta = 1;
     w->txtXML->setPlainText("<a/>");
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.direccion.toStdString());
         prompts.limpiar();
         w->Endpoint = c.direccion;
         w->rXML->setPlainText("anterior");
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando() && !w->mostrando());
-        ASSERT_EQ(prompts.textos().size(), 1) << c.direccion.toStdString();
-        EXPECT_TRUE(prompts.ultimo().contains(QString::fromUtf8(c.mensaje))) << prompts.ultimo().toStdString();
+        QTRY_VERIFY(!w->esperando());
+        ASSERT_EQ(prompts.textos().size(), 1);
+        const QString m = prompts.ultimo();
+        EXPECT_TRUE(m.startsWith(c.mensaje)) << m.toStdString();
+        EXPECT_TRUE(m.mid(c.mensaje.size()).contains(QString::fromLatin1(c.curl))) << m.toStdString();
         EXPECT_EQ(w->rXML->toPlainText(), "anterior");
     }
 }
@@ -325,8 +343,8 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
         EXPECT_EQ(w->LimiteRespuesta, qint64(1) << 20);
         w->txtXML->setPlainText(QStringLiteral("<a/>"));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando() && !w->mostrando());
-        EXPECT_EQ(w->rXML->toPlainText().remove('\n').size(), 1 << 20) << tamano;
+        QTRY_VERIFY(!w->esperando());
+        EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20) << tamano;
         EXPECT_TRUE(w->rXML->toPlainText().startsWith("<xxx"));
         EXPECT_EQ(prompts.textos(), QStringList{"La respuesta del certificador pasa de 1 MB: se dejo de leer y solo se "
                                                "muestran sus primeros 1 MB"});
@@ -341,37 +359,57 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
     w = Formulario<zXML>();
     w->Endpoint = exacto.url();
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando() && !w->mostrando());
-    EXPECT_EQ(w->rXML->toPlainText().remove('\n').size(), 1 << 20);
+    QTRY_VERIFY(!w->esperando());
+    EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20);
     EXPECT_TRUE(prompts.textos().isEmpty());
 }
 
-TEST_F(FacturaTest, AnAnswerOfMegabytesOnOneLineIsShownInLinesAndTheWindowTakesInputAfter)
+TEST_F(FacturaTest, AnAnswerOfMegabytesOnOneLineIsShownAsItCameAndTheWindowTakesInputAfter)
 {
-    // 8 MB of XML without a line break: one text node between two tags.
-    QByteArray cuerpo = "<r><a>" + QByteArray((qint64(8) << 20) - 18, 'x') + "</a><b/></r>";
+    // 8 MB of XML on one line, a tab and a non-ASCII letter inside it, a CRLF and a short line after.
+    const QByteArray cola = QString::fromUtf8("\t<c>Peña</c></r>\r\n<fin/>").toUtf8();
+    QByteArray cuerpo = "<r><a>" + QByteArray((qint64(8) << 20) - 6 - cola.size(), 'x') + cola;
     ASSERT_EQ(cuerpo.size(), qint64(8) << 20);
     CertificadorLocal grande(respuestaHttp("200 OK", cuerpo));
     zXML* w = Formulario<zXML>();
     mostrar(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     w->Endpoint = grande.url();
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->esperando() && !w->mostrando(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->esperando(), 60000);
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
-    const QString mostrado = w->rXML->toPlainText();
-    EXPECT_EQ(QString(mostrado).remove('\n').toUtf8(), cuerpo) << "every character, in order";
-    qsizetype larga = 0;
-    for (const QString& linea : mostrado.split('\n'))
-        larga = std::max(larga, linea.size());
-    EXPECT_LE(larga, zXML::kAnchoLinea);
-    EXPECT_TRUE(mostrado.startsWith("<r><a>")) << "broken after a tag where one fits";
+    EXPECT_TRUE(w->rXML->toPlainText() == QString::fromUtf8(cuerpo)) << "every character as it came, no line added";
+
+    // On the Response tab the long line is wrapped at the box's width, for display only; what the user
+    // selects and copies is the answer as it came.
+    QTabBar* pestanas = w->SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+    ASSERT_TRUE(w->rXML->isVisible());
+    EXPECT_LT(w->rXML->columnas(), 200);
+    QTest::mouseClick(w->rXML->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(w->rXML, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->rXML, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->rXML, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == QString::fromUtf8(cuerpo));
+    // A piece chosen with the mouse: from the start of the box to the third character of its second row.
+    const int col = w->rXML->columnas();
+    QTest::keyClick(w->rXML, Qt::Key_Home, Qt::ControlModifier);
+    const QFontMetrics m(w->rXML->font());
+    const QPoint origen(1, 2), destino(4 + 3 * m.horizontalAdvance('M'), m.lineSpacing() + 2);
+    QTest::mousePress(w->rXML->viewport(), Qt::LeftButton, {}, origen);
+    QMouseEvent arrastre(QEvent::MouseMove, destino, w->rXML->viewport()->mapToGlobal(destino), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+    QApplication::sendEvent(w->rXML->viewport(), &arrastre);
+    QTest::mouseRelease(w->rXML->viewport(), Qt::LeftButton, {}, destino);
+    EXPECT_EQ(w->rXML->textoSeleccionado(), QString::fromUtf8(cuerpo.left(col + 3)));
+
     // The window takes the user's keys and clicks.
-    w->SSTab1->setCurrentIndex(0);
-    w->txtXML->setFocus();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    QTest::mouseClick(w->txtXML->viewport(), Qt::LeftButton);
     QTest::keyClick(w->txtXML, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(w->txtXML, "<b/>");
-    EXPECT_TRUE(w->txtXML->toPlainText().endsWith("<b/>"));
+    EXPECT_EQ(w->txtXML->toPlainText(), "<a/><b/>");
 }
 
 TEST_F(FacturaTest, ACertifierThatEchoesTheRequestShowsNoPassword)
@@ -383,7 +421,7 @@ TEST_F(FacturaTest, ACertifierThatEchoesTheRequestShowsNoPassword)
     w->Endpoint = QStringLiteral("http://facturas:Cl4veCertif@127.0.0.1:%1/ws/certificador").arg(srv.puerto);
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando() && !w->mostrando());
+    QTRY_VERIFY(!w->esperando());
     const QString r = w->rXML->toPlainText();
     EXPECT_TRUE(r.contains(QStringLiteral("Authorization: Basic ***"))) << r.toStdString();
     EXPECT_FALSE(r.contains(QString::fromLatin1(QByteArray("facturas:Cl4veCertif").toBase64()))) << r.toStdString();
@@ -399,7 +437,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
     w->Endpoint = conClave;
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando() && !w->mostrando());
+    QTRY_VERIFY(!w->esperando());
     const QByteArray pedido = srv.pedido();
     EXPECT_TRUE(pedido.contains("\r\nSOAPAction: " + srv.url().toUtf8() + "\r\n")) << pedido.constData();
     EXPECT_TRUE(pedido.contains("\r\nAuthorization: Basic " + QByteArray("facturas:Cl4veCertif").toBase64() + "\r\n"));
@@ -424,7 +462,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
         prompts.limpiar();
         w->Endpoint = c.direccion;
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando() && !w->mostrando());
+        QTRY_VERIFY(!w->esperando());
         ASSERT_EQ(prompts.textos().size(), 1);
         const QString m = prompts.ultimo();
         EXPECT_TRUE(m.contains(c.mostrada)) << m.toStdString();
@@ -447,7 +485,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
     prompts.limpiar();
     w->Endpoint = QStringLiteral("facturas:Cl4veCertif@127.0.0.1/ws");
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando() && !w->mostrando());
+    QTRY_VERIFY(!w->esperando());
     ASSERT_EQ(prompts.textos().size(), 1);
     EXPECT_FALSE(prompts.ultimo().contains(QStringLiteral("Cl4veCertif"))) << prompts.ultimo().toStdString();
 }
