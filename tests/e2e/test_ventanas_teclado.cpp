@@ -4,6 +4,7 @@
 // it from its opener). A window that does not fit a rule says why in its row.
 #include "QxTest.h"
 #include "ClicUsuario.h"
+#include "ColumnasALaVista.h"
 #include "ProgramaReal.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
@@ -71,6 +72,8 @@ struct Ventana {
     const char* rejillaBorrada = nullptr;
     // A notice that closes itself a moment later: only its opening above its opener is checked.
     bool seCierraSola = false;
+    // Why the window's figure or entry columns cannot all be in view (widths its design fixes).
+    const char* columnasFuera = nullptr;
 };
 
 // The window that opened the child being tested (the active one when the user acted in it).
@@ -927,6 +930,8 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarBorrado(w, v);
     if (!viva)
         return;
+    if (!v.columnasFuera)
+        comprobarColumnasALaVista(w, nombre);
 
     if (!v.sinCierre) {
         // As under a child: the close box is refused.
