@@ -17,17 +17,27 @@ constexpr int kMinimo = 48;
 // Rows read to tell a column of figures from one of words.
 constexpr int kMuestra = 50;
 
-// A shown figure: "1,234.50", "-3", "$. 12.00", "12.5 %", "0.00%".
+// A shown figure: "1,234.50", "-3", "$. 12.00", "Q. 800.0000", "12.5 %", "0.00%".
 bool esCifra(QString s)
 {
     s.remove(QLatin1Char(','));
     s.remove(QLatin1Char(' '));
-    if (s.startsWith(QLatin1String("$.")))
-        s.remove(0, 2);
-    else if (s.startsWith(QLatin1Char('$')))
-        s.remove(0, 1);
+    // A currency mark before it: "$", or up to three letters and a point.
+    if (s.startsWith(QLatin1Char('$')))
+        s.remove(0, s.startsWith(QLatin1String("$.")) ? 2 : 1);
+    else
+        for (int i = 1; i <= 3 && i < s.size(); ++i) {
+            if (!s[i - 1].isLetter())
+                break;
+            if (s[i] == QLatin1Char('.')) {
+                s.remove(0, i + 1);
+                break;
+            }
+        }
     if (s.endsWith(QLatin1Char('%')))
         s.chop(1);
+    if (s.isEmpty() || !(s[0].isDigit() || s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+') || s[0] == QLatin1Char('.')))
+        return false;
     bool ok = false;
     s.toDouble(&ok);
     return ok;

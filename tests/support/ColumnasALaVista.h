@@ -3,6 +3,8 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
@@ -12,7 +14,7 @@
 #include <string>
 
 // Columns a user must read or type in: the editable ones and those whose cells hold figures ("1,250.00",
-// "$. 3.50", "12.5 %", a check box); a column with no cells counts by its editability alone.
+// "$. 3.50", "Q. 800.0000", "12.5 %", a check box); a column with no cells counts by its editability alone.
 inline bool columnaDeCifras(const FlexGrid* g, int c)
 {
     if (g->ColEditable(c))
@@ -23,16 +25,11 @@ inline bool columnaDeCifras(const FlexGrid* g, int c)
             continue;
         if (g->CellHasCheck(r, c))
             return true;
-        QString t = g->TextMatrix(r, c).trimmed().remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+        const QString t = g->TextMatrix(r, c).trimmed();
         if (t.isEmpty())
             continue;
-        if (t.startsWith(QLatin1String("$.")))
-            t.remove(0, 2);
-        if (t.endsWith(QLatin1Char('%')))
-            t.chop(1);
-        bool ok = false;
-        t.toDouble(&ok);
-        if (!ok)
+        static const QRegularExpression cifra(QStringLiteral("^(\\$\\.?|[A-Za-z]{1,3}\\.)? *[-+]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+) *%?$"));
+        if (!cifra.match(t).hasMatch())
             return false;
         alguna = true;
     }
@@ -77,8 +74,8 @@ inline std::string cifrasFuera(FlexGrid* g)
     return out.join(QStringLiteral("; ")).toStdString();
 }
 
-// Every grid of the window, on every tab the user can click, shows its figure and entry columns whole.
-// The tab the window had is clicked again at the end.
+// Every grid of the window, on every tab the user can click, shows its figure and entry columns whole,
+// and every locked box the start of its text. The tab the window had is clicked again at the end.
 inline void comprobarColumnasALaVista(QWidget* w, const std::string& donde)
 {
     QList<QPair<QTabWidget*, int>> antes;
@@ -89,6 +86,12 @@ inline void comprobarColumnasALaVista(QWidget* w, const std::string& donde)
         for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
             if (g->isVisible()) {
                 EXPECT_EQ(cifrasFuera(g), "") << donde << cuando << "/" << g->objectName().toStdString();
+            }
+        }
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (e->isVisible() && !e->hasFocus() && (e->isReadOnly() || !e->isEnabled()) && e->echoMode() == QLineEdit::Normal) {
+                EXPECT_EQ(e->cursorPosition(), 0) << donde << cuando << "/" << e->objectName().toStdString() << " shows the end of \""
+                                                  << e->text().toStdString() << "\"";
             }
         }
     };
