@@ -194,8 +194,8 @@ private:
             const Clase k = c < g_->FixedCols() ? Desconocida : clase(c);
             if (k == Cifra)
                 ancho = std::max(ancho, static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c));
-            else if (k == Texto)
-                textos.push_back(c);
+            else if (c >= g_->FixedCols())
+                textos.push_back(c); // words, or nothing yet to tell: it may give way
             g_->setColumnWidth(c, ancho);
             total += ancho;
         }

@@ -10,6 +10,6 @@ class FlexGrid;
 //   down to a common width and never below a minimum (their texts then end with "…");
 // - this runs when the grid is shown or resized, after each load and after each edit;
 // - a column the user resizes by hand keeps the user's width for the life of the grid.
-// Text columns are those whose cells hold words (names, codes, dates); figures, check boxes and
-// editable columns never give way. A column of width 0 (closed by the window) stays closed.
+// Text columns are those whose cells hold words (names, codes, dates) or nothing yet; figures, check
+// boxes and editable columns never give way. A column of width 0 (closed by the window) stays closed.
 void AjustarSiempre(FlexGrid* g);

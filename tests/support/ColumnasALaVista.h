@@ -47,7 +47,7 @@ inline std::string cifrasFuera(FlexGrid* g)
     for (int c = g->FixedCols(); c < g->Cols(); ++c) {
         if (g->ColHidden(c) || g->columnWidth(c) == 0 || !columnaDeCifras(g, c))
             continue;
-        const int x = g->columnViewportPosition(c) + g->horizontalScrollBar()->value();
+        const int x = h->sectionPosition(c); // from the grid's left edge, whatever was scrolled
         const int w = g->columnWidth(c);
         QString falta;
         if (x < 0 || x + w > vista)
