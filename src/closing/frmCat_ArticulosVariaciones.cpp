@@ -1,7 +1,6 @@
 #include "closing/frmCat_ArticulosVariaciones.h"
 #include "closing/Cierre.h"
 #include "orders/Comun.h"
-#include "platform/CajaInicio.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -32,7 +31,6 @@ QLineEdit* bloqueada(QWidget* padre, const char* nombre)
     auto* e = new QLineEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
     e->setReadOnly(true);
-    MostrarInicio(e);
     return e;
 }
 

@@ -2,7 +2,6 @@
 #include "closing/Cierre.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "orders/Comun.h"
-#include "platform/AjusteColumnas.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/core/Format.h"
@@ -46,7 +45,6 @@ void frmMov_OrdenesCierre03::GetDevoluciones()
                          t("LineaDua"), Format(r.value(i, QStringLiteral("Cantidad")).toDouble(), kCuatro), t("Bodega")});
     }
     llenar(vsData, filas);
-    AjustarAlAncho(vsData, {3, 4, 5}); // article, presentation, supplier give way to the figures
 }
 
 bool frmMov_OrdenesCierre03::KeyPreview(QWidget* destino, QKeyEvent* e)

@@ -25,7 +25,7 @@ void leerAnchos(ListView* lista, const QString& sufijo)
         const LecturaNumero l =
             LeerNumero(ini.leer(gIdUsuario + sufijo, lista->colTag(c), QString::number(kAnchoPorDefecto)), TipoNumero::Entero32);
         // A stored 0 keeps a column the user closed; only a missing or unreadable width takes the default.
-        lista->setColAncho(c, l.valido() && !l.vacio && l.completo && l.entero >= 0 ? int(l.entero) : kAnchoPorDefecto);
+        lista->setColAnchoGuardado(c, l.valido() && !l.vacio && l.completo && l.entero >= 0 ? int(l.entero) : kAnchoPorDefecto);
     }
 }
 

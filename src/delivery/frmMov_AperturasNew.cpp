@@ -5,7 +5,6 @@
 #include "lookup/Consulta.h"
 #include "lookup/frmConsultas.h"
 #include "orders/Comun.h"
-#include "platform/CajaInicio.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/core/Colores.h"
@@ -50,7 +49,6 @@ frmMov_AperturasNew::frmMov_AperturasNew()
     for (QLineEdit* b : {BodegaSalida, BodegaEntrada}) {
         // Filled only through the lookup: nothing can be typed, but the box keeps the focus for F1.
         b->setReadOnly(true);
-        MostrarInicio(b);
         QPalette p = b->palette();
         p.setColor(QPalette::Base, ColorBgr(kBodega));
         b->setPalette(p);

@@ -3,7 +3,6 @@
 #include "delivery/frmMov_EntregaMPMOArticulos.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
 #include "orders/Comun.h"
-#include "platform/AjusteColumnas.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Toolbar.h"
@@ -171,7 +170,6 @@ void frmMov_EntregaMPMOData::GetMP()
                          Format(r[QStringLiteral("CantidadDes")].toDouble(), QStringLiteral("##,##0.0000"))},
                         1);
     vsMPME->AutoSize(1);
-    AjustarAlAncho(vsMPME, {LinArticulo, LinProveedor, LinTipo});
     if (vsMPME->Rows() > 1) {
         // Fewer lines than before: the last one becomes current.
         const int fila = qMin(recordada, vsMPME->Rows() - 1);
@@ -214,7 +212,6 @@ void frmMov_EntregaMPMOData::GetDetalleEntrega()
                            1);
     }
     vsDetalle->AutoSize(1);
-    AjustarAlAncho(vsDetalle, {LotArticulo, LotPresentacion});
 }
 
 void frmMov_EntregaMPMOData::AbrirExistencias()

@@ -3,7 +3,6 @@
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "orders/Comun.h"
 #include "orders/Transaccion.h"
-#include "platform/AjusteColumnas.h"
 #include "platform/NumeroCaja.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
@@ -212,7 +211,6 @@ void frmMov_SolProdAdicionalData::GetDetalleAdicional()
         colorear(fila);
     }
     vsData->AutoSize(1);
-    AjustarAlAncho(vsData, {ColArticulo, ColProveedor, ColTipo});
 }
 
 void frmMov_SolProdAdicionalData::normalizar(int fila)

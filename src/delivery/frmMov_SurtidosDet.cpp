@@ -1,7 +1,6 @@
 #include "delivery/frmMov_SurtidosDet.h"
 #include "delivery/Entrega.h"
 #include "orders/Comun.h"
-#include "platform/AjusteColumnas.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Xlsx.h"
@@ -124,7 +123,6 @@ void frmMov_SurtidosDet::GetOrdenesProduccion()
                             r[QStringLiteral("IdUsuarioCrea")].str()},
                            1);
     vsOrdenes->AutoSize(1);
-    AjustarAlAncho(vsOrdenes, {3, 6});
 }
 
 void frmMov_SurtidosDet::cargarMaterial(FlexGrid* g, const char* opcion, const QString& col3)
@@ -136,7 +134,6 @@ void frmMov_SurtidosDet::cargarMaterial(FlexGrid* g, const char* opcion, const Q
                     r[QStringLiteral("Proveedor")].str(), Format(r[QStringLiteral("Cantidad")].toDouble(), kCantidad)},
                    1);
     g->AutoSize(1);
-    AjustarAlAncho(g, {2, 4, 3});
 }
 
 void frmMov_SurtidosDet::GetMateriaPrimaSurtido()

@@ -50,7 +50,7 @@ void ConsultaArticulos::Load()
         const QString leido = LeerIni(archivoIni(), seccion(), lvData->colTag(c), QString::number(kAnchoPorDefecto));
         const double ancho = ValorNumerico(leido);
         const bool numero = !leido.trimmed().isEmpty() && (ancho != 0 || leido.trimmed().startsWith(QLatin1Char('0')));
-        lvData->setColAncho(c, !numero || ancho >= 1e6 ? kAnchoPorDefecto : qMax(0, int(ancho)));
+        lvData->setColAnchoGuardado(c, !numero || ancho >= 1e6 ? kAnchoPorDefecto : qMax(0, int(ancho)));
     }
     for (int c = 0; c < lvData->columnas(); ++c)
         if (c == 0 || lvData->colTag(c).isEmpty()) {

@@ -7,7 +7,6 @@
 #include "formulas/frmCon_ArticulosTipo.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
-#include "platform/CajaInicio.h"
 #include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
@@ -59,7 +58,6 @@ frmCat_FormulasNew::frmCat_FormulasNew()
     auto* tabFormula = new QWidget;
     Articulo = caja(tabFormula, "Articulo", 0);
     Articulo->setReadOnly(true);
-    MostrarInicio(Articulo);
     Articulo->setMinimumWidth(380);
     InstalarFiltro(Articulo, Filtro::Mayusculas);
     IdTipoArticulo = new QLabel(tabFormula);

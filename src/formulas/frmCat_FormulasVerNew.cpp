@@ -4,7 +4,6 @@
 #include "formulas/frmCat_FormulasData.h"
 #include "lookup/Consulta.h"
 #include "lookup/frmConsultas.h"
-#include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "shell/Funciones.h"
@@ -38,7 +37,6 @@ frmCat_FormulasVerNew::frmCat_FormulasVerNew()
     Cliente = new QLineEdit(this);
     Cliente->setObjectName(QStringLiteral("Cliente"));
     Cliente->setReadOnly(true);
-    MostrarInicio(Cliente);
 
     btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
     btActualizar->setObjectName(QStringLiteral("btActualizar"));

@@ -4,7 +4,6 @@
 #include "labels/frmSys_EtiquetasConfig.h"
 #include "orders/Comun.h"
 #include "platform/CajaFecha.h"
-#include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
 #include "platform/core/Format.h"
@@ -40,8 +39,6 @@ QLineEdit* campo(QWidget* padre, const QString& nombre, int largo, bool editable
     t->setObjectName(nombre);
     t->setMaxLength(largo);
     t->setReadOnly(!editable);
-    if (!editable)
-        MostrarInicio(t);
     return t;
 }
 

@@ -1,7 +1,6 @@
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/Comun.h"
 #include "platform/CajaFecha.h"
-#include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "shell/Funciones.h"
 #include <QDateEdit>
@@ -22,7 +21,6 @@ frmMov_OrdenesFechas::frmMov_OrdenesFechas()
     Lote = new QLineEdit(this);
     Lote->setObjectName(QStringLiteral("Lote"));
     Lote->setReadOnly(true);
-    MostrarInicio(Lote);
     Lote->setMaxLength(50);
     Lote->setStyleSheet(QStringLiteral("background-color: #FFE0C0;"));
     fProduccion = CajaFecha(this, QStringLiteral("fProduccion"));

@@ -2,7 +2,6 @@
 #include "orders/Comun.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "lookup/Consulta.h"
-#include "platform/CajaInicio.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/core/Colores.h"
@@ -164,7 +163,6 @@ frmMov_OrdenesFin::frmMov_OrdenesFin()
     Lote = new QLineEdit(tab5);
     Lote->setObjectName(QStringLiteral("Lote"));
     Lote->setReadOnly(true);
-    MostrarInicio(Lote);
     Lote->setMaxLength(50);
     fProduccion = fechaConMascara(tab5, "fProduccion");
     fVencimiento = fechaConMascara(tab5, "fVencimiento");

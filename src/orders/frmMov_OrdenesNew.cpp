@@ -7,7 +7,6 @@
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
 #include "platform/CajaFecha.h"
-#include "platform/CajaInicio.h"
 #include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
@@ -116,8 +115,6 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     IdVersionFormula->setReadOnly(true);
     Cantidad = caja(this, "Cantidad");
     Cantidad->setReadOnly(true);
-    for (QLineEdit* bloqueada : {IdFormula, IdVersionFormula})
-        MostrarInicio(bloqueada);
     // Both quantities are formatted by the window: their 20 characters bind the user's typing only.
     LimitarLongitud(Cantidad, 20);
     Cantidad->setAlignment(Qt::AlignRight);

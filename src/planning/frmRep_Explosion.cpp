@@ -1,6 +1,5 @@
 #include "planning/frmRep_Explosion.h"
 #include "planning/Planificacion.h"
-#include "platform/AjusteColumnas.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/Xlsx.h"
@@ -108,7 +107,6 @@ void frmRep_Explosion::GetFormulasRango()
                                  QStringLiteral("Version")},
                              ColIdLink);
     vsData->AutoSize(1);
-    AjustarAlAncho(vsData, {ColArticulo});
 }
 
 void frmRep_Explosion::CalculaCostoLinea(int fila)

@@ -1,10 +1,15 @@
 #pragma once
-#include <initializer_list>
 
 class FlexGrid;
 
-// After a grid's columns were sized to their contents: when together they are wider than the grid's
-// viewport, the widest of the text columns `texto` give up the excess, down to a common width and never
-// below `minimo` pixels (their texts then end with "…"), so that the figure and entry columns stay in view.
-// Hidden columns are not counted. Nothing changes when everything fits.
-void AjustarAlAncho(FlexGrid* g, std::initializer_list<int> texto, int minimo = 48);
+// Every grid keeps its figure and entry columns in view, by itself (the grid installs this once):
+// - each visible column is at least as wide as its heading, and a column of figures or an editable one
+//   as wide as its contents, over the widths the window gave it (AutoSize and ColWidth are the window's
+//   design widths);
+// - when the columns together are wider than the viewport, the widest text columns give up the excess,
+//   down to a common width and never below a minimum (their texts then end with "…");
+// - this runs when the grid is shown or resized, after each load and after each edit;
+// - a column the user resizes by hand keeps the user's width for the life of the grid.
+// Text columns are those whose cells hold words (names, codes, dates) or nothing yet; figures, check
+// boxes and editable columns never give way. A column of width 0 (closed by the window) stays closed.
+void AjustarSiempre(FlexGrid* g);

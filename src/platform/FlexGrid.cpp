@@ -1,4 +1,5 @@
 #include "platform/FlexGrid.h"
+#include "platform/AjusteColumnas.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "db/Answer.h"
@@ -493,6 +494,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
         const QHeaderView* h = horizontalHeader();
         Sort(c, h->sortIndicatorSection() == c ? h->sortIndicatorOrder() : Qt::AscendingOrder);
     });
+    // Figure and entry columns stay in view after every load and edit, without the window asking.
+    AjustarSiempre(this);
 }
 
 int FlexGrid::filasDatos() const { return modelo_->rowCount(); }

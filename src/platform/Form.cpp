@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 #include <QPushButton>
 #include <QAbstractButton>
+#include "platform/CajaInicio.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/Prompts.h"
@@ -201,6 +202,7 @@ private:
     explicit Activaciones(QObject* parent) : QObject(parent)
     {
         VigilarLimites();
+        MostrarInicioSiempre();
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { cambio(w); });
         // Disabling a window takes the focus from its control; remember the control to give it back.
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* ahora) {

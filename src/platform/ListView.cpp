@@ -42,7 +42,7 @@ int ListView::agregarColumna(const QString& titulo, int anchoTwips, Qt::Alignmen
     h->setData(c, kTagRol, tag);
     h->setData(c, Qt::UserRole + 8, int(alineacion));
     h->setTextAlignment(c, alineacion | Qt::AlignVCenter);
-    setColumnWidth(c, FlexGrid::twipsAPixeles(anchoTwips));
+    setColumnWidth(c, anchoConTitulo(c, anchoTwips));
     return c;
 }
 
@@ -56,7 +56,16 @@ QString ListView::colTitulo(int col) const { return headerItem()->text(col); }
 QString ListView::colTag(int col) const { return headerItem()->data(col, kTagRol).toString(); }
 void ListView::setColTag(int col, const QString& tag) { headerItem()->setData(col, kTagRol, tag); }
 int ListView::colAncho(int col) const { return FlexGrid::pixelesATwips(columnWidth(col)); }
-void ListView::setColAncho(int col, int twips) { setColumnWidth(col, FlexGrid::twipsAPixeles(std::max(twips, 0))); }
+void ListView::setColAncho(int col, int twips) { setColumnWidth(col, anchoConTitulo(col, twips)); }
+void ListView::setColAnchoGuardado(int col, int twips) { setColumnWidth(col, FlexGrid::twipsAPixeles(std::max(twips, 0))); }
+
+int ListView::anchoConTitulo(int col, int twips) const
+{
+    const int px = FlexGrid::twipsAPixeles(std::max(twips, 0));
+    if (px == 0 || header()->isHidden())
+        return px;
+    return std::max(px, header()->sectionSizeHint(col));
+}
 
 QTreeWidgetItem* ListView::agregar(const QString& texto) { return agregar(QStringList{texto}); }
 

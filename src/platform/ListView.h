@@ -23,7 +23,10 @@ public:
     QString colTag(int col) const;
     void setColTag(int col, const QString& tag);
     int colAncho(int col) const;              // twips
+    // A width the window gives is widened to the column's heading (0 closes the column); a width the
+    // user stored (settings file) is kept as it stands.
     void setColAncho(int col, int twips);
+    void setColAnchoGuardado(int col, int twips);
     bool colOculta(int col) const { return isColumnHidden(col); }
     void setColOculta(int col, bool oculta) { setColumnHidden(col, oculta); }
 
@@ -71,6 +74,8 @@ protected:
 
 private:
     void sinActual();
+    // Pixels for a width the window gave: never narrower than the heading (0 stays 0).
+    int anchoConTitulo(int col, int twips) const;
     bool checkboxes_ = false;
     int escribiendo_ = 0;
     int colClave_ = 0;

@@ -4,6 +4,7 @@
 // it from its opener). A window that does not fit a rule says why in its row.
 #include "QxTest.h"
 #include "ClicUsuario.h"
+#include "ColumnasALaVista.h"
 #include "ProgramaReal.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
@@ -71,6 +72,8 @@ struct Ventana {
     const char* rejillaBorrada = nullptr;
     // A notice that closes itself a moment later: only its opening above its opener is checked.
     bool seCierraSola = false;
+    // Why the window's figure or entry columns cannot all be in view (widths its design fixes).
+    const char* columnasFuera = nullptr;
 };
 
 // The window that opened the child being tested (the active one when the user acted in it).
@@ -368,6 +371,8 @@ constexpr const char* kOpenerTapaAlHijo =
 constexpr const char* kFocoEnSoloLectura = "the window opens with the focus in a read-only box that has no lookup";
 constexpr const char* kEnterPasaElLimite = "Enter in the multi-line box at its limit adds a line break past the limit";
 constexpr const char* kBorradoDejaFila = "after a row is removed another row stays current";
+constexpr const char* kCostosAnchos =
+    "its figure columns, each as wide as its figures and heading, are together wider than the screen: the grid scrolls sideways";
 constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
 
 const Ventana kVentanas[] = {
@@ -393,7 +398,7 @@ const Ventana kVentanas[] = {
     {"PM10", delMenu("PM10"), nullptr, nullptr, recarga(&frmMov_MasterPlanCon::GetMasterPlan)},
     {"PM11", delMenu("PM11"), nullptr, nullptr, recarga(&frmMov_MasterPlanMonitor01::CargarOrdenes)},
     {"PX1", delMenu("PX1")},
-    {"PX0", delMenu("PX0", QStringLiteral("1001"))},
+    {.nombre = "PX0", .abrir = delMenu("PX0", QStringLiteral("1001")), .columnasFuera = kCostosAnchos},
     // The older menu's registry.
     {"frmCat_FormulasCon", delMenuAnterior("frmCat_FormulasCon")},
     {"frmCat_OperariosCon", delMenuAnterior("frmCat_OperariosCon")},
@@ -482,7 +487,7 @@ const Ventana kHijas[] = {
     {.nombre = "PM6_Envase", .abrir = hija(cierre(), {teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Insert)}), .clase = "frmMov_OrdenesCierreEV"},
     // Costing a finished order.
     {.nombre = "PM2_Costeando", .abrir = hija(delMenu("PM2"), {fila("vsData", "1007", true)}), .sinFoco = "a notice with no control", .clase = "frmMov_OrdenContaTemp", .seCierraSola = true},
-    {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet"},
+    {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet", .columnasFuera = kCostosAnchos},
     {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .clase = "frmMov_OrdenContaDet2"},
     {.nombre = "PM2_Costeo_Variaciones", .abrir = hija(costeo(), {fila("vsData", nullptr, true)}), .clase = "frmCat_ArticulosVariaciones"},
     {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .clase = "frmMov_OrdenProduccionDetalleGastos"},
@@ -927,6 +932,8 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarBorrado(w, v);
     if (!viva)
         return;
+    if (!v.columnasFuera)
+        comprobarColumnasALaVista(w, nombre);
 
     if (!v.sinCierre) {
         // As under a child: the close box is refused.

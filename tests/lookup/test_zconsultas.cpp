@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -390,8 +391,13 @@ TEST_F(ConsultaTest, EveryLookupTypeReadsItsColumnsIntoTheRightListColumns)
         for (int c = 0; c < t->nColumnas; ++c) {
             EXPECT_EQ(z->lvData->colTitulo(c), QString::fromUtf8(t->columnas[c].titulo));
             EXPECT_EQ(z->lvData->colOculta(c), t->columnas[c].ancho == 0);
-            if (t->columnas[c].ancho) { // whole pixels: within one pixel of the twips
-                EXPECT_NEAR(z->lvData->colAncho(c), t->columnas[c].ancho, 15);
+            if (t->columnas[c].ancho) { // whole pixels: within one pixel of the twips, widened to a wider heading
+                const int titulo = FlexGrid::pixelesATwips(z->lvData->header()->sectionSizeHint(c));
+                EXPECT_GE(z->lvData->colAncho(c), t->columnas[c].ancho - 15);
+                EXPECT_GE(z->lvData->colAncho(c), titulo) << "heading cut";
+                if (titulo < t->columnas[c].ancho && !t->letraChica) { // a smaller face came after the widths
+                    EXPECT_NEAR(z->lvData->colAncho(c), t->columnas[c].ancho, 15);
+                }
             }
         }
         ASSERT_GE(z->lvData->count(), 1);

@@ -1,3 +1,4 @@
+#include "ColumnasALaVista.h"
 #include "EdicionGrid.h"
 #include "db/Answer.h"
 #include "db/DbError.h"
@@ -8,6 +9,7 @@
 #include "platform/ListView.h"
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -335,6 +337,168 @@ TEST(SeleccionarTextoTest, SelectsTheWholeTextOfTheFocusedBox)
     b->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(b->selectedText(), QStringLiteral("otra"));
+}
+
+// Every locked box shows the start of a long text, however and whenever the window fills or locks it;
+// a box the user types in keeps the cursor at the end of what was put in it.
+TEST(CajaInicioTest, LockedBoxesShowTheStartOfTheirText)
+{
+    const QString largo = QStringLiteral("INGREDIENTES NATURALES DE CENTROAMERICA, SOCIEDAD ANONIMA");
+    struct Caso {
+        const char* nombre;
+        std::function<void(QLineEdit*)> antes; // before the window shows
+        std::function<void(QLineEdit*)> despues;
+        bool alInicio;
+    };
+    const Caso casos[] = {
+        {"read-only, filled before showing", [&](QLineEdit* e) { e->setReadOnly(true); e->setText(largo); }, {}, true},
+        {"read-only, filled after showing", [](QLineEdit* e) { e->setReadOnly(true); }, [&](QLineEdit* e) { e->setText(largo); }, true},
+        {"disabled, filled after showing", [](QLineEdit* e) { e->setEnabled(false); }, [&](QLineEdit* e) { e->setText(largo); }, true},
+        {"locked after it was filled", {}, [&](QLineEdit* e) { e->setText(largo); e->setReadOnly(true); }, true},
+        {"refilled while read-only", [&](QLineEdit* e) { e->setReadOnly(true); e->setText(QStringLiteral("X")); },
+         [&](QLineEdit* e) { e->setText(largo + largo); }, true},
+        {"open for typing", {}, [&](QLineEdit* e) { e->setText(largo); }, false},
+    };
+    for (const Caso& k : casos) {
+        Form w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* lay = new QVBoxLayout(&w);
+        auto* foco = new QLineEdit(&w);
+        auto* e = new QLineEdit(&w);
+        e->setFixedWidth(120);
+        lay->addWidget(foco);
+        lay->addWidget(e);
+        if (k.antes)
+            k.antes(e);
+        mostrar(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << k.nombre;
+        if (k.despues)
+            k.despues(e);
+        QApplication::processEvents();
+        if (k.alInicio)
+            EXPECT_EQ(e->cursorPosition(), 0) << k.nombre;
+        else
+            EXPECT_EQ(e->cursorPosition(), e->text().size()) << k.nombre;
+    }
+}
+
+// A grid in a window of a fixed size, laid out like the windows' grids: fixed column, hidden id, a name,
+// an entry column and a figure column, with the narrow design widths a window may give them.
+class AjusteRejillaTest : public ::testing::Test {
+protected:
+    enum { ColId = 1, ColNombre, ColParticipacion, ColCosto, NCols };
+
+    void SetUp() override
+    {
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* lay = new QVBoxLayout(&w);
+        g = new FlexGrid(&w);
+        lay->addWidget(g);
+        w.resize(420, 220);
+        g->setCols(NCols);
+        g->setColWidth(0, 150);
+        g->setColHidden(ColId, true);
+        const QStringList titulos{QString(), QStringLiteral("Id"), QStringLiteral("Operario"), QStringLiteral("Participación"),
+                                  QStringLiteral("Costo Merma")};
+        for (int c = 0; c < NCols; ++c)
+            g->setTextMatrix(0, c, titulos[c]);
+        g->setColWidth(ColNombre, 2000);
+        g->setColWidth(ColParticipacion, 300);
+        g->setColWidth(ColCosto, 300);
+        g->setColEditable(ColParticipacion, true);
+    }
+
+    // A load as the windows do it: rows written, then the columns sized to their contents.
+    void cargar(const QString& nombre)
+    {
+        g->Clear();
+        g->AddItem({QStringLiteral("7"), nombre, QStringLiteral("25.00"), QStringLiteral("1,250.50")}, ColId);
+        g->AddItem({QStringLiteral("8"), QStringLiteral("ANA"), QStringLiteral("75.00"), QStringLiteral("3.00")}, ColId);
+        g->AutoSize(ColNombre);
+    }
+
+    void mostrarVentana()
+    {
+        mostrar(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+    }
+
+    Form w;
+    FlexGrid* g = nullptr;
+};
+
+TEST_F(AjusteRejillaTest, HeadingsAreWholeBeforeTheFirstLoad)
+{
+    mostrarVentana();
+    for (int c : {int(ColNombre), int(ColParticipacion), int(ColCosto)})
+        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << g->TextMatrix(0, c).toStdString();
+    EXPECT_EQ(cifrasFuera(g), "");
+}
+
+TEST_F(AjusteRejillaTest, ALongNameGivesWayToTheFiguresAndGetsItsRoomBack)
+{
+    mostrarVentana();
+    const QString nombre(150, QLatin1Char('N'));
+    cargar(nombre);
+    EXPECT_EQ(cifrasFuera(g), "") << "after the load";
+    const int entero = QFontMetrics(g->font()).horizontalAdvance(nombre);
+    EXPECT_LT(g->columnWidth(ColNombre), entero) << "the name did not give way";
+    EXPECT_EQ(g->columnViewportPosition(ColCosto) + g->columnWidth(ColCosto), g->viewport()->width())
+        << "the name gave more than the figures needed";
+    // With room enough the name shows whole again.
+    w.resize(entero + 600, 220);
+    QApplication::processEvents();
+    EXPECT_GE(g->columnWidth(ColNombre), entero);
+    EXPECT_EQ(cifrasFuera(g), "");
+}
+
+TEST_F(AjusteRejillaTest, AFigureTypedInACellShowsWholeAtOnce)
+{
+    mostrarVentana();
+    cargar(QStringLiteral("JUAN PEREZ"));
+    editarCelda(g, 1, ColParticipacion, QStringLiteral("99999999999999"));
+    ASSERT_EQ(g->TextMatrix(1, ColParticipacion), QStringLiteral("99999999999999"));
+    EXPECT_EQ(cifrasFuera(g), "");
+}
+
+TEST_F(AjusteRejillaTest, AColumnTheUserResizedStaysAsTheUserLeftIt)
+{
+    mostrarVentana();
+    cargar(QStringLiteral("JUAN PEREZ"));
+    QHeaderView* h = g->horizontalHeader();
+    const int antes = g->columnWidth(ColCosto);
+    // The user drags the right border of "Costo Merma" 40 pixels to the left.
+    const int borde = h->sectionViewportPosition(ColCosto) + h->sectionSize(ColCosto) - 1;
+    const int y = h->height() / 2;
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(borde, y));
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(borde - 40, y), h->viewport()->mapToGlobal(QPointF(borde - 40, y)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &mueve);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(borde - 40, y));
+    const int usuario = g->columnWidth(ColCosto);
+    ASSERT_LT(usuario, antes) << "the drag did not resize the column";
+    cargar(QString(150, QLatin1Char('N')));
+    QApplication::processEvents();
+    EXPECT_EQ(g->columnWidth(ColCosto), usuario) << "a load undid the user's width";
+    w.resize(600, 220);
+    QApplication::processEvents();
+    EXPECT_EQ(g->columnWidth(ColCosto), usuario) << "a resize undid the user's width";
+}
+
+// A report-view list's headings fit whatever width the window gives; a width the user stored stays.
+TEST(ListViewTest, HeadingsFitUnlessTheUserStoredAWidth)
+{
+    ListView lv;
+    lv.agregarColumna(QStringLiteral("Id"), 0);
+    lv.agregarColumna(QStringLiteral("Cuenta Contable"), 300);
+    lv.agregarColumna(QStringLiteral("Descripcion del Gasto"), 600);
+    lv.setColAncho(2, 200);
+    for (int c : {1, 2})
+        EXPECT_GE(lv.columnWidth(c), lv.header()->sectionSizeHint(c)) << lv.colTitulo(c).toStdString();
+    EXPECT_EQ(lv.colAncho(0), 0) << "a column closed by the window stays closed";
+    lv.setColAnchoGuardado(1, 300);
+    EXPECT_EQ(lv.colAncho(1), 300) << "the stored width wins";
 }
 
 } // namespace

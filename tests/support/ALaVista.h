@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/FlexGrid.h"
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 // whose heading is cut, with what was measured; "" when every one shows.
 inline std::string columnasFuera(const FlexGrid* g, std::initializer_list<int> cols)
 {
+    QApplication::processEvents(); // the grid sizes its columns once the load is done
     QStringList out;
     const int ancho = g->viewport()->width();
     for (int c : cols) {
