@@ -1,3 +1,4 @@
+#include "platform/NumeroCaja.h"
 #include "delivery/frmMov_MonitoreoData.h"
 #include "delivery/frmMov_Monitoreo.h"
 #include "orders/Comun.h"
@@ -133,8 +134,10 @@ void frmMov_MonitoreoData::Grabar()
     if (lvData->count() == 0)
         return;
     // The box lets through digits and points only; the project's reading decides what number it holds.
-    const LecturaNumero minimo = LeerNumero(Cantidad->text());
-    if (!(minimo.valor > 0)) {
+    const auto minimo = LeerCifraTecleada(Cantidad->text(), QStringLiteral("Ingrese el Minimo a monitorear en Kilos y/o Unidades"));
+    if (!minimo)
+        return;
+    if (!(minimo->valor > 0)) {
         prompts().mensaje(QStringLiteral("Debe seleccionar una cantidad"), QStringLiteral("Error"), Icono::Informacion);
         return;
     }
@@ -152,7 +155,7 @@ void frmMov_MonitoreoData::Grabar()
             .add(QStringLiteral("IdTipoArticulo"), ordenes::desnudo(ListView::texto(producto, 1)))
             .text(QStringLiteral("IdUsuario"), gIdUsuario)
             .text(QStringLiteral("IdBodega"), ListView::texto(b, 0))
-            .decimal(QStringLiteral("Minimo"), minimo.valor);
+            .decimal(QStringLiteral("Minimo"), minimo->valor);
         // A refused entry is shown and the window stays open; the list shows what was saved before it.
         if (!SinError(Ejecutar(c))) {
             if (lista)

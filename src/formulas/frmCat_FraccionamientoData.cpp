@@ -1,3 +1,4 @@
+#include "platform/NumeroCaja.h"
 #include "formulas/frmCat_FraccionamientoData.h"
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
@@ -125,7 +126,10 @@ void frmCat_FraccionamientoData::Agregar()
         MensajeError(QStringLiteral("Debe seleccionar un empaque"));
         return;
     }
-    const double cantidad = ValorNumerico(Cantidad->text());
+    const auto leida = LeerCifraTecleada(Cantidad->text(), QStringLiteral("Cantidad"));
+    if (!leida)
+        return;
+    const double cantidad = leida->valor;
     if (!(cantidad > 0)) {
         MensajeError(QStringLiteral("Debe seleccionar una cantidad"));
         return;

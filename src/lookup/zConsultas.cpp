@@ -1,3 +1,4 @@
+#include "platform/NumeroCaja.h"
 #include "lookup/zConsultas.h"
 #include "db/DbError.h"
 #include "lookup/Consulta.h"
@@ -474,7 +475,9 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
                                                   QStringLiteral("0"));
         bool numerico = false;
         const double valor = margen.trimmed().toDouble(&numerico);
-        if (!numerico || !LeerNumero(margen).valido()) {
+        if (numerico && !LeerCifraTecleada(margen, QStringLiteral("% Margen")))
+            return false;
+        if (!numerico) {
             MensajeError(QStringLiteral("No se recibio un valor numerico aceptable"));
             return false;
         }

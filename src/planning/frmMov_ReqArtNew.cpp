@@ -1,3 +1,4 @@
+#include "platform/NumeroCaja.h"
 #include "planning/frmMov_ReqArtNew.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_ReqData.h"
@@ -96,6 +97,8 @@ void frmMov_ReqArtNew::AgregarArticuloReq()
         return;
     const QString respuesta = prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), QString());
     double cantidad = 0;
+    if (!LeerCifraTecleada(respuesta, QStringLiteral("Cantidad")))
+        return;
     if (!leerCantidad(respuesta, cantidad)) {
         MensajeError(QStringLiteral("Cantidad Inválida"));
         return;

@@ -1,3 +1,4 @@
+#include "platform/NumeroCaja.h"
 #include "planning/frmMov_ReqData.h"
 #include "planning/EnvioPorLotes.h"
 #include "planning/Importaciones.h"
@@ -146,6 +147,8 @@ void frmMov_ReqData::ModificarCantidadReq()
     const QString respuesta =
         prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), vsData->TextMatrix(fila, ColCantidad));
     double cantidad = 0;
+    if (!LeerCifraTecleada(respuesta, QStringLiteral("Cantidad")))
+        return;
     if (!leerCantidad(respuesta, cantidad)) {
         MensajeError(QStringLiteral("Cantidad Inválida"));
         return;
