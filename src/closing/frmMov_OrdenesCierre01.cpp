@@ -132,7 +132,7 @@ void frmMov_OrdenesCierre01::GrabaProducido()
     const double cantidad = ValorNumerico(CantidadP->text());
     // The kilos of the quantity produced are the program's, not typed: a product past the range is
     // refused by the box the user typed into.
-    const LecturaNumero kilos = LeerNumero(cantidad * ValorNumerico(tag(CantidadAP)));
+    const LecturaNumero kilos = LeerNumero(Format(cantidad * ValorNumerico(tag(CantidadAP)), kDos));
     if (!kilos.valido()) {
         MensajeError(kilos.mensaje(QStringLiteral("Cantidad Producida")));
         return;

@@ -6,6 +6,7 @@
 #include "catalogs/frmCat_GastosData.h"
 #include "closing/frmMov_OrdenConta.h"
 #include "closing/frmMov_OrdenContaDet.h"
+#include "closing/frmMov_OrdenesCierre01.h"
 #include "closing/frmMov_OrdenesCierre02.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
 #include "delivery/frmMov_EntregaMPMOData.h"
@@ -20,7 +21,9 @@
 #include "orders/frmMov_OrdenesCon.h"
 #include "orders/frmMov_OrdenesFin.h"
 #include "planning/frmMov_ReqCon.h"
+#include "planning/frmMov_ReqArtNew.h"
 #include "planning/frmMov_ReqData.h"
+#include "planning/frmMov_SolProdArt.h"
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
@@ -315,6 +318,29 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         d->lvBodegas->setMarcado(d->lvBodegas->ListItem(1), true);
         return teclearCaja(d->Cantidad, texto, [d] { enter(d->Cantidad); });
     };
+    const auto solicitud = [](const QString& texto) {
+        auto* w = abrirActiva<frmMov_SolProdArt>();
+        QTest::keyClicks(w->Consulta, "naranja");
+        enter(w->Consulta);
+        clicItem(w->lvData, ListView::texto(w->lvData->ListItem(1)));
+        return teclearCaja(w->Cantidad, texto, [w] { QTest::keyClick(w->Cantidad, Qt::Key_Return); });
+    };
+    const auto requisicionNueva = [this](const QString& texto) {
+        auto* l = abrirDelMenu<frmMov_ReqCon>("PM3");
+        const int r = clicFila(l->vsData, l->vsData->TextMatrix(1, frmMov_ReqCon::ColNumero));
+        dobleClicCelda(l->vsData, r, frmMov_ReqCon::ColNumero);
+        auto* d = esperarActiva<frmMov_ReqData>();
+        const int lineas = d->vsData->Rows();
+        clicBoton(d->Toolbar1, "A");
+        auto* a = esperarActiva<frmMov_ReqArtNew>();
+        QTest::keyClicks(a->Consulta, "PT");
+        enter(a->Consulta);
+        clicCelda(a->vsData, 1, frmMov_ReqArtNew::ColCodigo);
+        prompts.entradas = {texto};
+        gOlvidarEnvios();
+        QTest::keyClick(a->vsData, Qt::Key_Return);
+        return Intento{texto, {}, QString::number(lineas), QString::number(d->vsData->Rows())};
+    };
     const Caja cajas[] = {
         {"frmRep_Explosion", {}, explosion, true, false},
         {"frmCat_FormulasCos", {}, costos(frmCat_FormulasCos::ColCantidad), true, false},
@@ -331,6 +357,8 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         {"frmMov_SolProdAdicionalData", {}, adicional, true, false},
         {"frmMov_EntregaMPMOData", QStringLiteral("Cantidad"), lote, true, false},
         {"frmMov_ReqData", QStringLiteral("Cantidad"), requisicion, true, false},
+        {"frmMov_ReqArtNew", QStringLiteral("Cantidad"), requisicionNueva, true, false},
+        {"frmMov_SolProdArt", QStringLiteral("Cantidad"), solicitud, false, true},
         {"frmCat_GastosData", QStringLiteral("Costo"), gasto, false, true},
         {"frmMov_MonitoreoData", QStringLiteral("Ingrese el Minimo a monitorear en Kilos y/o Unidades"), minimo, false, true},
     };
@@ -396,19 +424,45 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
     EXPECT_EQ(prompts.textos(), QStringList{});
 }
 
-// A figure the window derives from a typed one is refused naming the box that shows it, never the
-// parameter it would be sent as.
+// A figure the window derives from a typed one is refused naming the box the user typed into or that
+// shows it, never the parameter it would be sent as.
 TEST_F(CifrasTecleadas, ADerivedFigureIsRefusedByTheCaptionOfItsBox)
 {
-    auto* d = Formulario<frmMov_OrdenesCierre02>();
-    setTag(d, QStringLiteral("E1MP"));
-    setTag(d->KilosDev, QStringLiteral("12"));
-    d->Factor->setText(QStringLiteral("12"));
-    mostrar(d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    teclearYPulsar(d->CantidadDev, QStringLiteral("99999999999999"), d->btActualizar);
-    EXPECT_EQ(prompts.textos(), QStringList{rechazo(QStringLiteral("Kilos / Unidades a Devolver"),
-                                                    QStringLiteral("1,199,999,999,999,988.0000"))});
-    for (const QString& s : enviados())
-        EXPECT_FALSE(s.contains(QStringLiteral("zubSet"), Qt::CaseInsensitive)) << qPrintable(s);
+    const auto devolver = [](const QString& texto) {
+        auto* d = Formulario<frmMov_OrdenesCierre02>();
+        setTag(d, QStringLiteral("E1MP"));
+        setTag(d->KilosDev, QStringLiteral("12"));
+        d->Factor->setText(QStringLiteral("12"));
+        mostrar(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        teclearYPulsar(d->CantidadDev, texto, d->btActualizar);
+    };
+    const auto producido = [](const QString& texto) {
+        auto* d = Formulario<frmMov_OrdenesCierre01>();
+        setTag(d, QStringLiteral("1"));
+        setTag(d->CantidadAP, QStringLiteral("12"));
+        setTag(d->IdBodega, QStringLiteral("B03"));
+        mostrar(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        teclearYPulsar(d->CantidadP, texto, d->btActualizar);
+    };
+    const struct {
+        std::function<void(const QString&)> teclear;
+        const char* campo;
+        const char* citado;
+    } casos[] = {
+        {devolver, "Kilos / Unidades a Devolver", "1,199,999,999,999,988.0000"},
+        {producido, "Cantidad Producida", "1,199,999,999,999,988.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        prompts.limpiar();
+        grabadora().calls.clear();
+        grabadora().textos.clear();
+        c.teclear(QStringLiteral("99999999999999"));
+        EXPECT_EQ(prompts.textos(), QStringList{rechazo(QString::fromUtf8(c.campo), QString::fromLatin1(c.citado))});
+        for (const QString& s : enviados())
+            EXPECT_FALSE(s.contains(QStringLiteral("zubSet"), Qt::CaseInsensitive)) << qPrintable(s);
+        Forms::descargarTodas();
+    }
 }
