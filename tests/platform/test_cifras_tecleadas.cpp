@@ -422,6 +422,15 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
             << c.texto;
     }
     EXPECT_EQ(prompts.textos(), QStringList{});
+    Forms::descargarTodas();
+
+    // Order entry's quantity to produce shows the typed cents, not a figure rounded to 15 digits.
+    auto* o = ordenConFormula();
+    QTest::mouseClick(o->CantidadPro, Qt::LeftButton);
+    QTest::keyClicks(o->CantidadPro, "12345678901234.56");
+    QTest::keyClick(o->CantidadPro, Qt::Key_Tab);
+    EXPECT_EQ(o->CantidadPro->text(), "12,345,678,901,234.56");
+    EXPECT_EQ(ValorNumerico(o->CantidadPro->text()), 12345678901234.56);
 }
 
 // A figure the window derives from a typed one is refused naming the box the user typed into or that
