@@ -27,7 +27,10 @@
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
+#include "lookup/Consulta.h"
+#include "lookup/zConsultas.h"
 #include "shell/Despacho.h"
+#include "shell/Globales.h"
 #include "formulas/frmCat_FormulasCos.h"
 #include "orders/frmMov_OrdenesNew.h"
 #include "planning/frmRep_Explosion.h"
@@ -341,6 +344,21 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         QTest::keyClick(a->vsData, Qt::Key_Return);
         return Intento{texto, {}, QString::number(lineas), QString::number(d->vsData->Rows())};
     };
+    // The customer lookup in its margin mode: the dialog stays open after a refusal.
+    const auto margenCliente = [this](const QString& texto) {
+        gFormOrigen = abrirActiva<frmRep_Explosion>();
+        gTipoConsulta = 9;
+        gModoRetorno = QStringLiteral("ESP15");
+        auto* z = abrirActiva<zConsultas>();
+        enter(z->Consulta);
+        clicItem(z->lvData, ListView::texto(z->lvData->ListItem(1)));
+        prompts.entradas = {texto};
+        gOlvidarEnvios();
+        QPointer<zConsultas> viva(z);
+        QTest::keyClick(z->lvData, Qt::Key_Return);
+        QApplication::processEvents();
+        return Intento{texto, {}, QStringLiteral("abierta"), viva && viva->isVisible() ? QStringLiteral("abierta") : QString()};
+    };
     const Caja cajas[] = {
         {"frmRep_Explosion", {}, explosion, true, false},
         {"frmCat_FormulasCos", {}, costos(frmCat_FormulasCos::ColCantidad), true, false},
@@ -359,6 +377,7 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         {"frmMov_ReqData", QStringLiteral("Cantidad"), requisicion, true, false},
         {"frmMov_ReqArtNew", QStringLiteral("Cantidad"), requisicionNueva, true, false},
         {"frmMov_SolProdArt", QStringLiteral("Cantidad"), solicitud, false, true},
+        {"zConsultas", QStringLiteral("% Margen"), margenCliente, true, false},
         {"frmCat_GastosData", QStringLiteral("Costo"), gasto, false, true},
         {"frmMov_MonitoreoData", QStringLiteral("Ingrese el Minimo a monitorear en Kilos y/o Unidades"), minimo, false, true},
     };
