@@ -1,4 +1,3 @@
-#include "platform/NumeroCaja.h"
 #include "closing/frmCat_ArticulosVariaciones.h"
 #include "closing/Cierre.h"
 #include "orders/Comun.h"
@@ -6,6 +5,7 @@
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"

@@ -1,4 +1,3 @@
-#include "platform/NumeroCaja.h"
 #include "closing/frmMov_OrdenesCierre01.h"
 #include "closing/Cierre.h"
 #include "closing/frmMov_OrdenesCierre.h"
@@ -7,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
 #include <QGridLayout>

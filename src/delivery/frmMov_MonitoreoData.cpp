@@ -1,4 +1,3 @@
-#include "platform/NumeroCaja.h"
 #include "delivery/frmMov_MonitoreoData.h"
 #include "delivery/frmMov_Monitoreo.h"
 #include "orders/Comun.h"
@@ -7,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
 #include <QHBoxLayout>

@@ -1,4 +1,3 @@
-#include "platform/NumeroCaja.h"
 #include "formulas/frmCat_FraccionamientoData.h"
 #include "db/Answer.h"
 #include "formulas/Formulas.h"
@@ -8,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
 #include <QGuiApplication>

@@ -1,4 +1,3 @@
-#include "platform/NumeroCaja.h"
 #include "lookup/zConsultas.h"
 #include "db/DbError.h"
 #include "lookup/Consulta.h"
@@ -8,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"

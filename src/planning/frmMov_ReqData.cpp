@@ -1,4 +1,3 @@
-#include "platform/NumeroCaja.h"
 #include "planning/frmMov_ReqData.h"
 #include "planning/EnvioPorLotes.h"
 #include "planning/Importaciones.h"
@@ -7,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "db/DbError.h"
 #include "platform/Guard.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Toolbar.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/Format.h"
