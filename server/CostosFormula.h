@@ -17,4 +17,17 @@ namespace standin {
 // cost per kilo when it has one, else the mean cost of its matching presentations.
 double costoMateriaPrimaKilo(Contexto& c, qint64 version);
 
+// A figure kept with 4 decimals.
+double redondo4(double x);
+
+// The cost build-up a presentation shows in each version of its formulas (Costo MP, Costo MO, Costo Total)
+// and its sale price, total cost x (margin / 100 + 1), with `empaqueAdicional` more packing cost per unit:
+// each must stay a figure, or the write that feeds it is refused naming the figure and the version.
+void revisarCostoYPrecio(Contexto& c, qint64 presentacion, double margen, double empaqueAdicional);
+// The same for every presentation of a version's formula, once the version's figures have changed.
+void revisarPresentacionesDeVersion(Contexto& c, qint64 version);
+// The same for every presentation whose build-up uses `presentacion`'s cost: as a raw material of a
+// version's components (by article, as the build-up matches them, or as the optimum one) or as packing.
+void revisarUsosDeCosto(Contexto& c, qint64 presentacion);
+
 } // namespace standin

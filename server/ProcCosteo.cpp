@@ -1,5 +1,6 @@
 #include "server/Subsistemas.h"
 #include "server/Limites.h"
+#include "server/CostosFormula.h"
 #include <cmath>
 
 // Order costing: the costing of a finished order (its lines kept in CosteoLineas), the cost lines the
@@ -341,9 +342,12 @@ Answer ingresoProducto(Contexto& c)
     // The product entered at its average cost: that average becomes the presentation's cost. A line with no
     // stock and no production has no average and leaves the cost alone.
     for (int i = 0; i < l.rowCount(); ++i)
-        if (num(l.value(i, 16)) + num(l.value(i, 5)) > 0)
+        if (num(l.value(i, 16)) + num(l.value(i, 5)) > 0) {
             c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Costo=ROUND(?,4) WHERE IdPresentacion=?"),
                           {num(l.value(i, 18)), l.value(i, 1)});
+            // The new cost feeds the formulas that use the presentation: their figures stay in range.
+            revisarUsosDeCosto(c, l.value(i, 1).toInt());
+        }
     c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET EPT=1 WHERE IDORDENPRODUCCION=?"), {orden});
     return db::respuestaError();
 }
@@ -417,6 +421,9 @@ Answer grabarVariaciones(Contexto& c)
                   {id, cMin, cMax, pMin, pMax, usuario, c.ahoraIso()});
     c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Margen=?, IdUsuarioModifica=?, FechaModifica=? WHERE IdPresentacion=?"),
                   {margen, usuario, c.ahoraIso(), id});
+    // The margin sets the presentation's sale price in its formulas' versions.
+    if (c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaPresentaciones WHERE IdPresentacion=?"), {id}))
+        revisarCostoYPrecio(c, id, margen, 0);
     c.bd.ejecutar(QStringLiteral("INSERT INTO VariacionesHistorial (IdPresentacion, CostoMinimo, CostoMaximo, PrecioMinimo, PrecioMaximo,"
                                  " Margen, IdUsuario, Fecha) VALUES (?,?,?,?,?,?,?,?)"),
                   {id, cMin, cMax, pMin, pMax, margen, usuario, c.ahoraIso()});

@@ -335,6 +335,8 @@ Answer versionModificar(Contexto& c)
                   {d.descripcion, textoONulo(d.cliente), d.instrucciones, validada ? 1 : 0, d.merma, d.dias, d.meses,
                    d.anos, d.preMaster == 0 ? db::Value() : db::Value(d.preMaster),
                    c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), version});
+    // The version's shrink grosses up every component's use: the raw-material cost it feeds stays a figure.
+    revisarPresentacionesDeVersion(c, version);
     // The rest is saved; the dialog tells the user the typed shrink was not taken (`Grabado` 1: not a refusal).
     if (validada && !falta("Merma") && std::fabs(d.merma - g.value(0, 0).toDouble()) > 0.00005)
         return Answer({QStringLiteral("Error"), QStringLiteral("Grabado")},
@@ -353,6 +355,17 @@ Answer respuestaComponente(const QString& error = {})
 struct RechazoComponente : Rechazo {
     explicit RechazoComponente(const QString& texto) : Rechazo(respuestaComponente(texto)) {}
 };
+
+// A component's share and shrink feed the raw-material cost of every presentation of its version; a figure
+// that leaves the range refuses the write in the component options' own shape.
+void revisarCostosDelComponente(Contexto& c, qint64 version)
+{
+    try {
+        revisarPresentacionesDeVersion(c, version);
+    } catch (const Rechazo& r) {
+        throw RechazoComponente(r.respuesta.value(0, QStringLiteral("Error")).str());
+    }
+}
 
 // A version that takes component changes: it exists and is not validated.
 void revisarVersionAbierta(Contexto& c, qint64 version, bool formaComponente)
@@ -415,6 +428,7 @@ Answer componenteNuevo(Contexto& c)
                   {version, c.textoOpcional(QStringLiteral("Literal")), codigo, tipo, textoONulo(proveedor),
                    sn("IgnoraTipo"), sn("IgnoraProveedor"), porcentaje, c.decimal(QStringLiteral("Merma")),
                    c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso()});
+    revisarCostosDelComponente(c, version);
     return respuestaComponente();
 }
 
@@ -431,6 +445,7 @@ Answer componenteModificar(Contexto& c)
                                  " FechaModifica=? WHERE IdTabla=?"),
                   {porcentaje, c.decimal(QStringLiteral("Merma")), c.textoOpcional(QStringLiteral("Literal")),
                    c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso(), id});
+    revisarCostosDelComponente(c, version);
     return respuestaComponente();
 }
 
@@ -448,8 +463,6 @@ Answer componenteQuitar(Contexto& c)
 }
 
 // ---- Presentations, packing and the cost build-up
-
-double redondo4(double x) { return std::round(x * 10000.0) / 10000.0; }
 
 // zubGetFormulas I: the formula's presentations with the cost build-up of the version (per presentation
 // unit: raw materials, packing, production costs), the margin and the standard cost of the formula type.
@@ -558,6 +571,12 @@ Answer presentacionAgregar(Contexto& c)
         throw Rechazo(QStringLiteral("La presentacion %1 ya pertenece a la formula").arg(presentacion));
     c.bd.ejecutar(QStringLiteral("INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion) VALUES (?,?)"),
                   {formula, presentacion});
+    // The presentation's cost build-up and price in the formula's versions are figures from now on.
+    revisarCostoYPrecio(c, presentacion,
+                        c.bd.escalar(QStringLiteral("SELECT IFNULL(Margen,0) FROM Presentaciones WHERE IdPresentacion=?"),
+                                     {presentacion})
+                            .toDouble(),
+                        0);
     return db::respuestaError();
 }
 
@@ -573,57 +592,6 @@ Answer presentacionQuitar(Contexto& c)
         throw Rechazo(QStringLiteral("La presentacion %1 pertenece a varias formulas").arg(presentacion));
     c.bd.ejecutar(QStringLiteral("DELETE FROM FormulaPresentaciones WHERE IdPresentacion=?"), {presentacion});
     return db::respuestaError();
-}
-
-// The cost build-up a presentation shows in one version of its formula (Costo MP, Costo MO, Costo Total) and
-// the sale price shown from it, total cost x (margin / 100 + 1): each must stay a figure. A refusal names the
-// version, since the editor shows one version at a time and the figure may be another one's.
-void revisarPresentacionEnVersion(Contexto& c, double factor, double costoEpq, double margen, qint64 version)
-{
-    const QString nombre = c.bd.escalar(QStringLiteral("SELECT Descripcion FROM FormulaVersiones WHERE IdTabla=?"), {version}).str();
-    const auto campo = [&](const char* n) {
-        return QStringLiteral("%1 (version \"%2\")").arg(QLatin1String(n), citarValor(nombre));
-    };
-    const double mo = c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CostoKilo),0) FROM FormulaCostos WHERE IdVersionFormula=?"),
-                                   {version})
-                          .toDouble();
-    const double costoMp = cifraEnRango(redondo4(factor * costoMateriaPrimaKilo(c, version)), campo("Costo MP"));
-    const double costoMo = cifraEnRango(redondo4(factor * mo), campo("Costo MO"));
-    const double total = cifraEnRango(costoMp + costoEpq + costoMo, campo("Costo Total"));
-    cifraEnRango(total * (margen / 100 + 1), campo("Precio Venta"));
-}
-
-// The cost build-up and sale price of a presentation in every version of its formulas, with
-// `empaqueAdicional` more packing cost per unit.
-void revisarCostoYPrecio(Contexto& c, qint64 presentacion, double margen, double empaqueAdicional)
-{
-    const Answer p = c.bd.consultar(
-        QStringLiteral("SELECT p.Factor, IFNULL((SELECT SUM(e.Cantidad * q.Costo/q.Factor) FROM EmpaquesPresentacion e"
-                       " JOIN Presentaciones q ON q.IdPresentacion=e.IdPresentacionEmpaque WHERE e.IdPresentacion=p.IdPresentacion),0)"
-                       " FROM Presentaciones p WHERE p.IdPresentacion=?"),
-        {presentacion});
-    const double factor = p.value(0, 0).toDouble();
-    const double costoEpq = cifraEnRango(redondo4(p.value(0, 1).toDouble() + empaqueAdicional), QStringLiteral("Costo Empaque"));
-    const Answer versiones = c.bd.consultar(QStringLiteral("SELECT v.IdTabla FROM FormulaVersiones v JOIN FormulaPresentaciones f"
-                                                           " ON f.IdFormula=v.IdFormula WHERE f.IdPresentacion=? ORDER BY v.IdTabla"),
-                                            {presentacion});
-    for (int i = 0; i < versiones.rowCount(); ++i)
-        revisarPresentacionEnVersion(c, factor, costoEpq, margen, versiones.value(i, 0).toInt());
-}
-
-// The same for every presentation of a version's formula, once the version's figures have changed.
-void revisarPresentacionesDeVersion(Contexto& c, qint64 version)
-{
-    const Answer p = c.bd.consultar(
-        QStringLiteral("SELECT p.Factor, IFNULL((SELECT SUM(e.Cantidad * q.Costo/q.Factor) FROM EmpaquesPresentacion e"
-                       " JOIN Presentaciones q ON q.IdPresentacion=e.IdPresentacionEmpaque WHERE e.IdPresentacion=p.IdPresentacion),0),"
-                       " IFNULL(p.Margen,0) FROM FormulaVersiones v JOIN FormulaPresentaciones f ON f.IdFormula=v.IdFormula"
-                       " JOIN Presentaciones p ON p.IdPresentacion=f.IdPresentacion WHERE v.IdTabla=? ORDER BY p.IdPresentacion"),
-        {version});
-    for (int i = 0; i < p.rowCount(); ++i)
-        revisarPresentacionEnVersion(c, p.value(i, 0).toDouble(),
-                                     cifraEnRango(redondo4(p.value(i, 1).toDouble()), QStringLiteral("Costo Empaque")),
-                                     p.value(i, 2).toDouble(), version);
 }
 
 // zubSetFormulas M: the sale margin of a presentation, in percent; negative margins are refused.
@@ -847,6 +815,7 @@ Answer importarComponentes(Contexto& c)
                                  " IgnoraTipo, IgnoraProveedor, Porcentaje, Merma, IdPresentacionOptima, ?, ?"
                                  " FROM FormulaComponentes WHERE IdVersionFormula=? ORDER BY IdTabla"),
                   {destino, c.textoOpcional(QStringLiteral("IdUsuario")), c.ahoraIso(), origen});
+    revisarPresentacionesDeVersion(c, destino);
     return db::respuestaError();
 }
 
@@ -875,6 +844,8 @@ Answer presentacionOptimaFijar(Contexto& c)
                      {id, presentacion}))
         throw Rechazo(QStringLiteral("La presentacion %1 no corresponde al componente").arg(presentacion));
     c.bd.ejecutar(QStringLiteral("UPDATE FormulaComponentes SET IdPresentacionOptima=? WHERE IdTabla=?"), {presentacion, id});
+    revisarPresentacionesDeVersion(
+        c, c.bd.escalar(QStringLiteral("SELECT IdVersionFormula FROM FormulaComponentes WHERE IdTabla=?"), {id}).toInt());
     return db::respuestaError();
 }
 
@@ -887,6 +858,8 @@ Answer presentacionOptimaQuitar(Contexto& c)
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM FormulaComponentes WHERE IdTabla=?"), {id}))
         throw Rechazo(QStringLiteral("El componente %1 no existe").arg(id));
     c.bd.ejecutar(QStringLiteral("UPDATE FormulaComponentes SET IdPresentacionOptima=NULL WHERE IdTabla=?"), {id});
+    revisarPresentacionesDeVersion(
+        c, c.bd.escalar(QStringLiteral("SELECT IdVersionFormula FROM FormulaComponentes WHERE IdTabla=?"), {id}).toInt());
     return db::respuestaError();
 }
 

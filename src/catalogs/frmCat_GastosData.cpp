@@ -88,7 +88,8 @@ void frmCat_GastosData::GetDatosCosto()
 
 bool frmCat_GastosData::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Costo && e->type() == QEvent::FocusOut && esNumero(Costo->text()))
+    // A figure past the range keeps the text as typed, for the message that refuses it on saving.
+    if (o == Costo && e->type() == QEvent::FocusOut && esNumero(Costo->text()) && LeerNumero(Costo->text()).valido())
         Costo->setText(Format(ValorNumerico(Costo->text()), kMoneda));
     return CatalogoDetalle::eventFilter(o, e);
 }

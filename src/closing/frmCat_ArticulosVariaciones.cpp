@@ -4,6 +4,7 @@
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -66,7 +67,7 @@ frmCat_ArticulosVariaciones::frmCat_ArticulosVariaciones()
         SeleccionarAlEntrar(e);
     for (QLineEdit* e : {CostoMaximo, CostoMinimo, PrecioMaximo, PrecioMinimo})
         alSalir(e, [e] {
-            if (numerico(e))
+            if (numerico(e)) // a figure past the range keeps the text as typed
                 e->setText(Format(ValorNumerico(e->text()), kDos));
         });
 
@@ -140,15 +141,23 @@ void frmCat_ArticulosVariaciones::GetHistoricoVariaciones()
 
 void frmCat_ArticulosVariaciones::Grabar()
 {
-    const std::pair<QLineEdit*, const char*> checks[] = {
-        {CostoMaximo, "El Costo Maximo debe ser valor numerico"}, {CostoMinimo, "El Costo Minimo debe ser valor numerico"},
-        {PrecioMaximo, "El Precio Maximo debe ser valor numerico"}, {PrecioMinimo, "El Precio Minimo debe ser valor numerico"},
-        {Margen, "El Margen debe ser valor numerico"}};
-    for (const auto& [caja, texto] : checks)
-        if (!numerico(caja)) {
-            MensajeError(QString::fromLatin1(texto));
+    const struct {
+        QLineEdit* caja;
+        const char* rotulo;
+        const char* noNumerico;
+    } checks[] = {{CostoMaximo, "Costo Maximo (%)", "El Costo Maximo debe ser valor numerico"},
+                  {CostoMinimo, "Costo Minimo (%)", "El Costo Minimo debe ser valor numerico"},
+                  {PrecioMaximo, "Precio Maximo (%)", "El Precio Maximo debe ser valor numerico"},
+                  {PrecioMinimo, "Precio Minimo (%)", "El Precio Minimo debe ser valor numerico"},
+                  {Margen, "Margen (%)", "El Margen debe ser valor numerico"}};
+    for (const auto& c : checks) {
+        if (!LeerCifraTecleada(c.caja->text(), QString::fromLatin1(c.rotulo)))
+            return;
+        if (!numerico(c.caja)) {
+            MensajeError(QString::fromLatin1(c.noNumerico));
             return;
         }
+    }
     const auto v = [](const QLineEdit* e) { return ValorNumerico(e->text()); };
     if (v(PrecioMinimo) > v(PrecioMaximo)) {
         MensajeError(QStringLiteral("La variacion minima en precio no puede ser mayor a la maxima"));

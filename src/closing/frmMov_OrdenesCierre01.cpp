@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
 #include <QGridLayout>
@@ -46,7 +47,11 @@ frmMov_OrdenesCierre01::frmMov_OrdenesCierre01()
     for (QLineEdit* e : {CantidadP, KilosP}) {
         InstalarFiltro(e, Filtro::Decimal | Filtro::Punto);
         SeleccionarAlEntrar(e);
-        alSalir(e, [e] { e->setText(Format(ValorNumerico(e->text()), kDos)); });
+        // A figure past the range keeps the text as typed, for the message that refuses it on saving.
+        alSalir(e, [e] {
+            if (LeerNumero(e->text()).valido())
+                e->setText(Format(ValorNumerico(e->text()), kDos));
+        });
     }
 
     auto* g = new QGridLayout;
@@ -104,8 +109,11 @@ void frmMov_OrdenesCierre01::Grabar()
 {
     // The box being left is rewritten before the save.
     for (QLineEdit* e : {CantidadP, KilosP})
-        if (e->hasFocus())
+        if (e->hasFocus() && LeerNumero(e->text()).valido())
             e->setText(Format(ValorNumerico(e->text()), kDos));
+    if (!LeerCifraTecleada(CantidadP->text(), QStringLiteral("Cantidad Producida")) ||
+        !LeerCifraTecleada(KilosP->text(), QStringLiteral("Kilos / Unidades Producidas")))
+        return;
     if (ValorNumerico(CantidadP->text()) == 0) {
         MensajeError(QStringLiteral("La cantidad producida no puede ser cero"));
         CantidadP->setFocus();
@@ -122,6 +130,13 @@ void frmMov_OrdenesCierre01::Grabar()
 void frmMov_OrdenesCierre01::GrabaProducido()
 {
     const double cantidad = ValorNumerico(CantidadP->text());
+    // The kilos of the quantity produced are the program's, not typed: a product past the range is
+    // refused by the box the user typed into.
+    const LecturaNumero kilos = LeerNumero(Format(cantidad * ValorNumerico(tag(CantidadAP)), kDos));
+    if (!kilos.valido()) {
+        MensajeError(kilos.mensaje(QStringLiteral("Cantidad Producida")));
+        return;
+    }
     db::ServerCall c(QStringLiteral("zubSetOrdenProduccionCierre"));
     c.opcion(QStringLiteral("01"))
         .integer(QStringLiteral("IdTabla"), qint64(ValorNumerico(tag(this))))

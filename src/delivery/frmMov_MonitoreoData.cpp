@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
 #include <QHBoxLayout>
@@ -133,8 +134,10 @@ void frmMov_MonitoreoData::Grabar()
     if (lvData->count() == 0)
         return;
     // The box lets through digits and points only; the project's reading decides what number it holds.
-    const LecturaNumero minimo = LeerNumero(Cantidad->text());
-    if (!(minimo.valor > 0)) {
+    const auto minimo = LeerCifraTecleada(Cantidad->text(), QStringLiteral("Ingrese el Minimo a monitorear en Kilos y/o Unidades"));
+    if (!minimo)
+        return;
+    if (!(minimo->valor > 0)) {
         prompts().mensaje(QStringLiteral("Debe seleccionar una cantidad"), QStringLiteral("Error"), Icono::Informacion);
         return;
     }
@@ -152,7 +155,7 @@ void frmMov_MonitoreoData::Grabar()
             .add(QStringLiteral("IdTipoArticulo"), ordenes::desnudo(ListView::texto(producto, 1)))
             .text(QStringLiteral("IdUsuario"), gIdUsuario)
             .text(QStringLiteral("IdBodega"), ListView::texto(b, 0))
-            .decimal(QStringLiteral("Minimo"), minimo.valor);
+            .decimal(QStringLiteral("Minimo"), minimo->valor);
         // A refused entry is shown and the window stays open; the list shows what was saved before it.
         if (!SinError(Ejecutar(c))) {
             if (lista)

@@ -82,10 +82,19 @@ frmMov_SolProdAdicionalData::frmMov_SolProdAdicionalData()
         vsData->setColFormat(c, kCantidad);
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    vsData->setAntesDeEditar([this](int, int col) { return col == ColSolicitud && !esAD(); });
+    vsData->setAntesDeEditar([this](int fila, int col) {
+        if (col != ColSolicitud || esAD())
+            return false;
+        anterior_ = vsData->TextMatrix(fila, col);
+        return true;
+    });
     connect(vsData, &FlexGrid::despuesDeEditar, this, [this](int fila, int col) {
-        if (col == ColSolicitud)
-            normalizar(fila);
+        if (col != ColSolicitud)
+            return;
+        // Past the range: said, and the cell gets back what it held.
+        if (!LeerCifraTecleada(vsData->TextMatrix(fila, col), vsData->TextMatrix(0, col)))
+            vsData->setTextMatrix(fila, col, anterior_);
+        normalizar(fila);
     });
     vsData->setGeometry(px(60), px(1440), px(10000), px(4000));
 

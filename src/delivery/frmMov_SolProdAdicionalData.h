@@ -44,4 +44,7 @@ private:
 
     qint32 ordenCargada_ = 0;
     QVector<double> cargadas_; // quantity of each row as loaded, so a line lowered to 0 is sent
+
+private:
+    QString anterior_; // the cell's text before an edit
 };

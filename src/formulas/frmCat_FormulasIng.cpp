@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -166,23 +167,33 @@ void frmCat_FormulasIng::GetComponente()
     cargado_ = true;
 }
 
-double frmCat_FormulasIng::cifra(QLineEdit* caja, double cargada, const QString& mostrada) const
+std::optional<double> frmCat_FormulasIng::cifra(QLineEdit* caja, double cargada, const QString& mostrada,
+                                                const QString& campo) const
 {
     // The box shows two decimals; sending that back would round the stored figure silently.
     if (cargado_ && caja->text() == mostrada)
         return cargada;
-    return ValorNumerico(caja->text());
+    const auto l = LeerCifraTecleada(caja->text(), campo);
+    if (!l)
+        return std::nullopt;
+    return l->valor;
 }
 
 void frmCat_FormulasIng::GrabaComponente()
 {
-    const double porcentaje = cifra(Porcentaje, porcentajeCargado_, porcentajeMostrado_);
+    const auto leido = cifra(Porcentaje, porcentajeCargado_, porcentajeMostrado_, QStringLiteral("Porcentaje (%)"));
+    if (!leido)
+        return;
+    const double porcentaje = *leido;
     if (porcentaje < 0.01 || porcentaje > 100) {
         MensajeError(QStringLiteral("El porcentaje permitido es entre 0.01 y 100"));
         Porcentaje->setFocus();
         return;
     }
-    const double merma = cifra(Merma, mermaCargada_, mermaMostrada_);
+    const auto mermaLeida = cifra(Merma, mermaCargada_, mermaMostrada_, QStringLiteral("Merma Maxima (%)"));
+    if (!mermaLeida)
+        return;
+    const double merma = *mermaLeida;
     if (merma >= 100) {
         MensajeError(QStringLiteral("La merma no puede ser mayor o igual al 100%"));
         Merma->setFocus();

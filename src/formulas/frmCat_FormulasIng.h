@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "platform/Form.h"
 
 class QCheckBox;
@@ -44,7 +45,8 @@ protected:
 private:
     void GetComponente();
     // The value to send for a box loaded with a stored figure: the stored one while the box still shows it.
-    double cifra(QLineEdit* caja, double cargada, const QString& mostrada) const;
+    // The figure in `caja`; nullopt (the range message said) when it is past the range.
+    std::optional<double> cifra(QLineEdit* caja, double cargada, const QString& mostrada, const QString& campo) const;
 
     bool primeraActivacion_ = false;
     bool cargado_ = false;

@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
 #include <QGuiApplication>
@@ -125,7 +126,10 @@ void frmCat_FraccionamientoData::Agregar()
         MensajeError(QStringLiteral("Debe seleccionar un empaque"));
         return;
     }
-    const double cantidad = ValorNumerico(Cantidad->text());
+    const auto leida = LeerCifraTecleada(Cantidad->text(), QStringLiteral("Cantidad"));
+    if (!leida)
+        return;
+    const double cantidad = leida->valor;
     if (!(cantidad > 0)) {
         MensajeError(QStringLiteral("Debe seleccionar una cantidad"));
         return;

@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -474,7 +475,9 @@ bool zConsultas::RetornoEspecial(const QString& modo, QTreeWidgetItem* it)
                                                   QStringLiteral("0"));
         bool numerico = false;
         const double valor = margen.trimmed().toDouble(&numerico);
-        if (!numerico || !LeerNumero(margen).valido()) {
+        if (numerico && !LeerCifraTecleada(margen, QStringLiteral("% Margen")))
+            return false;
+        if (!numerico) {
             MensajeError(QStringLiteral("No se recibio un valor numerico aceptable"));
             return false;
         }

@@ -4,6 +4,7 @@
 #include "platform/Combos.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -96,6 +97,8 @@ void frmMov_ReqArtNew::AgregarArticuloReq()
         return;
     const QString respuesta = prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), QString());
     double cantidad = 0;
+    if (!LeerCifraTecleada(respuesta, QStringLiteral("Cantidad")))
+        return;
     if (!leerCantidad(respuesta, cantidad)) {
         MensajeError(QStringLiteral("Cantidad Inválida"));
         return;

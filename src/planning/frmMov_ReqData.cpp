@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "db/DbError.h"
 #include "platform/Guard.h"
+#include "platform/NumeroCaja.h"
 #include "platform/Toolbar.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/Format.h"
@@ -146,6 +147,8 @@ void frmMov_ReqData::ModificarCantidadReq()
     const QString respuesta =
         prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), vsData->TextMatrix(fila, ColCantidad));
     double cantidad = 0;
+    if (!LeerCifraTecleada(respuesta, QStringLiteral("Cantidad")))
+        return;
     if (!leerCantidad(respuesta, cantidad)) {
         MensajeError(QStringLiteral("Cantidad Inválida"));
         return;

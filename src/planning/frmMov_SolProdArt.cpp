@@ -105,7 +105,7 @@ void frmMov_SolProdArt::AgregarArticuloSolicitud()
     }
     const LecturaNumero n = LeerNumero(Cantidad->text(), TipoNumero::Decimal);
     if (!n.valido()) {
-        MensajeError(n.mensaje(QStringLiteral("la cantidad")));
+        MensajeError(n.mensaje(QStringLiteral("Cantidad")));
         return;
     }
     if (!(n.valor > 0)) {

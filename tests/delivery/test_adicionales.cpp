@@ -427,14 +427,10 @@ TEST_F(AdicionalesTest, NumbersPastTheirRangeAreRefusedBeforeSending)
     QTest::keyClicks(ed, QStringLiteral("00000000000000000000")); // 1e20 units
     QTest::keyClick(ed, Qt::Key_Return);
     QApplication::processEvents();
-    mensajes();
-    nuevosEnvios();
-    pulsar(d, "G");
-    const QStringList m = mensajes();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m[0].startsWith("Esta Solicitud: El valor \"100,000,000,000,000,000,000.00\" esta fuera del rango permitido (de "
-                                "-99999999999999.98 a 99999999999999.98)."))
-        << qPrintable(m[0]);
-    EXPECT_TRUE(nuevosEnvios().isEmpty());
+    // Refused as typed when the cell is left; the cell keeps what it held.
+    EXPECT_EQ(mensajes(), QStringList{"Esta Solicitud: El valor \"100000000000000000000\" esta fuera del rango permitido (de "
+                                      "-99999999999999.98 a 99999999999999.98)."});
+    EXPECT_EQ(g->TextMatrix(1, Dat::ColSolicitud), "0.00");
+    EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
     EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), "0");
 }

@@ -20,7 +20,8 @@ protected:
     {
         QString out;
         for (const char* t : {"ProduccionReq", "ProduccionReqDetalle", "ProduccionMasterPlan", "ProduccionMasterPlanDetalle",
-                              "EmpaquesPresentacion", "Presentaciones", "FormulaVersiones", "Correlativos"})
+                              "EmpaquesPresentacion", "Presentaciones", "FormulaVersiones", "FormulaComponentes",
+                              "FormulaPresentaciones", "VariacionesPresentacion", "Correlativos"})
             out += q(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
         return out;
     }
@@ -238,6 +239,51 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
     EXPECT_EQ(error(exec(QStringLiteral("Exec zubSetOrdenProduccion @Opcion='29', @IdTabla=%1, @Precio=25")
                              .arg(l.value(0, 0).toInt()))),
               QString());
+}
+
+// Writes that feed a formula's raw-material cost or a presentation's price: with raw materials that cost
+// about 1e14 a bag and version 12 just within the range, a component's shrink, the version's, an import, an optimum presentation, a linked
+// presentation or a margin would put a figure past the range; each is refused naming the figure and the
+// version, in the call's own shape, and nothing is stored.
+TEST_F(Limites, CifrasDerivadasDelCostoDeMateriaPrima)
+{
+    servidor().query(QStringLiteral("UPDATE Presentaciones SET Costo=99999999999999 WHERE IdPresentacion IN (101, 105)"));
+    // MP-003 costs 60 a kilo in 103 and 2e14 in 104: their mean keeps version 12 in range, 104 alone does not.
+    servidor().query(QStringLiteral("UPDATE Presentaciones SET Costo=200000000000000, Factor=1 WHERE IdPresentacion=104"));
+    servidor().query(QStringLiteral("INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor,"
+                                    " Costo, Margen, Estado) VALUES (399, 'PT-001', 4, 'CONTENEDOR', 1000000, 1, 0, 'A')"));
+    const QString prueba = QStringLiteral("Costo MP (version \"PRUEBA SIN AZUCAR COMPLETA\"): El valor");
+    const struct {
+        QString llamada;
+        QString error;
+        bool errDesc; // the component options answer Error 1 and the text in ErrDesc
+    } casos[] = {
+        {QStringLiteral("Exec zubSetFormulas @Opcion='05', @IDTABLA=520, @IDVERSIONFORMULA=12, @PORCENTAJE=80, @Merma=99.9,"
+                        " @Literal='A'"),
+         prueba, true},
+        {QStringLiteral("Exec zubSetFormulas @OPCION='10', @IDARTICULO='MP-004', @IDTABLA=12, @IDTIPOARTICULO=1,"
+                        " @IDPROVEEDOR='', @IgnoraTipo='S', @IgnoraProveedor='S', @PORCENTAJE=5, @Merma=99.9, @Literal='D'"),
+         prueba, true},
+        {QStringLiteral("Exec zubSetFormulas @Opcion='I', @IDTABLA=12, @Descripcion='PRUEBA SIN AZUCAR COMPLETA',"
+                        " @Merma=99.9, @IDUSUARIO='admin'"),
+         prueba, false},
+        {QStringLiteral("Exec zubGetFormulasPO @Opcion='02', @IdTabla=522, @IdPresentacion=104"), prueba, false},
+        {QStringLiteral("Exec zubSetFormulas @Opcion='J', @IDPRESENTACION=399, @IDFORMULA=1"), QStringLiteral("Costo MP (version \""),
+         false},
+        {QStringLiteral("Exec zubSetProduccionVariaciones @Opcion='01', @IdPresentacion=303, @IdUsuario='admin', @CostoMaximo=1,"
+                        " @CostoMinimo=0, @PrecioMaximo=1, @PrecioMinimo=0, @Margen=99999999"),
+         QStringLiteral("Precio Venta (version \""), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.llamada));
+        const QString antes = volcado();
+        const db::Answer r = exec(c.llamada);
+        const QString e = c.errDesc ? r.value(0, QStringLiteral("ErrDesc")).str() : error(r);
+        EXPECT_TRUE(e.startsWith(c.error)) << qPrintable(e);
+        if (c.errDesc)
+            EXPECT_EQ(error(r), QStringLiteral("1"));
+        EXPECT_EQ(volcado(), antes);
+    }
 }
 
 // Texts longer than their field are refused naming it; the boxes' own lengths fit.
