@@ -85,7 +85,7 @@ void BM_Explosion1000Lineas(benchmark::State& state)
         if (!explotar(backend))
             state.SkipWithError("unexpected explosion size");
 }
-BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 struct Sentencia {
     QByteArray sql;
@@ -183,7 +183,7 @@ void BM_Explosion1000Lineas_SqliteDesnudo(benchmark::State& state)
         sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 } // namespace
 

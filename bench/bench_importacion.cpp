@@ -1,26 +1,37 @@
 // A requisition import and a master plan template load of 100,000 rows through their windows' own loops:
 // the workbook read cell by cell, each row's figures checked and sent through the client layer (Ejecutar on
-// the company connection, a stand-in file) in batches with their commits. The goal is absolute (seconds),
-// there is no peer: the row-per-commit imports they replace took about 15 minutes.
+// the company connection, a stand-in file) in batches with their commits. Every row names a presentation of
+// its own, so the requisition keeps 100,000 lines and the lines window's reload after the import (measured
+// with it) shows them all. Meanwhile another connection, as another copy of the program would, sends one
+// short write every 20 ms and keeps the longest it waited. The goals are absolute (seconds), there is no
+// peer: the row-per-commit imports they replace took about 15 minutes.
 #include "db/Answer.h"
 #include "db/Conexion.h"
+#include "db/StandInBackend.h"
 #include "planning/EnvioPorLotes.h"
+#include "planning/frmMov_ReqData.h"
+#include "platform/FlexGrid.h"
+#include "platform/Form.h"
 #include "planning/Importaciones.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
 #include "shell/Funciones.h"
 #include "shell/Globales.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <xlsxwriter.h>
 
 namespace {
 
 constexpr int kFilas = 100000;
+constexpr int kPrimeraPresentacion = 100000; // row f names presentation kPrimeraPresentacion + f
 
 QTemporaryDir& carpeta()
 {
@@ -28,7 +39,7 @@ QTemporaryDir& carpeta()
     return dir;
 }
 
-// Rows 2 to 100,000 with seeded presentations and quantities; row 100,001 is not read.
+// Rows 2 to 100,000, each with a presentation of its own; row 100,001 is not read.
 const QString& libro()
 {
     static const QString ruta = [] {
@@ -38,7 +49,7 @@ const QString& libro()
         worksheet_write_string(ws, 0, 0, "IdPresentacion", nullptr);
         worksheet_write_string(ws, 0, 1, "Cantidad", nullptr);
         for (int f = 1; f <= kFilas; ++f) {
-            worksheet_write_number(ws, f, 0, 301 + f % 9, nullptr);
+            worksheet_write_number(ws, f, 0, kPrimeraPresentacion + f, nullptr);
             worksheet_write_number(ws, f, 1, 1 + f % 50, nullptr);
         }
         if (workbook_close(wb) != LXW_NO_ERROR)
@@ -53,19 +64,30 @@ const QString& baseDatos()
     static const QString path = [] {
         const QString p = QDir(carpeta().path()).filePath(QStringLiteral("Importacion.db"));
         standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
+        // The workbook's presentations, as finished products of the seeded articles.
+        standin::Servidor(p).query(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+            " INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)"
+            " SELECT %2 + i, 'PT-00' || (1 + i % 3), 4, 'PRESENTACION ' || i, 1, 1 FROM n")
+                                       .arg(kFilas)
+                                       .arg(kPrimeraPresentacion));
         return p;
     }();
     return path;
 }
 
-// The lines window's own loop, on requisition 1 of the seeded database.
+// The lines window's own loop, on requisition 1 of the seeded database, then the window's reload of the lines.
 int importarRequisicion()
 {
     const HojaXlsx hoja = HojaXlsx::abrir(libro());
     EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
     int fila = 0;
     ImportarLineasReq(hoja, 1, QStringLiteral("admin"), lote, fila);
-    return lote.guardadas();
+    auto* w = Formulario<frmMov_ReqData>();
+    setTag(w, QStringLiteral("1"));
+    w->GetDetalleReq();
+    const int lineas = w->vsData->Rows() - w->vsData->FixedRows();
+    return lote.guardadas() == lineas ? lineas : -lineas;
 }
 
 // The plan window's own loop, on master plan 1 (no orders yet); column C, the notes, is empty.
@@ -77,17 +99,61 @@ int importarPlantilla()
     return lote.guardadas();
 }
 
+// Another copy's short writes during the import: one parameter saved every 20 ms; the longest wait.
+class OtraCopia {
+public:
+    OtraCopia()
+        : hilo_([this] {
+              db::StandInBackend backend(baseDatos());
+              const db::ServerCall c = db::ServerCall(QStringLiteral("zubSetParametros"))
+                                           .opcion(QStringLiteral("A"))
+                                           .text(QStringLiteral("Parametro"), QStringLiteral("BENCH"))
+                                           .text(QStringLiteral("Valor"), QStringLiteral("1"));
+              while (!parar_) {
+                  const auto t0 = std::chrono::steady_clock::now();
+                  backend.call(c);
+                  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                  if (ms > maxima_)
+                      maxima_ = ms;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    double terminar()
+    {
+        parar_ = true;
+        hilo_.join();
+        return maxima_;
+    }
+
+private:
+    std::atomic<bool> parar_{false};
+    std::atomic<double> maxima_{0};
+    std::thread hilo_;
+};
+
 void importacion(benchmark::State& state, const char* vaciar, int (*importar)())
 {
     libro();
     gConexion = db::cadenaConexion(QStringLiteral("file:") + baseDatos());
+    double espera = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        Forms::descargarTodas();
         standin::Servidor(baseDatos()).query(QString::fromLatin1(vaciar));
+        OtraCopia otra;
         state.ResumeTiming();
-        if (importar() != 99999)
+        const int guardadas = importar();
+        state.PauseTiming();
+        espera = otra.terminar();
+        state.ResumeTiming();
+        if (guardadas != kFilas - 1)
             state.SkipWithError("rows stored");
     }
+    // Of this repetition; the script takes the longest over all of them.
+    state.counters["espera_ms"] = espera;
+    Forms::descargarTodas();
     db::vaciarPool();
 }
 
@@ -95,23 +161,23 @@ void BM_ImportarRequisicion100000Filas(benchmark::State& state)
 {
     importacion(state, "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion);
 }
-BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 void BM_ImportarPlantillaPlan100000Filas(benchmark::State& state)
 {
     importacion(state, "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla);
 }
-BENCHMARK(BM_ImportarPlantillaPlan100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportarPlantillaPlan100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     fijarZonaHoraria();
-    // The import repaints between batches: an event loop must exist.
-    QCoreApplication app(argc, argv);
+    // The import repaints between batches and the reload fills the lines window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
