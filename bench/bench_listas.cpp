@@ -154,9 +154,9 @@ void crearPlanta(const QString& p)
     multiplicar(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula"), {{QStringLiteral("IdFormula"), formula}},
                 copiasFormulas);
     // The planning lists and the additional requests, each request on a copied order.
-    crecer(db, QStringLiteral("ProduccionReq"), QStringLiteral("IdReqProduccion"), 10000);
+    crecer(db, QStringLiteral("ProduccionReq"), QStringLiteral("IdReqProduccion"), 10004);
     crecer(db, QStringLiteral("ProduccionExplosion"), QStringLiteral("IdExplosion"), 10000);
-    crecer(db, QStringLiteral("ProduccionMasterPlan"), QStringLiteral("IdMasterPlan"), 10000);
+    crecer(db, QStringLiteral("ProduccionMasterPlan"), QStringLiteral("IdMasterPlan"), 10003);
     crecer(db, QStringLiteral("SolicitudesAdicionales"), QStringLiteral("IdSolicitudAdicional"), 10000,
            {{idOrden, orden}});
     exec(db, QStringLiteral("COMMIT; ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)"));
