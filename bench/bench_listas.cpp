@@ -38,6 +38,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -253,10 +254,14 @@ struct Sentencia {
     QVector<db::Value> args;
 };
 
-// The statements the list's call runs in the stand-in, in order, with their values.
-std::vector<Sentencia> grabar(const db::ServerCall& c)
+// The statements the list's call runs in the stand-in, in order, with their values; recorded once per list.
+const std::vector<Sentencia>& grabar(const db::ServerCall& c)
 {
-    std::vector<Sentencia> out;
+    static std::map<QString, std::vector<Sentencia>> grabadas;
+    const QString clave = c.texto();
+    if (auto it = grabadas.find(clave); it != grabadas.end())
+        return it->second;
+    std::vector<Sentencia>& out = grabadas[clave];
     db::StandInBackend backend(baseDatos());
     backend.call(c);
     backend.servidor().fijarTestigo(
@@ -310,7 +315,7 @@ void BM_Peer(benchmark::State& state)
 {
     const Lista& l = listas()[state.range(0)];
     state.SetLabel(l.nombre);
-    const std::vector<Sentencia> sentencias = grabar(l.llamada);
+    const std::vector<Sentencia>& sentencias = grabar(l.llamada);
     sqlite3* db = nullptr;
     sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 10000);
@@ -370,7 +375,7 @@ void BM_Piso(benchmark::State& state)
 {
     const Lista& l = listas()[state.range(0)];
     state.SetLabel(l.nombre);
-    const std::vector<Sentencia> sentencias = grabar(l.llamada);
+    const std::vector<Sentencia>& sentencias = grabar(l.llamada);
     sqlite3* db = nullptr;
     sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 10000);

@@ -73,7 +73,33 @@ def carpeta():
         shutil.copy(os.path.join(RAIZ, "dist", f), home)
     subprocess.run([os.path.join(BIN, "bench_listas"), f"--crear_planta={home}/PlantaDemo.db"], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Explosion 1 over one requisition of 1,000 new presentations, each in the one active fractioning formula
+    # 2 (one valid version), so that its run shows no box between its steps.
+    with sqlite3.connect(os.path.join(home, "PlantaDemo.db")) as db:
+        db.executescript("""
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+ INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)
+ SELECT 900000 + i, 'PT-00' || (1 + i % 3), 4, 'PRESENTACION ' || i, 0.5 + i % 4, 1 FROM n;
+INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion)
+ SELECT 2, IdPresentacion FROM Presentaciones WHERE IdPresentacion > 900000;
+INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad)
+ SELECT p.IdPresentacion, e.IdPresentacionEmpaque, e.Cantidad FROM Presentaciones p
+ JOIN EmpaquesPresentacion e ON e.IdPresentacion = 301 WHERE p.IdPresentacion > 900000;
+INSERT INTO ProduccionReq (IdReqProduccion, Fecha, Descripcion, Estado, IdExplosion)
+ VALUES (900000, '2025-03-05', 'BENCH', 'X', 1);
+INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad)
+ SELECT 900000, IdPresentacion, 10 + IdPresentacion % 90 FROM Presentaciones WHERE IdPresentacion > 900000;
+DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion = 4;
+PRAGMA wal_checkpoint(TRUNCATE);
+""")
     return home
+
+
+def clic(ventana, x, y):
+    """A mouse click at (x, y) inside the window titled `ventana` (its windows have fixed sizes)."""
+    w = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{ventana}$"], check=True,
+                       capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", w, str(x), str(y), "click", "1"], check=True)
 
 
 def abrir_opcion(c, nombre, desde_opciones):
@@ -93,7 +119,7 @@ def main():
     home = carpeta()
     base = os.path.join(home, "PlantaDemo.db")
     t = {k: [] for k in ("arranque", "desnudo", "clave", "login", "pm0_primera", "pm0_otra", "px1", "px1_piso",
-                         "login_solo")}
+                         "explosion")}
     for _ in range(REPS):
         # Start-up with auto-login to the menu painted; then PM0 first and again, then PX1's summary.
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
@@ -124,7 +150,23 @@ def main():
             c.teclas("Return")
             c.teclas("shift")
             enter = c.tecla_en(ENTER, "frmCon_ExistenciaPlanta01", px1)
-            t["px1"].append(c.tecla_en(SHIFT, "frmCon_ExistenciaPlanta01", enter) - enter)
+            fin = c.tecla_en(SHIFT, "frmCon_ExistenciaPlanta01", enter)
+            t["px1"].append(fin - enter)
+            # The explosion: PM8's list, its first row (explosion 1), "Explosion", then "Grabar" to its box.
+            time.sleep(0.3)
+            c.teclas("alt+F4")
+            menu = c.esperar("pintada", "frmMenu", fin)
+            time.sleep(0.3)
+            abrir_opcion(c, "Explosion de Requerimientos", True)
+            lista = c.esperar("pintada", "frmMov_ExplosionesCon", menu)
+            time.sleep(0.3)
+            clic("Explosion de Requerimientos", 40, 100)
+            clic("Explosion de Requerimientos", 314, 45)
+            corrida = c.esperar("pintada", "frmMov_ExplosionesExp", lista)
+            time.sleep(0.3)
+            clic("Generar Explosion de Requerimientos", 355, 397)
+            grabar = c.esperar("clic", "frmMov_ExplosionesExp", corrida)
+            t["explosion"].append(c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar)
         finally:
             c.terminar()
         # The bare Qt program to its window painted.
@@ -165,6 +207,11 @@ def main():
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     from medidas import leer
     solo = leer(salida)[("BM_LoginSentencias", "")].minimo / 1000
+    subprocess.run([os.path.join(BIN, "bench_explosion"), "--benchmark_filter=^BM_Explosion1000Lineas/",
+                    f"--benchmark_repetitions={REPS}", "--benchmark_format=json", f"--benchmark_out={salida}"],
+                   env=dict(os.environ, QX_BENCH_BD=base), check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    llamadas = leer(salida)[("BM_Explosion1000Lineas", "")].minimo / 1000
     os.unlink(salida)
     shutil.rmtree(home, ignore_errors=True)
 
@@ -176,6 +223,8 @@ def main():
          f"({m['login']:.2f} s vs {solo:.2f} s its statements alone)")
     fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
          f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
+    fila("explosion 1000 lineas en su ventana", m["explosion"] / llamadas, 2,
+         f"({m['explosion']:.2f} s Grabar to its box vs {llamadas:.2f} s its calls alone)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
          f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass)")
 
