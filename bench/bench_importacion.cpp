@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <xlsxwriter.h>
@@ -39,23 +41,33 @@ QTemporaryDir& carpeta()
     return dir;
 }
 
-// Rows 2 to 100,000, each with a presentation of its own; row 100,001 is not read.
+// Rows 2 to 100,000; row 100,001 is not read. `distintas`: each row names a presentation of its own (the
+// requisition), else the rows cycle over nine seeded presentations (the template).
+QString escribirLibro(const QString& nombre, bool distintas)
+{
+    const QString r = QDir(carpeta().path()).filePath(nombre);
+    lxw_workbook* wb = workbook_new(r.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    worksheet_write_string(ws, 0, 0, "IdPresentacion", nullptr);
+    worksheet_write_string(ws, 0, 1, "Cantidad", nullptr);
+    for (int f = 1; f <= kFilas; ++f) {
+        worksheet_write_number(ws, f, 0, distintas ? kPrimeraPresentacion + f : 301 + f % 9, nullptr);
+        worksheet_write_number(ws, f, 1, 1 + f % 50, nullptr);
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+        throw std::runtime_error("workbook_close failed");
+    return r;
+}
+
 const QString& libro()
 {
-    static const QString ruta = [] {
-        const QString r = QDir(carpeta().path()).filePath(QStringLiteral("req.xlsx"));
-        lxw_workbook* wb = workbook_new(r.toUtf8().constData());
-        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-        worksheet_write_string(ws, 0, 0, "IdPresentacion", nullptr);
-        worksheet_write_string(ws, 0, 1, "Cantidad", nullptr);
-        for (int f = 1; f <= kFilas; ++f) {
-            worksheet_write_number(ws, f, 0, kPrimeraPresentacion + f, nullptr);
-            worksheet_write_number(ws, f, 1, 1 + f % 50, nullptr);
-        }
-        if (workbook_close(wb) != LXW_NO_ERROR)
-            throw std::runtime_error("workbook_close failed");
-        return r;
-    }();
+    static const QString ruta = escribirLibro(QStringLiteral("req.xlsx"), true);
+    return ruta;
+}
+
+const QString& libroPlantilla()
+{
+    static const QString ruta = escribirLibro(QStringLiteral("plantilla.xlsx"), false);
     return ruta;
 }
 
@@ -93,7 +105,7 @@ int importarRequisicion()
 // The plan window's own loop, on master plan 1 (no orders yet); column C, the notes, is empty.
 int importarPlantilla()
 {
-    const HojaXlsx hoja = HojaXlsx::abrir(libro());
+    const HojaXlsx hoja = HojaXlsx::abrir(libroPlantilla());
     EnvioPorLotes lote([](const db::NamedQuery& q) { return Ejecutar(q); });
     ImportarLineasPlan(hoja, 1, lote);
     return lote.guardadas();
@@ -111,7 +123,11 @@ public:
                                            .text(QStringLiteral("Valor"), QStringLiteral("1"));
               while (!parar_) {
                   const auto t0 = std::chrono::steady_clock::now();
-                  backend.call(c);
+                  try {
+                      backend.call(c);
+                  } catch (const std::exception&) {
+                      ++fallidas_; // refused after waiting: the wait still counts
+                  }
                   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                   if (ms > maxima_)
                       maxima_ = ms;
@@ -126,46 +142,70 @@ public:
         hilo_.join();
         return maxima_;
     }
+    int fallidas() const { return fallidas_; }
 
 private:
     std::atomic<bool> parar_{false};
     std::atomic<double> maxima_{0};
+    std::atomic<int> fallidas_{0};
     std::thread hilo_;
 };
 
-void importacion(benchmark::State& state, const char* vaciar, int (*importar)())
+// `otraCopia`: with another connection's short writes meanwhile.
+void importacion(benchmark::State& state, const char* vaciar, int (*importar)(), bool otraCopia)
 {
     libro();
+    libroPlantilla();
     gConexion = db::cadenaConexion(QStringLiteral("file:") + baseDatos());
     double espera = 0;
+    int fallidas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Forms::descargarTodas();
-        standin::Servidor(baseDatos()).query(QString::fromLatin1(vaciar));
-        OtraCopia otra;
+        try {
+            standin::Servidor(baseDatos()).query(QString::fromLatin1(vaciar));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        std::optional<OtraCopia> otra;
+        if (otraCopia)
+            otra.emplace();
         state.ResumeTiming();
-        const int guardadas = importar();
+        int guardadas = -1;
+        try {
+            guardadas = importar();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            state.SkipWithError(e.what());
+        }
         state.PauseTiming();
-        espera = otra.terminar();
+        if (otra) {
+            espera = otra->terminar();
+            fallidas = otra->fallidas();
+        }
         state.ResumeTiming();
         if (guardadas != kFilas - 1)
             state.SkipWithError("rows stored");
     }
     // Of this repetition; the script takes the longest over all of them.
-    state.counters["espera_ms"] = espera;
+    if (otraCopia) {
+        state.counters["espera_ms"] = espera;
+        state.counters["escrituras_fallidas"] = fallidas;
+    }
     Forms::descargarTodas();
     db::vaciarPool();
 }
 
 void BM_ImportarRequisicion100000Filas(benchmark::State& state)
 {
-    importacion(state, "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion);
+    importacion(state, "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion, true);
 }
 BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 void BM_ImportarPlantillaPlan100000Filas(benchmark::State& state)
 {
-    importacion(state, "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla);
+    importacion(state, "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla, false);
 }
 BENCHMARK(BM_ImportarPlantillaPlan100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 

@@ -90,6 +90,19 @@ INSERT INTO ProduccionReq (IdReqProduccion, Fecha, Descripcion, Estado, IdExplos
 INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad)
  SELECT 900000, IdPresentacion, 10 + IdPresentacion % 90 FROM Presentaciones WHERE IdPresentacion > 900000;
 DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion = 4;
+-- Order 1014 (editable) with 500 presentation lines of its formula, the newest order: the list's first row.
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
+ INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)
+ SELECT 910000 + i, p.IdArticulo, p.IdTipoArticulo, 'PRESENTACION ORDEN ' || i, p.Factor, 1
+ FROM n, Presentaciones p WHERE p.IdPresentacion = 301;
+INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion)
+ SELECT v.IdFormula, p.IdPresentacion FROM Presentaciones p, PRODUCCIONORDENENC o
+ JOIN FormulaVersiones v ON v.IdTabla = o.IdVersionFormula
+ WHERE o.IDORDENPRODUCCION = 1014 AND p.IdPresentacion > 910000;
+INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos)
+ SELECT 1014, IdPresentacion, 1, 1 FROM Presentaciones WHERE IdPresentacion > 910000;
+UPDATE PRODUCCIONORDENENC SET FechaCrea = datetime((SELECT MAX(FechaCrea) FROM PRODUCCIONORDENENC), '+1 hour')
+ WHERE IDORDENPRODUCCION = 1014;
 PRAGMA wal_checkpoint(TRUNCATE);
 """)
     return home
