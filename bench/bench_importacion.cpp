@@ -71,21 +71,33 @@ const QString& libroPlantilla()
     return ruta;
 }
 
-const QString& baseDatos()
+// The seeded database in a folder of its own; `presentaciones`: with the requisition workbook's presentations,
+// as finished products of the seeded articles.
+QString crearBase(const QString& nombre, bool presentaciones)
 {
-    static const QString path = [] {
-        const QString p = QDir(carpeta().path()).filePath(QStringLiteral("Importacion.db"));
-        standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
-        // The workbook's presentations, as finished products of the seeded articles.
+    QDir(carpeta().path()).mkdir(nombre);
+    const QString p = QDir(carpeta().path()).filePath(nombre + QStringLiteral("/Importacion.db"));
+    standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
+    if (presentaciones)
         standin::Servidor(p).query(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
             " INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)"
             " SELECT %2 + i, 'PT-00' || (1 + i % 3), 4, 'PRESENTACION ' || i, 1, 1 FROM n")
                                        .arg(kFilas)
                                        .arg(kPrimeraPresentacion));
-        return p;
-    }();
-    return path;
+    return p;
+}
+
+const QString& baseRequisicion()
+{
+    static const QString p = crearBase(QStringLiteral("requisicion"), true);
+    return p;
+}
+
+const QString& basePlantilla()
+{
+    static const QString p = crearBase(QStringLiteral("plantilla"), false);
+    return p;
 }
 
 // The lines window's own loop, on requisition 1 of the seeded database, then the window's reload of the lines.
@@ -114,9 +126,9 @@ int importarPlantilla()
 // Another copy's short writes during the import: one parameter saved every 20 ms; the longest wait.
 class OtraCopia {
 public:
-    OtraCopia()
-        : hilo_([this] {
-              db::StandInBackend backend(baseDatos());
+    explicit OtraCopia(const QString& base)
+        : hilo_([this, base] {
+              db::StandInBackend backend(base);
               const db::ServerCall c = db::ServerCall(QStringLiteral("zubSetParametros"))
                                            .opcion(QStringLiteral("A"))
                                            .text(QStringLiteral("Parametro"), QStringLiteral("BENCH"))
@@ -152,25 +164,25 @@ private:
 };
 
 // `otraCopia`: with another connection's short writes meanwhile.
-void importacion(benchmark::State& state, const char* vaciar, int (*importar)(), bool otraCopia)
+void importacion(benchmark::State& state, const QString& base, const char* vaciar, int (*importar)(), bool otraCopia)
 {
     libro();
     libroPlantilla();
-    gConexion = db::cadenaConexion(QStringLiteral("file:") + baseDatos());
+    gConexion = db::cadenaConexion(QStringLiteral("file:") + base);
     double espera = 0;
     int fallidas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Forms::descargarTodas();
         try {
-            standin::Servidor(baseDatos()).query(QString::fromLatin1(vaciar));
+            standin::Servidor(base).query(QString::fromLatin1(vaciar));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
         }
         std::optional<OtraCopia> otra;
         if (otraCopia)
-            otra.emplace();
+            otra.emplace(base);
         state.ResumeTiming();
         int guardadas = -1;
         try {
@@ -199,13 +211,13 @@ void importacion(benchmark::State& state, const char* vaciar, int (*importar)(),
 
 void BM_ImportarRequisicion100000Filas(benchmark::State& state)
 {
-    importacion(state, "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion, true);
+    importacion(state, baseRequisicion(), "DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion=1", importarRequisicion, true);
 }
 BENCHMARK(BM_ImportarRequisicion100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 void BM_ImportarPlantillaPlan100000Filas(benchmark::State& state)
 {
-    importacion(state, "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla, false);
+    importacion(state, basePlantilla(), "DELETE FROM ProduccionMasterPlanDetalle WHERE IdMasterPlan=1", importarPlantilla, false);
 }
 BENCHMARK(BM_ImportarPlantillaPlan100000Filas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
