@@ -1,6 +1,7 @@
 #include "composicion/Ventanas.h"
 #include "platform/DialogoArchivo.h"
 #include "platform/Estilo.h"
+#include "platform/Medicion.h"
 #include "platform/Prompts.h"
 #include "platform/core/ZonaHoraria.h"
 #include "shell/General.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     fijarZonaHoraria();
     QApplication app(argc, argv);
+    medicion::instalar();
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
     instalarEstilo();
     cargarTraduccionesQt();

@@ -9,6 +9,7 @@
 #include "db/StandInBackend.h"
 #include "server/StandIn.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,9 +24,12 @@ QTemporaryDir& carpeta()
     return dir;
 }
 
+// QX_BENCH_BD names a database already set up with explosion 1 (the runs of the real program use it).
 const QString& baseDatos()
 {
     static const QString path = [] {
+        if (const QString dada = qEnvironmentVariable("QX_BENCH_BD"); !dada.isEmpty())
+            return dada;
         const QString p = QDir(carpeta().path()).filePath(QStringLiteral("Explosion.db"));
         standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
         standin::Servidor s(p);
@@ -85,7 +89,7 @@ void BM_Explosion1000Lineas(benchmark::State& state)
         if (!explotar(backend))
             state.SkipWithError("unexpected explosion size");
 }
-BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 struct Sentencia {
     QByteArray sql;
@@ -124,7 +128,7 @@ void BM_Explosion1000Lineas_SqliteDesnudo(benchmark::State& state)
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
                  nullptr);
     const QByteArray adjuntar = "ATTACH DATABASE '"
-                                + QDir(carpeta().path()).filePath(QStringLiteral("Sistema_Zub.db")).toUtf8()
+                                + QFileInfo(baseDatos()).dir().filePath(QStringLiteral("Sistema_Zub.db")).toUtf8()
                                 + "' AS Sistema_Zub";
     sqlite3_exec(db, adjuntar.constData(), nullptr, nullptr, nullptr);
     QHash<QByteArray, sqlite3_stmt*> cache;
@@ -183,7 +187,7 @@ void BM_Explosion1000Lineas_SqliteDesnudo(benchmark::State& state)
         sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 } // namespace
 

@@ -1,17 +1,26 @@
-// The list windows opening on a plant-sized database (the demo's orders copied to about 100,000, with their
-// lines, about 220,000 stock deliveries and movements, 5,000 formulas), each against a bare peer in the same run:
-//   BM_Ventana/PM0 ... /PX1   the real window: made, loaded through its own code and shown, first screen painted
-//   BM_Peer/PM0 ... /PX1      the statements that same call ran in the stand-in (recorded once, with their
-//                             values), by bare sqlite3 with the stand-in's settings; every cell read and kept
-//                             (texts copied into QStrings), the rows put in a model-based QTableView of the
-//                             same size, first screen painted
-// PM0 is the order list, PM2 cost verification, PM1 the delivery list, PX1 the stock in plant by order.
+// The list windows whose rows grow with the plant's history, opening on a plant-sized database (the demo's
+// orders copied to about 100,000 with their lines, about 200,000 stock deliveries and movements, 10,000
+// requisitions, explosions, master plans and additional requests, 5,000 formulas), each against two bare
+// readings of the same statements in the same run:
+//   BM_Ventana/<list>   the real window: made, loaded through its own code and shown, first screen painted
+//   BM_Peer/<list>      the statements that same call ran in the stand-in (recorded once, with their values),
+//                       by bare sqlite3 with the stand-in's settings; every cell read and kept (texts copied
+//                       into QStrings), the rows put in a model-based QTableView of the same size, first
+//                       screen painted
+//   BM_Piso/<list>      the floor: the same statements by bare sqlite3, every value read natively (numbers as
+//                       numbers, texts as their bytes) and nothing kept
+// --crear_planta=PATH writes the plant-sized database to PATH and ends (for the runs of the real program).
 #include "closing/frmMov_OrdenConta.h"
 #include "db/Conexion.h"
 #include "db/StandInBackend.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
+#include "delivery/frmMov_SolProdAdicionalCon.h"
+#include "formulas/frmCat_FormulasCon.h"
 #include "orders/frmCon_ExistenciaPlanta01.h"
 #include "orders/frmMov_OrdenesCon.h"
+#include "planning/frmMov_ExplosionesCon.h"
+#include "planning/frmMov_MasterPlanCon.h"
+#include "planning/frmMov_ReqCon.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
 #include "platform/core/ZonaHoraria.h"
@@ -20,13 +29,16 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -89,45 +101,74 @@ void multiplicar(sqlite3* db, const QString& tabla, const QString& clave, const 
                  .arg(tope));
 }
 
+qint64 contar(sqlite3* db, const QString& tabla)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla).toUtf8().constData(), -1, &st, nullptr);
+    sqlite3_step(st);
+    const qint64 v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// A table whose key is its only shifted column, copied until it holds about `objetivo` rows.
+void crecer(sqlite3* db, const QString& tabla, const QString& clave, int objetivo, QHash<QString, qint64> desplazar = {})
+{
+    const qint64 n = contar(db, tabla);
+    desplazar.insert(clave, maximo(db, tabla, clave) + 1);
+    multiplicar(db, tabla, clave, desplazar, int(std::max<qint64>(1, objetivo / std::max<qint64>(n, 1) - 1)));
+}
+
 // The seeded demo database grown to plant size in one transaction; the file is checkpointed and closed
 // before the stand-in opens it.
+void crearPlanta(const QString& p)
+{
+    standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(p.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE"));
+    const qint64 orden = maximo(db, QStringLiteral("PRODUCCIONORDENENC"), QStringLiteral("IDORDENPRODUCCION")) + 1;
+    const qint64 material = maximo(db, QStringLiteral("OrdenMateriales"), QStringLiteral("IdTabla")) + 1;
+    const auto id = [&](const char* tabla) {
+        return maximo(db, QString::fromLatin1(tabla), QStringLiteral("IdTabla")) + 1;
+    };
+    const QString idTabla = QStringLiteral("IdTabla"), idOrden = QStringLiteral("IdOrdenProduccion");
+    multiplicar(db, QStringLiteral("PRODUCCIONORDENENC"), QStringLiteral("IDORDENPRODUCCION"),
+                {{QStringLiteral("IDORDENPRODUCCION"), orden}}, kCopias);
+    for (const char* t : {"OrdenPresentaciones", "OrdenCostos", "OrdenOperarios"})
+        multiplicar(db, QString::fromLatin1(t), idTabla, {{idTabla, id(t)}, {idOrden, orden}}, kCopias);
+    multiplicar(db, QStringLiteral("OrdenMateriales"), idTabla, {{idTabla, material}, {idOrden, orden}}, kCopias);
+    const qint64 entrega = id("Entregas");
+    multiplicar(db, QStringLiteral("Entregas"), idTabla,
+                {{idTabla, entrega}, {idOrden, orden}, {QStringLiteral("IdOrdenMaterial"), material}}, kCopias);
+    multiplicar(db, QStringLiteral("Movimientos"), QStringLiteral("IdMovimiento"),
+                {{QStringLiteral("IdMovimiento"), maximo(db, QStringLiteral("Movimientos"), QStringLiteral("IdMovimiento")) + 1},
+                 {idOrden, orden},
+                 {QStringLiteral("IdOrdenMaterial"), material},
+                 {QStringLiteral("IdEntrega"), entrega}},
+                kCopias);
+    // 6 formulas x 833 copies, each copied version pointing at its copied formula.
+    const qint64 formula = maximo(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula")) + 1;
+    const int copiasFormulas = 5000 / 6;
+    multiplicar(db, QStringLiteral("FormulaVersiones"), idTabla,
+                {{idTabla, id("FormulaVersiones")}, {QStringLiteral("IdFormula"), formula}}, copiasFormulas);
+    multiplicar(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula"), {{QStringLiteral("IdFormula"), formula}},
+                copiasFormulas);
+    // The planning lists and the additional requests, each request on a copied order.
+    crecer(db, QStringLiteral("ProduccionReq"), QStringLiteral("IdReqProduccion"), 10004);
+    crecer(db, QStringLiteral("ProduccionExplosion"), QStringLiteral("IdExplosion"), 10000);
+    crecer(db, QStringLiteral("ProduccionMasterPlan"), QStringLiteral("IdMasterPlan"), 10003);
+    crecer(db, QStringLiteral("SolicitudesAdicionales"), QStringLiteral("IdSolicitudAdicional"), 10000,
+           {{idOrden, orden}});
+    exec(db, QStringLiteral("COMMIT; ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)"));
+    sqlite3_close(db);
+}
+
 const QString& baseDatos()
 {
     static const QString path = [] {
         const QString p = QDir(carpeta().path()).filePath(QStringLiteral("Planta.db"));
-        standin::crearBaseDatos(p, QDateTime(QDate(2025, 3, 5), QTime(10, 30)));
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(p.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE"));
-        const qint64 orden = maximo(db, QStringLiteral("PRODUCCIONORDENENC"), QStringLiteral("IDORDENPRODUCCION")) + 1;
-        const qint64 material = maximo(db, QStringLiteral("OrdenMateriales"), QStringLiteral("IdTabla")) + 1;
-        const auto id = [&](const char* tabla) {
-            return maximo(db, QString::fromLatin1(tabla), QStringLiteral("IdTabla")) + 1;
-        };
-        const QString idTabla = QStringLiteral("IdTabla"), idOrden = QStringLiteral("IdOrdenProduccion");
-        multiplicar(db, QStringLiteral("PRODUCCIONORDENENC"), QStringLiteral("IDORDENPRODUCCION"),
-                    {{QStringLiteral("IDORDENPRODUCCION"), orden}}, kCopias);
-        for (const char* t : {"OrdenPresentaciones", "OrdenCostos", "OrdenOperarios"})
-            multiplicar(db, QString::fromLatin1(t), idTabla, {{idTabla, id(t)}, {idOrden, orden}}, kCopias);
-        multiplicar(db, QStringLiteral("OrdenMateriales"), idTabla, {{idTabla, material}, {idOrden, orden}}, kCopias);
-        const qint64 entrega = id("Entregas");
-        multiplicar(db, QStringLiteral("Entregas"), idTabla,
-                    {{idTabla, entrega}, {idOrden, orden}, {QStringLiteral("IdOrdenMaterial"), material}}, kCopias);
-        multiplicar(db, QStringLiteral("Movimientos"), QStringLiteral("IdMovimiento"),
-                    {{QStringLiteral("IdMovimiento"), maximo(db, QStringLiteral("Movimientos"), QStringLiteral("IdMovimiento")) + 1},
-                     {idOrden, orden},
-                     {QStringLiteral("IdOrdenMaterial"), material},
-                     {QStringLiteral("IdEntrega"), entrega}},
-                    kCopias);
-        // 6 formulas x 833 copies, each copied version pointing at its copied formula.
-        const qint64 formula = maximo(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula")) + 1;
-        const int copiasFormulas = 5000 / 6;
-        multiplicar(db, QStringLiteral("FormulaVersiones"), idTabla,
-                    {{idTabla, id("FormulaVersiones")}, {QStringLiteral("IdFormula"), formula}}, copiasFormulas);
-        multiplicar(db, QStringLiteral("Formulas"), QStringLiteral("IdFormula"), {{QStringLiteral("IdFormula"), formula}},
-                    copiasFormulas);
-        exec(db, QStringLiteral("COMMIT; ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)"));
-        sqlite3_close(db);
+        crearPlanta(p);
         return p;
     }();
     return path;
@@ -171,6 +212,20 @@ const std::vector<Lista>& listas()
              .opcion(QStringLiteral("02"))
              .text(QStringLiteral("Consulta"), QStringLiteral("%%")),
          [] { return mostrarVentana<frmCon_ExistenciaPlanta01>([](auto* w) { w->CargarDetalle(); }); }},
+        // Enter on the empty search.
+        {"PC0",
+         db::ServerCall(QStringLiteral("zubGetFormulas"))
+             .add(QStringLiteral("OPCION"), QStringLiteral("05"))
+             .text(QStringLiteral("CONSULTA"), QString()),
+         [] { return mostrarVentana<frmCat_FormulasCon>([](auto* w) { w->GetEnc(); }); }},
+        {"PM3", db::ServerCall(QStringLiteral("zubGetProduccionReq")).opcion(QStringLiteral("01")),
+         [] { return mostrarVentana<frmMov_ReqCon>(); }},
+        {"PM8", db::ServerCall(QStringLiteral("zubGetProduccionExplosiones")).opcion(QStringLiteral("01")),
+         [] { return mostrarVentana<frmMov_ExplosionesCon>(); }},
+        {"PM10", db::ServerCall(QStringLiteral("zubGetProduccionMasterPlan")).opcion(QStringLiteral("01")),
+         [] { return mostrarVentana<frmMov_MasterPlanCon>(); }},
+        {"PM4", db::ServerCall(QStringLiteral("zubGetProduccionAdicionales")).opcion(QStringLiteral("02")),
+         [] { return mostrarVentana<frmMov_SolProdAdicionalCon>(); }},
     };
     return v;
 }
@@ -199,10 +254,14 @@ struct Sentencia {
     QVector<db::Value> args;
 };
 
-// The statements the list's call runs in the stand-in, in order, with their values.
-std::vector<Sentencia> grabar(const db::ServerCall& c)
+// The statements the list's call runs in the stand-in, in order, with their values; recorded once per list.
+const std::vector<Sentencia>& grabar(const db::ServerCall& c)
 {
-    std::vector<Sentencia> out;
+    static std::map<QString, std::vector<Sentencia>> grabadas;
+    const QString clave = c.texto();
+    if (auto it = grabadas.find(clave); it != grabadas.end())
+        return it->second;
+    std::vector<Sentencia>& out = grabadas[clave];
     db::StandInBackend backend(baseDatos());
     backend.call(c);
     backend.servidor().fijarTestigo(
@@ -256,7 +315,7 @@ void BM_Peer(benchmark::State& state)
 {
     const Lista& l = listas()[state.range(0)];
     state.SetLabel(l.nombre);
-    const std::vector<Sentencia> sentencias = grabar(l.llamada);
+    const std::vector<Sentencia>& sentencias = grabar(l.llamada);
     sqlite3* db = nullptr;
     sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 10000);
@@ -311,14 +370,61 @@ void BM_Peer(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// The floor: every value of every row read in its own type, nothing copied or kept.
+void BM_Piso(benchmark::State& state)
+{
+    const Lista& l = listas()[state.range(0)];
+    state.SetLabel(l.nombre);
+    const std::vector<Sentencia>& sentencias = grabar(l.llamada);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    qint64 filas = 0;
+    for (auto _ : state) {
+        qint64 leidas = 0, suma = 0;
+        for (const Sentencia& s : sentencias) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
+                continue;
+            std::vector<QByteArray> textos;
+            textos.reserve(size_t(s.args.size()));
+            enlazar(st, s.args, textos);
+            const int n = sqlite3_column_count(st);
+            qint64 filasSentencia = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < n; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: suma += sqlite3_column_int64(st, c); break;
+                    case SQLITE_FLOAT: suma += qint64(sqlite3_column_double(st, c)); break;
+                    case SQLITE_NULL: break;
+                    default:
+                        suma += reinterpret_cast<quintptr>(sqlite3_column_text(st, c)) + sqlite3_column_bytes(st, c);
+                    }
+                }
+                ++filasSentencia;
+            }
+            sqlite3_finalize(st);
+            leidas = std::max(leidas, filasSentencia);
+        }
+        benchmark::DoNotOptimize(suma);
+        filas = leidas;
+    }
+    state.counters["filas"] = double(filas);
+    sqlite3_close(db);
+}
+
+// Every side of every list repeated at least 15 times; the script interleaves the repetitions and takes the
+// ratio of the minima, which a loaded machine moves far less than the medians.
 void argumentos(benchmark::internal::Benchmark* b)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < int(listas().size()); ++i)
         b->Arg(i);
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 }
 BENCHMARK(BM_Ventana)->Apply(argumentos);
 BENCHMARK(BM_Peer)->Apply(argumentos);
+BENCHMARK(BM_Piso)->Apply(argumentos);
 
 } // namespace
 
@@ -329,6 +435,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--crear_planta="))) {
+            const QString destino = a.mid(int(strlen("--crear_planta=")));
+            QFile::remove(destino);
+            crearPlanta(destino);
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -102,8 +102,8 @@ void BM_QPainterPdf500Paginas(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ReportePdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_QPainterPdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_ReportePdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_QPainterPdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 } // namespace
 

@@ -65,18 +65,23 @@ void BM_Permiso_Nuestro(benchmark::State& state)
 }
 BENCHMARK(BM_Permiso_Nuestro);
 
-// The same row read with one prepared statement, values bound as the client's texts.
+// The call's own statement (the user's row and the right) with one prepared statement, values bound as the
+// client's texts.
 void BM_Permiso_SqliteDesnudo(benchmark::State& state)
 {
     sqlite3* db = abrirDesnudo();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM Permisos WHERE IdUsuario=? AND CodigoPermiso=?", -1, &st, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT Admin, EXISTS (SELECT 1 FROM Permisos WHERE IdUsuario=?1 AND CodigoPermiso=?2)"
+                       " FROM Usuarios WHERE IdUsuario=?1 AND Estado='A'",
+                       -1, &st, nullptr);
     const QString usuario = QStringLiteral("bodega"), clave = QStringLiteral("PM1");
     for (auto _ : state) {
         const QByteArray u = usuario.toUtf8(), c = clave.toUtf8();
         sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
-        const bool hay = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 1;
+        const bool hay = sqlite3_step(st) == SQLITE_ROW
+                         && (sqlite3_column_int64(st, 0) != 0 || sqlite3_column_int64(st, 1) != 0);
         sqlite3_reset(st);
         if (!hay)
             state.SkipWithError("permiso");

@@ -57,7 +57,7 @@ void BM_LeerXlsx100000x3(benchmark::State& state)
         benchmark::DoNotOptimize(suma);
     }
 }
-BENCHMARK(BM_LeerXlsx100000x3)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LeerXlsx100000x3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 // The peer: libxlsxwriter writing the same workbook.
 void BM_EscribirXlsx100000x3(benchmark::State& state)
@@ -66,7 +66,7 @@ void BM_EscribirXlsx100000x3(benchmark::State& state)
     for (auto _ : state)
         escribir(ruta);
 }
-BENCHMARK(BM_EscribirXlsx100000x3)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EscribirXlsx100000x3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 } // namespace
 

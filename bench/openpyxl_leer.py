@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """Peer of bench_xlsx: openpyxl in read-only mode loading a workbook and reading every value.
 
-Prints the median of several runs in milliseconds; the interpreter's start is not timed."""
-import statistics
+Prints the fastest of several runs in milliseconds; the interpreter's start is not timed."""
 import sys
 import time
 
@@ -28,7 +27,7 @@ def main():
         t0 = time.perf_counter()
         leer(ruta)
         tiempos.append((time.perf_counter() - t0) * 1000)
-    print(f"{statistics.median(tiempos):.1f}")
+    print(f"{min(tiempos):.1f}")
 
 
 if __name__ == "__main__":

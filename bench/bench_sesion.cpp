@@ -1,0 +1,51 @@
+// What the login and the menu send, run alone on the database named by QX_BENCH_BD (the peer of the
+// user-felt login row): the user and password check, the company data, the published version and its
+// registration, and the menu's groups, through the client's own functions with no window shown.
+#include "db/Conexion.h"
+#include "platform/core/ZonaHoraria.h"
+#include "shell/Funciones.h"
+#include "shell/Globales.h"
+#include "shell/Login.h"
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_LoginSentencias(benchmark::State& state)
+{
+    gConexion = db::cadenaConexion(QStringLiteral("file:") + qEnvironmentVariable("QX_BENCH_BD"));
+    gModulo = QStringLiteral("QX");
+    for (auto _ : state) {
+        const db::Answer r = ValidarUsuario(QStringLiteral("admin"), QStringLiteral("admin"), gModulo, QStringLiteral("S"), 10);
+        if (r.isEmpty()) {
+            state.SkipWithError("login refused");
+            break;
+        }
+        gIdUsuario = QStringLiteral("admin");
+        CargarDatosSistema();
+        benchmark::DoNotOptimize(
+            Ejecutar(db::NamedQuery{QStringLiteral("QXVER"), QStringLiteral("SELECT QXVER FROM SYSDATA"), {}, {}}));
+        VerificarVersion(gModulo, QStringLiteral("1.0.0.475"));
+        db::ServerCall menu(QStringLiteral("zubGetMenu"));
+        menu.opcion(QStringLiteral("A")).text(QStringLiteral("IdModulo"), QStringLiteral("QX"));
+        benchmark::DoNotOptimize(Ejecutar(menu));
+    }
+    db::vaciarPool();
+}
+BENCHMARK(BM_LoginSentencias)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fijarZonaHoraria();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

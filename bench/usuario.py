@@ -1,0 +1,246 @@
+"""User-felt rows: the real program in a fresh process on the desktop this script runs on (an X server with a
+window manager), driven with real keys through xdotool, timed by the marks the program writes with QX_MEDIR
+set, each measure repeated and the fastest taken. Usage: usuario.py BIN_DIR REPETITIONS"""
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+from medidas import fila
+
+BIN, REPS = sys.argv[1], int(sys.argv[2])
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROGRAMA = os.path.join(BIN, "velmorantix-produccion")
+ENTER, SHIFT, ESPACIO = "16777220", "16777248", "32"
+
+
+class Corrida:
+    """One fresh process of a program, its marks file, and the user's keys."""
+
+    def __init__(self, home, args, programa=PROGRAMA):
+        self.marcas = tempfile.mktemp(dir=home, suffix=".marcas")
+        env = dict(os.environ, QX_HOME=home, QX_MEDIR=self.marcas)
+        self.inicio = time.time()
+        self.p = subprocess.Popen([programa] + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def lineas(self):
+        try:
+            with open(self.marcas) as f:
+                return [l.rstrip("\n").split(" ", 2) for l in f]
+        except FileNotFoundError:
+            return []
+
+    def esperar(self, evento, detalle, despues=0.0, limite=120):
+        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`."""
+        fin = time.time() + limite
+        while time.time() < fin:
+            for e, t, d in self.lineas():
+                if e == evento and d.startswith(detalle) and float(t) > despues:
+                    return float(t)
+            if self.p.poll() is not None:
+                break
+            time.sleep(0.01)
+        raise RuntimeError(f"no mark {evento} {detalle}")
+
+    def tecla_en(self, codigo, ventana, despues):
+        return self.esperar("tecla", f"{codigo} {ventana}", despues)
+
+    @staticmethod
+    def teclas(*k):
+        subprocess.run(["xdotool", "key", "--delay", "30"] + list(k), check=True)
+
+    @staticmethod
+    def escribir(texto):
+        subprocess.run(["xdotool", "type", "--delay", "10", texto], check=True)
+
+    def terminar(self):
+        self.p.terminate()
+        try:
+            self.p.wait(10)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            self.p.wait()
+        if os.path.exists(self.marcas):
+            os.unlink(self.marcas)
+
+
+def carpeta():
+    home = tempfile.mkdtemp(prefix="qx-usuario-")
+    for f in ("mAvo.ini", "QxConfig.Ini"):
+        shutil.copy(os.path.join(RAIZ, "dist", f), home)
+    subprocess.run([os.path.join(BIN, "bench_listas"), f"--crear_planta={home}/PlantaDemo.db"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Explosion 1 over one requisition of 1,000 new presentations, each in the one active fractioning formula
+    # 2 (one valid version), so that its run shows no box between its steps.
+    with sqlite3.connect(os.path.join(home, "PlantaDemo.db")) as db:
+        db.executescript("""
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+ INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)
+ SELECT 900000 + i, 'PT-00' || (1 + i % 3), 4, 'PRESENTACION ' || i, 0.5 + i % 4, 1 FROM n;
+INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion)
+ SELECT 2, IdPresentacion FROM Presentaciones WHERE IdPresentacion > 900000;
+INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad)
+ SELECT p.IdPresentacion, e.IdPresentacionEmpaque, e.Cantidad FROM Presentaciones p
+ JOIN EmpaquesPresentacion e ON e.IdPresentacion = 301 WHERE p.IdPresentacion > 900000;
+INSERT INTO ProduccionReq (IdReqProduccion, Fecha, Descripcion, Estado, IdExplosion)
+ VALUES (900000, '2025-03-05', 'BENCH', 'X', 1);
+INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad)
+ SELECT 900000, IdPresentacion, 10 + IdPresentacion % 90 FROM Presentaciones WHERE IdPresentacion > 900000;
+DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion = 4;
+-- Order 1014 (editable) with 500 presentation lines of its formula, the newest order: the list's first row.
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
+ INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)
+ SELECT 910000 + i, p.IdArticulo, p.IdTipoArticulo, 'PRESENTACION ORDEN ' || i, p.Factor, 1
+ FROM n, Presentaciones p WHERE p.IdPresentacion = 301;
+INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion)
+ SELECT v.IdFormula, p.IdPresentacion FROM Presentaciones p, PRODUCCIONORDENENC o
+ JOIN FormulaVersiones v ON v.IdTabla = o.IdVersionFormula
+ WHERE o.IDORDENPRODUCCION = 1014 AND p.IdPresentacion > 910000;
+INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos)
+ SELECT 1014, IdPresentacion, 1, 1 FROM Presentaciones WHERE IdPresentacion > 910000;
+UPDATE PRODUCCIONORDENENC SET FechaCrea = datetime((SELECT MAX(FechaCrea) FROM PRODUCCIONORDENENC), '+1 hour')
+ WHERE IDORDENPRODUCCION = 1014;
+PRAGMA wal_checkpoint(TRUNCATE);
+""")
+    return home
+
+
+def clic(ventana, x, y):
+    """A mouse click at (x, y) inside the window titled `ventana` (its windows have fixed sizes)."""
+    w = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{ventana}$"], check=True,
+                       capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", w, str(x), str(y), "click", "1"], check=True)
+
+
+def abrir_opcion(c, nombre, desde_opciones):
+    """From the menu's group list (or its option list): the search box, the option's name, Enter, then Enter on
+    the option found."""
+    c.teclas("shift+Tab" if desde_opciones else "Tab")
+    c.teclas("ctrl+a")
+    c.escribir(nombre)
+    c.teclas("Return", "Tab", "Return")
+
+
+def minimo(xs):
+    return min(xs) if xs else float("nan")
+
+
+def main():
+    home = carpeta()
+    base = os.path.join(home, "PlantaDemo.db")
+    t = {k: [] for k in ("arranque", "desnudo", "clave", "login", "pm0_primera", "pm0_otra", "px1", "px1_piso",
+                         "explosion")}
+    for _ in range(REPS):
+        # Start-up with auto-login to the menu painted; then PM0 first and again, then PX1's summary.
+        c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
+        try:
+            menu = c.esperar("pintada", "frmMenu")
+            t["arranque"].append(menu - c.inicio)
+            time.sleep(0.3)
+            abrir_opcion(c, "Ordenes de Produccion", False)
+            # The second Enter, on the option (the first ran the search).
+            enter = c.tecla_en(ENTER, "frmMenu", c.tecla_en(ENTER, "frmMenu", menu))
+            lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
+            t["pm0_primera"].append(lista - enter)
+            time.sleep(0.3)
+            c.teclas("alt+F4")
+            menu = c.esperar("pintada", "frmMenu", lista)
+            time.sleep(0.3)
+            c.teclas("Return")
+            enter = c.tecla_en(ENTER, "frmMenu", menu)
+            lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
+            t["pm0_otra"].append(lista - enter)
+            time.sleep(0.3)
+            c.teclas("alt+F4")
+            menu = c.esperar("pintada", "frmMenu", lista)
+            time.sleep(0.3)
+            abrir_opcion(c, "Existencia en Planta", True)
+            px1 = c.esperar("pintada", "frmCon_ExistenciaPlanta01", menu)
+            time.sleep(0.3)
+            c.teclas("Return")
+            c.teclas("shift")
+            enter = c.tecla_en(ENTER, "frmCon_ExistenciaPlanta01", px1)
+            fin = c.tecla_en(SHIFT, "frmCon_ExistenciaPlanta01", enter)
+            t["px1"].append(fin - enter)
+            # The explosion: PM8's list, its first row (explosion 1), "Explosion", then "Grabar" to its box.
+            time.sleep(0.3)
+            c.teclas("alt+F4")
+            menu = c.esperar("pintada", "frmMenu", fin)
+            time.sleep(0.3)
+            abrir_opcion(c, "Explosion de Requerimientos", True)
+            lista = c.esperar("pintada", "frmMov_ExplosionesCon", menu)
+            time.sleep(0.3)
+            clic("Explosion de Requerimientos", 40, 100)
+            clic("Explosion de Requerimientos", 314, 45)
+            corrida = c.esperar("pintada", "frmMov_ExplosionesExp", lista)
+            time.sleep(0.3)
+            clic("Generar Explosion de Requerimientos", 355, 397)
+            grabar = c.esperar("clic", "frmMov_ExplosionesExp", corrida)
+            t["explosion"].append(c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar)
+        finally:
+            c.terminar()
+        # The bare Qt program to its window painted.
+        d = Corrida(home, [], os.path.join(BIN, "bench_qt_desnudo"))
+        try:
+            t["desnudo"].append(d.esperar("pintada", "QTableView") - d.inicio)
+        finally:
+            d.terminar()
+        t["clave"].append(float(subprocess.run([os.path.join(BIN, "bench_qt_desnudo"), "--clave"], check=True,
+                                               capture_output=True, text=True).stdout))
+        # Login typed in: "Ingresar" to the menu painted.
+        c = Corrida(home, [])
+        try:
+            login = c.esperar("pintada", "fLogin")
+            time.sleep(0.3)
+            c.escribir("admin")
+            c.teclas("Tab")
+            c.escribir("admin")
+            c.teclas("Tab", "Tab", "space")
+            ingresar = c.tecla_en(ESPACIO, "fLogin", login)
+            t["login"].append(c.esperar("pintada", "frmMenu", ingresar) - ingresar)
+        finally:
+            c.terminar()
+        # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively.
+        with sqlite3.connect(base) as db:
+            t0 = time.perf_counter()
+            for _ in db.execute(
+                    "SELECT e.IdPresentacion, SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END),"
+                    " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU * e.CostoKU ELSE 0 END)"
+                    " FROM Entregas e JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION = e.IdOrdenProduccion"
+                    " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion"):
+                pass
+            t["px1_piso"].append(time.perf_counter() - t0)
+    # The login's and menu's statements alone, through the client's functions.
+    salida = tempfile.mktemp(suffix=".json")
+    subprocess.run([os.path.join(BIN, "bench_sesion"), f"--benchmark_repetitions={REPS}", "--benchmark_format=json",
+                    f"--benchmark_out={salida}"], env=dict(os.environ, QX_BENCH_BD=base, QT_QPA_PLATFORM="offscreen"),
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    from medidas import leer
+    solo = leer(salida)[("BM_LoginSentencias", "")].minimo / 1000
+    subprocess.run([os.path.join(BIN, "bench_explosion"), "--benchmark_filter=^BM_Explosion1000Lineas/",
+                    f"--benchmark_repetitions={REPS}", "--benchmark_format=json", f"--benchmark_out={salida}"],
+                   env=dict(os.environ, QX_BENCH_BD=base), check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    llamadas = leer(salida)[("BM_Explosion1000Lineas", "")].minimo / 1000
+    os.unlink(salida)
+    shutil.rmtree(home, ignore_errors=True)
+
+    m = {k: minimo(v) for k, v in t.items()}
+    piso = m["desnudo"] + m["clave"]
+    fila("arranque -u -p -c a menu pintado", m["arranque"] / piso, 3,
+         f"({m['arranque']:.2f} s vs {m['desnudo']:.2f} s bare Qt + {m['clave']:.2f} s password check)")
+    fila("login Ingresar a menu pintado", m["login"] / solo, 2,
+         f"({m['login']:.2f} s vs {solo:.2f} s its statements alone)")
+    fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
+         f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
+    fila("explosion 1000 lineas en su ventana", m["explosion"] / llamadas, 2,
+         f"({m['explosion']:.2f} s Grabar to its box vs {llamadas:.2f} s its calls alone)")
+    fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
+         f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass)")
+
+
+if __name__ == "__main__":
+    main()
