@@ -937,11 +937,11 @@ void FlexGrid::Select(int r1, int c1, int r2, int c2)
         col_ = c1;
     setRowSel(r2);
     setColSel(c2);
-    // Show the data part of the block as selected.
+    // Show the block as selected when it starts on a data row: the highlight is the current rows'.
     ++escribiendo_;
     clearSelection();
     const int top = std::max(std::min(r1, r2), fixedRows_), bottom = std::max(r1, r2);
-    if (bottom >= top && bottom < Rows())
+    if (r1 >= fixedRows_ && bottom >= top && bottom < Rows())
         selectionModel()->select(QItemSelection(modelo_->index(aQt(top), std::min(c1, c2)),
                                                 modelo_->index(aQt(bottom), std::max(c1, c2))),
                                  QItemSelectionModel::Select);
@@ -1068,7 +1068,7 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
         actualizarSpans();
 }
 
-bool FlexGrid::permiteEdicion(int r, int c) const
+bool FlexGrid::PermiteEdicion(int r, int c) const
 {
     return c >= fixedCols_ && ColEditable(c) && (!antesDeEditar_ || antesDeEditar_(r, c));
 }
@@ -1078,7 +1078,7 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     // The window is asked only when an edit would really start: moving the current cell is no edit.
     // AllEditTriggers is an edit asked for by a call, Qt's move to the next cell after Tab included.
     const bool abriria = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
-    if (abriria && index.isValid() && !permiteEdicion(index.row() + fixedRows_, index.column()))
+    if (abriria && index.isValid() && !PermiteEdicion(index.row() + fixedRows_, index.column()))
         return false;
     return QTableView::edit(index, trigger, event);
 }
