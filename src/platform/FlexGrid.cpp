@@ -938,10 +938,18 @@ void FlexGrid::Select(int r1, int c1, int r2, int c2)
     setRowSel(r2);
     setColSel(c2);
     // Show the block as selected when it starts on a data row: the highlight is the current rows'.
+    if (r1 >= fixedRows_)
+        MarcarBloque(r1, c1, r2, c2);
+    else
+        clearSelection();
+}
+
+void FlexGrid::MarcarBloque(int r1, int c1, int r2, int c2)
+{
     ++escribiendo_;
     clearSelection();
     const int top = std::max(std::min(r1, r2), fixedRows_), bottom = std::max(r1, r2);
-    if (r1 >= fixedRows_ && bottom >= top && bottom < Rows())
+    if (bottom >= top && bottom < Rows())
         selectionModel()->select(QItemSelection(modelo_->index(aQt(top), std::min(c1, c2)),
                                                 modelo_->index(aQt(bottom), std::max(c1, c2))),
                                  QItemSelectionModel::Select);

@@ -123,6 +123,9 @@ public:
     // Current cell (r1,c1) and selection extended to (r2,c2). A block that starts in the heading row
     // (copying a whole grid) leaves no row current and so highlights nothing.
     void Select(int r1, int c1, int r2, int c2);
+    // Shows the data part of a block as marked without making any row current (a window that keeps an
+    // exported block marked).
+    void MarcarBloque(int r1, int c1, int r2, int c2);
     // Text of the selected block: cells separated by tabs, rows by carriage returns.
     QString Clip() const;
     QString ClipBlock(int r1, int c1, int r2, int c2) const;

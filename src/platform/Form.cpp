@@ -408,12 +408,12 @@ void Form::cargar()
     if (cargado_)
         return;
     cargado_ = true;
-    cargaFallida_ = !accion([this] { Load(); });
+    accion([this] { Load(); });
 }
 
-bool Form::activar()
+void Form::activar()
 {
-    return accion([this] { Activate(); });
+    accion([this] { Activate(); });
 }
 
 bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
@@ -477,13 +477,7 @@ void Form::showEvent(QShowEvent* e)
     cargar();
     Activaciones::instancia().mostrada(this);
     Activaciones::instancia().mostradaPorPrimeraVez(this);
-    // A window whose first load failed has shown why; half filled, it would take edits it cannot keep.
-    // It closes once it is on screen (closing inside its own show would leave the system's window
-    // mapped), without its closing steps, and its opener takes the focus back.
-    if (cargaFallida_ || !activar()) {
-        descartada_ = true;
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
-    }
+    activar();
     // A fixed border: the user cannot drag it to another size (the window system is told before it maps
     // the window).
     if ((windowFlags() & Qt::MSWindowsFixedSizeDialogHint) && minimumSize() != maximumSize())
@@ -518,7 +512,7 @@ void Form::closeEvent(QCloseEvent* e)
     }
     bool cancel = false;
     // A failing closing step keeps the window open, as any failed step does.
-    if (!descartada_ && (!accion([&] { QueryUnload(cancel); }) || cancel || !accion([&] { Unload(cancel); }) || cancel)) {
+    if (!accion([&] { QueryUnload(cancel); }) || cancel || !accion([&] { Unload(cancel); }) || cancel) {
         e->ignore();
         return;
     }

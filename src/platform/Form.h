@@ -38,9 +38,8 @@ public:
     void setNavegacionEnterEsc(bool on) { navegacion_ = on; }
     bool navegacionEnterEsc() const { return navegacion_; }
 
-    // Runs Activate as the window model does (tests and windows that re-activate themselves by code);
-    // false when it failed (the failure was shown).
-    bool activar();
+    // Runs Activate as the window model does (tests and windows that re-activate themselves by code).
+    void activar();
 
     // The control of this window that had the focus last (the one to give it back to after a child closes).
     QWidget* ultimoFoco() const { return ultimoFoco_; }
@@ -69,8 +68,6 @@ private:
     bool mostrado_ = false;
     bool activadoAlMostrar_ = false; // the first show ran Activate; the focus change it causes must not
     bool cerrando_ = false;
-    bool cargaFallida_ = false;
-    bool descartada_ = false; // its first load failed: it closes without its closing steps
     bool navegacion_ = false;
     QPointer<QWidget> opener_;
     QPointer<QWidget> ultimoFoco_;
