@@ -104,6 +104,8 @@ void frmMov_ExplosionesArt::GetMaterialEmpaqueExplosion()
 QString frmMov_ExplosionesArt::ExportarExplosionArt()
 {
     FlexGrid* g = SSTab1->currentIndex() > 0 ? vsData2 : vsData;
-    // Reports nothing, whatever fails: the clipboard holds the block.
-    return xlsx::ExportarGrid(g, 0, 1, xlsx::Aviso::Silencio);
+    // Reports nothing, whatever fails: the clipboard holds the block, which stays marked in the grid.
+    const QString ruta = xlsx::ExportarGrid(g, 0, 1, xlsx::Aviso::Silencio);
+    g->MarcarBloque(0, 1, g->Rows() - 1, g->Cols() - 1);
+    return ruta;
 }

@@ -940,7 +940,15 @@ void FlexGrid::Select(int r1, int c1, int r2, int c2)
         col_ = c1;
     setRowSel(r2);
     setColSel(c2);
-    // Show the data part of the block as selected.
+    // Show the block as selected when it starts on a data row: the highlight is the current rows'.
+    if (r1 >= fixedRows_)
+        MarcarBloque(r1, c1, r2, c2);
+    else
+        clearSelection();
+}
+
+void FlexGrid::MarcarBloque(int r1, int c1, int r2, int c2)
+{
     ++escribiendo_;
     clearSelection();
     const int top = std::max(std::min(r1, r2), fixedRows_), bottom = std::max(r1, r2);
@@ -1071,7 +1079,7 @@ void FlexGrid::AppendFromAnswer(const db::Answer& a, const QStringList& columns,
         actualizarSpans();
 }
 
-bool FlexGrid::permiteEdicion(int r, int c) const
+bool FlexGrid::PermiteEdicion(int r, int c) const
 {
     return c >= fixedCols_ && ColEditable(c) && (!antesDeEditar_ || antesDeEditar_(r, c));
 }
@@ -1081,7 +1089,7 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     // The window is asked only when an edit would really start: moving the current cell is no edit.
     // AllEditTriggers is an edit asked for by a call, Qt's move to the next cell after Tab included.
     const bool abriria = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
-    if (abriria && index.isValid() && !permiteEdicion(index.row() + fixedRows_, index.column()))
+    if (abriria && index.isValid() && !PermiteEdicion(index.row() + fixedRows_, index.column()))
         return false;
     return QTableView::edit(index, trigger, event);
 }

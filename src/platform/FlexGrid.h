@@ -66,6 +66,9 @@ public:
     // An editor opens only where the column is editable and setAntesDeEditar agrees, whatever opens it
     // (a click, a key, a call, Qt's move after Tab in another editor). Tab and Shift+Tab in an open
     // editor commit it and then act as they do with no editor open.
+    // Whether an editor may open in the cell (grid terms): its column is editable and setAntesDeEditar
+    // agrees (which may note the cell's value as the edit starts).
+    bool PermiteEdicion(int row, int col) const;
     // Column of the open editor, -1 when none is open.
     int ColEditada() const;
     // Key filters of the cell editor of a column (typed and pasted text, as in the entry fields).
@@ -117,8 +120,12 @@ public:
     // highlighted. Both agree with Row() (checks of the rule above).
     int FilaVista() const;
     bool FilaResaltada(int row) const;
-    // Current cell (r1,c1) and selection extended to (r2,c2).
+    // Current cell (r1,c1) and selection extended to (r2,c2). A block that starts in the heading row
+    // (copying a whole grid) leaves no row current and so highlights nothing.
     void Select(int r1, int c1, int r2, int c2);
+    // Shows the data part of a block as marked without making any row current (a window that keeps an
+    // exported block marked).
+    void MarcarBloque(int r1, int c1, int r2, int c2);
     // Text of the selected block: cells separated by tabs, rows by carriage returns.
     QString Clip() const;
     QString ClipBlock(int r1, int c1, int r2, int c2) const;
@@ -214,8 +221,6 @@ private:
     // With no row current, makes the chosen record's row current when it lies in rows desde..hasta.
     void buscarElegida(int desde, int hasta);
     bool esClave(int col) const { return claves_.contains(col); }
-    // Asks the window (setAntesDeEditar may note the cell's value as the edit starts).
-    bool permiteEdicion(int row, int col) const;
 
     ModeloFlex* modelo_;
     int fixedRows_ = 1;

@@ -18,6 +18,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
+#include <xcb/xcb.h>
 #include <unordered_map>
 
 QString tag(const QWidget* w)
@@ -55,7 +58,7 @@ bool traerCadena(QWidget* opener)
 }
 } // namespace
 
-class Activaciones : public QObject {
+class Activaciones : public QObject, public QAbstractNativeEventFilter {
 public:
     static Activaciones& instancia()
     {
@@ -93,6 +96,7 @@ public:
         // The rest of that click may land on another window (the opener, or the desktop where a menu that
         // hid itself was) and the window manager gives that one the focus, or keeps it from the new window
         // as input that came after it: once the click is over the new window is the active one.
+        desdeApertura_.start();
         QTimer::singleShot(QApplication::doubleClickInterval() + 50, this, [this] { activarAbierta(); });
     }
 
@@ -188,14 +192,37 @@ private:
         return false;
     }
 
-    void activarAbierta()
+    // `forzar`: the window system took the focus from it, though Qt still reports it active for a while.
+    void activarAbierta(bool forzar = false)
     {
         QWidget* v = abiertaPorClic_;
-        if (v && v->isVisible() && v->isEnabled() && !v->isActiveWindow() && !QApplication::activeModalWidget() &&
+        if (v && v->isVisible() && v->isEnabled() && (forzar || !v->isActiveWindow()) && !QApplication::activeModalWidget() &&
             !QApplication::activePopupWidget()) {
             v->raise();
             v->activateWindow();
         }
+    }
+
+    // The rest of the opening click landed outside the program (on the desktop where the menu was): the
+    // window manager takes the focus from the new window at once, and keys typed then would go nowhere
+    // until the check after the double-click interval. The focus goes back as soon as it is lost.
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (!abiertaPorClic_ || tipo != "xcb_generic_event_t")
+            return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((ev->response_type & 0x7f) != XCB_FOCUS_OUT)
+            return false;
+        const auto* fuera = static_cast<const xcb_focus_out_event_t*>(mensaje);
+        if (fuera->mode != XCB_NOTIFY_MODE_NORMAL || fuera->detail == XCB_NOTIFY_DETAIL_POINTER ||
+            fuera->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            return false;
+        QWidget* v = abiertaPorClic_;
+        if (!v->windowHandle() || fuera->event != xcb_window_t(v->winId()) ||
+            desdeApertura_.elapsed() > QApplication::doubleClickInterval() + 50)
+            return false;
+        QTimer::singleShot(0, this, [this] { activarAbierta(true); });
+        return false;
     }
 
 private:
@@ -212,6 +239,7 @@ private:
                 f->ultimoFoco_ = ahora;
         });
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
     }
 
     static QWidget* widgetDe(QWindow* w)
@@ -273,6 +301,7 @@ private:
     std::pair<QEvent::Type, quint64> vistoEnVentana_{QEvent::None, 0}; // the last mouse event seen at its window
     QPointer<QWidget> ventanaDelClic_; // the window the click that opened it was in
     quint64 clicApertura_ = 0;
+    QElapsedTimer desdeApertura_;
     bool tragarSoltar_ = false;      // a press was dropped: its release goes too
 };
 

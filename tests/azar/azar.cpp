@@ -96,23 +96,9 @@ const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "999999999
 const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
-// Checks that only report by default: the rules the platform does not hold yet everywhere (an editor
-// opened by Tab in a refused column; a highlighted row other than the current one after a load).
-constexpr const char* kAvisos = "editor,fila";
-
-// A grid's protected edit entry, to ask the window whether it allows the edit of the cell under an open
-// editor: with an editor already open there Qt opens nothing more, so the question has no other effect.
-struct EdicionDeGrid : FlexGrid {
-    using FlexGrid::edit;
-};
-
-bool permiteEditar(FlexGrid* g, const QModelIndex& i)
-{
-    for (auto t : {QAbstractItemView::EditKeyPressed, QAbstractItemView::AnyKeyPressed, QAbstractItemView::DoubleClicked})
-        if (g->editTriggers() & t)
-            return (g->*(&EdicionDeGrid::edit))(i, t, nullptr);
-    return false;
-}
+// Checks that only report by default instead of failing the run: a click on a grid cell may still leave
+// a neighbour row highlighted while the current row stays where it was.
+constexpr const char* kAvisos = "fila";
 
 QString caja(const QWidget* w)
 {
@@ -422,11 +408,12 @@ protected:
                 for (QWidget* e : g->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                     if (!e->isVisible() || !esCaja(e))
                         continue;
-                    const QModelIndex i = g->indexAt(e->geometry().center());
+                    // The cell under the editor's left edge: an editor widens to the right as text is typed.
+                    const QModelIndex i = g->indexAt(QPoint(e->geometry().left() + 1, e->geometry().center().y()));
                     if (!i.isValid())
                         continue;
                     const int col = i.column(), fila = i.row() + g->FixedRows();
-                    if (!g->ColEditable(col) || !permiteEditar(g, i))
+                    if (!g->PermiteEdicion(fila, col))
                         hallar(QStringLiteral("editor"),
                                QStringLiteral("an editor is open in %1, cell %2,%3 (\"%4\"), which the window refuses")
                                    .arg(caja(g)).arg(fila).arg(col).arg(g->TextMatrix(0, col)));

@@ -122,9 +122,9 @@ TEST(VentanasEncima, AWindowOpenedByADoubleClickInTheMenuTakesTheKeysEveryTime)
     EXPECT_FALSE(p.bucleTermino);
 }
 
-// The formula printout's launcher opened the same way takes the keys typed next. Still open: on the
-// desktop the launcher is reported active with its focus in the first box, yet typed keys do not reach it.
-TEST(VentanasEncima, DISABLED_TheFormulaPrintoutLauncherOpenedByADoubleClickTakesTheKeys)
+// The formula printout's launcher opened the same way takes the keys typed next: it is small and centred,
+// so the second click of the double-click lands on the desktop where the menu was.
+TEST(VentanasEncima, TheFormulaPrintoutLauncherOpenedByADoubleClickTakesTheKeys)
 {
     if (!escritorioReal())
         GTEST_SKIP() << "needs an X server with a window manager";

@@ -207,4 +207,21 @@ TEST_F(GrillaUsuario, TabFromAnEditorCommitsAndLeavesTheGrid)
     }
 }
 
+// Copying the whole grid (an export selects it from the heading row) leaves no row current, so none is
+// highlighted either; Down then starts at the first row.
+TEST_F(GrillaUsuario, CopyingTheWholeGridLeavesNoRowCurrentNorHighlighted)
+{
+    clic(2, 2);
+    ASSERT_TRUE(w->g->FilaResaltada(2));
+    w->g->Select(0, 1, w->g->Rows() - 1, w->g->Cols() - 1);
+    EXPECT_LT(w->g->Row(), w->g->FixedRows());
+    EXPECT_EQ(w->g->FilaVista(), -1);
+    for (int r = w->g->FixedRows(); r < w->g->Rows(); ++r)
+        EXPECT_FALSE(w->g->FilaResaltada(r)) << "row " << r;
+    QTest::keyClick(w->g, Qt::Key_Down);
+    EXPECT_EQ(w->g->Row(), 1);
+    EXPECT_TRUE(w->g->FilaResaltada(1));
+    EXPECT_FALSE(w->g->FilaResaltada(2));
+}
+
 } // namespace
