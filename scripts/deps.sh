@@ -1,11 +1,12 @@
 # Debian packages the build, the tests and the program need; installed with apt when missing.
+# lld: links the shared client library and the programs several times faster than the default linker.
 # qt6-translations-l10n: Qt's own buttons and dialogs in Spanish.
 # xvfb, openbox, x11-utils, xdotool: the end-to-end tests run on an X server with a window manager, and
 # click on it as a user does.
 QX_PAQUETES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev unixodbc-dev tdsodbc
   libsqliteodbc libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev fonts-liberation
   fonts-dejavu-core qt6-translations-l10n libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils python3-openpyxl
-  xvfb openbox x11-utils xdotool)
+  xvfb openbox x11-utils xdotool lld)
 
 instalar_dependencias() {
   local faltan=()

@@ -3,6 +3,7 @@
 #include "labels/PrinterControl.h"
 #include "labels/frmSys_EtiquetasConfig.h"
 #include "orders/Comun.h"
+#include "platform/Avance.h"
 #include "platform/CajaFecha.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
@@ -339,7 +340,12 @@ private:
     {
         if (!avance_)
             return;
-        avance_->setValue(++hechas_);
+        ++hechas_;
+        // A modal dialog serves the events on every value it is given: it is given one only as often as
+        // it is worth painting, and its "Cancelar" is answered as soon.
+        if (!ritmo_.toca(hechas_ + 1, avance_->maximum()))
+            return;
+        avance_->setValue(hechas_);
         avance_->setLabelText(QStringLiteral("Imprimiendo pagina %1 de %2").arg(hechas_ + 1).arg(avance_->maximum()));
         QCoreApplication::processEvents();
         if (avance_->wasCanceled())
@@ -347,6 +353,7 @@ private:
     }
     LienzoEtiqueta& destino_;
     QPointer<QProgressDialog> avance_;
+    RitmoAvance ritmo_;
     int hechas_ = 0;
 };
 

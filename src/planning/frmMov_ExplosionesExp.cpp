@@ -125,6 +125,7 @@ frmMov_ExplosionesExp::frmMov_ExplosionesExp()
     pbAvance->setObjectName(QStringLiteral("pbAvance"));
     pbAvance->setTextVisible(false); // the bar alone, no percentage
     pbAvance->setValue(0);
+    avance_ = std::make_unique<Avance>(pbAvance, lAvance);
     btActualizar = boton(this, "btActualizar", QStringLiteral("Grabar"));
     btRegresar = boton(this, "btRegresar", QStringLiteral("Salir"));
     conectar(btActualizar, &QPushButton::clicked, this, [this] { GeneraExplosion(); });
@@ -158,10 +159,15 @@ void frmMov_ExplosionesExp::Load()
 
 void frmMov_ExplosionesExp::mostrarAvance(const QString& texto, int valor)
 {
-    lAvance->setText(texto);
-    pbAvance->setValue(valor);
-    // Painted now: the run takes no input until it ends.
-    repaint();
+    // The run takes no input until it ends: the bar and its label are painted by Avance, not the event loop.
+    avance_->mostrar(valor, texto);
+}
+
+void frmMov_ExplosionesExp::empezarPaso(const QString& paso)
+{
+    avance_->empezar();
+    lPasos->setText(paso);
+    lPasos->repaint();
 }
 
 void frmMov_ExplosionesExp::GeneraExplosion()
@@ -187,9 +193,7 @@ void frmMov_ExplosionesExp::GeneraExplosion()
     try {
         // Step 1: the presentations of the explosion, each checked against the formula preference.
         pasoActual = paso1;
-        lPasos->setText(paso1);
-        pbAvance->setValue(0);
-        repaint();
+        empezarPaso(paso1);
         {
             ConexionDelPaso cn;
             db::ServerCall c(QStringLiteral("zubSetProduccionExplosiones"));
@@ -225,13 +229,14 @@ void frmMov_ExplosionesExp::GeneraExplosion()
                         throw FalloPaso{paso1 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};
                 }
             });
+            avance_->pintar();
         }
         filaActual = 0;
 
         // Step 2: the report of the check.
         pasoActual = QStringLiteral("Paso 2 - Informe de Verificacion");
         lPasos->setText(pasoActual);
-        repaint();
+        lPasos->repaint();
         db::ServerCall c2(QStringLiteral("zubGetProduccionExplosiones"));
         c2.opcion(QStringLiteral("03")).integer(QStringLiteral("IdExplosion"), explosion);
         const db::Answer conteo = Ejecutar(c2);
@@ -252,9 +257,7 @@ void frmMov_ExplosionesExp::GeneraExplosion()
             return;
         }
         pasoActual = paso3;
-        lPasos->setText(paso3);
-        pbAvance->setValue(0);
-        repaint();
+        empezarPaso(paso3);
         {
             ConexionDelPaso cn;
             db::ServerCall c(QStringLiteral("zubGetProduccionExplosiones"));
@@ -284,11 +287,14 @@ void frmMov_ExplosionesExp::GeneraExplosion()
                         throw FalloPaso{paso3 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};
                 }
             });
+            avance_->pintar();
         }
     } catch (const FalloPaso& f) {
+        avance_->pintar();
         MensajeError(QStringLiteral("La explosion no se completo. ") + f.texto);
         return;
     } catch (const std::exception& e) {
+        avance_->pintar();
         const QString motivo = dynamic_cast<const db::DbError*>(&e) ? static_cast<const db::DbError&>(e).description()
                                                                     : QString::fromUtf8(e.what());
         const QString fila = filaActual > 0 ? QStringLiteral(", presentacion %1").arg(filaActual) : QString();

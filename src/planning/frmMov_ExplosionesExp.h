@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/Avance.h"
 #include "platform/Form.h"
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -32,4 +34,7 @@ protected:
 
 private:
     void mostrarAvance(const QString& texto, int valor);
+    void empezarPaso(const QString& paso);
+
+    std::unique_ptr<Avance> avance_;
 };

@@ -128,9 +128,31 @@ TEST_F(ExplosionesTest, RunExplodesAndResultsMatchTheFormulas)
     EXPECT_TRUE(run->oTipo[1]->isChecked());
     EXPECT_TRUE(run->lPasos->text().isEmpty());
 
+    // What the bar and its label showed when they were last painted.
+    struct UltimaPintada : QObject {
+        frmMov_ExplosionesExp* w;
+        QString texto;
+        int valor = -1;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                if (o == w->lAvance)
+                    texto = w->lAvance->text();
+                if (o == w->pbAvance)
+                    valor = w->pbAvance->value();
+            }
+            return false;
+        }
+    } pintada;
+    pintada.w = run;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run));
+    run->lAvance->installEventFilter(&pintada);
+    run->pbAvance->installEventFilter(&pintada);
     prompts.limpiar();
     nuevosEnvios();
     run->btActualizar->click();
+    EXPECT_EQ(pintada.texto, "Explosionando Presentacion 3 de 3");
+    EXPECT_EQ(pintada.valor, 3);
     // 304, 305, 306 (two formulas), 309 and the unknown 999.
     ASSERT_EQ(prompts.textos().size(), 2) << prompts.textos().join("|").toStdString();
     EXPECT_EQ(prompts.textos()[0], "Se obtuvo la siguiente informacion: \n\r\n\rPresentaciones con formula valida y activa: 3"
