@@ -16,7 +16,9 @@ if [ -f "$bin/PlantaDemo.db" ] && ! "$qxdb" "$bin/PlantaDemo.db" check; then
   echo "The previous demo database was kept as $bin/PlantaDemo.db.anterior"
 fi
 [ -f "$bin/PlantaDemo.db" ] || "$qxdb" "$bin/PlantaDemo.db" init
-for f in mAvo.ini QxConfig.Ini PlantaDemo.db PlantaDemo.db-wal PlantaDemo.db-shm PlantaDemo.db.anterior Sistema_Zub.db; do
+# Older builds left the -wal and -shm files with the default mode.
+for f in mAvo.ini QxConfig.Ini PlantaDemo.db PlantaDemo.db-wal PlantaDemo.db-shm PlantaDemo.db.anterior \
+  Sistema_Zub.db Sistema_Zub.db-wal Sistema_Zub.db-shm; do
   [ -e "$bin/$f" ] && chmod 600 "$bin/$f"
 done
 exit 0

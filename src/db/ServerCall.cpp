@@ -186,18 +186,84 @@ QString enmascararAsignaciones(const QString& texto, qsizetype* ilegible)
     return out;
 }
 
-} // namespace
-
-QString enmascararSecretos(const QString& texto, const QString& origen)
+// A login sent in an HTTP header and echoed back ("Authorization: Basic <user:password in base64>").
+void enmascararCabecera(QString& out)
 {
-    qsizetype ilegible = -1;
-    QString out = enmascararAsignaciones(texto, &ilegible);
-    // A login sent in an HTTP header and echoed back ("Authorization: Basic <user:password in base64>").
     if (out.contains(QLatin1String("authorization"), Qt::CaseInsensitive)) {
         static const QRegularExpression cabecera(QStringLiteral(R"((authorization\s*:\s*(?:basic|bearer|digest)\s+)[^\s<"&]+)"),
                                                  QRegularExpression::CaseInsensitiveOption);
         out.replace(cabecera, QStringLiteral("\\1***"));
     }
+}
+
+void enmascararRegistrados(QString& out)
+{
+    QStringList registrados;
+    {
+        const QMutexLocker cierre(&cerrojoSecretos());
+        registrados = secretos();
+    }
+    for (const QString& s : std::as_const(registrados))
+        out = enmascararValor(out, s);
+}
+
+} // namespace
+
+QString enmascararRespuesta(const QString& texto)
+{
+    // "clave = x", "@Clave 'x'", "[Pwd]=x": the '=' (or the '@' form's quote) says a value follows. Only
+    // horizontal blanks: a value never starts on the next line.
+    static const QRegularExpression nombre(
+        QStringLiteral(R"((@[ \t\p{Zs}]*\[?)?(?<![A-Za-z0-9_])(?:contrasena|clave[A-Za-z0-9_]*|pin|nueva|password|pwd)(?![A-Za-z0-9_])\]?[ \t\p{Zs}]*(=?)[ \t\p{Zs}]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto esFinDeLinea = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    QString out;
+    qsizetype desde = 0;
+    auto it = nombre.globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        qsizetype i = m.capturedEnd(0);
+        if (m.capturedStart(0) < desde)
+            continue; // inside a value already masked
+        if (i < texto.size() && texto[i] == QLatin1Char('N') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\''))
+            ++i;
+        const QChar c = i < texto.size() ? texto[i] : QChar();
+        const bool comillas = c == QLatin1Char('\'') || c == QLatin1Char('"');
+        if (m.capturedLength(2) == 0 && !(m.capturedLength(1) > 0 && comillas))
+            continue; // a name without a value: "la clave 'x'" names it, "@Clave" alone is a parameter
+        qsizetype inicio = i;
+        qsizetype fin = i;
+        if (comillas) {
+            inicio = i + 1;
+            fin = inicio;
+            while (fin < texto.size() && texto[fin] != c && !esFinDeLinea(texto[fin]))
+                ++fin;
+            if (fin >= texto.size() || texto[fin] != c) {
+                // No closing quote on its line: the value may hold blanks, so it runs to the next tag.
+                fin = inicio;
+                while (fin < texto.size() && texto[fin] != QLatin1Char('<') && !esFinDeLinea(texto[fin]))
+                    ++fin;
+            }
+        } else {
+            while (fin < texto.size() && !QStringView(u"'\"<&,;\r\n").contains(texto[fin]) && !texto[fin].isSpace())
+                ++fin;
+            if (fin == inicio)
+                continue;
+        }
+        out += texto.mid(desde, inicio - desde) + QStringLiteral("***");
+        desde = fin;
+    }
+    out += texto.mid(desde);
+    enmascararCabecera(out);
+    enmascararRegistrados(out);
+    return out;
+}
+
+QString enmascararSecretos(const QString& texto, const QString& origen)
+{
+    qsizetype ilegible = -1;
+    QString out = enmascararAsignaciones(texto, &ilegible);
+    enmascararCabecera(out);
     if (!origen.isEmpty()) {
         qsizetype desdeOrigen = -1;
         enmascararAsignaciones(origen, &desdeOrigen);
@@ -229,13 +295,7 @@ QString enmascararSecretos(const QString& texto, const QString& origen)
                     out.replace(forma, QStringLiteral("***"));
         }
     }
-    QStringList registrados;
-    {
-        const QMutexLocker cierre(&cerrojoSecretos());
-        registrados = secretos();
-    }
-    for (const QString& s : std::as_const(registrados))
-        out = enmascararValor(out, s);
+    enmascararRegistrados(out);
     return out;
 }
 

@@ -69,6 +69,11 @@ struct NamedQuery {
 // Every secret registered with registrarSecreto is masked too, in any letter case, whatever text quotes it.
 QString enmascararSecretos(const QString& texto, const QString& origen = {});
 
+// A text that is not a statement (a remote side's answer, a message): only the value after a secret's
+// name is masked, up to its closing quote or, unquoted, to the next blank, quote, '<', '&', ',' or ';';
+// the rest of the text is kept as it is. The login header and the registered secrets are masked too.
+QString enmascararRespuesta(const QString& texto);
+
 // A secret read from the settings (an FTP password, the certifier's password, a database password):
 // from now on enmascararSecretos masks it wherever it appears. Values shorter than 4 characters are
 // not taken (they would mask ordinary words); their key=value forms are masked all the same.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -158,7 +159,14 @@ frmCat_LotesDocumentosData::frmCat_LotesDocumentosData()
     v->addLayout(botones);
 
     conectar(btExaminar, &QPushButton::clicked, this, [this] { Examinar(); });
-    conectar(btActualizar, &QPushButton::clicked, this, [this] { Grabar(); });
+    connect(btActualizar, &QPushButton::clicked, this, [this] {
+        const QPointer<frmCat_LotesDocumentosData> yo(this);
+        accion([this] { Grabar(); });
+        // A close asked for during the upload: whatever came of the save, the window closes once the
+        // user has read about it.
+        if (yo && cerrarAlTerminar_ && isVisible())
+            close();
+    });
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });
     ftp_.progreso = [this](int pct) {
         pbCarga->setValue(pct);
@@ -316,8 +324,6 @@ void frmCat_LotesDocumentosData::Grabar()
         bloquearEdicion(false);
         if (!subido) {
             pbCarga->setValue(0);
-            if (cerrarAlTerminar_)
-                close();
             return;
         }
     }

@@ -262,7 +262,7 @@ QString Ftp::sinClave(QString texto) const
 {
     // Whatever the server echoes: the password as typed, and any other secret of the settings.
     texto = db::enmascararValor(texto, clave);
-    return db::enmascararSecretos(texto);
+    return db::enmascararRespuesta(texto);
 }
 
 void Ftp::ejecutar(Fallo fallo, bool carpeta)

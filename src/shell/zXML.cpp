@@ -237,7 +237,26 @@ bool EnvioHttp::enviar(const QString& direccion, const QList<QPair<QByteArray, Q
             case CURLE_COULDNT_CONNECT:
             case CURLE_COULDNT_RESOLVE_HOST:
             case CURLE_COULDNT_RESOLVE_PROXY: out.fallo = RespuestaHttp::Fallo::Conexion; break;
-            case CURLE_OPERATION_TIMEDOUT: out.fallo = RespuestaHttp::Fallo::Tiempo; break;
+            case CURLE_OPERATION_TIMEDOUT: {
+                // Out of time before a connection was made is a failed connection, not a late answer.
+                curl_off_t conectado = 0;
+                curl_easy_getinfo(e->curl, CURLINFO_CONNECT_TIME_T, &conectado);
+                out.fallo = conectado > 0 ? RespuestaHttp::Fallo::Tiempo : RespuestaHttp::Fallo::Conexion;
+                break;
+            }
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CERTPROBLEM:
+            case CURLE_SSL_CIPHER:
+            case CURLE_SSL_CACERT_BADFILE:
+            case CURLE_SSL_CRL_BADFILE:
+            case CURLE_SSL_ISSUER_ERROR:
+            case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            case CURLE_SSL_INVALIDCERTSTATUS:
+            case CURLE_SSL_CLIENTCERT:
+            case CURLE_SSL_ENGINE_NOTFOUND:
+            case CURLE_SSL_ENGINE_SETFAILED:
+            case CURLE_SSL_ENGINE_INITFAILED: out.fallo = RespuestaHttp::Fallo::Segura; break;
             case CURLE_SEND_ERROR:
             case CURLE_RECV_ERROR:
             case CURLE_GOT_NOTHING:
@@ -562,7 +581,7 @@ void zXML::InCae()
         Endpoint, {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", direccion.toUtf8()}}, cuerpo, LimiteRespuesta,
         [this](const RespuestaHttp& r) { accion([&] { terminar(r); }); }, &error);
     if (!enviado) {
-        MensajeError(db::enmascararSecretos(error));
+        MensajeError(db::enmascararRespuesta(error));
         return;
     }
     cInfile->setEnabled(false);
@@ -582,7 +601,7 @@ void zXML::terminar(const RespuestaHttp& r)
     const QString login =
         clave.isEmpty() ? QString() : QString::fromLatin1((url.userName() + QLatin1Char(':') + clave).toUtf8().toBase64());
     auto sinSecretos = [clave, login](const QString& t) {
-        QString s = db::enmascararValor(db::enmascararSecretos(t), clave);
+        QString s = db::enmascararValor(db::enmascararRespuesta(t), clave);
         return login.isEmpty() ? s : db::enmascararValor(s, login);
     };
     if (!r.error.isEmpty()) {
@@ -591,6 +610,9 @@ void zXML::terminar(const RespuestaHttp& r)
         QString que;
         switch (r.fallo) {
         case RespuestaHttp::Fallo::Conexion: que = QStringLiteral("No se pudo conectar con el certificador %1"); break;
+        case RespuestaHttp::Fallo::Segura:
+            que = QStringLiteral("No se pudo establecer una conexion segura con el certificador %1");
+            break;
         case RespuestaHttp::Fallo::Tiempo: que = QStringLiteral("El certificador %1 no respondio a tiempo"); break;
         case RespuestaHttp::Fallo::Cortada:
             que = QStringLiteral("Se corto la conexion con el certificador %1 antes de recibir su respuesta");

@@ -22,9 +22,9 @@ QString sinCredenciales(const QString& direccion);
 // `error` is empty when an answer came back (whatever its status), else it says why none did.
 // `cortada`: the answer went on past the limit; `cuerpo` holds the bytes that came up to it.
 struct RespuestaHttp {
-    // Why no answer came: the certifier could not be reached, it did not answer in time, the
-    // connection broke, or anything else.
-    enum class Fallo { Ninguno, Conexion, Tiempo, Cortada, Otro };
+    // Why no answer came: the certifier could not be reached, no secure connection came up, it did not
+    // answer in time, the connection broke, or anything else.
+    enum class Fallo { Ninguno, Conexion, Segura, Tiempo, Cortada, Otro };
     long estado = 0;
     QByteArray cuerpo;
     QByteArray tipo; // Content-Type, which may name the charset

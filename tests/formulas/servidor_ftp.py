@@ -4,6 +4,7 @@
 # --modo picks a misbehaviour:
 #   cortar:N   drops the data connection once N bytes of an upload arrived (426)
 #   lleno:N    likewise, its disk full: "426 ... No space left on device"
+#   falta:N    likewise, answered "452 Insufficient storage space"
 #   callado:N  likewise, but holds that answer for half a minute; half a second after the cut it
 #              creates the file <root>/cortado
 #   sentado    takes every byte of an upload and then never gives its final answer
@@ -81,6 +82,8 @@ def main():
     elif modo.startswith("lleno:"):
         Handler.dtp_handler = dtp_con_limite(
             int(modo.split(":")[1]), False, "426 Connection closed; transfer aborted: No space left on device.")
+    elif modo.startswith("falta:"):
+        Handler.dtp_handler = dtp_con_limite(int(modo.split(":")[1]), False, "452 Insufficient storage space in system.")
     elif modo.startswith("callado:"):
         Handler.dtp_handler = dtp_con_limite(
             int(modo.split(":")[1]), False, "426 Connection closed; transfer aborted: No space left on device.", 30,

@@ -448,6 +448,8 @@ TEST_F(DocumentosTest, UploadFailuresSayWhatHappenedLeaveNoFileAndRecordNothing)
          "La transferencia del archivo se corto antes de terminar; no se grabo nada.\n\n", ""},
         {"disk filled during the transfer", true, "lleno:300000", "pr4512QA", "",
          "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "No space left"},
+        {"disk filled, answered 452", true, "falta:300000", "pr4512QA", "",
+         "El servidor de documentos no tiene espacio para el archivo; no se grabo nada.\n\n", "452"},
     };
     frmCat_LotesDocumentos* l = abrirLista();
     QDir().mkpath(raizFtp + "/docformulas/11");

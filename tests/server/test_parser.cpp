@@ -204,6 +204,22 @@ TEST(ParsearExec, ComillasRarasNoDejanVerElSecreto)
             EXPECT_FALSE(standin::enmascararMensaje(mensaje, c.texto).contains(QStringLiteral("reto1")));
         }
     }
+    // A remote side's answer is not a statement: only the value goes, the rest is kept as it came.
+    const QString cola = QStringLiteral("<big>") + QString(5000, QLatin1Char('A')) + QStringLiteral("</big></r>");
+    const std::pair<QString, QString> respuestas[] = {
+        {"<r><m>La clave='Secreto1' no es valida.</m>" + cola, "<r><m>La clave='***' no es valida.</m>" + cola},
+        {"password = Secreto1. Luego siga\nla linea 2", "password = *** Luego siga\nla linea 2"},
+        {"<r>PIN='' invalido</Respuesta>" + cola, "<r>PIN='***' invalido</Respuesta>" + cola},
+        {"<m>Contrasena=\"Sec reto1\" rechazada</m>", "<m>Contrasena=\"***\" rechazada</m>"},
+        {"<m>clave='Sec reto1</m><n>sigue</n>", "<m>clave='***</m><n>sigue</n>"},
+        {"@Clave 'Secreto1', @Modulo='QX'", "@Clave '***', @Modulo='QX'"},
+        {"pwd=Secreto1&user=a;PIN=Secreto1,x", "pwd=***&user=a;PIN=***,x"},
+        {"[Clave] = N'Secreto1' ok", "[Clave] = N'***' ok"},
+        {"Authorization: Basic U2VjcmV0bzE= <x/>", "Authorization: Basic *** <x/>"},
+        {"La clave 'abc' no es valida", "La clave 'abc' no es valida"},
+    };
+    for (const auto& [texto, esperado] : respuestas)
+        EXPECT_EQ(db::enmascararRespuesta(texto).toStdString(), esperado.toStdString()) << texto.left(60).toStdString();
 }
 
 TEST(LeerFecha, FormasAceptadas)

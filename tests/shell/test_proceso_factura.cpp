@@ -135,6 +135,36 @@ private:
     QByteArray pedido_;
 };
 
+// A port whose queue of connections waiting to be taken is full: a new connection never comes up.
+class ServidorSaturado {
+public:
+    ServidorSaturado()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 0);
+        socklen_t n = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+        puerto = ntohs(a.sin_port);
+        relleno_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(relleno_, reinterpret_cast<sockaddr*>(&a), sizeof a); // never taken: it fills the queue
+    }
+    ~ServidorSaturado()
+    {
+        ::close(relleno_);
+        ::close(fd_);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/ws").arg(puerto); }
+    int puerto = 0;
+
+private:
+    int fd_ = -1;
+    int relleno_ = -1;
+};
+
 QByteArray respuestaHttp(const QByteArray& estado, const QByteArray& cuerpo)
 {
     return "HTTP/1.1 " + estado + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
@@ -243,6 +273,7 @@ TEST_F(FacturaTest, AFailedSendSaysInSpanishWhatHappenedThenLibcurlsWordsAndKeep
     ServidorHttp plano(respuestaHttp("200 OK", "<ok/>"), false);
     ServidorHttp vacio(QByteArray{}); // reads the request, then closes without a word
     CertificadorLocal mudo;            // takes the request and never answers
+    ServidorSaturado saturado;         // never lets a connection come up
     const QString url = QStringLiteral("http://127.0.0.1:%1/ws").arg(cerrado);
     const struct {
         QString direccion;
@@ -253,7 +284,9 @@ TEST_F(FacturaTest, AFailedSendSaysInSpanishWhatHappenedThenLibcurlsWordsAndKeep
         {mudo.url(), "El certificador " + mudo.url() + " no respondio a tiempo.\n\n", "timed out"},
         {vacio.url(), "Se corto la conexion con el certificador " + vacio.url() + " antes de recibir su respuesta.\n\n",
          "Empty reply from server"},
-        {plano.url("https"), "No se pudo enviar al certificador " + plano.url("https") + ".\n\n", ""}, // TLS with a server that speaks none
+        {saturado.url(), "No se pudo conectar con el certificador " + saturado.url() + ".\n\n", "timed out"},
+        {plano.url("https"), "No se pudo establecer una conexion segura con el certificador " + plano.url("https") + ".\n\n",
+         "SSL"}, // a server that speaks no TLS
         {"http://certificador.example.com/ws", "La direccion \"http://certificador.example.com/ws\" debe usar https", ""},
         {"ftp://127.0.0.1/ws", "La direccion \"ftp://127.0.0.1/ws\" no es una direccion web valida", ""},
         {"", "No se ha configurado la direccion del certificador", ""},
