@@ -71,8 +71,8 @@ const QString& libroPlantilla()
     return ruta;
 }
 
-// The seeded database in a folder of its own; `presentaciones`: with the requisition workbook's presentations,
-// as finished products of the seeded articles.
+// The seeded database in a folder of its own; `presentaciones`: with the workbooks' presentations, as finished
+// products of the seeded articles (the plant's catalogue at scale, which every line's checks read beside).
 QString crearBase(const QString& nombre, bool presentaciones)
 {
     QDir(carpeta().path()).mkdir(nombre);
@@ -96,7 +96,7 @@ const QString& baseRequisicion()
 
 const QString& basePlantilla()
 {
-    static const QString p = crearBase(QStringLiteral("plantilla"), false);
+    static const QString p = crearBase(QStringLiteral("plantilla"), true);
     return p;
 }
 

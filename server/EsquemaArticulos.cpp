@@ -31,6 +31,7 @@ CREATE TABLE Presentaciones (
     Estado TEXT NOT NULL DEFAULT 'A' CHECK (Estado IN ('A','I')),
     IdUsuarioCrea TEXT, FechaCrea DATETIME, IdUsuarioModifica TEXT, FechaModifica DATETIME);
 CREATE INDEX Presentaciones_Articulo ON Presentaciones (IdArticulo, IdTipoArticulo);
+CREATE INDEX Presentaciones_Factor ON Presentaciones (Factor);
 CREATE TABLE CostosStandard (
     IdPresentacion INTEGER NOT NULL, TipoFormula INTEGER NOT NULL CHECK (TipoFormula IN (1,2)), CostoS REAL NOT NULL,
     IdUsuarioModifica TEXT, FechaModifica DATETIME, PRIMARY KEY (IdPresentacion, TipoFormula));

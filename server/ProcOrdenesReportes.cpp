@@ -171,27 +171,29 @@ Answer existencia(Contexto& c, bool porOrden)
                                          " JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
                                          " WHERE od.Estado IN ('C','E','I') GROUP BY d.IdEntrega")
                         : QStringLiteral("SELECT NULL AS IdEntrega, 0 AS KU WHERE 0");
+    // Summed per group first; the presentation, its article and the filter are looked at once per group.
     const QString porOrdenCols = porOrden ? QStringLiteral(" o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha,")
                                           : QString();
+    const QString porOrdenSal = porOrden ? QStringLiteral(" s.IdOrdenProduccion, s.Fecha,") : QString();
     const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
-    const QString orden = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, a.IdArticulo, p.IdPresentacion")
+    const QString orden = porOrden ? QStringLiteral("s.IdOrdenProduccion, a.IdArticulo, p.IdPresentacion")
                                    : QStringLiteral("a.IdArticulo, p.IdPresentacion");
+    const QString ku = QStringLiteral("SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))");
     const QString sql = QStringLiteral(
-        "WITH dv AS (%1)"
-        " SELECT%2 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
+        "WITH dv AS (%1),"
+        " s AS (SELECT%2 e.IdPresentacion, %5 AS KU,"
+        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - IFNULL(dv.KU,0)*e.CostoKU) AS Costo"
+        " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
+        " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
+        " WHERE o.Estado IN ('C','E','I') GROUP BY %3 HAVING %5 > 0.00005)"
+        " SELECT%6 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
         " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
-        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))/p.Factor,4) AS Cantidad,"
-        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0)),4) AS KiloUni,"
-        " ROUND(SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - IFNULL(dv.KU,0)*e.CostoKU),4) AS Costo"
-        " FROM Entregas e JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
-        " JOIN Presentaciones p ON p.IdPresentacion=e.IdPresentacion"
+        " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
+        " FROM s JOIN Presentaciones p ON p.IdPresentacion=s.IdPresentacion"
         " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
         " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
-        " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
-        " WHERE o.Estado IN ('C','E','I')"
-        " AND (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
-        " GROUP BY %3 HAVING SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0)) > 0.00005"
-        " ORDER BY %4").arg(devueltas, porOrdenCols, grupo, orden);
+        " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
+        " ORDER BY %4").arg(devueltas, porOrdenCols, grupo, orden, ku, porOrdenSal);
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }

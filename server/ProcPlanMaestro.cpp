@@ -150,7 +150,8 @@ bool totalesSinRiesgo(Bd& bd, qint64 plan, qint64 presentacion, double cantidad)
     const double desde = dePlan("MIN(IdTabla)"), hasta = dePlan("MAX(IdTabla)");
     const double lineas = hasta >= desde && hasta > 0 ? hasta - desde + 1 : 0;
     const double cantidadMax = std::max(std::abs(dePlan("MIN(Cantidad)")), std::abs(dePlan("MAX(Cantidad)")));
-    const double factorMax = valor(QStringLiteral("SELECT MAX(ABS(Factor)) FROM Presentaciones"), {});
+    // Factors are positive: the largest is read from the end of Presentaciones_Factor, not by a pass.
+    const double factorMax = valor(QStringLiteral("SELECT MAX(Factor) FROM Presentaciones"), {});
     const double factor =
         std::abs(valor(QStringLiteral("SELECT Factor FROM Presentaciones WHERE IdPresentacion=?"), {presentacion}));
     const double unidades = lineas * cantidadMax + std::abs(cantidad);
