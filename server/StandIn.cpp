@@ -96,15 +96,16 @@ void crearBaseDatos(const QString& path, const QDateTime& reloj)
 
 namespace {
 
-// lower-cased name -> {name, definition} of every table, blanks collapsed and "IF NOT EXISTS" dropped, so that the same design
-// reads the same whichever way its statement was laid out.
+// lower-cased name -> {name, definition} of every table and index, blanks collapsed and "IF NOT EXISTS" dropped, so that
+// the same design reads the same whichever way its statement was laid out. Indexes count: a file without the ones the
+// large lists read by answers the same, but reads whole tables.
 QHash<QString, QStringList> definiciones(Bd& bd)
 {
     static const QRegularExpression blancos(QStringLiteral("\\s+"));
     static const QRegularExpression siNoExiste(QStringLiteral("\\bIF\\s+NOT\\s+EXISTS\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     QHash<QString, QStringList> out;
-    const db::Answer r = bd.consultar(QStringLiteral("SELECT name, IFNULL(sql,'') FROM sqlite_master WHERE type='table'"));
+    const db::Answer r = bd.consultar(QStringLiteral("SELECT name, IFNULL(sql,'') FROM sqlite_master WHERE type='table' OR (type='index' AND sql IS NOT NULL)"));
     for (int i = 0; i < r.rowCount(); ++i)
         out.insert(r.value(i, 0).str().toLower(),
                    {r.value(i, 0).str(),
@@ -122,7 +123,7 @@ QHash<QString, QStringList> definicionesActuales()
     return definiciones(nueva);
 }
 
-// Tables of this build that the file lacks (`cambiadas` false) or defines otherwise (true), by their names.
+// Tables and indexes of this build that the file lacks (`cambiadas` false) or defines otherwise (true), by their names.
 QStringList compararTablas(const QString& path, bool cambiadas)
 {
     const QHash<QString, QStringList> nuevas = definicionesActuales();

@@ -15,10 +15,10 @@ namespace standin {
 // Sistema_Zub.db beside it. A valid `reloj` fixes the clock before seeding (the seed's dates follow it).
 void crearBaseDatos(const QString& path, const QDateTime& reloj = {});
 
-// Tables a current company database has and the file at `path` lacks (empty when it is up to date):
+// Tables and indexes a current company database has and the file at `path` lacks (empty when it is up to date):
 // a database made by an older build of the stand-in.
 QStringList tablasQueFaltan(const QString& path);
-// Tables whose definition in the file at `path` differs from the current one (keys, columns, constraints).
+// Tables and indexes whose definition in the file at `path` differs from the current one (keys, columns, constraints).
 QStringList tablasCambiadas(const QString& path);
 
 class Servidor {

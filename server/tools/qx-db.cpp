@@ -1,7 +1,7 @@
 // qx-db: the stand-in company database from the command line.
 //   qx-db PATH init ["yyyy-MM-dd HH:mm"]   create and seed (optionally with the clock fixed first)
 //   qx-db PATH clock "2025-03-05 10:30"     fix the clock;  qx-db PATH clock now   back to local time
-//   qx-db PATH check                        exit 1 when the file lacks tables of the current stand-in or holds an older design of one
+//   qx-db PATH check                        exit 1 when the file lacks tables or indexes of the current stand-in or holds an older design of one
 //   qx-db PATH "Exec zubX @Opcion='01', …"  run a procedure call and print the answer
 //   qx-db PATH "SELECT …"                   run a plain statement and print the answer
 #include "db/DbError.h"
@@ -80,10 +80,10 @@ int main(int argc, char** argv)
             if (faltan.isEmpty() && cambiadas.isEmpty())
                 return 0;
             if (!faltan.isEmpty())
-                std::fprintf(stderr, "La base de datos %s es de una version anterior; le faltan las tablas: %s\n",
+                std::fprintf(stderr, "La base de datos %s es de una version anterior; le faltan las tablas o indices: %s\n",
                              path.toLocal8Bit().constData(), faltan.join(QStringLiteral(", ")).toLocal8Bit().constData());
             if (!cambiadas.isEmpty())
-                std::fprintf(stderr, "La base de datos %s es de una version anterior; cambio la definicion de las tablas: %s\n",
+                std::fprintf(stderr, "La base de datos %s es de una version anterior; cambio la definicion de las tablas o indices: %s\n",
                              path.toLocal8Bit().constData(), cambiadas.join(QStringLiteral(", ")).toLocal8Bit().constData());
             return 1;
         }

@@ -214,7 +214,8 @@ TEST_F(ReglasStandIn, IdsAreNeverReused)
     }
 }
 
-// qx-db check: a current file passes; a table of an older design (a key without AUTOINCREMENT) is named.
+// qx-db check: a current file passes; a table of an older design (a key without AUTOINCREMENT) and a missing index
+// (a file made before the order list read by one) are named.
 TEST_F(ReglasStandIn, CheckNoticesAnOlderTableDesign)
 {
     EXPECT_EQ(standin::tablasCambiadas(dbPath()), QStringList{});
@@ -223,6 +224,8 @@ TEST_F(ReglasStandIn, CheckNoticesAnOlderTableDesign)
     srv->query("CREATE TABLE ProduccionReqDetalle (IdTabla INTEGER PRIMARY KEY, IdReqProduccion INTEGER NOT NULL,"
                " IdPresentacion INTEGER NOT NULL, Cantidad REAL NOT NULL)");
     EXPECT_EQ(standin::tablasCambiadas(dbPath()), QStringList{"ProduccionReqDetalle"});
+    srv->query("DROP INDEX PRODUCCIONORDENENC_FechaCrea");
+    EXPECT_TRUE(standin::tablasQueFaltan(dbPath()).contains("PRODUCCIONORDENENC_FechaCrea"));
 }
 
 // Every seeded order's figures agree across the windows that show them: the delivery's rows, the order's
