@@ -96,9 +96,8 @@ const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "999999999
 const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
-// Checks that only report by default instead of failing the run: a click on a grid cell may still leave
-// a neighbour row highlighted while the current row stays where it was.
-constexpr const char* kAvisos = "fila";
+// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS): none, every check fails it.
+constexpr const char* kAvisos = "";
 
 QString caja(const QWidget* w)
 {
