@@ -421,7 +421,8 @@ protected:
         }
     }
 
-    // The highlighted row is the current one: a grid highlights only its current rows (Row to RowSel),
+    // The highlighted row is the current one: a grid highlights only its current rows (Row to RowSel; a
+    // block marked from the heading row, as an export leaves it, has no current row but rows to RowSel),
     // and its frame is on Row; a list view highlights its current item only.
     void comprobarFilas()
     {
@@ -436,7 +437,7 @@ protected:
                 const int desde = std::min(r, g->RowSel()) - g->FixedRows(), hasta = std::max(r, g->RowSel()) - g->FixedRows();
                 QString mal;
                 for (const QModelIndex& i : g->selectionModel()->selectedIndexes())
-                    if (!datos || i.row() < desde || i.row() > hasta) {
+                    if (i.row() < desde || i.row() > hasta) {
                         mal = QStringLiteral("row %1 is highlighted, the current row is %2").arg(i.row() + g->FixedRows()).arg(r);
                         break;
                     }
