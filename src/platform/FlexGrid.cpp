@@ -466,6 +466,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setMinimumSectionSize(0);
+    // A press on a heading (or a drag across headings) would highlight the whole column and move the
+    // current cell to the first row: the heading only sorts, where the grid sorts.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     setWordWrap(false);
     // Tab leaves the grid for the next control, as users of the other windows expect; arrows move the cell.
     setTabKeyNavigation(false);

@@ -96,9 +96,8 @@ const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "999999999
 const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
-// Checks that only report by default instead of failing the run: a click on a grid cell may still leave
-// a neighbour row highlighted while the current row stays where it was.
-constexpr const char* kAvisos = "fila";
+// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS): none, every check fails it.
+constexpr const char* kAvisos = "";
 
 QString caja(const QWidget* w)
 {
@@ -422,7 +421,8 @@ protected:
         }
     }
 
-    // The highlighted row is the current one: a grid highlights only its current rows (Row to RowSel),
+    // The highlighted row is the current one: a grid highlights only its current rows (Row to RowSel; a
+    // block marked from the heading row, as an export leaves it, has no current row but rows to RowSel),
     // and its frame is on Row; a list view highlights its current item only.
     void comprobarFilas()
     {
@@ -437,7 +437,7 @@ protected:
                 const int desde = std::min(r, g->RowSel()) - g->FixedRows(), hasta = std::max(r, g->RowSel()) - g->FixedRows();
                 QString mal;
                 for (const QModelIndex& i : g->selectionModel()->selectedIndexes())
-                    if (!datos || i.row() < desde || i.row() > hasta) {
+                    if (i.row() < desde || i.row() > hasta) {
                         mal = QStringLiteral("row %1 is highlighted, the current row is %2").arg(i.row() + g->FixedRows()).arg(r);
                         break;
                     }

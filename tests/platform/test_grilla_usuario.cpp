@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -144,6 +145,39 @@ TEST_F(GrillaUsuario, AClickOnTheEmptyPartChangesNothing)
     EXPECT_TRUE(g->selectionModel()->isSelected(g->currentIndex())) << "the highlight stays on the current row";
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 3);
+}
+
+// A click or double-click on a column heading neither highlights the column nor moves the current row:
+// the row actions act on stays the one the user chose, or none.
+TEST_F(GrillaUsuario, AClickOnAHeadingKeepsTheCurrentRowAndItsHighlight)
+{
+    FlexGrid* g = w->g;
+    QHeaderView* h = g->horizontalHeader();
+    struct Caso {
+        int fila; // row clicked first; 0: none current
+        int col;  // heading clicked
+        bool doble;
+    };
+    for (const Caso& c : {Caso{2, 2, false}, Caso{3, 3, true}, Caso{2, 0, false}, Caso{0, 2, false}, Caso{0, 3, true}}) {
+        if (c.fila) {
+            clic(c.fila, 2);
+        } else {
+            g->Clear();
+            for (int i = 1; i <= 3; ++i)
+                g->AddItem({QString::number(100 + i), QStringLiteral("PT-0%1").arg(i), QStringLiteral("5")}, 1);
+        }
+        const int esperada = c.fila ? c.fila : -1;
+        ASSERT_EQ(g->FilaVista(), esperada);
+        const QPoint p(h->sectionViewportPosition(c.col) + h->sectionSize(c.col) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+        if (c.doble)
+            QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, p);
+        const QString caso = QStringLiteral("row %1, heading %2%3").arg(c.fila).arg(c.col).arg(c.doble ? ", double" : "");
+        EXPECT_EQ(g->FilaVista(), esperada) << caso.toStdString();
+        EXPECT_EQ(g->Row() >= g->FixedRows() ? g->Row() : -1, esperada) << caso.toStdString();
+        for (int f = 1; f < g->Rows(); ++f)
+            EXPECT_EQ(g->FilaResaltada(f), f == esperada) << caso.toStdString() << ", highlight on row " << f;
+    }
 }
 
 // The current row is the highlighted, framed one whatever happens to the rows: removing it leaves none,
