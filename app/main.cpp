@@ -2,6 +2,7 @@
 #include "platform/DialogoArchivo.h"
 #include "platform/Estilo.h"
 #include "platform/Medicion.h"
+#include "platform/MemoriaPrevia.h"
 #include "platform/Prompts.h"
 #include "platform/core/ZonaHoraria.h"
 #include "shell/General.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     fijarZonaHoraria();
     QApplication app(argc, argv);
     medicion::instalar();
+    prepararMemoriaTrasPrimeraPintura(qsizetype(32) << 20);
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
     instalarEstilo();
     cargarTraduccionesQt();
