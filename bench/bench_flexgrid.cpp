@@ -5,6 +5,7 @@
 #include "platform/core/ZonaHoraria.h"
 #include <QApplication>
 #include <QFile>
+#include "CorrerBenchmarks.h"
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
@@ -211,13 +212,7 @@ BENCHMARK(BM_Grid_Memoria_Millon)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     fijarZonaHoraria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataformaFueraDePantalla();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrBenchmarks(argc, argv);
 }

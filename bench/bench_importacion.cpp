@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include "CorrerBenchmarks.h"
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <chrono>
@@ -227,13 +228,7 @@ int main(int argc, char** argv)
 {
     fijarZonaHoraria();
     // The import repaints between batches and the reload fills the lines window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataformaFueraDePantalla();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrBenchmarks(argc, argv);
 }

@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include "CorrerBenchmarks.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
@@ -432,8 +433,7 @@ BENCHMARK(BM_Piso)->Apply(argumentos);
 int main(int argc, char** argv)
 {
     fijarZonaHoraria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataformaFueraDePantalla();
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);

@@ -15,12 +15,17 @@
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--clave") == 0) {
-        static const char hash[] =
-            "$argon2id$v=19$m=65536,t=2,p=1$k4vbpAY2wTj0GEvE/XC7lQ$QRt2GOEk6q8Z6ZBhHSwQOA6YYzWOefQve06rL/g8qBc";
+        // One check of a password against a hash of the stand-in's strength (interactive limits); the hash is made
+        // here, before the timing, so no password of the program is written into the floor.
         if (sodium_init() < 0)
             return 1;
+        static const char clave[] = "piso";
+        char hash[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(hash, clave, sizeof clave - 1, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            return 1;
         const auto t0 = std::chrono::steady_clock::now();
-        const int rc = crypto_pwhash_str_verify(hash, "admin", 5);
+        const int rc = crypto_pwhash_str_verify(hash, clave, sizeof clave - 1);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%.6f\n", s);
         return rc == 0 ? 0 : 1;

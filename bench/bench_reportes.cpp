@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include "CorrerBenchmarks.h"
 #include <benchmark/benchmark.h>
 
 using namespace reportes;
@@ -111,13 +112,7 @@ BENCHMARK(BM_QPainterPdf500Paginas)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char** argv)
 {
     fijarZonaHoraria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataformaFueraDePantalla();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <arpa/inet.h>
+#include "CorrerBenchmarks.h"
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -174,13 +175,7 @@ BENCHMARK(BM_Despues)->Unit(benchmark::kMillisecond)->Iterations(30);
 // The window needs a QApplication; benchmarks run on the offscreen platform.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataformaFueraDePantalla();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "shell/Globales.h"
 #include "shell/Login.h"
 #include <QApplication>
+#include "CorrerBenchmarks.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,13 +40,7 @@ BENCHMARK(BM_LoginSentencias)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 int main(int argc, char** argv)
 {
     fijarZonaHoraria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plataformaFueraDePantalla();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrBenchmarks(argc, argv);
 }
