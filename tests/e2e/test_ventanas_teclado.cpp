@@ -523,6 +523,7 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Modificar_Importar", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cImpCom")}), .clase = "frmCat_FormulasVer"},
     {.nombre = "PC0_Modificar_PresentacionOptima", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), teclaEnFila("vsComponentes", "MP-001", Qt::Key_F2)}), .clase = "frmCat_FormulasPO"},
     {.nombre = "PC0_Modificar_Presentacion", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), pulsar("cPreMas")}), .clase = "frmCat_FormulasPreCon"},
+    // Presentation 303 is in no open order: its packing takes changes.
     {.nombre = "PC0_Modificar_Empaque",
      .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), fila("vsPresentaciones", "303"), pulsar("cEmpMas")}), .clase = "frmCat_FormulasEmpNew"},
     {.nombre = "Fraccionamiento_Empaque",
@@ -549,6 +550,7 @@ const Ventana kHijas[] = {
     // Planning.
     {.nombre = "PM8_Nueva_Requerimientos", .abrir = hija(delMenu("PM8"), {boton("N"), dobleClic("Requerimientos")}), .clase = "frmMov_ExplosionesReq"},
     {.nombre = "PM10_Modificar", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("M")}), .clase = "frmMov_MasterPlan01"},
+    // The replenishment plan is analysed, its lines not yet ordered; the fractioning plan's orders are confirmed.
     {.nombre = "PM10_Modificar_Generar",
      .abrir = hija(delMenu("PM10"), {fila("vsData", "PLAN DE REPOSICION"), boton("M"), pulsar("cmdGenerar")}), .clase = "frmMov_MasterPlan02"},
     {.nombre = "PM10_AutoSurtido_EntregaMP",
