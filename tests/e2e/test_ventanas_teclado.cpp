@@ -311,6 +311,27 @@ Paso esperar(const char* clase)
     };
 }
 
+// A double-click on the cell of grid `grid` in the row whose some column reads `texto`, under heading `titulo`.
+Paso dobleClicEn(const char* grid, const char* texto, const char* titulo)
+{
+    return [grid, texto, titulo] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g) << "no grid " << grid;
+        int r = -1, col = -1;
+        for (int i = g->FixedRows(); i < g->Rows() && r < 0; ++i)
+            for (int c = 0; c < g->Cols() && r < 0; ++c)
+                if (!g->RowHidden(i) && g->TextMatrix(i, c) == QString::fromUtf8(texto))
+                    r = i;
+        for (int c = 0; c < g->Cols() && col < 0; ++c)
+            if (g->TextMatrix(0, c) == QString::fromUtf8(titulo))
+                col = c;
+        ASSERT_GE(r, 0) << grid << " has no row " << texto;
+        ASSERT_GE(col, 0) << grid << " has no column " << titulo;
+        g->scrollTo(g->model()->index(r - g->FixedRows(), col));
+        dobleClicCelda(g, r, col);
+    };
+}
+
 // Steps a user takes in the window under test, one after another.
 std::function<void()> pasos(std::initializer_list<Paso> lista)
 {
@@ -502,6 +523,18 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Modificar_Importar", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cImpCom")}), .clase = "frmCat_FormulasVer"},
     {.nombre = "PC0_Modificar_PresentacionOptima", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), teclaEnFila("vsComponentes", "MP-001", Qt::Key_F2)}), .clase = "frmCat_FormulasPO"},
     {.nombre = "PC0_Modificar_Presentacion", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), pulsar("cPreMas")}), .clase = "frmCat_FormulasPreCon"},
+    // Presentation 303 is in no open order: its packing takes changes.
+    {.nombre = "PC0_Modificar_Empaque",
+     .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), fila("vsPresentaciones", "303"), pulsar("cEmpMas")}), .clase = "frmCat_FormulasEmpNew"},
+    {.nombre = "Fraccionamiento_Empaque",
+     .abrir = hija(delMenuAnterior("frmCat_Fraccionamiento"),
+                   {pulsar("Filtro1"), escribir("Consulta", ""), pulsar("cFiltro"), item("lvO", nullptr), pulsar("cSiguiente"), item("lvEM", nullptr)}),
+     .clase = "frmCat_FraccionamientoData"},
+    {.nombre = "Aperturas_Modificar_Articulo_Cantidad",
+     .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert), escribir("Articulo", ""), teclaEnItem("lvArticulos", nullptr, Qt::Key_Return),
+                                           teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
+                                           teclaEnItem("lvPresentaciones2", nullptr, Qt::Key_Return)}),
+     .clase = "frmMov_AperturasArtData"},
     {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .clase = "frmCat_FormulasCos"},
     {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
@@ -517,6 +550,12 @@ const Ventana kHijas[] = {
     // Planning.
     {.nombre = "PM8_Nueva_Requerimientos", .abrir = hija(delMenu("PM8"), {boton("N"), dobleClic("Requerimientos")}), .clase = "frmMov_ExplosionesReq"},
     {.nombre = "PM10_Modificar", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("M")}), .clase = "frmMov_MasterPlan01"},
+    // The replenishment plan is analysed, its lines not yet ordered; the fractioning plan's orders are confirmed.
+    {.nombre = "PM10_Modificar_Generar",
+     .abrir = hija(delMenu("PM10"), {fila("vsData", "PLAN DE REPOSICION"), boton("M"), pulsar("cmdGenerar")}), .clase = "frmMov_MasterPlan02"},
+    {.nombre = "PM10_AutoSurtido_EntregaMP",
+     .abrir = hija(delMenu("PM10"), {fila("vsData", "PLAN DE FRACCIONADOS"), boton("As"), dobleClicEn("vsData", "1015", "MP")}),
+     .clase = "frmMov_EntregaMPMOData"},
     {.nombre = "PM10_AutoSurtido_Auto", .abrir = hija(autoSurtido(), {pulsar("cmdAuto")}), .clase = "frmMov_MasterPlan04"},
     {.nombre = "PM11_Asignar", .abrir = hija(delMenu("PM11"), {fila("vsData", nullptr), pulsar("cmdAsignar")}), .clase = "frmMov_MasterPlanMonitor02"},
     {.nombre = "Planeacion_Detalle", .abrir = planDetalle(), .clase = "frmMov_PlaneacionDet"},
