@@ -133,7 +133,19 @@ def main():
     base = os.path.join(home, "PlantaDemo.db")
     t = {k: [] for k in ("arranque", "desnudo", "clave", "login", "pm0_primera", "pm0_otra", "px1", "px1_piso",
                          "explosion")}
+    # Each repetition starts from the same database: a run leaves its explosion exploded, and a second run of it
+    # would time other work.
+    limpia = base + ".limpia"
+    shutil.copy(base, limpia)
+
+    def restaurar():
+        for extra in ("-wal", "-shm"):
+            if os.path.exists(base + extra):
+                os.unlink(base + extra)
+        shutil.copy(limpia, base)
+
     for _ in range(REPS):
+        restaurar()
         # Start-up with auto-login to the menu painted; then PM0 first and again, then PX1's summary.
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
@@ -220,6 +232,7 @@ def main():
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     from medidas import leer
     solo = leer(salida)[("BM_LoginSentencias", "")].minimo / 1000
+    restaurar()
     subprocess.run([os.path.join(BIN, "bench_explosion"), "--benchmark_filter=^BM_Explosion1000Lineas/",
                     f"--benchmark_repetitions={REPS}", "--benchmark_format=json", f"--benchmark_out={salida}"],
                    env=dict(os.environ, QX_BENCH_BD=base), check=True, stdout=subprocess.DEVNULL,
