@@ -90,6 +90,8 @@ INSERT INTO ProduccionReq (IdReqProduccion, Fecha, Descripcion, Estado, IdExplos
 INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad)
  SELECT 900000, IdPresentacion, 10 + IdPresentacion % 90 FROM Presentaciones WHERE IdPresentacion > 900000;
 DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion = 4;
+-- The run window sends the explosion's own list of requisitions.
+UPDATE ProduccionExplosion SET Requerimientos = '900000' WHERE IdExplosion = 1;
 -- Order 1014 (editable) with 500 presentation lines of its formula, the newest order: the list's first row.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
  INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)
