@@ -23,6 +23,7 @@
 #include "orders/frmMov_OrdenesPrint.h"
 #include "planning/frmMov_Planeacion.h"
 #include "planning/frmMov_SolProdCon.h"
+#include "planning/frmMov_SolProdData.h"
 #include "planning/frmRep_Explosion.h"
 #include "shell/fLogin.h"
 #include "shell/frmMenu.h"
@@ -397,6 +398,15 @@ constexpr const char* kCostosAnchos =
     "its figure columns, each as wide as its figures and heading, are together wider than the screen: the grid scrolls sideways";
 constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
 
+// Nothing in the running program opens a production request: opened directly, as a new one.
+std::function<void()> solicitudNueva()
+{
+    return [] {
+        gBandera = true;
+        mostrar(Formulario<frmMov_SolProdData>());
+    };
+}
+
 const Ventana kVentanas[] = {
     // The menu's registry.
     {"PC0", delMenu("PC0")},
@@ -440,6 +450,7 @@ const Ventana kVentanas[] = {
     {"frmRep_Explosion", directa<frmRep_Explosion>()},
     {"zXML", directa<zXML>()},
     {"frmCat_FracCon", directa<frmCat_FracCon>()},
+    {"frmMov_SolProdData", solicitudNueva()},
 };
 
 // Every child window and dialog, opened as the user opens it from its opener; the name says the path.
@@ -545,6 +556,8 @@ const Ventana kHijas[] = {
                    {pulsar("Filtro1"), escribir("Consulta", ""), pulsar("cFiltro"), item("lvO", nullptr), pulsar("cSiguiente"), item("lvEM", nullptr)}),
      .clase = "frmCat_FraccionamientoData"},
     {.nombre = "FracCon_Detalle", .abrir = hija(directa<frmCat_FracCon>(), {fila("vsData", nullptr, true)}), .clase = "frmCat_FracDet"},
+    {.nombre = "SolProdData_Articulo", .abrir = hija(solicitudNueva(), {elegir("IdSucursal", nullptr), tecla("lvData", Qt::Key_Insert)}),
+     .clase = "frmMov_SolProdArt"},
     {.nombre = "Aperturas_Modificar_Articulo_Cantidad",
      .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert), escribir("Articulo", ""), teclaEnItem("lvArticulos", nullptr, Qt::Key_Return),
                                            teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
