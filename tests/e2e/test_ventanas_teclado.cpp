@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
 #include "shell/Despacho.h"
+#include "formulas/frmCat_FracCon.h"
 #include "formulas/frmCat_Fraccionamiento.h"
 #include "formulas/frmCat_FormulasTiposCon.h"
 #include "delivery/frmMov_AperturasCon.h"
@@ -22,6 +23,7 @@
 #include "orders/frmMov_OrdenesPrint.h"
 #include "planning/frmMov_Planeacion.h"
 #include "planning/frmMov_SolProdCon.h"
+#include "planning/frmMov_SolProdData.h"
 #include "planning/frmRep_Explosion.h"
 #include "shell/fLogin.h"
 #include "shell/frmMenu.h"
@@ -396,6 +398,15 @@ constexpr const char* kCostosAnchos =
     "its figure columns, each as wide as its figures and heading, are together wider than the screen: the grid scrolls sideways";
 constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
 
+// Nothing in the running program opens a production request: opened directly, as a new one.
+std::function<void()> solicitudNueva()
+{
+    return [] {
+        gBandera = true;
+        mostrar(Formulario<frmMov_SolProdData>());
+    };
+}
+
 const Ventana kVentanas[] = {
     // The menu's registry.
     {"PC0", delMenu("PC0")},
@@ -438,6 +449,8 @@ const Ventana kVentanas[] = {
     {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>(), "its options are clickable labels: no control takes the focus"},
     {"frmRep_Explosion", directa<frmRep_Explosion>()},
     {"zXML", directa<zXML>()},
+    {"frmCat_FracCon", directa<frmCat_FracCon>()},
+    {"frmMov_SolProdData", solicitudNueva()},
 };
 
 // Every child window and dialog, opened as the user opens it from its opener; the name says the path.
@@ -462,6 +475,18 @@ std::function<void()> autoSurtido() { return hija(delMenu("PM10"), {fila("vsData
 std::function<void()> planDetalle()
 {
     return hija(delMenuAnterior("frmMov_Planeacion"), {elegir("IdAreaProduccion", "TODAS LAS AREAS"), fila("vsData", nullptr, true)});
+}
+// The document store's addresses, as the login reads them from the company's data (the demo has none).
+Paso servidorDeDocumentos()
+{
+    return [] {
+        gXFTP = QStringLiteral("127.0.0.1");
+        gXHTTP = QStringLiteral("127.0.0.1");
+    };
+}
+std::function<void()> documentosVersion()
+{
+    return hija(datosVersion(), {servidorDeDocumentos(), pestana("SSTab1", 2), pulsar("cAdjuntos")});
 }
 std::function<void()> aperturaModificada() { return hija(directa<frmMov_AperturasCon>(), {item("lvData", nullptr)}); }
 
@@ -530,6 +555,9 @@ const Ventana kHijas[] = {
      .abrir = hija(delMenuAnterior("frmCat_Fraccionamiento"),
                    {pulsar("Filtro1"), escribir("Consulta", ""), pulsar("cFiltro"), item("lvO", nullptr), pulsar("cSiguiente"), item("lvEM", nullptr)}),
      .clase = "frmCat_FraccionamientoData"},
+    {.nombre = "FracCon_Detalle", .abrir = hija(directa<frmCat_FracCon>(), {fila("vsData", nullptr, true)}), .clase = "frmCat_FracDet"},
+    {.nombre = "SolProdData_Articulo", .abrir = hija(solicitudNueva(), {elegir("IdSucursal", nullptr), tecla("lvData", Qt::Key_Insert)}),
+     .clase = "frmMov_SolProdArt"},
     {.nombre = "Aperturas_Modificar_Articulo_Cantidad",
      .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert), escribir("Articulo", ""), teclaEnItem("lvArticulos", nullptr, Qt::Key_Return),
                                            teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
@@ -538,6 +566,9 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .clase = "frmCat_FormulasCos"},
     {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
+    {.nombre = "PC0_Modificar_DatosVersion_Documentos", .abrir = documentosVersion(), .clase = "frmCat_LotesDocumentos"},
+    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Nuevo", .abrir = hija(documentosVersion(), {boton("N")}), .clase = "frmCat_LotesDocumentosData"},
+    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Tipos", .abrir = hija(documentosVersion(), {boton("T")}), .clase = "frmCat_LotesDocumentosTipos"},
     {.nombre = "PC0_Nuevo_Articulo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo"), consulta("Articulo")}), .clase = "frmCon_ArticulosTipo"},
     {.nombre = "PC0_Modificar_NuevaVersion_Cliente", .abrir = hija(editorFormula(), {pulsar("cVersionAdd"), consulta("Cliente")}), .clase = "zConsultas"},
     {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
