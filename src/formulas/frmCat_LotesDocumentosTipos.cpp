@@ -1,4 +1,5 @@
 #include "formulas/frmCat_LotesDocumentosTipos.h"
+#include "platform/EntradaLimitada.h"
 #include "formulas/frmCat_LotesDocumentos.h"
 #include "platform/Guard.h"
 #include "platform/ListView.h"
@@ -67,7 +68,7 @@ void frmCat_LotesDocumentosTipos::Escribir(const db::ServerCall& c)
 
 void frmCat_LotesDocumentosTipos::NuevoTipoDocumento()
 {
-    const QString nombre = prompts().inputBox(QStringLiteral("Ingrese Tipo"), QStringLiteral("Tipo Documento"), QString());
+    const QString nombre = inputBoxLimitado(QStringLiteral("Ingrese Tipo"), QStringLiteral("Tipo Documento"), kMaxNombre);
     if (nombre.trimmed().isEmpty()) {
         GetTiposDocumento();
         return;
@@ -86,7 +87,7 @@ void frmCat_LotesDocumentosTipos::ModificarTipoDocumento()
     if (!it)
         return;
     const QString nombre =
-        prompts().inputBox(QStringLiteral("Ingrese Tipo"), QStringLiteral("Tipo Documento"), ListView::texto(it, 1));
+        inputBoxLimitado(QStringLiteral("Ingrese Tipo"), QStringLiteral("Tipo Documento"), kMaxNombre, ListView::texto(it, 1));
     if (nombre.trimmed().isEmpty()) {
         GetTiposDocumento();
         return;

@@ -290,10 +290,11 @@ TEST_F(DocumentosTest, DocumentTypesAreAddedRenamedAndDeletedForTheVersionKindOn
     EXPECT_EQ(ListView::texto(t->lvData->ListItem(1), 1), "FICHA TECNICA");
     EXPECT_EQ(ListView::texto(t->lvData->ListItem(2), 1), "PROCEDIMIENTO");
 
-    // A 60-character name is cut to 50; Cancel sends nothing.
+    // The box takes 50 characters: a longer answer is refused and asked again with the text as typed, and the
+    // answer within the limit is sent; Cancel sends nothing.
     const QString largo = QStringLiteral("CERTIFICADOS DE CALIDAD DEL PROVEEDOR PARA LOS LOTES DE PRUE");
     ASSERT_EQ(largo.size(), 60);
-    prompts.entradas << largo;
+    prompts.entradas << largo << largo.left(50);
     t->pulsar(QStringLiteral("N"));
     ASSERT_EQ(t->lvData->count(), 3);
     EXPECT_EQ(ListView::texto(t->lvData->ListItem(3), 1).toStdString(), largo.left(50).toStdString());
