@@ -312,15 +312,22 @@ void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, std::vector<QByte
     }
 }
 
+// The plant database opened by bare sqlite3 with the stand-in's journal mode and settings.
+sqlite3* abrirBaseDesnuda()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    return db;
+}
+
 void BM_Peer(benchmark::State& state)
 {
     const Lista& l = listas()[state.range(0)];
     state.SetLabel(l.nombre);
     const std::vector<Sentencia>& sentencias = grabar(l.llamada);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_busy_timeout(db, 10000);
-    exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    sqlite3* db = abrirBaseDesnuda();
     const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
     int filas = 0;
     for (auto _ : state) {
@@ -377,10 +384,7 @@ void BM_Piso(benchmark::State& state)
     const Lista& l = listas()[state.range(0)];
     state.SetLabel(l.nombre);
     const std::vector<Sentencia>& sentencias = grabar(l.llamada);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(baseDatos().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_busy_timeout(db, 10000);
-    exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    sqlite3* db = abrirBaseDesnuda();
     qint64 filas = 0;
     for (auto _ : state) {
         qint64 leidas = 0, suma = 0;
