@@ -304,17 +304,27 @@ int Bd::ocupada(void* p, int veces)
 
 // Open file description locks: each connection's own, seen by every other connection, in this process
 // too, and not dropped when some other descriptor of the file is closed.
+#ifdef F_OFD_SETLK
+namespace {
+// Takes (F_RDLCK) or drops (F_UNLCK) this connection's lock on the first byte of the side file.
+bool bloquearAviso(int fd, short tipo)
+{
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+} // namespace
+#endif
+
 void Bd::anunciarEspera()
 {
 #ifdef F_OFD_SETLK
     if (avisoFd_ < 0 || anunciada_)
         return;
-    struct flock fl {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    anunciada_ = ::fcntl(avisoFd_, F_OFD_SETLK, &fl) == 0;
+    anunciada_ = bloquearAviso(avisoFd_, F_RDLCK);
 #endif
 }
 
@@ -323,12 +333,7 @@ void Bd::terminarEspera()
 #ifdef F_OFD_SETLK
     if (!anunciada_)
         return;
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    ::fcntl(avisoFd_, F_OFD_SETLK, &fl);
+    bloquearAviso(avisoFd_, F_UNLCK);
     anunciada_ = false;
 #endif
 }
