@@ -2,8 +2,10 @@
 #include "platform/reportes/Documento.h"
 #include "platform/Form.h"
 #include "platform/DialogoArchivo.h"
+#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -76,6 +78,9 @@ public:
         dlg.setTextValue(propuesta);
         for (QLabel* l : dlg.findChildren<QLabel*>())
             l->setTextFormat(Qt::PlainText);
+        // Wide enough for a line of notes and for the title, which a window manager would otherwise elide.
+        const QFontMetrics fm(dlg.font());
+        dlg.setMinimumWidth(std::max(fm.averageCharWidth() * 60, fm.horizontalAdvance(titulo) + fm.height() * 8));
         return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }
 
