@@ -1,4 +1,5 @@
 #include "formulas/Formulas.h"
+#include "platform/IconosEstandar.h"
 #include "formulas/frmCat_FormulasData.h"
 #include "platform/core/Numeros.h"
 #include "shell/Globales.h"
@@ -33,7 +34,7 @@ frmCat_FormulasData* editorAbierto()
 
 QPushButton* botonCatalogo(QWidget* ventana, const char* nombre, const char* texto, QStyle::StandardPixmap icono)
 {
-    auto* b = new QPushButton(ventana->style()->standardIcon(icono), QString::fromUtf8(texto), ventana);
+    auto* b = new QPushButton(iconoEstandar(icono, ventana->style()), QString::fromUtf8(texto), ventana);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setAutoDefault(false);
     b->setMinimumHeight(40);

@@ -1,4 +1,5 @@
 #include "orders/frmMov_OrdenesFin.h"
+#include "platform/IconosEstandar.h"
 #include "orders/Comun.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "lookup/Consulta.h"
@@ -101,10 +102,10 @@ frmMov_OrdenesFin::frmMov_OrdenesFin()
     Articulo->setMinimumWidth(420);
     btActualizar = new QPushButton(QStringLiteral("Finalizar"), this);
     btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    btActualizar->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    btActualizar->setIcon(iconoEstandar(QStyle::SP_MediaStop, style()));
     btRegresar = new QPushButton(QStringLiteral("Salir"), this);
     btRegresar->setObjectName(QStringLiteral("btRegresar"));
-    btRegresar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    btRegresar->setIcon(iconoEstandar(QStyle::SP_DialogCloseButton, style()));
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

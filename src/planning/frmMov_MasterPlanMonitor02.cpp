@@ -1,4 +1,5 @@
 #include "planning/frmMov_MasterPlanMonitor02.h"
+#include "platform/IconosEstandar.h"
 #include "planning/Planificacion.h"
 #include "planning/frmMov_MasterPlanMonitor01.h"
 #include "platform/FlexGrid.h"
@@ -72,8 +73,8 @@ frmMov_MasterPlanMonitor02::frmMov_MasterPlanMonitor02()
         teclado->addWidget(cmdVal[i], posicion[i][0], posicion[i][1]);
         conectar(cmdVal[i], &QPushButton::clicked, this, [this, i] { Pulsar(i); });
     }
-    cmdVal[10]->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    cmdVal[11]->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdVal[10]->setIcon(iconoEstandar(QStyle::SP_ArrowBack, style()));
+    cmdVal[11]->setIcon(iconoEstandar(QStyle::SP_DialogApplyButton, style()));
     for (int i : {10, 11})
         cmdVal[i]->setIconSize(QSize(40, 40));
 

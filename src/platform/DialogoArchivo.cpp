@@ -1,4 +1,5 @@
 #include "platform/DialogoArchivo.h"
+#include "platform/IconosEstandar.h"
 #include "db/ArchivosBase.h"
 #include "platform/Prompts.h"
 #include <QApplication>
@@ -11,15 +12,15 @@ QIcon IconosPorNombre::icon(IconType tipo) const
 {
     QStyle* s = QApplication::style();
     switch (tipo) {
-    case Computer: return s->standardIcon(QStyle::SP_ComputerIcon);
-    case Desktop: return s->standardIcon(QStyle::SP_DesktopIcon);
-    case Trashcan: return s->standardIcon(QStyle::SP_TrashIcon);
-    case Network: return s->standardIcon(QStyle::SP_DriveNetIcon);
-    case Drive: return s->standardIcon(QStyle::SP_DriveHDIcon);
-    case Folder: return s->standardIcon(QStyle::SP_DirIcon);
+    case Computer: return iconoEstandar(QStyle::SP_ComputerIcon, s);
+    case Desktop: return iconoEstandar(QStyle::SP_DesktopIcon, s);
+    case Trashcan: return iconoEstandar(QStyle::SP_TrashIcon, s);
+    case Network: return iconoEstandar(QStyle::SP_DriveNetIcon, s);
+    case Drive: return iconoEstandar(QStyle::SP_DriveHDIcon, s);
+    case Folder: return iconoEstandar(QStyle::SP_DirIcon, s);
     case File: break;
     }
-    return s->standardIcon(QStyle::SP_FileIcon);
+    return iconoEstandar(QStyle::SP_FileIcon, s);
 }
 
 QIcon IconosPorNombre::icon(const QFileInfo& info) const

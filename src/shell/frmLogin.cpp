@@ -1,4 +1,5 @@
 #include "shell/frmLogin.h"
+#include "platform/IconosEstandar.h"
 #include "db/DbError.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
@@ -49,7 +50,7 @@ frmLogin::frmLogin()
     cSalir->setObjectName(QStringLiteral("cSalir"));
     cConexiones = new QPushButton(this);
     cConexiones->setObjectName(QStringLiteral("cConexiones"));
-    cConexiones->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cConexiones->setIcon(iconoEstandar(QStyle::SP_FileDialogDetailedView, style()));
     cConexiones->setToolTip(QStringLiteral("Administrar Conexiones"));
     for (QPushButton* b : {cIngresar, cSalir, cConexiones})
         b->setAutoDefault(false);
