@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -79,8 +80,11 @@ public:
         for (QLabel* l : dlg.findChildren<QLabel*>())
             l->setTextFormat(Qt::PlainText);
         // Wide enough for a line of notes and for the title, which a window manager would otherwise elide.
-        const QFontMetrics fm(dlg.font());
-        dlg.setMinimumWidth(std::max(fm.averageCharWidth() * 60, fm.horizontalAdvance(titulo) + fm.height() * 8));
+        // The dialog's layout sets its size from its contents, so the box carries the width.
+        if (auto* caja = dlg.findChild<QLineEdit*>()) {
+            const QFontMetrics fm(dlg.font());
+            caja->setMinimumWidth(std::max(fm.averageCharWidth() * 50, fm.horizontalAdvance(titulo) + fm.height() * 8));
+        }
         return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }
 
