@@ -159,6 +159,7 @@ CatalogoSimpleLista::CatalogoSimpleLista(const DefinicionSimple& def) : Catalogo
     vsData->setColWidth(ColTexto, 3045);
     vsData->setColWidth(ColEstado, 960);
     vsData->setColHidden(ColId, true);
+    vsData->setColsClave({ColId});
     vsData->setSeleccionPorFila(true);
     vsData->setMinimumSize(300, 300);
     conectar(vsData, &FlexGrid::dobleClic, this, [this] { Modificar(); });

@@ -73,6 +73,7 @@ frmCat_ArticulosVariaciones::frmCat_ArticulosVariaciones()
 
     vsData = rejilla(this, "vsData", {"Usuario", "Fecha", "C. Max", "C Min.", "P. Max", "P. Min.", "Margen"});
     vsData->setColHidden(1, false);
+    vsData->setColsClave({1, 2}); // who changed the ranges, and when
     vsData->setBusquedaAlEscribir(true);
     numericas(vsData, 3, 7);
     vsData->setMinimumSize(620, 200);

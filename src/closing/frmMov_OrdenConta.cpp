@@ -20,6 +20,7 @@ frmMov_OrdenConta::frmMov_OrdenConta()
     vsData = rejilla(this, "vsData",
                      {"Numero", "Fecha", "Fecha Finalizada", "Producto", "Cantidad en Kg/Uni", "Estado", "Usuario"});
     vsData->setColHidden(1, false);
+    vsData->setColsClave({1});
     numericas(vsData, 1, 1);
     numericas(vsData, 5, 5);
     vsData->setColAlignment(2, Qt::AlignCenter);

@@ -73,6 +73,7 @@ frmMov_OrdenContaDet::frmMov_OrdenContaDet()
     for (const Columna& c : kColumnas)
         titulos << QString::fromLatin1(c.titulo);
     vsData = rejilla(this, "vsData", titulos);
+    vsData->setColsClave({1});
     vsData->setOrdenarAlClic(false);
     numericas(vsData, 6, 28);
     vsData->setColAlignment(15, Qt::AlignCenter);

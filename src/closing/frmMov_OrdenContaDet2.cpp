@@ -59,6 +59,7 @@ frmMov_OrdenContaDet2::frmMov_OrdenContaDet2()
     IdOrdenProduccion->setFont(f);
     vsData = rejilla(this, "vsData", {"Info", "Valor  en Moneda Local"});
     vsData->setColHidden(1, false);
+    vsData->setColsClave({1});
     numericas(vsData, 2, 2);
     vsData->setColFormat(2, QStringLiteral("#,###.########"));
     vsData->setOrdenarAlClic(false);

@@ -274,6 +274,8 @@ void frmMov_OrdenesCierre::GetOrdenDet()
                             dos(r, i, "CantidadProducida"), dos(r, i, "KilosProducidos"),
                             r.value(i, QStringLiteral("IdBodega")).toText(), r.value(i, QStringLiteral("Bodega")).toText()});
     llenar(vsDetalle, filas);
+    // The produced quantities are entered line by line from the top: a load (and the reload after a
+    // save) starts on the first presentation, ready for Enter.
     if (vsDetalle->Rows() > 1) {
         vsDetalle->setRow(1);
         vsDetalle->setCol(1);
@@ -304,6 +306,8 @@ void frmMov_OrdenesCierre::GetMaterial(FlexGrid* g, FlexGrid* detalle, const cha
     detalle->AutoSize(1);
     if (isEnabled())
         g->setFocus();
+    // Showing a material tab starts on its first line with that line's lots; the return dialogs put
+    // back the line they came from themselves.
     if (g->Rows() > 1)
         seleccionarFila(g, 1);
 }

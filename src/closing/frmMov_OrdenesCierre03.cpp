@@ -20,6 +20,7 @@ frmMov_OrdenesCierre03::frmMov_OrdenesCierre03()
     vsData = rejilla(this, "vsData",
                      {"IdTabla", "Codigo", "Articulo", "Presentacion", "Proveedor", "Lote", "Dua", "Linea Dua", "Cantidad",
                       "Bodega"});
+    vsData->setColsClave({1});
     numericas(vsData, 9, 9);
     vsData->setColFormat(9, kCuatro);
     vsData->setMinimumSize(900, 300);

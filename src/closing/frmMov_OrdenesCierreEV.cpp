@@ -24,6 +24,7 @@ frmMov_OrdenesCierreEV::frmMov_OrdenesCierreEV()
     Consulta->setMaxLength(100);
     SeleccionarAlEntrar(Consulta);
     vsArticulos = rejilla(this, "vsArticulos", {"IdPresentacion", "Codigo", "Descripcion", "Presentacion", "Proveedor"});
+    vsArticulos->setColsClave({1});
     vsArticulos->setMinimumSize(760, 300);
     auto* v = new QVBoxLayout(this);
     v->addWidget(rotulo(this, QStringLiteral("Ingrese un criterio de Busqueda y presione Enter")));

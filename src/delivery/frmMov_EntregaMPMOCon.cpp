@@ -32,6 +32,7 @@ frmMov_EntregaMPMOCon::frmMov_EntregaMPMOCon()
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setSeleccionPorFila(true);
+    vsData->setColsClave({ColNumero});
     vsData->move(FlexGrid::twipsAPixeles(30), FlexGrid::twipsAPixeles(960));
 
     Parametro = new QLabel(this);

@@ -24,6 +24,7 @@ frmMov_Monitoreo::frmMov_Monitoreo()
     for (int c = 0; c <= ColBodega; ++c)
         vsData->setColWidth(c, anchos[c]);
     vsData->setColHidden(ColIdTabla, true);
+    vsData->setColsClave({ColIdTabla});
     vsData->setColAlignment(ColMinimo, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setSeleccionPorFila(true);
     vsData->setFixedSize(FlexGrid::twipsAPixeles(9500), FlexGrid::twipsAPixeles(4500));

@@ -77,6 +77,7 @@ frmMov_SolProdAdicionalData::frmMov_SolProdAdicionalData()
     ordenes::encabezados(vsData, {"", "Codigo", "Articulo", "Tipo", "Proveedor", "Cantidad Requerida", "Cantidad Despachada",
                                   "Esta Solicitud"});
     vsData->setColHidden(ColTabla, true);
+    vsData->setColsClave({ColTabla});
     vsData->setColAlignment(ColCodigo, Qt::AlignLeft | Qt::AlignVCenter);
     for (int c : {int(ColRequerida), int(ColDespachada), int(ColSolicitud)}) {
         vsData->setColFormat(c, kCantidad);

@@ -76,12 +76,14 @@ frmMov_SurtidosDet::frmMov_SurtidosDet()
     vsOrdenes->setColAlignment(2, Qt::AlignCenter);
     vsOrdenes->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     vsOrdenes->setColHidden(5, true);
+    vsOrdenes->setColsClave({1}); // the order number
     ordenes::encabezados(vsMP, {"Codigo", "Articulo", "Tipo", "Proveedor", "Cantidad Requerida"});
     ordenes::encabezados(vsME, {"Codigo", "Articulo", "Presentacion", "Proveedor", "Cantidad Requerida"});
     for (FlexGrid* g : {vsMP, vsME}) {
         anchos(g, {105, 1185, 1125, 960, 960, 1605});
         g->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         g->setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+        g->setColsClave({1}); // the article's code
     }
 
     conectar(cExportarOrdenes, &QPushButton::clicked, this, [this] { xlsx::ExportarGrid(vsOrdenes); });

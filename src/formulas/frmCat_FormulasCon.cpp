@@ -50,6 +50,7 @@ frmCat_FormulasCon::frmCat_FormulasCon()
         vsData->setTextMatrix(0, c, QString::fromLatin1(titulos[c]));
     vsData->setColWidth(0, 105);
     vsData->setColHidden(ColId, true);
+    vsData->setColsClave({ColId});
     vsData->setSeleccionPorFila(true);
     vsData->setMinimumSize(720, 380);
 

@@ -38,6 +38,7 @@ frmCat_FormulasCos::frmCat_FormulasCos()
     for (int c = 0; c <= ColCostoKilo; ++c)
         vsData->setTextMatrix(0, c, QString::fromUtf8(titulos[c]));
     vsData->setColHidden(ColId, true);
+    vsData->setColsClave({ColId});
     for (int c : {int(ColCosto), int(ColCantidad), int(ColCostoKilo)})
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColEditable(ColCantidad, true);

@@ -183,6 +183,7 @@ frmCat_FormulasData::frmCat_FormulasData()
     vsComponentes = rejilla(tab1, "vsComponentes",
                             {"ID", "Literal", "Codigo", "Articulo", "Tipo", "Proveedor", "%", "Costo Maximo",
                              "Presentacion Optima", "Costo Optimo"});
+    vsComponentes->setColsClave({ColId});
     vsComponentes->setColAlignment(ColPorcentaje, Qt::AlignRight | Qt::AlignVCenter);
     vsComponentes->setColAlignment(ColCosto, Qt::AlignRight | Qt::AlignVCenter);
     vsComponentes->setMinimumSize(860, 260);
@@ -222,6 +223,7 @@ frmCat_FormulasData::frmCat_FormulasData()
                                {"SKU", "Descripcion", "Proveedor", "Costo MP", "Costo EPQ", "Costo MO", "Costo Total",
                                 "Margen (%)", "Precio Venta", "Costo P. Std."});
     vsPresentaciones->setColHidden(1, false);
+    vsPresentaciones->setColsClave({PreSku});
     // Only the margin and the standard cost are typed in, as decimals.
     for (int c : {int(PreMargen), int(PreCostoStd)}) {
         vsPresentaciones->setColEditable(c, true);
@@ -410,8 +412,6 @@ void frmCat_FormulasData::GetComponentes()
     if (r.rowCount() > 0)
         CostoOptimo->setText(Format(optimo, kCuatro));
     vsComponentes->AutoSize(ColId);
-    if (filaComponente > 0 && filaComponente < vsComponentes->Rows())
-        vsComponentes->setRow(filaComponente);
 }
 
 void frmCat_FormulasData::GetPresentaciones()
@@ -428,21 +428,16 @@ void frmCat_FormulasData::GetPresentaciones()
         .add(QStringLiteral("IDTABLA"), formulas::numeroDe(tag(vsComponentes)))
         .add(QStringLiteral("TipoFormula"), formulas::numeroDe(tag(TipoFormula)));
     const db::Answer r = Ejecutar(c);
-    int recordada = 0;
     for (int i = 0; i < r.rowCount(); ++i) {
         const auto v = [&](const char* col) { return r.value(i, QString::fromLatin1(col)); };
         const double total = v("COSTOTOTAL").toDouble();
         const double margen = v("MARGEN").toDouble();
-        const int f = vsPresentaciones->AddItem(
+        vsPresentaciones->AddItem(
             {v("IDPRESENTACION").str(), v("DESCRIPCION").str(), v("PROVEEDOR").str(), Format(v("COSTOMP").toDouble(), kDos),
              Format(v("COSTOEPQ").toDouble(), kDos), Format(v("COSTOMO").toDouble(), kDos), Format(total, kDos),
              Format(margen, kDos), Format(total * (margen / 100.0 + 1.0), kDos), Format(v("CCosto").toDouble(), kCuatro)},
             PreSku);
-        if (!presentacionRecordada.isEmpty() && v("IDPRESENTACION").str() == presentacionRecordada)
-            recordada = f;
     }
-    if (recordada > 0)
-        vsPresentaciones->Select(recordada, PreSku, recordada, PreCostoStd);
     vsPresentaciones->AutoSize(PreSku);
 }
 
@@ -548,11 +543,15 @@ void frmCat_FormulasData::QuitarPresentacion()
     GetPresentaciones();
 }
 
+QString frmCat_FormulasData::presentacionActual() const
+{
+    return vsPresentaciones->TextMatrix(vsPresentaciones->Row(), PreSku);
+}
+
 bool frmCat_FormulasData::empaqueModificable()
 {
-    presentacionRecordada = vsPresentaciones->TextMatrix(vsPresentaciones->Row(), PreSku);
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
-    c.opcion(QStringLiteral("12")).add(QStringLiteral("IdPresentacion"), formulas::numeroDe(presentacionRecordada));
+    c.opcion(QStringLiteral("12")).add(QStringLiteral("IdPresentacion"), formulas::numeroDe(presentacionActual()));
     return SinError(Ejecutar(c));
 }
 
@@ -566,7 +565,7 @@ void frmCat_FormulasData::AgregarEmpaque()
         return;
     setEnabled(false);
     frmCat_FormulasEmpNew* d = Formulario<frmCat_FormulasEmpNew>();
-    setTag(d, presentacionRecordada);
+    setTag(d, presentacionActual());
     mostrar(d);
 }
 
@@ -675,7 +674,6 @@ void frmCat_FormulasData::Exportar()
 
 void frmCat_FormulasData::AbrirPresentacionOptima()
 {
-    filaComponente = vsComponentes->Row();
     if (!filaDeDatos())
         return;
     frmCat_FormulasPO* d = Formulario<frmCat_FormulasPO>();
@@ -686,7 +684,6 @@ void frmCat_FormulasData::AbrirPresentacionOptima()
 
 void frmCat_FormulasData::EliminarPresentacionOptima()
 {
-    filaComponente = vsComponentes->Row();
     if (!filaDeDatos())
         return;
     if (prompts().mensaje(QStringLiteral("Desea eliminar la presentacion optima para la linea seleccionada?"),

@@ -63,11 +63,6 @@ public:
     QPushButton* cEmpMas;
     QPushButton* cEmpMenos;
 
-    // The grid row F2 or F3 was last pressed on (0 = none); a reload of the components returns to it.
-    int filaComponente = 0;
-    // The presentation the packing buttons last worked on; the presentations grid returns to it on reload.
-    QString presentacionRecordada;
-
     // Public reloads, called by the windows this one opens.
     Q_INVOKABLE void GetFormulasVer();
     Q_INVOKABLE void GetComponentes();
@@ -111,7 +106,8 @@ private:
     void despuesDeEditarPresentacion(int fila, int col);
     void AgregarPresentacion();
     void QuitarPresentacion();
-    // The server's check that the packing of the current presentation may change; remembers it first.
+    // The server's check that the packing of the current presentation may change.
+    QString presentacionActual() const;
     bool empaqueModificable();
     void AgregarEmpaque();
     void QuitarEmpaque();

@@ -28,6 +28,7 @@ frmCat_FormulasPO::frmCat_FormulasPO()
     for (int c = 0; c <= ColCostoK; ++c)
         vsData->setTextMatrix(0, c, QString::fromLatin1(titulos[c]));
     vsData->setColHidden(ColId, true);
+    vsData->setColsClave({ColId});
     vsData->setColAlignment(ColCosto, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColAlignment(ColCostoK, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setSeleccionPorFila(true);

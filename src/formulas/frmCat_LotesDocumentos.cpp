@@ -110,6 +110,7 @@ frmCat_LotesDocumentos::frmCat_LotesDocumentos()
         vsData->setTextMatrix(0, c, QString::fromLatin1(titulos[c]));
     for (int c : {ColIdDocumento, ColNombre, ColLink})
         vsData->setColHidden(c, true);
+    vsData->setColsClave({ColIdDocumento});
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     vsData->setColAlignment(ColVence, Qt::AlignCenter);
     // Any cell may start an edit; the check before it lets only the default flag through.

@@ -29,6 +29,7 @@ frmMov_OrdenesEtiquetas::frmMov_OrdenesEtiquetas()
     vsData->setColAlignment(ColVen, Qt::AlignCenter);
     vsData->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setSeleccionPorFila(true);
+    vsData->setColsClave({ColCodigo, ColPresentacion, ColLote});
     vsData->setMinimumSize(760, 300);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Label1);

@@ -34,6 +34,7 @@ frmCon_ExistenciaPlanta01::frmCon_ExistenciaPlanta01()
     for (int c = ColIdPresentacion; c <= ColCosto; ++c)
         vsData->setColWidth(c, anchos[c - 1]);
     vsData->setColHidden(ColIdPresentacion, true);
+    vsData->setColsClave({ColIdPresentacion, ColOrden}); // the order is empty in the summary
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
     for (int c : {ColOrden, ColCantidad, ColKiloUni, ColCosto}) {
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -26,6 +26,7 @@ frmMov_OrdenesDetExis::frmMov_OrdenesDetExis()
     vsData = new FlexGrid(this);
     vsData->setObjectName(QStringLiteral("vsData"));
     ordenes::encabezados(vsData, {"Bodega", "Presentacion", "Lote", "Existencia", "En Kilo"});
+    vsData->setColsClave({1, 2, 3});
     vsData->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColNumeric(4, true);

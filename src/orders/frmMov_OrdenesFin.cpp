@@ -30,6 +30,7 @@ FlexGrid* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos
     g->setObjectName(QString::fromLatin1(nombre));
     ordenes::encabezados(g, titulos);
     g->setColHidden(1, true);
+    g->setColsClave({1}); // the server's id of the line
     for (int c = primeraNumerica; c < g->Cols(); ++c) {
         g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         g->setColNumeric(c, true);

@@ -167,6 +167,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     vsData->setObjectName(QStringLiteral("vsData"));
     ordenes::encabezados(vsData, {"IdPresentacion", "Factor", "Presentacion", "Proveedor", "Cantidad", "Total K/U"});
     vsData->setColHidden(2, true);
+    vsData->setColsClave({1});
     vsData->setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColNumeric(5, true);
@@ -177,6 +178,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     vsGastos->setObjectName(QStringLiteral("vsGastos"));
     ordenes::encabezados(vsGastos, {"IdGasto", "Descripcion", "Mediciion", "Cantidad"});
     vsGastos->setColHidden(1, true);
+    vsGastos->setColsClave({1});
     vsGastos->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     vsGastos->setColNumeric(4, true);
     vsGastos->setColFormat(4, QStringLiteral("#,###.##"));
@@ -185,6 +187,7 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     vsOperarios->setObjectName(QStringLiteral("vsOperarios"));
     ordenes::encabezados(vsOperarios, {"IdOperario", "Operario", QString::fromUtf8("Participación")});
     vsOperarios->setColHidden(1, true);
+    vsOperarios->setColsClave({1});
     vsOperarios->setColEditable(3, true);
     IdAuditorCalidad = new IdCombo(this);
     IdAuditorCalidad->setObjectName(QStringLiteral("IdAuditorCalidad"));

@@ -39,6 +39,7 @@ frmMov_ExplosionesCon::frmMov_ExplosionesCon()
     for (int c = 0; c <= ColUsuario; ++c)
         vsData->setColWidth(c, anchos[c]);
     vsData->setColAlignment(ColFecha, Qt::AlignCenter);
+    vsData->setColsClave({ColNumero});
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(Toolbar1);

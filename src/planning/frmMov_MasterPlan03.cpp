@@ -49,6 +49,7 @@ frmMov_MasterPlan03::frmMov_MasterPlan03()
     for (int c = 0; c <= ColEstado; ++c)
         vsData->setColWidth(c, anchos[c]);
     vsData->setColHidden(ColEstado, true);
+    vsData->setColsClave({ColOrden, ColCodigo});
     vsData->setColFormat(ColOrden, QStringLiteral("#,###"));
     for (int c : {int(ColMP), int(ColME)})
         vsData->setColFormat(c, QStringLiteral("#.##%"));

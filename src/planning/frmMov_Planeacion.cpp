@@ -34,6 +34,7 @@ frmMov_Planeacion::frmMov_Planeacion()
     vsData->setSeleccionPorFila(false);
     for (int c = ColIdTabla; c <= ColIdTipoArticulo; ++c)
         vsData->setColHidden(c, true);
+    vsData->setColsClave({ColIdTabla});
     vsData->setColAlignment(ColCantidad, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColAlignment(ColKU, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColAlignment(ColDecision, Qt::AlignCenter);

@@ -29,6 +29,7 @@ frmMov_ReqArtNew::frmMov_ReqArtNew()
     vsData->setObjectName(QStringLiteral("vsData"));
     encabezados(vsData, {QString(), QStringLiteral("IdPresentacion"), QStringLiteral("Codigo"), QStringLiteral("Articulo"),
                          QStringLiteral("Presentacion"), QStringLiteral("Marca"), QStringLiteral("Proveedor")});
+    vsData->setColsClave({ColIdPresentacion});
     auto* v = new QVBoxLayout(this);
     v->addWidget(Consulta);
     v->addWidget(vsData, 1);

@@ -52,6 +52,7 @@ frmRep_Explosion::frmRep_Explosion()
     for (int c = 1; c <= ColTotal; ++c)
         vsData->setColumnWidth(c, std::max(vsData->columnWidth(c), vsData->horizontalHeader()->sectionSizeHint(c)));
     vsData->setColHidden(ColIdLink, true);
+    vsData->setColsClave({ColIdLink});
     for (int c : {int(ColCantidad), int(ColCosto), int(ColTotal)})
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setColEditable(ColCantidad, true);

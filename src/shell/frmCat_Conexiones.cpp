@@ -71,8 +71,6 @@ void frmCat_Conexiones::Load()
         vsData->setTextMatrix(r, ColDatabase, c.database);
     }
     vsData->AutoSize(1, ColWebService);
-    if (vsData->Rows() > 1)
-        vsData->setRow(1);
 }
 
 void frmCat_Conexiones::pulsar(const QString& clave)
@@ -240,8 +238,11 @@ frmCat_ConexionesData::frmCat_ConexionesData()
     v->addLayout(botones);
     resize(420, 240);
 
-    for (QLineEdit* e : {Descripcion, Servidor, WS1, WS2})
+    // The settings file is read back 254 characters at most: a longer value would come back cut.
+    for (QLineEdit* e : {Descripcion, Servidor, WS1, WS2}) {
+        e->setMaxLength(254);
         SeleccionarAlEntrar(e);
+    }
     setNavegacionEnterEsc(true);
     conectar(btActualizar, &QPushButton::clicked, this, [this] { Grabar(); });
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });

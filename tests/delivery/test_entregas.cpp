@@ -393,8 +393,9 @@ TEST_F(EntregasTest, PrintOrderAndTheMasterPlanOpenerGetsTheFocusBack)
     EXPECT_FALSE(l->isEnabled()) << "the delivery list is left untouched";
 }
 
-// After any reload no order is current: the commands wait for the user's pick, then act on that order.
-TEST_F(EntregasTest, AfterAReloadNoOrderIsCurrentUntilTheUserClicksOne)
+// A reload keeps the order the user chose current and highlighted: the commands act on that order, never on
+// one the reload put under the frame.
+TEST_F(EntregasTest, AReloadKeepsTheChosenOrderCurrent)
 {
     auto* l = abrirEntregas();
     clicCelda(l->vsData, filaCon(l->vsData, 1, "1016"), 1);
@@ -404,23 +405,20 @@ TEST_F(EntregasTest, AfterAReloadNoOrderIsCurrentUntilTheUserClicksOne)
     ASSERT_TRUE(QTest::qWaitForWindowActive(l));
     ASSERT_TRUE(l->isEnabled());
     EXPECT_GE(nuevosEnvios().filter("zubGetOrdenProduccion @Opcion='09'").size(), 2) << "opened, then reloaded";
-    EXPECT_LT(l->vsData->Row(), 1);
+    ASSERT_GE(l->vsData->Row(), 1);
+    EXPECT_EQ(l->vsData->TextMatrix(l->vsData->Row(), 1), "1016");
+    EXPECT_EQ(l->vsData->FilaVista(), l->vsData->Row());
+    EXPECT_TRUE(l->vsData->FilaResaltada(l->vsData->Row()));
 
     const auto reportes = prompts.reportes.size();
-    for (const char* clave : {"G", "I", "MP", "ME"})
-        clicBoton(l->tbProduccion, clave);
-    EXPECT_TRUE(nuevosEnvios().isEmpty());
-    EXPECT_TRUE(mensajes().isEmpty());
-    EXPECT_EQ(prompts.reportes.size(), reportes);
-    EXPECT_FALSE(Forms::existe<frmMov_EntregaMPMOData>());
-
     clicCelda(l->vsData, filaCon(l->vsData, 1, "1003"), 3);
     clicBoton(l->tbProduccion, "G");
     const QStringList envios = nuevosEnvios();
     ASSERT_FALSE(envios.isEmpty());
     EXPECT_EQ(envios.first(), "Exec zubSetOrdenProduccion @Opcion='11', @IdOrdenProduccion=1003, @IdUsuario='admin'");
     EXPECT_EQ(prompts.reportes.size(), reportes + 1);
-    // The generation reloads the list too: again no order is current.
+    // The generation reloads the list too: the order stays current while it is listed.
     EXPECT_EQ(envios.last(), "Exec zubGetOrdenProduccion @Opcion='09', @Estado='C'");
-    EXPECT_LT(l->vsData->Row(), 1);
+    const int fila = filaCon(l->vsData, 1, "1003");
+    EXPECT_EQ(l->vsData->Row(), fila >= 1 ? fila : -1);
 }

@@ -178,6 +178,12 @@ TEST(Programa, ReturningFromTheEditorRepeatsTheRefusedAutoLogin)
         ASSERT_TRUE(u.esperar(activa<frmCat_Conexiones>));
         EXPECT_EQ(u.ver([] { return viva<frmCat_Conexiones>()->vsData->Rows(); }), 3);
 
+        // The user picks the new connection, then asks to delete it.
+        u.clicReal([] { return viva<frmCat_Conexiones>()->vsData->viewport(); }, 1, [](QWidget* vp) {
+            auto* g = static_cast<FlexGrid*>(vp->parentWidget());
+            return g->visualRect(g->model()->index(1, 2)).center();
+        });
+        EXPECT_EQ(u.ver([] { return viva<frmCat_Conexiones>()->vsData->Row(); }), 2);
         u.clic([] { return botonDe(viva<frmCat_Conexiones>()->tbMenu, "E"); });
         EXPECT_FALSE(u.esperarCuadro("Desea eliminar la conexion").isEmpty());
         ASSERT_TRUE(u.responder(QMessageBox::No));

@@ -10,6 +10,14 @@
 #include "platform/Form.h"
 #include "shell/Despacho.h"
 #include "formulas/frmCat_FracCon.h"
+#include "catalogs/frmCat_AuditoresCalidad.h"
+#include "catalogs/frmCat_AreasCon.h"
+#include "closing/frmMov_OrdenConta.h"
+#include "delivery/frmMov_SurtidosDet.h"
+#include "planning/frmMov_ExplosionesArt.h"
+#include "formulas/frmCat_FormulasData.h"
+#include "formulas/frmCat_FormulasCos.h"
+#include "orders/frmMov_OrdenesDetExis.h"
 #include "formulas/frmCat_Fraccionamiento.h"
 #include "formulas/frmCat_FormulasTiposCon.h"
 #include "delivery/frmMov_AperturasCon.h"
@@ -34,6 +42,7 @@
 #include "platform/Toolbar.h"
 #include "shell/Globales.h"
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -46,7 +55,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -56,7 +67,8 @@ struct Ventana {
     // Why a rule does not apply to the window; null where it does.
     const char* sinFoco = nullptr;
     const char* sinCierre = nullptr;
-    // The window's own reload, where the user can choose a row and reload; whether it keeps that row.
+    // The window's own reload, where the user can choose a row of grid `rejillaRecargada` and reload;
+    // whether it keeps that row.
     std::function<void(QWidget*)> recargar = {};
     bool conservaElegida = true;
     // The window's class, where the row's name is not (children); the active window must be of it.
@@ -76,6 +88,9 @@ struct Ventana {
     bool seCierraSola = false;
     // Why the window's figure or entry columns cannot all be in view (widths its design fixes).
     const char* columnasFuera = nullptr;
+    const char* rejillaRecargada = "vsData";
+    // Editable text boxes that take no length limit, by name, each with why.
+    std::vector<std::pair<const char*, const char*>> sinLimite = {};
 };
 
 // The window that opened the child being tested (the active one when the user acted in it).
@@ -398,6 +413,16 @@ constexpr const char* kCostosAnchos =
     "its figure columns, each as wide as its figures and heading, are together wider than the screen: the grid scrolls sideways";
 constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
 
+constexpr const char* kBusqueda = "a search box: its text is not stored";
+// The label settings' figures are each read as a number at "Grabar", refused when they are none or too large, and
+// stored as the figure they read as.
+const std::vector<std::pair<const char*, const char*>> kCifrasEtiqueta = [] {
+    std::vector<std::pair<const char*, const char*>> v;
+    for (const char* c : {"txtLargo", "txtSaltoLinea", "txtTamanoLetra", "txtLargox", "txtLargoy", "txtEncx", "txtEncy", "txtDetx", "txtDety"})
+        v.emplace_back(c, "a figure checked and stored as the number it reads as");
+    return v;
+}();
+
 // Nothing in the running program opens a production request: opened directly, as a new one.
 std::function<void()> solicitudNueva()
 {
@@ -414,13 +439,13 @@ const Ventana kVentanas[] = {
     {"PC2", delMenu("PC2")},
     {"PC3", delMenu("PC3")},
     // "Eliminar" removes nothing in these two catalogs.
-    {.nombre = "PC4", .abrir = delMenu("PC4")},
-    {.nombre = "PC5", .abrir = delMenu("PC5")},
+    {.nombre = "PC4", .abrir = delMenu("PC4"), .recargar = recarga(&frmCat_AuditoresCalidad::GetAuditoresCC)},
+    {.nombre = "PC5", .abrir = delMenu("PC5"), .recargar = recarga(&frmCat_AreasCon::GetAreasP)},
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
     {"PM0", delMenu("PM0")},
-    {"PM1", delMenu("PM1"), nullptr, nullptr, recarga(&frmMov_EntregaMPMOCon::GetOrdenesProduccion), false},
-    {"PM2", delMenu("PM2")},
+    {"PM1", delMenu("PM1"), nullptr, nullptr, recarga(&frmMov_EntregaMPMOCon::GetOrdenesProduccion)},
+    {"PM2", delMenu("PM2"), nullptr, nullptr, recarga(&frmMov_OrdenConta::GetOrdenesProduccion)},
     {"PM3", delMenu("PM3")},
     {"PM4", delMenu("PM4"), nullptr, nullptr, recarga(&frmMov_SolProdAdicionalCon::GetSolAdicional)},
     {"PM5", delMenu("PM5")},
@@ -441,14 +466,15 @@ const Ventana kVentanas[] = {
     {"frmCon_ConsultaConsumos", delMenuAnterior("frmCon_ConsultaConsumos")},
     // Opened directly: nothing in the running program opens them.
     {"fLogin", directa<fLogin>()},
-    {"frmMenu", directa<frmMenu>()},
+    {.nombre = "frmMenu", .abrir = directa<frmMenu>(), .sinLimite = {{"Consulta", kBusqueda}}},
     {"frmMenuOld", directa<frmMenuOld>(), "its options are clickable labels: no control takes the focus"},
     {"zConsultas", directa<zConsultas>()},
     {"frmCat_FormulasTiposCon", directa<frmCat_FormulasTiposCon>()},
     {"frmMov_AperturasCon", directa<frmMov_AperturasCon>()},
     {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>(), "its options are clickable labels: no control takes the focus"},
     {"frmRep_Explosion", directa<frmRep_Explosion>()},
-    {"zXML", directa<zXML>()},
+    {.nombre = "zXML", .abrir = directa<zXML>(),
+     .sinLimite = {{"txtXML", "a test text posted to an outside service, stored nowhere"}, {"txtTAg", "a test window's scratch box, stored nowhere"}}},
     {"frmCat_FracCon", directa<frmCat_FracCon>()},
     {"frmMov_SolProdData", solicitudNueva()},
 };
@@ -498,7 +524,7 @@ const Ventana kHijas[] = {
     {.nombre = "PM0_Finalizar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F")}), .clase = "frmMov_OrdenesFin"},
     {.nombre = "PM0_Etiquetas", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ")}), .clase = "frmMov_OrdenesEtiquetas"},
     {.nombre = "PM0_Surtir", .abrir = hija(delMenu("PM0"), {boton("SUR")}), .clase = "frmMov_OrdenesSurtir"},
-    {.nombre = "PM0_Nueva_Formula", .abrir = hija(ordenNueva(), {consulta("IdFormula")}), .clase = "frmMov_FormulasCon"},
+    {.nombre = "PM0_Nueva_Formula", .abrir = hija(ordenNueva(), {consulta("IdFormula")}), .clase = "frmMov_FormulasCon", .sinLimite = {{"Consulta", kBusqueda}}},
     {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC4_Nuevo", .abrir = hija(delMenu("PC4"), {boton("N")}), .clase = "frmCat_AuditoresCalidadData"},
     {.nombre = "PC5_Nuevo", .abrir = hija(delMenu("PC5"), {boton("N")}), .clase = "frmCat_AreasData"},
@@ -509,11 +535,12 @@ const Ventana kHijas[] = {
     {.nombre = "PM3_Abrir", .abrir = requerimiento(), .clase = "frmMov_ReqData",
      .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
     {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .clase = "frmMov_ReqArtNew"},
-    {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData"},
+    {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData",
+     .sinLimite = {{"IdOrdenProduccion", "an order number: whole numbers only, read and checked as a number"}}},
     {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew"},
     {.nombre = "PM8_Explosion", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ex")}), .clase = "frmMov_ExplosionesExp"},
-    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .clase = "frmMov_ExplosionesArt"},
-    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .clase = "frmMov_SurtidosDet"},
+    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .recargar = recarga(&frmMov_ExplosionesArt::GetMateriaPrimaExplosion), .clase = "frmMov_ExplosionesArt"},
+    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .recargar = recarga(&frmMov_SurtidosDet::GetOrdenesProduccion), .clase = "frmMov_SurtidosDet", .rejillaRecargada = "vsOrdenes"},
     {.nombre = "PM10_Nueva", .abrir = hija(delMenu("PM10"), {boton("N")}), .clase = "frmMov_MasterPlan01"},
     {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
@@ -539,7 +566,7 @@ const Ventana kHijas[] = {
     {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .clase = "frmMov_OrdenProduccionDetalleGastos"},
     // The formula editor and its dialogs, from a search of the formula list.
     {.nombre = "PC0_Modificar", .abrir = editorFormula(), .clase = "frmCat_FormulasData"},
-    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .clase = "frmCat_FormulasData"},
+    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = recarga(&frmCat_FormulasData::GetComponentes), .clase = "frmCat_FormulasData", .rejillaRecargada = "vsComponentes"},
     {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}), .clase = "frmCat_FormulasComponente"},
     {.nombre = "PC0_Modificar_Componente_Ingrediente",
      .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", ""), teclaEnFila("vsData", nullptr, Qt::Key_Return)}),
@@ -550,7 +577,8 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Modificar_Presentacion", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), pulsar("cPreMas")}), .clase = "frmCat_FormulasPreCon"},
     // Presentation 303 is in no open order: its packing takes changes.
     {.nombre = "PC0_Modificar_Empaque",
-     .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), fila("vsPresentaciones", "303"), pulsar("cEmpMas")}), .clase = "frmCat_FormulasEmpNew"},
+     .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), fila("vsPresentaciones", "303"), pulsar("cEmpMas")}), .clase = "frmCat_FormulasEmpNew",
+     .sinLimite = {{"Consulta", kBusqueda}}},
     {.nombre = "Fraccionamiento_Empaque",
      .abrir = hija(delMenuAnterior("frmCat_Fraccionamiento"),
                    {pulsar("Filtro1"), escribir("Consulta", ""), pulsar("cFiltro"), item("lvO", nullptr), pulsar("cSiguiente"), item("lvEM", nullptr)}),
@@ -563,8 +591,9 @@ const Ventana kHijas[] = {
                                            teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
                                            teclaEnItem("lvPresentaciones2", nullptr, Qt::Key_Return)}),
      .clase = "frmMov_AperturasArtData"},
-    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .clase = "frmCat_FormulasCos"},
-    {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew"},
+    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .recargar = recarga(&frmCat_FormulasCos::GetCostosProduccion), .clase = "frmCat_FormulasCos"},
+    {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew",
+     .sinLimite = {{"Cliente", "shows the picked client's name; the client's id, which the lookup puts in its tag, is what is stored"}}},
     {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC0_Modificar_DatosVersion_Documentos", .abrir = documentosVersion(), .clase = "frmCat_LotesDocumentos"},
     {.nombre = "PC0_Modificar_DatosVersion_Documentos_Nuevo", .abrir = hija(documentosVersion(), {boton("N")}), .clase = "frmCat_LotesDocumentosData"},
@@ -574,10 +603,11 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
     // Order entry's checks and lookups.
     {.nombre = "PM0_Nueva_Verificar", .abrir = verificacion(), .clase = "frmMov_OrdenesVerifica"},
-    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .clase = "frmMov_OrdenesDetExis"},
+    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .recargar = recarga(&frmMov_OrdenesDetExis::GetDetalleExistencias), .clase = "frmMov_OrdenesDetExis"},
     {.nombre = "PM0_Nueva_Lote", .abrir = hija(ordenConFormula(), {pestana("TabOrden", 3), consulta("Lote")}), .clase = "zConsultas"},
     {.nombre = "PM0_Etiquetas_Imprimir", .abrir = etiquetas(), .clase = "frmSys_Etiquetas"},
-    {.nombre = "PM0_Etiquetas_Configurar", .abrir = hija(etiquetas(), {pestana("SSTab1", 2), pulsar("btnConfigPeq")}), .clase = "frmSys_EtiquetasConfig"},
+    {.nombre = "PM0_Etiquetas_Configurar", .abrir = hija(etiquetas(), {pestana("SSTab1", 2), pulsar("btnConfigPeq")}), .clase = "frmSys_EtiquetasConfig",
+     .sinLimite = kCifrasEtiqueta},
     // Planning.
     {.nombre = "PM8_Nueva_Requerimientos", .abrir = hija(delMenu("PM8"), {boton("N"), dobleClic("Requerimientos")}), .clase = "frmMov_ExplosionesReq"},
     {.nombre = "PM10_Modificar", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("M")}), .clase = "frmMov_MasterPlan01"},
@@ -655,16 +685,43 @@ int cursorDe(const QWidget* c)
     return -1;
 }
 
-// In every box with a limit: filled to its limit, a paste past it is refused whole, a key and Enter are
+// A box the user types text into: not a grid's editor, nor the edit of a spin or date box, nor a masked
+// box (its mask fixes its length).
+bool cajaDeTexto(const QWidget* c)
+{
+    const QWidget* padre = c->parentWidget();
+    if (auto* le = qobject_cast<const QLineEdit*>(c)) {
+        if (!le->inputMask().isEmpty() || qobject_cast<const QAbstractSpinBox*>(padre))
+            return false;
+    } else if (!qobject_cast<const QPlainTextEdit*>(c) && !qobject_cast<const QTextEdit*>(c)) {
+        return false;
+    }
+    return c->isVisible() && c->isEnabled() && !soloLectura(c) &&
+           !qobject_cast<const QAbstractItemView*>(padre ? padre->parentWidget() : nullptr);
+}
+
+// Every box the user can type into has a limit, unless the window's row says why it takes none; in
+// every box with a limit: filled to its limit, a paste past it is refused whole, a key and Enter are
 // dropped, and the text and the cursor stay.
 void comprobarCajas(QWidget* w, const Ventana& v)
 {
     QPointer<QWidget> ventana(w);
     QList<QWidget*> cajas;
-    for (QWidget* c : w->findChildren<QWidget*>())
-        if ((qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c)) && c->isVisible() &&
-            c->isEnabled() && !soloLectura(c) && LongitudLimite(c) > 0 && !qobject_cast<QAbstractItemView*>(c->parentWidget() ? c->parentWidget()->parentWidget() : nullptr))
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!cajaDeTexto(c))
+            continue;
+        if (LongitudLimite(c) > 0) {
             cajas << c;
+            continue;
+        }
+        // A combo box's edit is known by the combo's name.
+        const QWidget* nombrada = qobject_cast<QComboBox*>(c->parentWidget()) ? c->parentWidget() : c;
+        const QString nombre = nombrada->objectName();
+        const bool exenta = std::any_of(v.sinLimite.begin(), v.sinLimite.end(),
+                                        [&](const auto& e) { return nombre == QLatin1String(e.first); });
+        EXPECT_TRUE(exenta) << v.nombre << "/" << nombre.toStdString() << " (" << c->metaObject()->className()
+                            << "): the box takes text without a length limit";
+    }
     for (QPointer<QWidget> c : cajas) {
         if (!ventana || !c || !c->isVisible() || !c->isEnabled() || QApplication::activeWindow() != w)
             return;
@@ -910,8 +967,8 @@ QStringList textosDeFila(const FlexGrid* g, int fila)
 // After a reload no row is current that the user did not choose: the one clicked, or none.
 void comprobarRecarga(QWidget* w, const Ventana& v)
 {
-    auto* g = w->findChild<FlexGrid*>(QStringLiteral("vsData"));
-    ASSERT_TRUE(g) << v.nombre;
+    auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaRecargada));
+    ASSERT_TRUE(g) << v.nombre << " has no grid " << v.rejillaRecargada;
     const int fila = siguienteVisible(g, g->Rows(), -1);
     ASSERT_GT(fila, g->FixedRows()) << v.nombre << ": the demo list needs two rows to tell the chosen one from the first";
     int col = g->FixedCols();

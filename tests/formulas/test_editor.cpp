@@ -124,10 +124,13 @@ TEST_F(EditorTest, HeaderVersionsAndTheRuleThatAVersionComesFirst)
         e->Toolbar1->boton(k)->trigger();
     EXPECT_TRUE(mensajes().isEmpty());
 
-    // A reload returns to the remembered row while the grid still has it.
-    e->filaComponente = 3;
+    // A reload keeps the component the user chose, found by its id.
+    clicCelda(e->vsComponentes, 3, D::ColLiteral);
+    ASSERT_EQ(e->vsComponentes->Row(), 3);
+    const QString elegido = e->vsComponentes->TextMatrix(3, D::ColId);
     e->GetComponentes();
     EXPECT_EQ(e->vsComponentes->Row(), 3);
+    EXPECT_EQ(e->vsComponentes->TextMatrix(e->vsComponentes->Row(), D::ColId), elegido);
 
     e->Toolbar1->boton("K4")->trigger();
     EXPECT_FALSE(Forms::existe<D>());

@@ -1,4 +1,5 @@
 #include "LoginBase.h"
+#include "ClicUsuario.h"
 #include "db/Conexion.h"
 #include "platform/FlexGrid.h"
 #include "platform/core/IniFile.h"
@@ -336,6 +337,26 @@ protected:
     }
     QString leer(const char* s, const char* k) { return ini::leer(rutaIni(), s, k, "<falta>"); }
 };
+
+// The list opens with no connection current: "Modificar" and "Eliminar" wait for the user's pick.
+TEST_F(ConexionesTest, OpensWithNoConnectionCurrentUntilTheUserPicksOne)
+{
+    auto* e = abrirEditor();
+    ASSERT_EQ(e->vsData->Rows(), 4);
+    EXPECT_LT(e->vsData->Row(), 1);
+    EXPECT_EQ(e->vsData->FilaVista(), -1);
+    for (const char* clave : {"E", "M"})
+        e->pulsar(clave);
+    EXPECT_TRUE(prompts.mostrados.isEmpty());
+    EXPECT_FALSE(Forms::existe<frmCat_ConexionesData>());
+    EXPECT_TRUE(e->isEnabled());
+
+    clicCelda(e->vsData, 2, 2);
+    prompts.respuestas << Respuesta::No;
+    e->pulsar("E");
+    EXPECT_EQ(prompts.ultimo(), "Desea eliminar la conexion [Segunda Planta]?");
+    EXPECT_EQ(e->vsData->Rows(), 4);
+}
 
 TEST_F(ConexionesTest, DeletingTheSecondRewritesTheFileAndTheLoginList)
 {
