@@ -134,9 +134,9 @@ def main():
     home = carpeta()
     base = os.path.join(home, "PlantaDemo.db")
     t = {k: [] for k in ("arranque", "desnudo", "clave", "login", "pm0_primera", "pm0_otra", "px1", "px1_piso",
-                         "explosion")}
-    # Each repetition starts from the same database: a run leaves its explosion exploded, and a second run of it
-    # would time other work.
+                         "explosion", "explosion_llamadas", "grabar", "grabar_llamadas")}
+    # Each repetition, and each peer's, starts from the same database: a run leaves its explosion exploded and
+    # its order saved, and a second run of them would time other work.
     limpia = base + ".limpia"
     shutil.copy(base, limpia)
 
@@ -145,6 +145,23 @@ def main():
             if os.path.exists(base + extra):
                 os.unlink(base + extra)
         shutil.copy(limpia, base)
+        # Written out now: otherwise the first commit's sync after it writes the whole copy, inside a measure.
+        fd = os.open(base, os.O_RDONLY)
+        os.fsync(fd)
+        os.close(fd)
+
+    salida = tempfile.mktemp(suffix=".json")
+
+    def en_proceso(programa, filtro, **env):
+        """One repetition of a benchmark on the restored database, in a process of its own; its time in s."""
+        restaurar()
+        subprocess.run([os.path.join(BIN, programa), f"--benchmark_filter={filtro}", "--benchmark_repetitions=1",
+                        "--benchmark_format=json", f"--benchmark_out={salida}"],
+                       env=dict(os.environ, QX_BENCH_BD=base, **env), check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        from medidas import leer
+        (m,) = leer(salida).values()
+        return m.minimo / 1000
 
     for _ in range(REPS):
         restaurar()
@@ -167,6 +184,17 @@ def main():
             enter = c.tecla_en(ENTER, "frmMenu", menu)
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
             t["pm0_otra"].append(lista - enter)
+            # Saving order 1014 (its first row, 500 presentation lines): the row, "Modificar", then "Grabar"
+            # until the list, reloaded, is painted again.
+            time.sleep(0.3)
+            clic("Ordenes de Produccion", 60, 91)
+            clic("Ordenes de Produccion", 96, 27)
+            orden = c.esperar("pintada", "frmMov_OrdenesNew", lista)
+            time.sleep(0.5)
+            clic("Orden de Produccion", 58, 535)
+            grabar = c.esperar("clic", "frmMov_OrdenesNew", orden)
+            lista = c.esperar("repintada", "frmMov_OrdenesCon", grabar)
+            t["grabar"].append(lista - grabar)
             time.sleep(0.3)
             c.teclas("alt+F4")
             menu = c.esperar("pintada", "frmMenu", lista)
@@ -227,19 +255,15 @@ def main():
                     " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion"):
                 pass
             t["px1_piso"].append(time.perf_counter() - t0)
+        # The peers of the save and of the explosion, each on the database restored as the program met it.
+        t["grabar_llamadas"].append(en_proceso("bench_listas", "^BM_GrabarOrden", QT_QPA_PLATFORM="offscreen"))
+        t["explosion_llamadas"].append(en_proceso("bench_explosion", "^BM_Explosion1000Lineas/"))
     # The login's and menu's statements alone, through the client's functions.
-    salida = tempfile.mktemp(suffix=".json")
     subprocess.run([os.path.join(BIN, "bench_sesion"), f"--benchmark_repetitions={REPS}", "--benchmark_format=json",
                     f"--benchmark_out={salida}"], env=dict(os.environ, QX_BENCH_BD=base, QT_QPA_PLATFORM="offscreen"),
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     from medidas import leer
     solo = leer(salida)[("BM_LoginSentencias", "")].minimo / 1000
-    restaurar()
-    subprocess.run([os.path.join(BIN, "bench_explosion"), "--benchmark_filter=^BM_Explosion1000Lineas/",
-                    f"--benchmark_repetitions={REPS}", "--benchmark_format=json", f"--benchmark_out={salida}"],
-                   env=dict(os.environ, QX_BENCH_BD=base), check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    llamadas = leer(salida)[("BM_Explosion1000Lineas", "")].minimo / 1000
     os.unlink(salida)
     shutil.rmtree(home, ignore_errors=True)
 
@@ -251,8 +275,12 @@ def main():
          f"({m['login']:.2f} s vs {solo:.2f} s its statements alone)")
     fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
          f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
-    fila("explosion 1000 lineas en su ventana", m["explosion"] / llamadas, 2,
-         f"({m['explosion']:.2f} s Grabar to its box vs {llamadas:.2f} s its calls alone)")
+    fila("explosion 1000 lineas en su ventana", m["explosion"] / m["explosion_llamadas"], 2,
+         f"({m['explosion']:.2f} s Grabar to its box vs {m['explosion_llamadas']:.2f} s its calls alone, "
+         f"in its batches)")
+    fila("grabar orden 500 lineas + recarga", m["grabar"] / m["grabar_llamadas"], 1.5,
+         f"({m['grabar']:.2f} s Grabar to the list painted vs {m['grabar_llamadas']:.2f} s its calls + "
+         f"bare read of the list)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
          f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass)")
 
