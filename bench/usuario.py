@@ -34,16 +34,32 @@ class Corrida:
             return []
 
     def esperar(self, evento, detalle, despues=0.0, limite=120):
-        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`."""
+        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`. A message box
+        shown meanwhile, when none is awaited, ends the wait at once: the run went astray."""
         fin = time.time() + limite
         while time.time() < fin:
             for e, t, d in self.lineas():
-                if e == evento and d.startswith(detalle) and float(t) > despues:
+                if float(t) <= despues:
+                    continue
+                if e == evento and d.startswith(detalle):
                     return float(t)
+                if e == "cuadro" and evento != "cuadro":
+                    fin = 0
             if self.p.poll() is not None:
                 break
             time.sleep(0.01)
-        raise RuntimeError(f"no mark {evento} {detalle}")
+        ultimas = " | ".join(" ".join(l) for l in self.lineas()[-6:])
+        raise RuntimeError(f"no mark {evento} {detalle} (program exit code {self.p.poll()}; last marks: {ultimas})")
+
+    def esperar_foco(self, limite=20):
+        """Until the desktop gives one of the program's windows the focus: keys typed before it go nowhere."""
+        fin = time.time() + limite
+        while time.time() < fin:
+            r = subprocess.run(["xdotool", "getactivewindow", "getwindowpid"], capture_output=True, text=True)
+            if r.stdout.strip() == str(self.p.pid):
+                return
+            time.sleep(0.02)
+        raise RuntimeError("the program's window never got the focus")
 
     def tecla_en(self, codigo, ventana, despues):
         return self.esperar("tecla", f"{codigo} {ventana}", despues)
@@ -163,19 +179,21 @@ def main():
         (m,) = leer(salida).values()
         return m.minimo / 1000
 
-    for _ in range(REPS):
+    def programa(m):
+        """Start-up with auto-login to the menu painted; PM0 first and again, saving an order, PX1's summary and
+        the explosion, in one process."""
         restaurar()
-        # Start-up with auto-login to the menu painted; then PM0 first and again, then PX1's summary.
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
             menu = c.esperar("pintada", "frmMenu")
-            t["arranque"].append(menu - c.inicio)
+            m["arranque"] = menu - c.inicio
+            c.esperar_foco()
             time.sleep(0.3)
             abrir_opcion(c, "Ordenes de Produccion", False)
             # The second Enter, on the option (the first ran the search).
             enter = c.tecla_en(ENTER, "frmMenu", c.tecla_en(ENTER, "frmMenu", menu))
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
-            t["pm0_primera"].append(lista - enter)
+            m["pm0_primera"] = lista - enter
             time.sleep(0.3)
             c.teclas("alt+F4")
             menu = c.esperar("pintada", "frmMenu", lista)
@@ -183,7 +201,7 @@ def main():
             c.teclas("Return")
             enter = c.tecla_en(ENTER, "frmMenu", menu)
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
-            t["pm0_otra"].append(lista - enter)
+            m["pm0_otra"] = lista - enter
             # Saving order 1014 (its first row, 500 presentation lines): the row, "Modificar", then "Grabar"
             # until the list, reloaded, is painted again.
             time.sleep(0.3)
@@ -194,7 +212,7 @@ def main():
             clic("Orden de Produccion", 58, 535)
             grabar = c.esperar("clic", "frmMov_OrdenesNew", orden)
             lista = c.esperar("repintada", "frmMov_OrdenesCon", grabar)
-            t["grabar"].append(lista - grabar)
+            m["grabar"] = lista - grabar
             time.sleep(0.3)
             c.teclas("alt+F4")
             menu = c.esperar("pintada", "frmMenu", lista)
@@ -206,7 +224,7 @@ def main():
             c.teclas("shift")
             enter = c.tecla_en(ENTER, "frmCon_ExistenciaPlanta01", px1)
             fin = c.tecla_en(SHIFT, "frmCon_ExistenciaPlanta01", enter)
-            t["px1"].append(fin - enter)
+            m["px1"] = fin - enter
             # The explosion: PM8's list, its first row (explosion 1), "Explosion", then "Grabar" to its box.
             time.sleep(0.3)
             c.teclas("alt+F4")
@@ -221,9 +239,43 @@ def main():
             time.sleep(0.3)
             clic("Generar Explosion de Requerimientos", 355, 397)
             grabar = c.esperar("clic", "frmMov_ExplosionesExp", corrida)
-            t["explosion"].append(c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar)
+            m["explosion"] = c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar
         finally:
             c.terminar()
+
+    def login(m):
+        """Login typed in: "Ingresar" to the menu painted."""
+        c = Corrida(home, [])
+        try:
+            inicio = c.esperar("pintada", "fLogin")
+            c.esperar_foco()
+            time.sleep(0.3)
+            c.escribir("admin")
+            c.teclas("Tab")
+            c.escribir("admin")
+            c.teclas("Tab", "Tab", "space")
+            ingresar = c.tecla_en(ESPACIO, "fLogin", inicio)
+            m["login"] = c.esperar("pintada", "frmMenu", ingresar) - ingresar
+        finally:
+            c.terminar()
+
+    def medir(corrida):
+        """A run of the program, once more when it goes astray (a key lost on a loaded desktop): its measures."""
+        for intento in (1, 2):
+            m = {}
+            try:
+                corrida(m)
+            except RuntimeError as e:
+                if intento == 2:
+                    raise
+                print(f"usuario: {corrida.__name__} run repeated: {e}", file=sys.stderr)
+                continue
+            for k, v in m.items():
+                t[k].append(v)
+            return
+
+    for _ in range(REPS):
+        medir(programa)
         # The bare Qt program to its window painted.
         d = Corrida(home, [], os.path.join(BIN, "bench_qt_desnudo"))
         try:
@@ -232,19 +284,7 @@ def main():
             d.terminar()
         t["clave"].append(float(subprocess.run([os.path.join(BIN, "bench_qt_desnudo"), "--clave"], check=True,
                                                capture_output=True, text=True).stdout))
-        # Login typed in: "Ingresar" to the menu painted.
-        c = Corrida(home, [])
-        try:
-            login = c.esperar("pintada", "fLogin")
-            time.sleep(0.3)
-            c.escribir("admin")
-            c.teclas("Tab")
-            c.escribir("admin")
-            c.teclas("Tab", "Tab", "space")
-            ingresar = c.tecla_en(ESPACIO, "fLogin", login)
-            t["login"].append(c.esperar("pintada", "frmMenu", ingresar) - ingresar)
-        finally:
-            c.terminar()
+        medir(login)
         # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively.
         with sqlite3.connect(base) as db:
             t0 = time.perf_counter()
