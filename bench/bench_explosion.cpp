@@ -1,12 +1,16 @@
-// Exploding a requisition of 1,000 lines over the seeded formulas, statement by statement as the run window
-// sends them (step 1: 02 and 1,000 x 03; step 2: Get 03; step 3: Get 04 and one 04 per classified line).
+// Exploding a requisition of 1,000 lines over the seeded formulas, statement by statement and batch by batch
+// as the run window sends them (step 1: 02 alone, then 1,000 x 03; step 2: Get 03; step 3: Get 04 alone, then
+// one 04 per classified line; the rows of steps 1 and 3 go in the window's batches, EnvioPorLotes, a commit
+// after each 50 ms of work).
 // The bench database adds 1,000 finished-product presentations linked to the seeded formulas F1 to F4
 // (a quarter each, so F3/F4's shared ones classify as several formulas) with the packing of 301.
-//   BM_Explosion1000Lineas                 the calls through the stand-in, one transaction each
+//   BM_Explosion1000Lineas                 the calls through the stand-in, on a connection of its own per
+//                                          repetition (as a program's first run prepares its statements)
 //   BM_Explosion1000Lineas_SqliteDesnudo   the peer: the very statements those calls ran (recorded once,
 //                                          with their values and transaction boundaries) replayed by bare
 //                                          sqlite3 on the same file, same journal mode and settings
 #include "db/StandInBackend.h"
+#include "planning/EnvioPorLotes.h"
 #include "server/StandIn.h"
 #include <QDir>
 #include <QFileInfo>
@@ -59,25 +63,42 @@ db::ServerCall llamada(const char* proc, const char* opcion)
     return c;
 }
 
+// The rows of a step in the window's batches.
+template <typename F>
+void enLotes(db::StandInBackend& backend, int filas, F&& enviarFila)
+{
+    EnvioPorLotes lote([&backend](const db::NamedQuery& q) { return backend.query(q); });
+    for (int i = 0; i < filas; ++i) {
+        lote.respirar();
+        lote.abrir();
+        enviarFila(i);
+    }
+    lote.confirmar();
+}
+
 // One whole explosion as the run window sends it; returns false when its size is not the expected one.
 bool explotar(db::StandInBackend& backend)
 {
-    db::Answer pres = backend.call(llamada("zubSetProduccionExplosiones", "02").integer(QStringLiteral("IdExplosion"), 1));
-    for (int i = 0; i < pres.rowCount(); ++i)
+    const db::Answer pres =
+        backend.call(llamada("zubSetProduccionExplosiones", "02").integer(QStringLiteral("IdExplosion"), 1));
+    enLotes(backend, pres.rowCount(), [&](int i) {
         backend.call(llamada("zubSetProduccionExplosiones", "03")
                          .integer(QStringLiteral("IdPresentacion"), pres.value(i, QStringLiteral("IdPresentacion")).toInt())
                          .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"))
                          .integer(QStringLiteral("IdExplosion"), 1)
                          .decimal(QStringLiteral("Cantidad"), pres.value(i, QStringLiteral("Cantidad")).toDouble())
                          .integer(QStringLiteral("TipoFormula"), 2));
+    });
     backend.call(llamada("zubGetProduccionExplosiones", "03").integer(QStringLiteral("IdExplosion"), 1));
-    db::Answer a = backend.call(llamada("zubGetProduccionExplosiones", "04").integer(QStringLiteral("IdExplosion"), 1));
-    for (int i = 0; i < a.rowCount(); ++i)
+    const db::Answer a =
+        backend.call(llamada("zubGetProduccionExplosiones", "04").integer(QStringLiteral("IdExplosion"), 1));
+    enLotes(backend, a.rowCount(), [&](int i) {
         backend.call(llamada("zubSetProduccionExplosiones", "04")
                          .integer(QStringLiteral("IdPresentacion"), a.value(i, QStringLiteral("IdPresentacion")).toInt())
                          .integer(QStringLiteral("IdExplosion"), 1)
                          .decimal(QStringLiteral("Cantidad"), a.value(i, QStringLiteral("Cantidad")).toDouble())
                          .integer(QStringLiteral("IdVersionFormula"), a.value(i, QStringLiteral("IdVersionFormula")).toInt()));
+    });
     benchmark::DoNotOptimize(a);
     return pres.rowCount() == 1000 && a.rowCount() >= 700;
 }
@@ -89,7 +110,8 @@ void BM_Explosion1000Lineas(benchmark::State& state)
         if (!explotar(backend))
             state.SkipWithError("unexpected explosion size");
 }
-BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+// Repetitions: --benchmark_repetitions (the scripts ask for 15; the user-felt row one per restored database).
+BENCHMARK(BM_Explosion1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Sentencia {
     QByteArray sql;
@@ -187,7 +209,7 @@ void BM_Explosion1000Lineas_SqliteDesnudo(benchmark::State& state)
         sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_Explosion1000Lineas_SqliteDesnudo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -9,13 +9,19 @@
 //                       screen painted
 //   BM_Piso/<list>      the floor: the same statements by bare sqlite3, every value read natively (numbers as
 //                       numbers, texts as their bytes) and nothing kept
+//   BM_GrabarOrden      only with QX_BENCH_BD (a database the runs of the real program prepared, its order 1014
+//                       with 500 presentation lines): the calls "Grabar" sends for that changed order, in the
+//                       one transaction order entry sends them in, on a fresh connection, then PM0's statement
+//                       read as BM_Piso reads it (the peer of the user-felt save row)
 // --crear_planta=PATH writes the plant-sized database to PATH and ends (for the runs of the real program).
+// QX_BENCH_BD=PATH runs every benchmark on that database instead of a new plant.
 #include "closing/frmMov_OrdenConta.h"
 #include "db/Conexion.h"
 #include "db/StandInBackend.h"
 #include "delivery/frmMov_EntregaMPMOCon.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "formulas/frmCat_FormulasCon.h"
+#include "orders/Comun.h"
 #include "orders/frmCon_ExistenciaPlanta01.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "planning/frmMov_ExplosionesCon.h"
@@ -38,6 +44,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -168,6 +175,8 @@ void crearPlanta(const QString& p)
 const QString& baseDatos()
 {
     static const QString path = [] {
+        if (const QString dada = qEnvironmentVariable("QX_BENCH_BD"); !dada.isEmpty())
+            return dada;
         const QString p = QDir(carpeta().path()).filePath(QStringLiteral("Planta.db"));
         crearPlanta(p);
         return p;
@@ -381,7 +390,40 @@ void BM_Peer(benchmark::State& state)
     sqlite3_close(db);
 }
 
-// The floor: every value of every row read in its own type, nothing copied or kept.
+// The floor's read: every value of every row read in its own type, nothing copied or kept; the largest
+// answer's row count.
+qint64 leerDesnudo(sqlite3* db, const std::vector<Sentencia>& sentencias)
+{
+    qint64 leidas = 0, suma = 0;
+    for (const Sentencia& s : sentencias) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
+            continue;
+        std::vector<QByteArray> textos;
+        textos.reserve(size_t(s.args.size()));
+        enlazar(st, s.args, textos);
+        const int n = sqlite3_column_count(st);
+        qint64 filasSentencia = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: suma += sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: suma += qint64(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: break;
+                default:
+                    suma += reinterpret_cast<quintptr>(sqlite3_column_text(st, c)) + sqlite3_column_bytes(st, c);
+                }
+            }
+            ++filasSentencia;
+        }
+        sqlite3_finalize(st);
+        leidas = std::max(leidas, filasSentencia);
+    }
+    benchmark::DoNotOptimize(suma);
+    return leidas;
+}
+
+// The floor: the list's statements read natively.
 void BM_Piso(benchmark::State& state)
 {
     const Lista& l = listas()[state.range(0)];
@@ -389,35 +431,106 @@ void BM_Piso(benchmark::State& state)
     const std::vector<Sentencia>& sentencias = grabar(l.llamada);
     sqlite3* db = abrirBaseDesnuda();
     qint64 filas = 0;
+    for (auto _ : state)
+        filas = leerDesnudo(db, sentencias);
+    state.counters["filas"] = double(filas);
+    sqlite3_close(db);
+}
+
+db::NamedQuery control(const char* sql)
+{
+    return db::NamedQuery{QString::fromLatin1(sql), QString::fromLatin1(sql), QString::fromLatin1(sql), {}};
+}
+
+db::ServerCall set(const char* opcion)
+{
+    db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
+    c.opcion(QString::fromLatin1(opcion));
+    return c;
+}
+
+// What "Grabar" sends for a changed order, built from what order entry loads for it (header, presentations,
+// costs, operators): 07, one 03 per presentation with units, one 05 per cost with a quantity, one 04 per
+// operator with a participation, and 06.
+std::vector<db::ServerCall> llamadasGrabar(db::StandInBackend& backend, qint64 orden)
+{
+    const auto leer = [&](const char* opcion) {
+        db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
+        c.opcion(QString::fromLatin1(opcion)).integer(QStringLiteral("IdOrdenProduccion"), orden);
+        return backend.call(c);
+    };
+    const auto fecha = [](const db::Value& v) {
+        return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("yyyyMMdd"));
+    };
+    std::vector<db::ServerCall> out;
+    const db::Answer e = leer("03");
+    out.push_back(set("07")
+                      .integer(QStringLiteral("CStandard"), 1)
+                      .integer(QStringLiteral("IdOrdenProduccion"), orden)
+                      .decimal(QStringLiteral("Cantidad"), e.field(QStringLiteral("Cantidad")).toDouble())
+                      .add(QStringLiteral("IdLote"), ordenes::desnudo(e.field(QStringLiteral("IdLote")).toText()))
+                      .add(QStringLiteral("IdAuditorCalidad"),
+                           ordenes::desnudo(e.field(QStringLiteral("IdAuditorCalidad")).toText()))
+                      .text(QStringLiteral("NumeroLote"), e.field(QStringLiteral("NumeroLote")).toText())
+                      .text(QStringLiteral("FProd"), fecha(e.field(QStringLiteral("fProd"))))
+                      .text(QStringLiteral("FVenc"), fecha(e.field(QStringLiteral("fVenc"))))
+                      .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"))
+                      .add(QStringLiteral("TipoOrden"), ordenes::desnudo(e.field(QStringLiteral("TipoOrden")).toText()))
+                      .text(QStringLiteral("IgnoraTipo"), e.field(QStringLiteral("IgnoraTipo")).toText() == QLatin1String("S")
+                                                              ? QStringLiteral("S")
+                                                              : QStringLiteral("N"))
+                      .text(QStringLiteral("Observaciones"), e.field(QStringLiteral("Observaciones")).toText()));
+    for (db::Answer r = leer("04"); !r.eof(); r.moveNext())
+        if (r[QStringLiteral("Cantidad")].toDouble() > 0)
+            out.push_back(set("03")
+                              .integer(QStringLiteral("IDORDENPRODUCCION"), orden)
+                              .add(QStringLiteral("IDPRESENTACION"), ordenes::desnudo(r[QStringLiteral("IDPRESENTACION")].toText()))
+                              .decimal(QStringLiteral("CANTIDAD"), r[QStringLiteral("Cantidad")].toDouble()));
+    for (db::Answer r = leer("05"); !r.eof(); r.moveNext())
+        if (r[QStringLiteral("Cantidad")].toDouble() > 0)
+            out.push_back(set("05")
+                              .integer(QStringLiteral("IdOrdenProduccion"), orden)
+                              .add(QStringLiteral("IdCostoProduccion"),
+                                   ordenes::desnudo(r[QStringLiteral("IdCostoProduccion")].toText()))
+                              .decimal(QStringLiteral("CANTIDAD"), r[QStringLiteral("Cantidad")].toDouble()));
+    for (db::Answer r = leer("06"); !r.eof(); r.moveNext())
+        if (!r[QStringLiteral("Participacion")].toText().isEmpty())
+            out.push_back(set("04")
+                              .integer(QStringLiteral("IdOrdenProduccion"), orden)
+                              .add(QStringLiteral("IdOperario"), ordenes::desnudo(r[QStringLiteral("IdOperario")].toText()))
+                              .text(QStringLiteral("Participacion"), r[QStringLiteral("Participacion")].toText()));
+    out.push_back(set("06").integer(QStringLiteral("IdOrdenProduccion"), orden));
+    return out;
+}
+
+// The save's calls and the list's bare read. Each repetition opens its own connection, as a program's first
+// save prepares its statements anew; the list is read once before, as the window had opened it.
+void BM_GrabarOrden(benchmark::State& state)
+{
+    constexpr qint64 kOrden = 1014;
+    const std::vector<Sentencia>& lista = grabar(listas()[0].llamada);
+    db::StandInBackend backend(baseDatos());
+    const std::vector<db::ServerCall> llamadas = llamadasGrabar(backend, kOrden);
+    sqlite3* db = abrirBaseDesnuda();
+    leerDesnudo(db, lista);
+    qint64 filas = 0;
+    double msLlamadas = 0;
     for (auto _ : state) {
-        qint64 leidas = 0, suma = 0;
-        for (const Sentencia& s : sentencias) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
-                continue;
-            std::vector<QByteArray> textos;
-            textos.reserve(size_t(s.args.size()));
-            enlazar(st, s.args, textos);
-            const int n = sqlite3_column_count(st);
-            qint64 filasSentencia = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < n; ++c) {
-                    switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: suma += sqlite3_column_int64(st, c); break;
-                    case SQLITE_FLOAT: suma += qint64(sqlite3_column_double(st, c)); break;
-                    case SQLITE_NULL: break;
-                    default:
-                        suma += reinterpret_cast<quintptr>(sqlite3_column_text(st, c)) + sqlite3_column_bytes(st, c);
-                    }
-                }
-                ++filasSentencia;
+        const auto inicio = std::chrono::steady_clock::now();
+        backend.query(control("BEGIN TRANSACTION"));
+        for (const db::ServerCall& c : llamadas) {
+            const db::Answer r = backend.call(c);
+            if (!r.isEmpty() && r.hasColumn(QStringLiteral("Error")) && !r.value(0, QStringLiteral("Error")).str().isEmpty()) {
+                state.SkipWithError(r.value(0, QStringLiteral("Error")).str().toUtf8().constData());
+                break;
             }
-            sqlite3_finalize(st);
-            leidas = std::max(leidas, filasSentencia);
         }
-        benchmark::DoNotOptimize(suma);
-        filas = leidas;
+        backend.query(control(state.error_occurred() ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION"));
+        msLlamadas = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+        filas = leerDesnudo(db, lista);
     }
+    state.counters["llamadas"] = double(llamadas.size());
+    state.counters["llamadas_ms"] = msLlamadas;
     state.counters["filas"] = double(filas);
     sqlite3_close(db);
 }
@@ -451,6 +564,10 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    // One repetition per restored database unless --benchmark_repetitions asks for more (a repeated save
+    // finds its order saved already).
+    if (!qEnvironmentVariableIsEmpty("QX_BENCH_BD"))
+        benchmark::RegisterBenchmark("BM_GrabarOrden", BM_GrabarOrden)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

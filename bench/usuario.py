@@ -34,16 +34,32 @@ class Corrida:
             return []
 
     def esperar(self, evento, detalle, despues=0.0, limite=120):
-        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`."""
+        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`. A message box
+        shown meanwhile, when none is awaited, ends the wait at once: the run went astray."""
         fin = time.time() + limite
         while time.time() < fin:
             for e, t, d in self.lineas():
-                if e == evento and d.startswith(detalle) and float(t) > despues:
+                if float(t) <= despues:
+                    continue
+                if e == evento and d.startswith(detalle):
                     return float(t)
+                if e == "cuadro" and evento != "cuadro":
+                    fin = 0
             if self.p.poll() is not None:
                 break
             time.sleep(0.01)
-        raise RuntimeError(f"no mark {evento} {detalle}")
+        ultimas = " | ".join(" ".join(l) for l in self.lineas()[-6:])
+        raise RuntimeError(f"no mark {evento} {detalle} (program exit code {self.p.poll()}; last marks: {ultimas})")
+
+    def esperar_foco(self, limite=20):
+        """Until the desktop gives one of the program's windows the focus: keys typed before it go nowhere."""
+        fin = time.time() + limite
+        while time.time() < fin:
+            r = subprocess.run(["xdotool", "getactivewindow", "getwindowpid"], capture_output=True, text=True)
+            if r.stdout.strip() == str(self.p.pid):
+                return
+            time.sleep(0.02)
+        raise RuntimeError("the program's window never got the focus")
 
     def tecla_en(self, codigo, ventana, despues):
         return self.esperar("tecla", f"{codigo} {ventana}", despues)
@@ -134,9 +150,9 @@ def main():
     home = carpeta()
     base = os.path.join(home, "PlantaDemo.db")
     t = {k: [] for k in ("arranque", "desnudo", "clave", "login", "pm0_primera", "pm0_otra", "px1", "px1_piso",
-                         "explosion")}
-    # Each repetition starts from the same database: a run leaves its explosion exploded, and a second run of it
-    # would time other work.
+                         "explosion", "explosion_llamadas", "grabar", "grabar_llamadas")}
+    # Each repetition, and each peer's, starts from the same database: a run leaves its explosion exploded and
+    # its order saved, and a second run of them would time other work.
     limpia = base + ".limpia"
     shutil.copy(base, limpia)
 
@@ -145,20 +161,39 @@ def main():
             if os.path.exists(base + extra):
                 os.unlink(base + extra)
         shutil.copy(limpia, base)
+        # Written out now: otherwise the first commit's sync after it writes the whole copy, inside a measure.
+        fd = os.open(base, os.O_RDONLY)
+        os.fsync(fd)
+        os.close(fd)
 
-    for _ in range(REPS):
+    salida = tempfile.mktemp(suffix=".json")
+
+    def en_proceso(programa, filtro, **env):
+        """One repetition of a benchmark on the restored database, in a process of its own; its time in s."""
         restaurar()
-        # Start-up with auto-login to the menu painted; then PM0 first and again, then PX1's summary.
+        subprocess.run([os.path.join(BIN, programa), f"--benchmark_filter={filtro}", "--benchmark_repetitions=1",
+                        "--benchmark_format=json", f"--benchmark_out={salida}"],
+                       env=dict(os.environ, QX_BENCH_BD=base, **env), check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        from medidas import leer
+        (m,) = leer(salida).values()
+        return m.minimo / 1000
+
+    def programa(m):
+        """Start-up with auto-login to the menu painted; PM0 first and again, saving an order, PX1's summary and
+        the explosion, in one process."""
+        restaurar()
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
             menu = c.esperar("pintada", "frmMenu")
-            t["arranque"].append(menu - c.inicio)
+            m["arranque"] = menu - c.inicio
+            c.esperar_foco()
             time.sleep(0.3)
             abrir_opcion(c, "Ordenes de Produccion", False)
             # The second Enter, on the option (the first ran the search).
             enter = c.tecla_en(ENTER, "frmMenu", c.tecla_en(ENTER, "frmMenu", menu))
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
-            t["pm0_primera"].append(lista - enter)
+            m["pm0_primera"] = lista - enter
             time.sleep(0.3)
             c.teclas("alt+F4")
             menu = c.esperar("pintada", "frmMenu", lista)
@@ -166,7 +201,18 @@ def main():
             c.teclas("Return")
             enter = c.tecla_en(ENTER, "frmMenu", menu)
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
-            t["pm0_otra"].append(lista - enter)
+            m["pm0_otra"] = lista - enter
+            # Saving order 1014 (its first row, 500 presentation lines): the row, "Modificar", then "Grabar"
+            # until the list, reloaded, is painted again.
+            time.sleep(0.3)
+            clic("Ordenes de Produccion", 60, 91)
+            clic("Ordenes de Produccion", 96, 27)
+            orden = c.esperar("pintada", "frmMov_OrdenesNew", lista)
+            time.sleep(0.5)
+            clic("Orden de Produccion", 58, 535)
+            grabar = c.esperar("clic", "frmMov_OrdenesNew", orden)
+            lista = c.esperar("repintada", "frmMov_OrdenesCon", grabar)
+            m["grabar"] = lista - grabar
             time.sleep(0.3)
             c.teclas("alt+F4")
             menu = c.esperar("pintada", "frmMenu", lista)
@@ -178,7 +224,7 @@ def main():
             c.teclas("shift")
             enter = c.tecla_en(ENTER, "frmCon_ExistenciaPlanta01", px1)
             fin = c.tecla_en(SHIFT, "frmCon_ExistenciaPlanta01", enter)
-            t["px1"].append(fin - enter)
+            m["px1"] = fin - enter
             # The explosion: PM8's list, its first row (explosion 1), "Explosion", then "Grabar" to its box.
             time.sleep(0.3)
             c.teclas("alt+F4")
@@ -193,9 +239,43 @@ def main():
             time.sleep(0.3)
             clic("Generar Explosion de Requerimientos", 355, 397)
             grabar = c.esperar("clic", "frmMov_ExplosionesExp", corrida)
-            t["explosion"].append(c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar)
+            m["explosion"] = c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar
         finally:
             c.terminar()
+
+    def login(m):
+        """Login typed in: "Ingresar" to the menu painted."""
+        c = Corrida(home, [])
+        try:
+            inicio = c.esperar("pintada", "fLogin")
+            c.esperar_foco()
+            time.sleep(0.3)
+            c.escribir("admin")
+            c.teclas("Tab")
+            c.escribir("admin")
+            c.teclas("Tab", "Tab", "space")
+            ingresar = c.tecla_en(ESPACIO, "fLogin", inicio)
+            m["login"] = c.esperar("pintada", "frmMenu", ingresar) - ingresar
+        finally:
+            c.terminar()
+
+    def medir(corrida):
+        """A run of the program, once more when it goes astray (a key lost on a loaded desktop): its measures."""
+        for intento in (1, 2):
+            m = {}
+            try:
+                corrida(m)
+            except RuntimeError as e:
+                if intento == 2:
+                    raise
+                print(f"usuario: {corrida.__name__} run repeated: {e}", file=sys.stderr)
+                continue
+            for k, v in m.items():
+                t[k].append(v)
+            return
+
+    for _ in range(REPS):
+        medir(programa)
         # The bare Qt program to its window painted.
         d = Corrida(home, [], os.path.join(BIN, "bench_qt_desnudo"))
         try:
@@ -204,19 +284,7 @@ def main():
             d.terminar()
         t["clave"].append(float(subprocess.run([os.path.join(BIN, "bench_qt_desnudo"), "--clave"], check=True,
                                                capture_output=True, text=True).stdout))
-        # Login typed in: "Ingresar" to the menu painted.
-        c = Corrida(home, [])
-        try:
-            login = c.esperar("pintada", "fLogin")
-            time.sleep(0.3)
-            c.escribir("admin")
-            c.teclas("Tab")
-            c.escribir("admin")
-            c.teclas("Tab", "Tab", "space")
-            ingresar = c.tecla_en(ESPACIO, "fLogin", login)
-            t["login"].append(c.esperar("pintada", "frmMenu", ingresar) - ingresar)
-        finally:
-            c.terminar()
+        medir(login)
         # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively.
         with sqlite3.connect(base) as db:
             t0 = time.perf_counter()
@@ -227,19 +295,15 @@ def main():
                     " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion"):
                 pass
             t["px1_piso"].append(time.perf_counter() - t0)
+        # The peers of the save and of the explosion, each on the database restored as the program met it.
+        t["grabar_llamadas"].append(en_proceso("bench_listas", "^BM_GrabarOrden", QT_QPA_PLATFORM="offscreen"))
+        t["explosion_llamadas"].append(en_proceso("bench_explosion", "^BM_Explosion1000Lineas/"))
     # The login's and menu's statements alone, through the client's functions.
-    salida = tempfile.mktemp(suffix=".json")
     subprocess.run([os.path.join(BIN, "bench_sesion"), f"--benchmark_repetitions={REPS}", "--benchmark_format=json",
                     f"--benchmark_out={salida}"], env=dict(os.environ, QX_BENCH_BD=base, QT_QPA_PLATFORM="offscreen"),
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     from medidas import leer
     solo = leer(salida)[("BM_LoginSentencias", "")].minimo / 1000
-    restaurar()
-    subprocess.run([os.path.join(BIN, "bench_explosion"), "--benchmark_filter=^BM_Explosion1000Lineas/",
-                    f"--benchmark_repetitions={REPS}", "--benchmark_format=json", f"--benchmark_out={salida}"],
-                   env=dict(os.environ, QX_BENCH_BD=base), check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    llamadas = leer(salida)[("BM_Explosion1000Lineas", "")].minimo / 1000
     os.unlink(salida)
     shutil.rmtree(home, ignore_errors=True)
 
@@ -251,8 +315,12 @@ def main():
          f"({m['login']:.2f} s vs {solo:.2f} s its statements alone)")
     fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
          f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
-    fila("explosion 1000 lineas en su ventana", m["explosion"] / llamadas, 2,
-         f"({m['explosion']:.2f} s Grabar to its box vs {llamadas:.2f} s its calls alone)")
+    fila("explosion 1000 lineas en su ventana", m["explosion"] / m["explosion_llamadas"], 2,
+         f"({m['explosion']:.2f} s Grabar to its box vs {m['explosion_llamadas']:.2f} s its calls alone, "
+         f"in its batches)")
+    fila("grabar orden 500 lineas + recarga", m["grabar"] / m["grabar_llamadas"], 1.5,
+         f"({m['grabar']:.2f} s Grabar to the list painted vs {m['grabar_llamadas']:.2f} s its calls + "
+         f"bare read of the list)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
          f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass)")
 
