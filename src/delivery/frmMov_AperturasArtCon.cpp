@@ -115,6 +115,8 @@ void frmMov_AperturasArtCon::BuscarArticulosApertura()
     lvArticulos->limpiar();
     for (; !r.eof(); r.moveNext())
         lvArticulos->agregar({r[QStringLiteral("IDARTICULO")].str(), r[QStringLiteral("DESCRIPCION")].str()});
+    // The lists read "the selected item" whenever they hold any: each keeps one.
+    lvArticulos->elegirPrimeroSiNinguno();
     limpiarListas();
 }
 
@@ -127,6 +129,7 @@ void frmMov_AperturasArtCon::llenarPresentaciones(ListView* lista, const QString
         lista->limpiar();
         for (; !r.eof(); r.moveNext())
             lista->agregar({r[QStringLiteral("IDPRESENTACION")].str(), r[QStringLiteral("DESCRIPCION")].str()});
+        lista->elegirPrimeroSiNinguno();
     }
     if (lista->count() == 0)
         prompts().mensaje(mensaje, QStringLiteral("ERROR"), Icono::Informacion);
@@ -154,6 +157,7 @@ void frmMov_AperturasArtCon::GetLotesArticulo()
         for (; !r.eof(); r.moveNext())
             lvLotes->agregar({r[QStringLiteral("IDLOTE")].str(), r[QStringLiteral("NUMERO_LOTE")].str(),
                               fechaLote(r[QStringLiteral("FECHA_PRODUCCION")]), fechaLote(r[QStringLiteral("FECHA_VENCIMIENTO")])});
+        lvLotes->elegirPrimeroSiNinguno();
     }
     if (lvLotes->count() == 0)
         prompts().mensaje(QStringLiteral("NO HAY LOTES DEFINIDOS PARA ESTE ARTICULO"), QStringLiteral("ERROR"), Icono::Informacion);

@@ -87,6 +87,8 @@ void frmMov_MonitoreoData::BuscarProductosMonitor()
     for (; !r.eof(); r.moveNext())
         lvData->agregar({r[QStringLiteral("IdArticulo")].str(), r[QStringLiteral("IdTipoArticulo")].str(),
                          r[QStringLiteral("Descripcion")].str() + QLatin1Char(' ') + r[QStringLiteral("Tipo")].str()});
+    // The save takes the selected product; after a search it is the first one until the user picks another.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 bool frmMov_MonitoreoData::KeyPreview(QWidget* destino, QKeyEvent* e)

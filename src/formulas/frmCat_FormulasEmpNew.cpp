@@ -106,6 +106,8 @@ void frmCat_FormulasEmpNew::Buscar()
         lvData->agregar(QStringList{r.value(i, QStringLiteral("IdPresentacion")).str(),
                                     r.value(i, QStringLiteral("Descripcion")).str(),
                                     r.value(i, QStringLiteral("Proveedor")).str(), r.value(i, QStringLiteral("Estado")).str()});
+    // The list keeps a selected row whenever it has rows.
+    lvData->elegirPrimeroSiNinguno();
     AjustarColumnas(lvData);
     lvData->setColAncho(0, 0);
 }

@@ -48,6 +48,8 @@ void frmCat_FormulasPreCon::Load()
     for (int i = 0; i < r.rowCount(); ++i)
         lvData->agregar(QStringList{r.value(i, QStringLiteral("IDPRESENTACION")).str(),
                                     r.value(i, QStringLiteral("DESCRIPCION")).str()});
+    // The list keeps a selected row whenever it has rows.
+    lvData->elegirPrimeroSiNinguno();
     lvData->setFocus();
 }
 

@@ -46,6 +46,8 @@ void frmCon_ArticulosTipo::BuscarArticulosTipo()
     lvData->limpiar();
     for (const QStringList& f : filas)
         lvData->agregar(f);
+    // A picker: Enter chooses the selected item whenever the list holds any.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmCon_ArticulosTipo::Elegir()

@@ -45,6 +45,8 @@ void frmCon_ArticulosTipoProveedor::BuscarArticulos()
     lvData->limpiar();
     for (const QStringList& f : filas)
         lvData->agregar(f);
+    // A picker: Enter chooses the selected item whenever the list holds any.
+    lvData->elegirPrimeroSiNinguno();
     lvData->setColAncho(ColProveedorId, 0);
 }
 

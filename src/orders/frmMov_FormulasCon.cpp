@@ -45,6 +45,8 @@ void frmMov_FormulasCon::GetVersionesFormula()
     for (; !r.eof(); r.moveNext())
         lvData->agregar(QStringList{r[QStringLiteral("IDTABLA")].toText(), r[QStringLiteral("FORMULA")].toText(),
                                     r[QStringLiteral("TIPO")].toText(), r[QStringLiteral("VERSION")].toText()});
+    // A picker: Enter chooses the selected item whenever the list holds any.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmMov_FormulasCon::Elegir()

@@ -94,6 +94,8 @@ void frmMov_SolProdArt::BuscarArticulosSolicitud()
     for (int i = 0; i < r.rowCount(); ++i)
         lvData->agregar(QStringList{r.value(i, QStringLiteral("IdPresentacion")).str(),
                                     r.value(i, QStringLiteral("Articulo")).str()});
+    // A picker: Enter on the list takes the selected item whenever the list holds any.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmMov_SolProdArt::AgregarArticuloSolicitud()

@@ -24,7 +24,6 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
         if (!it || !usuario_)
             return; // emptied: the key stays for the refill
-        elegido_ = true;
         elegida_ = it->text(colClave_);
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
@@ -81,9 +80,8 @@ QTreeWidgetItem* ListView::agregar(const QStringList& textos)
     }
     if (checkboxes_)
         it->setCheckState(0, Qt::Unchecked);
-    const bool primero = topLevelItemCount() == 0;
     addTopLevelItem(it);
-    if (!currentItem() && (elegido_ ? !elegida_.isEmpty() && it->text(colClave_) == elegida_ : primero))
+    if (!currentItem() && !elegida_.isEmpty() && it->text(colClave_) == elegida_)
         setCurrentItem(it);
     --escribiendo_;
     return it;
@@ -107,7 +105,6 @@ void ListView::quitar(QTreeWidgetItem* it)
     // The view would move the current item to a neighbour that nobody chose.
     if (eraActual) {
         sinActual();
-        elegido_ = true;
         elegida_.clear();
     }
 }
@@ -170,12 +167,17 @@ QTreeWidgetItem* ListView::SelectedItem() const
 
 void ListView::setSelectedItem(QTreeWidgetItem* it)
 {
-    elegido_ = true;
     elegida_ = it ? it->text(colClave_) : QString();
     if (it)
         setCurrentItem(it);
     else
         sinActual();
+}
+
+void ListView::elegirPrimeroSiNinguno()
+{
+    if (!currentItem() && count() > 0)
+        setSelectedItem(ListItem(1));
 }
 
 void ListView::ajustarColumnas(int col)

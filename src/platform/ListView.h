@@ -6,9 +6,9 @@
 // check boxes. Items are numbered from 1 (ListItem(1) is the first), as the windows count them.
 // The current item is the highlighted one. Once the user (or the window, by setSelectedItem) has chosen an
 // item, a refill brings that item back, found by its key (the text of column colClave()); when it is gone
-// no item is current, nothing is highlighted and the first Down makes the first item current. Until a
-// choice is made, filling an empty list makes its first item current, as the old list did. Removing the
-// current item leaves none. Space ticks or unticks the current item, whichever column was clicked.
+// no item is current, nothing is highlighted and the first Down makes the first item current; so is a
+// list filled before any choice. Removing the current item leaves none. Space ticks or unticks the
+// current item, whichever column was clicked.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -53,6 +53,9 @@ public:
     // The selected (current) item, nullptr when the list is empty.
     QTreeWidgetItem* SelectedItem() const;
     void setSelectedItem(QTreeWidgetItem* it);
+    // For a picker whose list keeps a chosen item whenever it holds any: after a fill that brought no
+    // chosen item back, the first item becomes current.
+    void elegirPrimeroSiNinguno();
 
     // Column whose text identifies an item's record; 0 (the item's own text) unless set.
     void setColClave(int col) { colClave_ = col; }
@@ -80,7 +83,6 @@ private:
     int escribiendo_ = 0;
     int colClave_ = 0;
     int usuario_ = 0;       // > 0 while a key or click of the user is handled
-    bool elegido_ = false;  // the user or the window chose an item (or none) since the list was made
     QString elegida_;       // key of the chosen item, kept across a refill; empty: none
     bool enfocando_ = false;
 };

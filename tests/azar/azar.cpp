@@ -462,7 +462,9 @@ protected:
     }
 
     // The stand-in's own rules, at the end: the file is sound, every order has lines, every delivered
-    // row has its movement, and the stock moved exactly as its movements say.
+    // row has its movement, and every stock row is its opening balance plus its movements. The seed's
+    // stock is an opening balance (the stock as it stands after the seed's own movements), so a row's
+    // opening balance is what the seed holds beyond its movements; it is never negative.
     static constexpr const char* kStockMovido =
         "SELECT IdPresentacion, IdLote, IdBodega, SUM(ku) FROM ("
         " SELECT IdPresentacion, IdLote, IdBodega, CASE WHEN Tipo IN ('S1MP','S1ME','SAMP','SAME') THEN -CantidadKU"
@@ -480,25 +482,26 @@ protected:
         return m;
     }
 
-    QMap<QString, double> stockInicial, movidoInicial;
-    QSet<QString> ordenesSinLineasInicial;
-
-    QSet<QString> ordenesSinLineas()
+    // Stock less movements, per stock key.
+    QMap<QString, double> stockSinMovimientos()
     {
-        QSet<QString> s;
-        const db::Answer a = servidor().query(QStringLiteral(
-            "SELECT IDORDENPRODUCCION FROM PRODUCCIONORDENENC e WHERE NOT EXISTS (SELECT 1 FROM OrdenPresentaciones p"
-            " WHERE p.IdOrdenProduccion=e.IDORDENPRODUCCION)"));
-        for (int i = 0; i < a.rowCount(); ++i)
-            s << a.value(i, 0).str();
-        return s;
+        QMap<QString, double> m = porClave(QStringLiteral("SELECT IdPresentacion, IdLote, IdBodega, CantidadKU FROM Existencias"));
+        const QMap<QString, double> movido = porClave(QString::fromLatin1(kStockMovido));
+        for (auto it = movido.begin(); it != movido.end(); ++it)
+            m[it.key()] -= it.value();
+        return m;
     }
 
+    QMap<QString, double> apertura; // opening balance per stock key
+
+    // The run starts on a fresh copy of the seed: its stock beyond its movements is the opening balance.
     void fotoInicial()
     {
-        stockInicial = porClave(QStringLiteral("SELECT IdPresentacion, IdLote, IdBodega, CantidadKU FROM Existencias"));
-        movidoInicial = porClave(QString::fromLatin1(kStockMovido));
-        ordenesSinLineasInicial = ordenesSinLineas();
+        accionActual = QStringLiteral("start of the run");
+        apertura = stockSinMovimientos();
+        for (auto it = apertura.begin(); it != apertura.end(); ++it)
+            if (it.value() < -0.001)
+                hallar(QStringLiteral("base"), QStringLiteral("seed stock %1 opens at %2 KU").arg(it.key()).arg(it.value()));
     }
 
     void comprobarBase()
@@ -507,27 +510,25 @@ protected:
         const db::Answer ic = servidor().query(QStringLiteral("PRAGMA integrity_check"));
         if (ic.rowCount() != 1 || ic.value(0, 0).str() != QLatin1String("ok"))
             hallar(QStringLiteral("base"), QStringLiteral("integrity_check: ") + (ic.rowCount() ? ic.value(0, 0).str() : QString()));
-        for (const QString& o : ordenesSinLineas())
-            if (!ordenesSinLineasInicial.contains(o))
-                hallar(QStringLiteral("base"), QStringLiteral("order %1 has no lines").arg(o));
+        const db::Answer sinLineas = servidor().query(QStringLiteral(
+            "SELECT IDORDENPRODUCCION FROM PRODUCCIONORDENENC e WHERE NOT EXISTS (SELECT 1 FROM OrdenPresentaciones p"
+            " WHERE p.IdOrdenProduccion=e.IDORDENPRODUCCION)"));
+        for (int i = 0; i < sinLineas.rowCount(); ++i)
+            hallar(QStringLiteral("base"), QStringLiteral("order %1 has no lines").arg(sinLineas.value(i, 0).str()));
         const db::Answer sinMov = servidor().query(QStringLiteral(
             "SELECT IdTabla, IdOrdenProduccion FROM Entregas g WHERE Estado='E' AND NOT EXISTS"
             " (SELECT 1 FROM Movimientos m WHERE m.IdEntrega=g.IdTabla)"));
         for (int i = 0; i < sinMov.rowCount(); ++i)
             hallar(QStringLiteral("base"), QStringLiteral("delivered row %1 of order %2 has no movement")
                                                .arg(sinMov.value(i, 0).str(), sinMov.value(i, 1).str()));
-        const auto stock = porClave(QStringLiteral("SELECT IdPresentacion, IdLote, IdBodega, CantidadKU FROM Existencias"));
-        const auto movido = porClave(QString::fromLatin1(kStockMovido));
+        const QMap<QString, double> ahora = stockSinMovimientos();
         QSet<QString> claves;
-        for (const QMap<QString, double>* m : std::initializer_list<const QMap<QString, double>*>{&stock, &movido, &stockInicial, &movidoInicial})
-            for (auto it = m->begin(); it != m->end(); ++it)
-                claves << it.key();
-        for (const QString& k : claves) {
-            const double dStock = stock.value(k) - stockInicial.value(k);
-            const double dMovido = movido.value(k) - movidoInicial.value(k);
-            if (std::abs(dStock - dMovido) > 0.001)
-                hallar(QStringLiteral("base"), QStringLiteral("stock %1 moved %2 KU, its movements %3 KU").arg(k).arg(dStock).arg(dMovido));
-        }
+        for (const QString& k : ahora.keys() + apertura.keys())
+            claves << k;
+        for (const QString& k : claves)
+            if (std::abs(ahora.value(k) - apertura.value(k)) > 0.001)
+                hallar(QStringLiteral("base"), QStringLiteral("stock %1 is %2 KU off its opening balance plus its movements")
+                                                   .arg(k).arg(ahora.value(k) - apertura.value(k)));
     }
 };
 

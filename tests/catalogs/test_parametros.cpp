@@ -1,4 +1,5 @@
 #include "CatalogosTest.h"
+#include "ClicUsuario.h"
 #include "catalogs/frmAdm_Parametros.h"
 #include "catalogs/frmSys_Bodegas.h"
 #include "platform/ListView.h"
@@ -283,18 +284,6 @@ TEST_F(ParametrosTest, ReportModeUsesTheWindowTagAsTheReport)
 
 namespace {
 
-// A click on column `col` of the item whose ID is `id`.
-void clicEnItem(ListView* l, const QString& id, int col)
-{
-    for (int i = 1; i <= l->count(); ++i)
-        if (ListView::texto(l->ListItem(i)) == id) {
-            const QModelIndex m = l->model()->index(i - 1, col);
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(m).center());
-            return;
-        }
-    ADD_FAILURE() << "no item " << id.toStdString();
-}
-
 // The current item's ID, or "" when none; and it must be the one highlighted item.
 QString actualResaltada(const ListView* l)
 {
@@ -317,6 +306,10 @@ TEST_F(ParametrosTest, FilterKeepsTheChosenWarehouseAndSpaceTicksFromAnyColumn)
     ASSERT_TRUE(b->opTodas->isChecked());
     ListView* l = b->lvData;
     ASSERT_EQ(l->count(), 6);
+    // Before any choice: opening and a click on "Todas" highlight nothing.
+    EXPECT_EQ(actualResaltada(l), "");
+    clic(b->opTodas);
+    EXPECT_EQ(actualResaltada(l), "");
 
     clicEnItem(l, "B06", 1);
     EXPECT_EQ(actualResaltada(l), "B06");

@@ -1,4 +1,5 @@
 #include "EntregasTest.h"
+#include "ClicUsuario.h"
 #include "delivery/frmMov_AperturasArtCon.h"
 #include "delivery/frmMov_AperturasArtData.h"
 #include "delivery/frmMov_AperturasCon.h"
@@ -330,6 +331,9 @@ TEST_F(AperturasTest, ActualizarShowsTheRefusalTextAndNothingOnSuccess)
     auto* l = abrirLista();
     nuevosEnvios();
     QTest::mouseClick(l->cActualizar, Qt::LeftButton);
+    EXPECT_EQ(nuevosEnvios(), QStringList()) << "no order chosen: nothing is applied";
+    clicEnItem(l->lvData, "1");
+    QTest::mouseClick(l->cActualizar, Qt::LeftButton);
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetProdAbrirCajas @OPCION='D', @NUMERO=1, @USUARIO='admin'"});
     EXPECT_EQ(prompts.mostrados.size(), 0);
     EXPECT_EQ(estadoApertura(1), "APLICADA");
@@ -346,7 +350,7 @@ TEST_F(AperturasTest, ActualizarShowsTheRefusalTextAndNothingOnSuccess)
     // A line of an applied order is not deleted; the refusal shows.
     prompts.limpiar();
     auto* o = abrirOrden(l, "1");
-    o->lvData->setFocus();
+    clicEnItem(o->lvData, ListView::texto(o->lvData->ListItem(1)));
     soltar(o->lvData, Qt::Key_Delete);
     EXPECT_EQ(prompts.textos(), QStringList{"La orden de apertura 1 ya fue aplicada"});
     EXPECT_EQ(o->lvData->count(), 1);

@@ -3,6 +3,7 @@
 // is kept above the opener it was shown from; a click on a disabled opener brings the last window of its
 // chain forward with the focus; a window with a fixed border keeps its size.
 #include "QxTest.h"
+#include "Foco.h"
 #include "ClicUsuario.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "orders/frmMov_OrdenesFechas.h"
@@ -139,11 +140,11 @@ TEST_F(FocoAlAbrir, AClickOnADisabledOpenerBringsTheLastWindowOfItsChainForward)
     auto* b = new EslabonDeCadena(QStringLiteral("b"));
     auto* c = new EslabonDeCadena(QStringLiteral("c"), true);
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     mostrarHijo(b, a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     mostrarHijo(c, b);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    ASSERT_TRUE(ventanaConFoco(c));
     EXPECT_TRUE(QTest::qWaitFor([c] { return QApplication::focusWidget() == c->entrada; })) << focoActual();
     EXPECT_EQ(transitoriaDe(b), a);
     EXPECT_EQ(transitoriaDe(c), b);
@@ -154,17 +155,17 @@ TEST_F(FocoAlAbrir, AClickOnADisabledOpenerBringsTheLastWindowOfItsChainForward)
     // A click on the first window, then the window manager activating the second: each time the last
     // window comes forward with its focus.
     QTest::mouseClick(a->entrada, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(c));
+    EXPECT_TRUE(ventanaConFoco(c));
     b->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([c] { return QApplication::activeWindow() == c; })) << focoActual();
     EXPECT_EQ(QApplication::focusWidget(), c->entrada) << focoActual();
 
     // Closing the last one gives the chain back to the one before it.
     c->close();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+    EXPECT_TRUE(ventanaConFoco(b));
     EXPECT_EQ(ultimaDeCadena(a), b);
     b->close();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+    EXPECT_TRUE(ventanaConFoco(a));
     EXPECT_EQ(ultimaDeCadena(a), nullptr);
     a->close();
 }

@@ -21,6 +21,7 @@ TEST(ProgramaMasterPlan, NewPlanFromTheMenuAndBackToTheList)
         ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
         u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
         u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
+        u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
         ASSERT_TRUE(u.esperar([] { return opcionDelMenu("PM10") != nullptr; }));
         u.hacer([] { clicEnOpcion("PM10"); });
         ASSERT_TRUE(u.esperar(activa<frmMov_MasterPlanCon>)) << u.esperarCuadro({}, 10).toStdString();

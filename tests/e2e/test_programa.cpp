@@ -69,8 +69,10 @@ TEST(Programa, LogInReachTheMenuChooseGroupsByKeyboardAndCloseItToEnd)
         EXPECT_EQ(u.ver([] { return viva<frmMenu>()->panel(1); }), "ADMINISTRADOR DEL SISTEMA");
         EXPECT_EQ(u.ver([] { return viva<frmMenu>()->lvOpciones->count(); }), 0) << "no group chosen yet";
 
-        // The arrow keys move the group selection and each group shown loads its options.
+        // The arrow keys move the group selection and each group shown loads its options; the first Down
+        // makes the top group current.
         u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
+        u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
         u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
         u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
         auto opciones = [] {
@@ -206,7 +208,7 @@ TEST(Programa, TheMenuShownAgainAfterABoxReloads)
         u.hacer([] { gNomCorp = QStringLiteral("EMPRESA RENOMBRADA"); });
 
         u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 3; ++i)
             u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
         ASSERT_TRUE(u.esperar([] { return opcionDelMenu("PX0") != nullptr; }));
         u.hacer([] { clicEnOpcion("PX0"); });

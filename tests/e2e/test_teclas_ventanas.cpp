@@ -2,6 +2,7 @@
 // focus on Enter (their rule wins over a focused button; Space still presses it), and a box whose text
 // the window formats.
 #include "QxTest.h"
+#include "Foco.h"
 #include "AbrirVentana.h"
 #include "delivery/frmMov_EntregaMPMOArticulos.h"
 #include "orders/frmMov_OrdenesInicio.h"
@@ -139,7 +140,7 @@ TEST_F(TeclasDeLaVentana, BoxLimitsHoldForPasteTypingAndEnter)
                         QTest::mouseClick(tw->tabBar(), Qt::LeftButton, {}, tw->tabBar()->tabRect(i).center());
         auto* multi = qobject_cast<QPlainTextEdit*>(caja);
         QTest::mouseClick(multi ? multi->viewport() : caja, Qt::LeftButton);
-        ASSERT_TRUE(caja->hasFocus()) << c.nombre;
+        ASSERT_TRUE(conFoco(caja)) << c.nombre;
         const QString antes = texto(caja);
         QApplication::clipboard()->setText(QString(c.largo + 1 - antes.size(), QLatin1Char('9')));
         QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
@@ -188,7 +189,7 @@ TEST_F(TeclasDeLaVentana, PastedFiguresTheFiltersWouldChangeAreRefused)
         QLineEdit* e = c.abrir();
         ASSERT_TRUE(QTest::qWaitForWindowActive(e->window())) << c.nombre;
         QTest::mouseClick(e, Qt::LeftButton);
-        ASSERT_TRUE(e->hasFocus()) << c.nombre;
+        ASSERT_TRUE(conFoco(e)) << c.nombre;
         e->setText(QString::fromUtf8(c.antes));
         e->selectAll();
         QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));

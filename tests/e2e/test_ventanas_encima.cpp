@@ -33,11 +33,12 @@ std::string vistaDelUsuario()
         .toStdString();
 }
 
-// The menu's group of row `grupo` (counted from the top) chosen with the keyboard.
+// The menu's group of row `grupo` (0 is the top one) chosen with the keyboard: no group is current
+// before the first Down.
 void elegirGrupoMenu(Usuario& u, int grupo, const char* opcion)
 {
     u.hacer([] { viva<frmMenu>()->lvMenu->setFocus(); });
-    for (int i = 0; i < grupo; ++i)
+    for (int i = 0; i <= grupo; ++i)
         u.tecla([] { return viva<frmMenu>()->lvMenu; }, Qt::Key_Down);
     ASSERT_TRUE(u.esperar([opcion] { return opcionDelMenu(QString::fromLatin1(opcion)) != nullptr; })) << opcion;
 }

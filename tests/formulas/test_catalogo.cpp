@@ -1,4 +1,5 @@
 #include "FormulasTest.h"
+#include "Foco.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmCat_FormulasData.h"
 #include "formulas/frmCat_FormulasNew.h"
@@ -170,7 +171,7 @@ TEST_F(FormulasTest, NewFormulaPicksItsArticleChecksInOrderAndRefillsTheList)
     ASSERT_EQ(p->lvData->count(), 1);
     EXPECT_EQ(p->lvData->ListItem(1)->text(4), "10.00");
     QTest::keyClick(p->Consulta, Qt::Key_Down);
-    EXPECT_TRUE(p->lvData->hasFocus());
+    EXPECT_TRUE(conFoco(p->lvData));
     QTest::keyClick(p->lvData, Qt::Key_Return);
     EXPECT_FALSE(Forms::existe<frmCon_ArticulosTipo>());
     EXPECT_TRUE(d->isEnabled());

@@ -1,4 +1,5 @@
 #include "QxTest.h"
+#include "Foco.h"
 #include "db/Conexion.h"
 #include "formulas/frmCat_LotesDocumentos.h"
 #include "formulas/frmCat_LotesDocumentosData.h"
@@ -379,7 +380,7 @@ TEST_F(DocumentosTest, NewDocumentIsCheckedFirstThenUploadedIntoTheVersionFolder
     QTest::keyClicks(d->Vence, "31");
     d->btActualizar->click();
     EXPECT_EQ(mensajes(), QStringList{"Ingrese una fecha válida de vencimiento o no ingrese valor alguno si no vence"});
-    EXPECT_TRUE(d->Vence->hasFocus());
+    EXPECT_TRUE(conFoco(d->Vence));
     EXPECT_EQ(siguienteDocLo(), "5") << "no number taken";
     EXPECT_FALSE(QDir(raizFtp + "/docformulas/11").exists()) << "nothing uploaded";
 
@@ -696,7 +697,7 @@ TEST_F(DocumentosTest, NotesKeepTheirLimitForPasteKeysAndEnter)
     l->pulsar(QStringLiteral("M"));
     auto* d = esperarActiva<frmCat_LotesDocumentosData>();
     QTest::mouseClick(d->Notas->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(d->Notas->hasFocus());
+    ASSERT_TRUE(conFoco(d->Notas));
     QTest::keyClick(d->Notas, Qt::Key_A, Qt::ControlModifier);
     QApplication::clipboard()->setText(QString(300, u'a'));
     QTest::keyClick(d->Notas, Qt::Key_V, Qt::ControlModifier);

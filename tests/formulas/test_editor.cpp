@@ -1,4 +1,5 @@
 #include "FormulasTest.h"
+#include "Foco.h"
 #include "ClicUsuario.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmCat_FormulasComponente.h"
@@ -216,13 +217,13 @@ TEST_F(EditorTest, NewVersionThenComponentsAddedEditedAndRemoved)
     EXPECT_EQ(s->vsData->ColWidth(0), 105) << "a narrow fixed column";
     EXPECT_TRUE(e->isEnabled()) << "the search leaves the editor usable";
     QTest::keyClick(s->Consulta, Qt::Key_Down);
-    EXPECT_TRUE(s->Consulta->hasFocus()) << "nothing to go down to";
+    EXPECT_TRUE(conFoco(s->Consulta)) << "nothing to go down to";
     QTest::keyClick(s->Consulta, Qt::Key_Return);
     ASSERT_EQ(s->vsData->Rows(), 7);
     EXPECT_EQ(fila(s->vsData, 1), QStringList({"P001", "1", "MP-001", "AZUCAR BLANCA", "ALIMENTICIO",
                                                "AZUCARERA CENTRAL, S.A.", "8.00"}));
     QTest::keyClick(s->Consulta, Qt::Key_Down);
-    EXPECT_TRUE(s->vsData->hasFocus());
+    EXPECT_TRUE(conFoco(s->vsData));
     EXPECT_EQ(s->vsData->Row(), 1);
 
     // A double-click on the search grid opens nothing; Enter does.
@@ -354,12 +355,12 @@ TEST_F(EditorTest, StoredFiguresGoBackUnroundedAndAValidatedVersionKeepsItsCompo
     // Enter and Esc move between the boxes; the figures take digits and one point.
     ing->Porcentaje->setFocus();
     QTest::keyClick(ing->Porcentaje, Qt::Key_Return);
-    EXPECT_TRUE(ing->Merma->hasFocus());
+    EXPECT_TRUE(conFoco(ing->Merma));
     EXPECT_EQ(ing->Merma->selectedText(), "1.23") << "the whole text is selected on entry";
     QTest::keyClicks(ing->Merma, "1a2.3.4");
     EXPECT_EQ(ing->Merma->text(), "12.34");
     QTest::keyClick(ing->Merma, Qt::Key_Escape);
-    EXPECT_TRUE(ing->Porcentaje->hasFocus());
+    EXPECT_TRUE(conFoco(ing->Porcentaje));
     ing->Merma->setText("1.23");
     nuevosEnvios();
     clic(ing->btActualizar);
@@ -491,7 +492,7 @@ TEST_F(EditorTest, ALoadedShelfLifeLongerThanItsBoxMayBeTypedOver)
     tab(d->SSTab1, frmCat_FormulasNew::TabVersion);
     ASSERT_EQ(d->vMeses->text(), "12.00");
     QTest::mouseClick(d->vMeses, Qt::LeftButton);
-    ASSERT_TRUE(d->vMeses->hasFocus());
+    ASSERT_TRUE(conFoco(d->vMeses));
     QTest::keyClick(d->vMeses, Qt::Key_Home);
     QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
@@ -543,7 +544,7 @@ TEST_F(EditorTest, TheSearchWaitsWhileAComponentIsEditedAndClosesWithTheEditor)
     auto* s = esperarActiva<frmCat_FormulasComponente>();
     QTest::keyClick(s->Consulta, Qt::Key_Return);
     QTest::keyClick(s->Consulta, Qt::Key_Down);
-    ASSERT_TRUE(s->vsData->hasFocus());
+    ASSERT_TRUE(conFoco(s->vsData));
 
     // Back in the editor, a double-click on the second component edits it.
     mostrar(e);

@@ -1,4 +1,5 @@
 #include "FormulasTest.h"
+#include "Foco.h"
 #include "formulas/frmCat_FormulasCon.h"
 #include "formulas/frmCat_FormulasData.h"
 #include "formulas/frmCat_FormulasIng.h"
@@ -584,10 +585,10 @@ TEST_F(FraccionamientoTest, StepTwoListsCombinationsAddsAndRemovesPackingAndGene
     ASSERT_EQ(textos(d->lvData, 1),
               QStringList({"BOLSA IMPRESA 1 KG PAQUETE 100 U", "BOLSA IMPRESA 1 KG UNIDAD", "BOLSA IMPRESA 500 G UNIDAD"}));
     QTest::keyRelease(d->Consulta, Qt::Key_Down);
-    EXPECT_TRUE(d->lvData->hasFocus());
+    EXPECT_TRUE(conFoco(d->lvData));
     d->lvData->setSelectedItem(d->lvData->ListItem(2));
     QTest::keyClick(d->lvData, Qt::Key_Return);
-    EXPECT_TRUE(d->Cantidad->hasFocus());
+    EXPECT_TRUE(conFoco(d->Cantidad));
     for (const char* cero : {"0", "", "."}) {
         escribir(d->Cantidad, cero);
         QTest::keyClick(d->Cantidad, Qt::Key_Return);

@@ -1,4 +1,5 @@
 #include "OrdenesTest.h"
+#include "Foco.h"
 #include "lookup/zConsultas.h"
 #include "orders/frmMov_FormulasCon.h"
 #include "orders/frmMov_OrdenesDetExis.h"
@@ -335,7 +336,7 @@ TEST_F(EntradaTest, FirstChecksOfTheSaveAndThePickersKeys)
     EXPECT_EQ(nuevosEnvios().last(), "Exec zubGetFormulas @OPCION='L', @CONSULTA=''");
     p->lvData->setFocus();
     QTest::keyClick(p->lvData, Qt::Key_Escape);
-    EXPECT_TRUE(p->Consulta->hasFocus());
+    EXPECT_TRUE(conFoco(p->Consulta));
     QTest::keyClick(p->Consulta, Qt::Key_Escape);
     QTRY_VERIFY(!Forms::existe<frmMov_FormulasCon>());
     QTRY_VERIFY(w->isEnabled());

@@ -1,4 +1,5 @@
 #include "OrdenesTest.h"
+#include "Foco.h"
 #include "lookup/frmCon_ConsultaConsumos.h"
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/frmMov_OrdenesNew.h"
@@ -42,7 +43,7 @@ TEST_F(OrdenesTest, DateBoxesMoveByPartAndLeaveWithOneTab)
         QWidget* texto = f->childAt(dia);
         ASSERT_TRUE(texto);
         QTest::mouseClick(texto, Qt::LeftButton, {}, texto->mapFrom(f, dia));
-        ASSERT_TRUE(f->hasFocus());
+        ASSERT_TRUE(conFoco(f));
         const struct {
             Qt::Key tecla;
             QDate fecha;
@@ -62,7 +63,7 @@ TEST_F(OrdenesTest, DateBoxesMoveByPartAndLeaveWithOneTab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_FALSE(f->hasFocus());
         QTest::mouseClick(texto, Qt::LeftButton, {}, texto->mapFrom(f, dia));
-        ASSERT_TRUE(f->hasFocus());
+        ASSERT_TRUE(conFoco(f));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_FALSE(f->hasFocus());
         // Children first: a window under a child refuses to close.

@@ -1,4 +1,5 @@
 #include "PlanningTest.h"
+#include "Foco.h"
 #include "planning/frmMov_ReqArtNew.h"
 #include "planning/frmMov_ReqCon.h"
 #include "planning/frmMov_ReqData.h"
@@ -293,16 +294,16 @@ TEST_F(RequerimientosTest, PickerAndLineKeys)
     ASSERT_TRUE(QTest::qWaitForWindowActive(p));
     p->Consulta->setFocus();
     QTest::keyClick(p->Consulta, Qt::Key_Down); // no results yet: nothing
-    EXPECT_TRUE(p->Consulta->hasFocus());
+    EXPECT_TRUE(conFoco(p->Consulta));
     p->Consulta->setText("");
     QTest::keyClick(p->Consulta, Qt::Key_Return);
     EXPECT_TRUE(enviados().last().endsWith("@Opcion='48', @Consulta=''"));
     ASSERT_GT(p->vsData->Rows(), 1);
     QTest::keyClick(p->Consulta, Qt::Key_Down);
-    EXPECT_TRUE(p->vsData->hasFocus());
+    EXPECT_TRUE(conFoco(p->vsData));
     EXPECT_EQ(p->vsData->Row(), 1);
     QTest::keyClick(p->vsData, Qt::Key_Escape);
-    EXPECT_TRUE(p->Consulta->hasFocus());
+    EXPECT_TRUE(conFoco(p->Consulta));
     QTest::keyClick(p->Consulta, Qt::Key_Escape);
     EXPECT_FALSE(Forms::existe<frmMov_ReqArtNew>());
     EXPECT_TRUE(d->isEnabled());

@@ -1,3 +1,4 @@
+#include "ClicUsuario.h"
 #include "ColumnasALaVista.h"
 #include "EdicionGrid.h"
 #include "db/Answer.h"
@@ -294,7 +295,7 @@ TEST(ListViewTest, ColumnsItemsChecksAndSizing)
     EXPECT_EQ(lv.count(), 2);
     EXPECT_EQ(lv.ListItem(1), uno);
     EXPECT_EQ(ListView::texto(lv.ListItem(2), 1), QStringLiteral("ANA"));
-    EXPECT_EQ(lv.SelectedItem(), uno) << "the first item added is selected";
+    EXPECT_EQ(lv.SelectedItem(), nullptr) << "a fill chooses no item";
     lv.setSelectedItem(dos);
     EXPECT_EQ(lv.SelectedItem(), dos);
 
@@ -314,6 +315,110 @@ TEST(ListViewTest, ColumnsItemsChecksAndSizing)
     lv.limpiar();
     EXPECT_EQ(lv.count(), 0);
     EXPECT_EQ(lv.SelectedItem(), nullptr);
+}
+
+namespace {
+
+// The current item's text, "" when none; the highlight must be that item and nothing else.
+QString actualResaltado(const ListView& lv)
+{
+    const QString actual = ListView::texto(lv.currentItem());
+    QStringList resaltados;
+    for (QTreeWidgetItem* it : lv.selectedItems())
+        resaltados << ListView::texto(it);
+    EXPECT_EQ(resaltados, actual.isEmpty() ? QStringList() : QStringList{actual}) << "highlight and current item part ways";
+    return actual;
+}
+
+void llenar(ListView& lv, const QStringList& claves)
+{
+    lv.limpiar();
+    for (const QString& c : claves)
+        lv.agregar({c, QStringLiteral("descripcion ") + c, QStringLiteral("A")});
+}
+
+} // namespace
+
+// A load or reload keeps the item the user chose, found by its key, else none is current and nothing is
+// highlighted; removing the current item leaves none. The first Down then makes the first item current.
+TEST(ListViewTest, TheCurrentItemIsTheChosenOneOrNone)
+{
+    struct Caso {
+        const char* nombre;
+        const char* clic;      // item the user clicks after the first fill, nullptr: none
+        QList<QStringList> recargas; // the refills, in order
+        const char* quitar;    // item the window removes, nullptr: none
+        const char* actual;    // current and highlighted item afterwards, "" none
+        const char* trasBajar; // after one Down
+    };
+    const QStringList abc{"A", "B", "C"};
+    const Caso casos[] = {
+        {"first fill", nullptr, {}, nullptr, "", "A"},
+        {"reload before any choice", nullptr, {{"C", "B", "A"}}, nullptr, "", "C"},
+        {"reload keeps the chosen item", "B", {{"C", "B", "A"}}, nullptr, "B", "A"},
+        {"reload without the chosen item", "B", {{"A", "C"}}, nullptr, "", "A"},
+        {"the chosen item listed again is current again", "B", {{"A", "C"}, abc}, nullptr, "B", "C"},
+        {"removal of the current item", "B", {}, "B", "", "A"},
+        {"removal of another item", "B", {}, "C", "B", "B"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* lv = new ListView(&w);
+        lay->addWidget(lv);
+        lv->agregarColumna(QStringLiteral("ID"), 800);
+        lv->agregarColumna(QStringLiteral("Descripcion"), 3000);
+        lv->agregarColumna(QStringLiteral("Estado"), 800);
+        llenar(*lv, abc);
+        mostrar(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        lv->setFocus();
+        EXPECT_EQ(actualResaltado(*lv), "") << "the first fill and the focus choose nothing";
+        if (c.clic) {
+            clicEnItem(lv, QString::fromLatin1(c.clic), 1);
+            ASSERT_EQ(actualResaltado(*lv), c.clic);
+        }
+        for (const QStringList& r : c.recargas)
+            llenar(*lv, r);
+        if (c.quitar)
+            for (int i = 1; i <= lv->count(); ++i)
+                if (ListView::texto(lv->ListItem(i)) == QLatin1String(c.quitar))
+                    lv->quitar(lv->ListItem(i));
+        EXPECT_EQ(actualResaltado(*lv), c.actual);
+        QTest::keyClick(lv, Qt::Key_Down);
+        EXPECT_EQ(actualResaltado(*lv), c.trasBajar);
+    }
+}
+
+// Space ticks or unticks the current item whichever of its columns was clicked; the box is in column 0.
+TEST(ListViewTest, SpaceTurnsTheCurrentItemsBoxFromAnyColumn)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* lv = new ListView(&w);
+    lay->addWidget(lv);
+    lv->setCheckboxes(true);
+    lv->agregarColumna(QStringLiteral("ID"), 800);
+    lv->agregarColumna(QStringLiteral("Descripcion"), 3000);
+    lv->agregarColumna(QStringLiteral("Estado"), 800);
+    llenar(*lv, {"A", "B", "C"});
+    w.resize(500, 300);
+    mostrar(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy marcados(lv, &ListView::itemMarcado);
+    for (int col : {0, 1, 2, 1}) {
+        SCOPED_TRACE(col);
+        const bool antes = ListView::marcado(lv->ListItem(2));
+        clicEnItem(lv, QStringLiteral("B"), col);
+        if (col == 0 && ListView::marcado(lv->ListItem(2)) != antes)
+            continue; // the click landed on the box itself
+        QTest::keyClick(lv, Qt::Key_Space);
+        EXPECT_EQ(actualResaltado(*lv), "B");
+        EXPECT_NE(ListView::marcado(lv->ListItem(2)), antes);
+        EXPECT_FALSE(ListView::marcado(lv->ListItem(1)) || ListView::marcado(lv->ListItem(3)));
+    }
+    EXPECT_GE(marcados.count(), 3) << "each turn is reported as the user's";
 }
 
 TEST(SeleccionarTextoTest, SelectsTheWholeTextOfTheFocusedBox)

@@ -1,4 +1,5 @@
 #include "ProgramaReal.h"
+#include "Foco.h"
 #include "ScriptedPrompts.h"
 #include "db/DbError.h"
 #include "platform/FlexGrid.h"
@@ -68,7 +69,7 @@ protected:
 bool activa(QWidget* w)
 {
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    return ventanaConFoco(w);
 }
 
 class FormTest : public ::testing::Test {
@@ -93,12 +94,12 @@ TEST_F(FormTest, ActivateRunsAtFirstShowAndWhenMovingBetweenWindows)
     EXPECT_EQ(VentanaA::cuenta.load, 1);
     EXPECT_EQ(VentanaA::cuenta.activate, 0) << "created, not shown yet";
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     EXPECT_EQ(VentanaA::cuenta.activate, 1) << "the first show runs Activate once, its own activation adds nothing";
 
     auto* b = Forms::get<VentanaB>();
     mostrar(b);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     EXPECT_EQ(VentanaB::cuenta.activate, 1);
     EXPECT_EQ(VentanaA::cuenta.activate, 1);
 
@@ -125,10 +126,10 @@ TEST_F(FormTest, OwnMessageBoxClosingDoesNotRunActivate)
     setPrompts(nullptr); // the real dialogs
     auto* b = Forms::get<VentanaB>();
     mostrar(b);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     const int antes = VentanaA::cuenta.activate;
 
     bool vistoAbierto = false;
@@ -136,7 +137,7 @@ TEST_F(FormTest, OwnMessageBoxClosingDoesNotRunActivate)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         // The box takes the activation away from the window while it is open.
-        vistoAbierto = dialogoPropioAbierto() && QTest::qWaitForWindowActive(box);
+        vistoAbierto = dialogoPropioAbierto() && ventanaConFoco(box);
         box->accept();
     });
     const Respuesta r = prompts().mensaje(QStringLiteral("Registro grabado"), QStringLiteral("Aviso"), Icono::Informacion);
@@ -164,12 +165,12 @@ TEST_F(FormTest, ARealBoxBeforeAChildClosesOrAWindowIsShownStillLetsTheNextWindo
     };
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
 
     // Save, message, close in one step of the child: its opener comes back and reloads.
     auto* b = Forms::get<VentanaB>();
     mostrarHijo(b, a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     int antes = VentanaA::cuenta.activate;
     responderConEnter();
     QTimer::singleShot(0, b, [b] {
@@ -177,7 +178,7 @@ TEST_F(FormTest, ARealBoxBeforeAChildClosesOrAWindowIsShownStillLetsTheNextWindo
         b->close();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return VentanaA::cuenta.activate == antes + 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+    EXPECT_TRUE(ventanaConFoco(a));
 
     // A message, then a window that was hidden is shown again: it is a new activation too.
     antes = VentanaA::cuenta.activate;
@@ -192,7 +193,7 @@ TEST_F(FormTest, ARealBoxBeforeAChildClosesOrAWindowIsShownStillLetsTheNextWindo
     antes = VentanaA::cuenta.activate;
     responderConEnter();
     prompts().mensaje(QStringLiteral("Aviso"), QStringLiteral("Aviso"), Icono::Informacion);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     QTest::qWait(50);
     EXPECT_EQ(VentanaA::cuenta.activate, antes);
 }
@@ -229,16 +230,16 @@ TEST_F(FormTest, ClosingAChildEnablesAndFocusesItsOpener)
 {
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     auto* b = Forms::get<VentanaB>();
     mostrarHijo(b, a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     EXPECT_FALSE(a->isEnabled());
     const int antes = VentanaA::cuenta.activate;
 
     b->close();
     EXPECT_TRUE(a->isEnabled());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     EXPECT_EQ(VentanaA::cuenta.activate, antes + 1) << "returning from the child is an activation";
 
     // An opener that is gone by the time the child closes is skipped.
@@ -254,14 +255,14 @@ TEST_F(FormTest, ClosingAChildGivesTheFocusBackToTheControlTheUserLeft)
 {
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     a->e2->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), a->e2);
     auto* b = Forms::get<VentanaB>();
     mostrarHijo(b, a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     b->close();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == a->e2; }));
 }
 
@@ -275,7 +276,7 @@ TEST_F(FormTest, EnterPressesTheFocusedButtonOnlyWhereTheWindowHasNoEnterRule)
     int clics = 0;
     QObject::connect(boton, &QPushButton::clicked, [&] { ++clics; });
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     boton->setFocus();
     QTest::keyClick(boton, Qt::Key_Return);
     QTest::keyClick(boton, Qt::Key_Enter, Qt::KeypadModifier);
@@ -296,7 +297,7 @@ TEST_F(FormTest, EnterAndEscMoveBetweenFieldsWhereTurnedOn)
 {
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     int enters = 0;
     QObject::connect(a->e1, &QLineEdit::returnPressed, [&] { ++enters; });
 
@@ -321,7 +322,7 @@ TEST_F(FormTest, LookupOpensOnF1ReleaseAndDoubleClick)
 {
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     int consultas = 0;
     alPedirConsulta(a->e1, [&] { ++consultas; });
     QTest::keyPress(a->e1, Qt::Key_F1);
@@ -359,10 +360,10 @@ TEST_F(FormTest, ADisabledWindowRefusesItsCloseBoxUntilItsChildCloses)
 {
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     auto* b = Forms::get<VentanaB>();
     mostrarHijo(b, a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     const int unloads = VentanaA::cuenta.unload;
 
     cerrarConLaCruz(a);
@@ -372,7 +373,7 @@ TEST_F(FormTest, ADisabledWindowRefusesItsCloseBoxUntilItsChildCloses)
     EXPECT_EQ(VentanaA::cuenta.unload, unloads) << "no closing step ran";
 
     b->close();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     QPointer<VentanaA> viva(a);
     cerrarConLaCruz(a);
     QApplication::processEvents();
@@ -409,7 +410,7 @@ TEST_F(FormTest, OpensWithTheFocusInAControlAndATabClickFocusesTheTabStrip)
 {
     auto* w = Forms::get<VentanaPestanas>();
     mostrar(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(ventanaConFoco(w));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->primero; }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
 
@@ -477,14 +478,14 @@ TEST_F(FormTest, AWindowOpenedByAClickGetsNothingOfThatClick)
     using Abierta = VentanaAbierta;
     auto* a = Forms::get<VentanaAbridora>();
     mostrar(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(ventanaConFoco(a));
     const quint64 t0 = 1'000'000;
     const QPoint enBoton = a->boton->rect().center();
     raton(a->boton, QEvent::MouseButtonPress, enBoton, t0);
     raton(a->boton, QEvent::MouseButtonRelease, enBoton, t0 + 60);
     ASSERT_TRUE(QTest::qWaitFor([] { return Forms::existe<Abierta>(); }));
     auto* b = Formulario<Abierta>();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(ventanaConFoco(b));
     QWidget* vp = b->g->viewport();
     const QPoint fila3 = b->g->visualRect(b->g->model()->index(2, 1)).center();
 

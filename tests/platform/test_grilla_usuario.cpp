@@ -1,6 +1,7 @@
 // The grid as a user's keys and mouse drive it: clicks at the cells' rectangles, real key events, no
 // edit started by F2 and no row made current by code unless the window itself would do so.
 #include "platform/FlexGrid.h"
+#include "Foco.h"
 #include "platform/Form.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,7 +93,7 @@ TEST_F(GrillaUsuario, ArrowsMoveFromTheFirstPressAfterTabOrOpening)
 
     w->caja->setFocus();
     QTest::keyClick(w->caja, Qt::Key_Tab);
-    ASSERT_TRUE(g->hasFocus());
+    ASSERT_TRUE(conFoco(g));
     EXPECT_LT(g->Row(), g->FixedRows()) << "filling the grid made no row current";
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 1);
@@ -122,7 +123,7 @@ TEST_F(GrillaUsuario, WithoutACurrentRowFocusChoosesNothingAndArrowsStartAtAnEnd
         g->setRow(0);
         w->caja->setFocus();
         QTest::keyClick(w->caja, Qt::Key_Tab);
-        ASSERT_TRUE(g->hasFocus());
+        ASSERT_TRUE(conFoco(g));
         EXPECT_LT(g->Row(), g->FixedRows()) << "focus made a row current";
         QTest::keyClick(g, k.tecla);
         EXPECT_EQ(g->Row(), k.fila);
@@ -236,7 +237,7 @@ TEST_F(GrillaUsuario, TabFromAnEditorCommitsAndLeavesTheGrid)
         EXPECT_EQ(g->ColEditada(), -1);
         EXPECT_EQ(editor(), nullptr);
         EXPECT_EQ(g->TextMatrix(2, 3), "8");
-        EXPECT_TRUE(w->caja->hasFocus()) << "the focus moves on as Tab does";
+        EXPECT_TRUE(conFoco(w->caja)) << "the focus moves on as Tab does";
         EXPECT_EQ(g->TextMatrix(3, 3), "5");
     }
 }

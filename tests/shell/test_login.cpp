@@ -1,5 +1,6 @@
 #include "LoginBase.h"
 #include "ClicUsuario.h"
+#include "Foco.h"
 #include "db/Conexion.h"
 #include "platform/FlexGrid.h"
 #include "platform/core/IniFile.h"
@@ -524,12 +525,12 @@ TEST_F(LoginTest, EnterWalksTheBoxesAndSpacePressesTheFocusedButton)
     w->tUsuario->setFocus();
     QTest::keyClicks(w->tUsuario, "admin");
     QTest::keyClick(w->tUsuario, Qt::Key_Return);
-    EXPECT_TRUE(w->tClave->hasFocus());
+    EXPECT_TRUE(conFoco(w->tClave));
     QTest::keyClicks(w->tClave, "admin");
     QTest::keyClick(w->tClave, Qt::Key_Return);
-    EXPECT_TRUE(w->IdConexion->hasFocus());
+    EXPECT_TRUE(conFoco(w->IdConexion));
     QTest::keyClick(w->IdConexion, Qt::Key_Return);
-    ASSERT_TRUE(w->cLogIn->hasFocus());
+    ASSERT_TRUE(conFoco(w->cLogIn));
     QTest::keyClick(w->cLogIn, Qt::Key_Return);
     EXPECT_FALSE(Forms::existe<frmMenu>());
     EXPECT_FALSE(w->cLogIn->hasFocus());

@@ -100,6 +100,8 @@ TEST_F(MenuTest, ArrowKeysOnTheGroupsLoadTheirOptions)
     m->lvMenu->setFocus();
     EXPECT_EQ(m->lvOpciones->count(), 0) << "the focus alone chooses no group";
     QTest::keyClick(m->lvMenu, Qt::Key_Down);
+    EXPECT_EQ(ListView::texto(m->lvMenu->SelectedItem()), "CA") << "the first Down makes the top group current";
+    QTest::keyClick(m->lvMenu, Qt::Key_Down);
     EXPECT_EQ(ListView::texto(m->lvMenu->SelectedItem()), "MO");
     EXPECT_EQ(m->lvMenu->selectedItems(), QList<QTreeWidgetItem*>{grupo(m, "MO")}) << "the highlight moves along";
     EXPECT_TRUE(codigosListados(m).contains("PM0"));

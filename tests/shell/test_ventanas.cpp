@@ -1,6 +1,7 @@
 // The window model seen through the program's own windows: the menu reloads its logo and company name
 // on Activate, which makes each activation visible from outside.
 #include "QxTest.h"
+#include "Foco.h"
 #include "shell/Funciones.h"
 #include "shell/frmCat_Conexiones.h"
 #include "shell/frmMenu.h"
@@ -19,15 +20,15 @@ TEST_F(VentanasTest, ActivateFollowsTheUserBetweenRealWindowsButNotTheirOwnMessa
     gNomCorp = "PRIMERA";
     frmMenu* menu = Formulario<frmMenu>();
     mostrar(menu);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    ASSERT_TRUE(ventanaConFoco(menu));
     EXPECT_EQ(menu->lEmpresa->text(), "PRIMERA"); // first show
 
     auto* editor = Formulario<frmCat_Conexiones>();
     mostrar(editor);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(ventanaConFoco(editor));
     gNomCorp = "SEGUNDA";
     menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    ASSERT_TRUE(ventanaConFoco(menu));
     EXPECT_EQ(menu->lEmpresa->text(), "SEGUNDA"); // coming back from another window of the program
 
     // The menu's own message box, through the real dialogs: closing it is no new activation.
@@ -39,7 +40,7 @@ TEST_F(VentanasTest, ActivateFollowsTheUserBetweenRealWindowsButNotTheirOwnMessa
     });
     EXPECT_FALSE(TienePermiso("PO8", "admin", false, {}));
     menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    ASSERT_TRUE(ventanaConFoco(menu));
     EXPECT_EQ(menu->lEmpresa->text(), "SEGUNDA");
     setPrompts(&prompts);
 
@@ -52,12 +53,12 @@ TEST_F(VentanasTest, ClosingAChildEnablesAndFocusesItsOpener)
 {
     auto* editor = Formulario<frmCat_Conexiones>();
     mostrar(editor);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(ventanaConFoco(editor));
     editor->pulsar("N");
     auto* detalle = Formulario<frmCat_ConexionesData>();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(detalle));
+    ASSERT_TRUE(ventanaConFoco(detalle));
     EXPECT_FALSE(editor->isEnabled());
     QTest::mouseClick(detalle->btRegresar, Qt::LeftButton);
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_TRUE(ventanaConFoco(editor));
 }

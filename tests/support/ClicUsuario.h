@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/FlexGrid.h"
+#include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,22 @@ inline void dobleClicCelda(FlexGrid* g, int fila, int col)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, p);
+}
+
+// A click on column `col` (-1: the first one in sight) of the list item whose text (column 0) is `id`.
+inline void clicEnItem(ListView* l, const QString& id, int col = -1)
+{
+    for (int c = 0; col < 0 && c < l->columnCount(); ++c)
+        if (!l->isColumnHidden(c) && l->columnWidth(c) > 0)
+            col = c;
+    for (int i = 1; i <= l->count(); ++i)
+        if (ListView::texto(l->ListItem(i)) == id) {
+            const QRect r = l->visualRect(l->model()->index(i - 1, col));
+            EXPECT_TRUE(r.isValid() && l->viewport()->rect().contains(r.center())) << "item " << id.toStdString();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+            return;
+        }
+    ADD_FAILURE() << "no item " << id.toStdString();
 }
 
 inline void clicBoton(Toolbar* t, const char* clave)
