@@ -324,6 +324,17 @@ void enlazar(sqlite3_stmt* st, const QVector<db::Value>& args, std::vector<QByte
     }
 }
 
+// A recorded statement prepared and bound; nullptr when it does not prepare. `textos` keeps the bound texts.
+sqlite3_stmt* preparar(sqlite3* db, const Sentencia& s, std::vector<QByteArray>& textos)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
+        return nullptr;
+    textos.reserve(size_t(s.args.size()));
+    enlazar(st, s.args, textos);
+    return st;
+}
+
 // The plant database opened by bare sqlite3 with the stand-in's journal mode and settings.
 sqlite3* abrirBaseDesnuda()
 {
@@ -345,12 +356,10 @@ void BM_Peer(benchmark::State& state)
     for (auto _ : state) {
         auto modelo = std::make_unique<Modelo>();
         for (const Sentencia& s : sentencias) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
-                continue;
             std::vector<QByteArray> textos;
-            textos.reserve(size_t(s.args.size()));
-            enlazar(st, s.args, textos);
+            sqlite3_stmt* st = preparar(db, s, textos);
+            if (!st)
+                continue;
             Modelo leido;
             const int n = sqlite3_column_count(st);
             for (int c = 0; c < n; ++c)
@@ -396,12 +405,10 @@ qint64 leerDesnudo(sqlite3* db, const std::vector<Sentencia>& sentencias)
 {
     qint64 leidas = 0, suma = 0;
     for (const Sentencia& s : sentencias) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || !st)
-            continue;
         std::vector<QByteArray> textos;
-        textos.reserve(size_t(s.args.size()));
-        enlazar(st, s.args, textos);
+        sqlite3_stmt* st = preparar(db, s, textos);
+        if (!st)
+            continue;
         const int n = sqlite3_column_count(st);
         qint64 filasSentencia = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {

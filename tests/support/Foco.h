@@ -13,7 +13,8 @@ inline bool conFoco(const QWidget* w)
 
 inline QWidget* focoEn(const QWidget* esperado)
 {
-    QTest::qWaitFor([esperado] { return QApplication::focusWidget() == esperado; });
+    // The caller compares what it gets, which names the widget that has the focus when it is another.
+    (void)QTest::qWaitFor([esperado] { return QApplication::focusWidget() == esperado; });
     return QApplication::focusWidget();
 }
 
