@@ -134,12 +134,12 @@ def clic(ventana, x, y):
 
 
 def abrir_opcion(c, nombre, desde_opciones):
-    """From the menu's group list (or its option list): the search box, the option's name, Enter, then Enter on
-    the option found."""
+    """From the menu's group list (or its option list): the search box, the option's name, Enter, then into the
+    options found, Down to the first one (a fill makes none current) and Enter on it."""
     c.teclas("shift+Tab" if desde_opciones else "Tab")
     c.teclas("ctrl+a")
     c.escribir(nombre)
-    c.teclas("Return", "Tab", "Return")
+    c.teclas("Return", "Tab", "Down", "Return")
 
 
 def minimo(xs):
