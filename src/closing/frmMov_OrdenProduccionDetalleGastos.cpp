@@ -67,10 +67,9 @@ frmMov_OrdenProduccionDetalleGastos::frmMov_OrdenProduccionDetalleGastos()
                    "Merma Kilos", "% de Merma"},
                   3, true);
     vsMI = grilla(SSTab1, "vsMI", {"Tipo", "Codigo", "Articulo", "Presentacion", "Proveedor", "Cantidad", "Costo ", "Total"}, 6, false);
-    vsDataMO->setColsClave({1});
+    // Labour and inventory movements come without a line id: no key, so a reload keeps no row current.
     for (FlexGrid* g : {vsMP, vsME, vsOP})
         g->setColsClave({1});
-    vsMI->setColsClave({1, 2, 4}); // kind of movement, article and presentation
     SSTab1->addTab(vsDataMO, QStringLiteral("MO"));
     SSTab1->addTab(vsMP, QStringLiteral("MP"));
     SSTab1->addTab(vsME, QStringLiteral("ME"));

@@ -32,6 +32,7 @@ frmMov_MonitoreoData::frmMov_MonitoreoData()
     lvData->agregarColumna(QStringLiteral("IdArticulo"), 1440);
     lvData->agregarColumna(QStringLiteral("IdTipoArticulo"), 1440);
     lvData->agregarColumna(QStringLiteral("Articulo"), 5000);
+    lvData->setColsClave({0, 1}); // article and type
 
     lvBodegas = new ListView(this);
     lvBodegas->setObjectName(QStringLiteral("lvBodegas"));

@@ -83,7 +83,7 @@ frmMov_SurtidosDet::frmMov_SurtidosDet()
         anchos(g, {105, 1185, 1125, 960, 960, 1605});
         g->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         g->setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-        g->setColsClave({1}); // the article's code
+        g->setColsClave({1, 3, 4}); // one row per article, type (or presentation) and supplier
     }
 
     conectar(cExportarOrdenes, &QPushButton::clicked, this, [this] { xlsx::ExportarGrid(vsOrdenes); });

@@ -36,7 +36,7 @@ frmCat_FormulasComponente::frmCat_FormulasComponente()
         vsData->setTextMatrix(0, c, QString::fromLatin1(titulos[c]));
     vsData->setColHidden(ColProveedorId, true);
     vsData->setColHidden(ColTipoId, true);
-    vsData->setColsClave({ColCodigo});
+    vsData->setColsClave({ColProveedorId, ColTipoId, ColCodigo});
     vsData->setColAlignment(ColCosto, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setSeleccionPorFila(true);
     vsData->setMinimumSize(760, 340);

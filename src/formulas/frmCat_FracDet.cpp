@@ -25,7 +25,7 @@ frmCat_FracDet::frmCat_FracDet()
         vsData->setTextMatrix(0, c, QString::fromLatin1(titulos[c]));
     for (int c : {int(ColIdFormula), int(ColIdEmpaque), int(ColIdMedida)})
         vsData->setColHidden(c, true);
-    vsData->setColsClave({ColIdFormula, ColIdEmpaque});
+    vsData->setColsClave({ColIdFormula, ColIdEmpaque, ColIdMedida});
     vsData->setSeleccionPorFila(true);
     vsData->setMinimumSize(420, 300);
 

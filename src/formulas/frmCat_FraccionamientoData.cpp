@@ -117,6 +117,8 @@ void frmCat_FraccionamientoData::GetPresentacionesEmpaque()
     lvData->limpiar();
     for (const QStringList& f : filas)
         lvData->agregar(f);
+    // A picker: Agregar takes the selected item whenever the list holds any.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmCat_FraccionamientoData::Agregar()

@@ -19,6 +19,7 @@ frmCon_ArticulosTipo::frmCon_ArticulosTipo()
     lvData->agregarColumna(QStringLiteral("Articulo"), kAnchoPorDefecto, Qt::AlignLeft, QStringLiteral("C3"));
     lvData->agregarColumna(QStringLiteral("Tipo"), kAnchoPorDefecto, Qt::AlignLeft, QStringLiteral("C4"));
     lvData->agregarColumna(QStringLiteral("Costo P/KU"), kAnchoPorDefecto, Qt::AlignRight, QStringLiteral("C5"));
+    lvData->setColsClave({0, 1}); // an article comes once per type
 }
 
 void frmCon_ArticulosTipo::Unload(bool& cancel)

@@ -21,6 +21,7 @@ frmCon_ArticulosTipoProveedor::frmCon_ArticulosTipoProveedor()
     // The supplier id has no tag, so no key of its own in the settings file: it is never stored and
     // stays hidden.
     lvData->agregarColumna(QStringLiteral("IDProveedor"), 0);
+    lvData->setColsClave({ColTipoId, ColCodigo, ColProveedorId}); // one item per article, type and supplier
 }
 
 void frmCon_ArticulosTipoProveedor::Unload(bool& cancel)

@@ -45,7 +45,7 @@ frmMov_OrdenesVerifica::frmMov_OrdenesVerifica()
                                   "Inventario", "Reservado", "Disponible", "Equivalente"});
     vsData->setColHidden(1, true);
     vsData->setColHidden(2, true);
-    vsData->setColsClave({2, 3}); // supplier and article
+    vsData->setColsClave({1, 2, 3}); // type, supplier and article
     vsData->setColAlignment(7, Qt::AlignCenter);
     for (int c = 8; c <= 11; ++c)
         vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

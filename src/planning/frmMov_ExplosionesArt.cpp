@@ -21,7 +21,8 @@ FlexGrid* grilla(QWidget* padre, const char* nombre, const QString& columna3, co
     encabezados(g, {QString(), QStringLiteral("Codigo"), QStringLiteral("Articulo"), columna3, QStringLiteral("Proveedor"),
                     columna5});
     g->setColWidth(0, 90);
-    g->setColsClave({1}); // the article's code
+    // Raw material has a row per article, type and supplier; packing one per presentation.
+    g->setColsClave({1, 3, 4});
     for (int c = 1; c <= 5; ++c)
         g->setColWidth(c, 960);
     g->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);

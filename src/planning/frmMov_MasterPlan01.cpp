@@ -53,7 +53,7 @@ frmMov_MasterPlan01::frmMov_MasterPlan01()
                          QStringLiteral("Presentacion"), QStringLiteral("Cantidad"), QStringLiteral("Notas")});
     vsData->setColHidden(ColIdVersionFormula, true);
     vsData->setColHidden(ColIdPresentacion, true);
-    vsData->setColsClave({ColIdVersionFormula, ColIdPresentacion});
+    // No key: analysing the load changes the version and a presentation may come twice in a plan.
     vsData->setColFormat(ColOrden, QStringLiteral("#,###"));
     vsData->setColNumeric(ColOrden, true);
     vsData->setColFormat(ColCantidad, QStringLiteral("#,###.##"));

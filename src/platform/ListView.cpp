@@ -24,7 +24,7 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
         if (!it || !usuario_)
             return; // emptied: the key stays for the refill
-        elegida_ = it->text(colClave_);
+        elegida_ = clave(it);
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (!escribiendo_ && checkboxes_ && col == 0)
@@ -81,7 +81,7 @@ QTreeWidgetItem* ListView::agregar(const QStringList& textos)
     if (checkboxes_)
         it->setCheckState(0, Qt::Unchecked);
     addTopLevelItem(it);
-    if (!currentItem() && !elegida_.isEmpty() && it->text(colClave_) == elegida_)
+    if (!currentItem() && !elegida_.isEmpty() && clave(it) == elegida_)
         setCurrentItem(it);
     --escribiendo_;
     return it;
@@ -167,11 +167,30 @@ QTreeWidgetItem* ListView::SelectedItem() const
 
 void ListView::setSelectedItem(QTreeWidgetItem* it)
 {
-    elegida_ = it ? it->text(colClave_) : QString();
+    elegida_ = clave(it);
     if (it)
         setCurrentItem(it);
     else
         sinActual();
+}
+
+void ListView::setColsClave(const QList<int>& cols)
+{
+    colsClave_ = cols.isEmpty() ? QList<int>{0} : cols;
+}
+
+QString ListView::clave(const QTreeWidgetItem* it) const
+{
+    if (!it)
+        return {};
+    QStringList textos;
+    bool alguno = false;
+    for (int c : colsClave_) {
+        textos << it->text(c);
+        alguno = alguno || !textos.constLast().isEmpty();
+    }
+    // A separator no text holds, so "1"+"23" and "12"+"3" stay apart.
+    return alguno ? textos.join(QChar(0x1F)) : QString();
 }
 
 void ListView::elegirPrimeroSiNinguno()

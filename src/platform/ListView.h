@@ -5,7 +5,7 @@
 // hidden ones; one item per row with a text per sub-item (sub-item 0 is the item's own text); optional
 // check boxes. Items are numbered from 1 (ListItem(1) is the first), as the windows count them.
 // The current item is the highlighted one. Once the user (or the window, by setSelectedItem) has chosen an
-// item, a refill brings that item back, found by its key (the text of column colClave()); when it is gone
+// item, a refill brings that item back, found by its key (the texts of its key columns, colsClave()); when it is gone
 // no item is current, nothing is highlighted and the first Down makes the first item current; so is a
 // list filled before any choice. Removing the current item leaves none. Space ticks or unticks the
 // current item, whichever column was clicked.
@@ -57,9 +57,10 @@ public:
     // chosen item back, the first item becomes current.
     void elegirPrimeroSiNinguno();
 
-    // Column whose text identifies an item's record; 0 (the item's own text) unless set.
-    void setColClave(int col) { colClave_ = col; }
-    int colClave() const { return colClave_; }
+    // Columns whose texts together identify an item's record; column 0 (the item's own text) unless set.
+    void setColClave(int col) { setColsClave({col}); }
+    void setColsClave(const QList<int>& cols);
+    const QList<int>& colsClave() const { return colsClave_; }
 
     // Sizes every visible column (col < 0) or one column to its contents.
     void ajustarColumnas(int col = -1);
@@ -79,9 +80,11 @@ private:
     void sinActual();
     // Pixels for a width the window gave: never narrower than the heading (0 stays 0).
     int anchoConTitulo(int col, int twips) const;
+    // The item's key; empty when all its key texts are.
+    QString clave(const QTreeWidgetItem* it) const;
     bool checkboxes_ = false;
     int escribiendo_ = 0;
-    int colClave_ = 0;
+    QList<int> colsClave_{0};
     int usuario_ = 0;       // > 0 while a key or click of the user is handled
     QString elegida_;       // key of the chosen item, kept across a refill; empty: none
     bool enfocando_ = false;

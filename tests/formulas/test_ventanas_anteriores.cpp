@@ -586,7 +586,9 @@ TEST_F(FraccionamientoTest, StepTwoListsCombinationsAddsAndRemovesPackingAndGene
               QStringList({"BOLSA IMPRESA 1 KG PAQUETE 100 U", "BOLSA IMPRESA 1 KG UNIDAD", "BOLSA IMPRESA 500 G UNIDAD"}));
     QTest::keyRelease(d->Consulta, Qt::Key_Down);
     EXPECT_TRUE(conFoco(d->lvData));
-    d->lvData->setSelectedItem(d->lvData->ListItem(2));
+    // The search chose the first packing; one Down goes on to the second.
+    EXPECT_EQ(d->lvData->SelectedItem(), d->lvData->ListItem(1));
+    QTest::keyClick(d->lvData, Qt::Key_Down);
     QTest::keyClick(d->lvData, Qt::Key_Return);
     EXPECT_TRUE(conFoco(d->Cantidad));
     for (const char* cero : {"0", "", "."}) {

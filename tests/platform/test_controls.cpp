@@ -319,22 +319,38 @@ TEST(ListViewTest, ColumnsItemsChecksAndSizing)
 
 namespace {
 
-// The current item's text, "" when none; the highlight must be that item and nothing else.
+// The current item's name, "" when none; the highlight must be that item and nothing else.
 QString actualResaltado(const ListView& lv)
 {
-    const QString actual = ListView::texto(lv.currentItem());
+    const QString actual = ListView::itemTag(lv.currentItem());
     QStringList resaltados;
     for (QTreeWidgetItem* it : lv.selectedItems())
-        resaltados << ListView::texto(it);
+        resaltados << ListView::itemTag(it);
     EXPECT_EQ(resaltados, actual.isEmpty() ? QStringList() : QStringList{actual}) << "highlight and current item part ways";
     return actual;
 }
 
-void llenar(ListView& lv, const QStringList& claves)
+// Items named "A" (ID A, Estado "A") or "A/2" (ID A, Estado "2"); the name is the item's tag.
+void llenar(ListView& lv, const QStringList& nombres)
 {
     lv.limpiar();
-    for (const QString& c : claves)
-        lv.agregar({c, QStringLiteral("descripcion ") + c, QStringLiteral("A")});
+    for (const QString& n : nombres) {
+        const QString id = n.section(QLatin1Char('/'), 0, 0);
+        const QString estado = n.contains(QLatin1Char('/')) ? n.section(QLatin1Char('/'), 1) : QStringLiteral("A");
+        ListView::setItemTag(lv.agregar({id, QStringLiteral("descripcion ") + n, estado}), n);
+    }
+}
+
+// A click on the middle of the item named `nombre`.
+void clicEnNombre(ListView* lv, const QString& nombre)
+{
+    for (int i = 1; i <= lv->count(); ++i)
+        if (ListView::itemTag(lv->ListItem(i)) == nombre) {
+            const QRect r = lv->visualRect(lv->model()->index(i - 1, 1));
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
+            return;
+        }
+    ADD_FAILURE() << "no item " << nombre.toStdString();
 }
 
 } // namespace
@@ -350,6 +366,8 @@ TEST(ListViewTest, TheCurrentItemIsTheChosenOneOrNone)
         const char* quitar;    // item the window removes, nullptr: none
         const char* actual;    // current and highlighted item afterwards, "" none
         const char* trasBajar; // after one Down
+        QStringList primera = {"A", "B", "C"}; // the first fill
+        QList<int> claves = {};                 // key columns, none: column 0
     };
     const QStringList abc{"A", "B", "C"};
     const Caso casos[] = {
@@ -360,6 +378,11 @@ TEST(ListViewTest, TheCurrentItemIsTheChosenOneOrNone)
         {"the chosen item listed again is current again", "B", {{"A", "C"}, abc}, nullptr, "B", "C"},
         {"removal of the current item", "B", {}, "B", "", "A"},
         {"removal of another item", "B", {}, "C", "B", "B"},
+        // ID and Estado together are the key: the second "A" stays chosen, not the first.
+        {"two-column key keeps the chosen item", "A/2", {{"B/1", "A/1", "A/2", "C/1"}}, nullptr, "A/2", "C/1",
+         {"A/1", "A/2", "B/1"}, {0, 2}},
+        {"two-column key without the chosen pair", "A/2", {{"A/1", "B/2"}}, nullptr, "", "A/1", {"A/1", "A/2", "B/1"},
+         {0, 2}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -370,20 +393,22 @@ TEST(ListViewTest, TheCurrentItemIsTheChosenOneOrNone)
         lv->agregarColumna(QStringLiteral("ID"), 800);
         lv->agregarColumna(QStringLiteral("Descripcion"), 3000);
         lv->agregarColumna(QStringLiteral("Estado"), 800);
-        llenar(*lv, abc);
+        if (!c.claves.isEmpty())
+            lv->setColsClave(c.claves);
+        llenar(*lv, c.primera);
         mostrar(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         lv->setFocus();
         EXPECT_EQ(actualResaltado(*lv), "") << "the first fill and the focus choose nothing";
         if (c.clic) {
-            clicEnItem(lv, QString::fromLatin1(c.clic), 1);
+            clicEnNombre(lv, QString::fromLatin1(c.clic));
             ASSERT_EQ(actualResaltado(*lv), c.clic);
         }
         for (const QStringList& r : c.recargas)
             llenar(*lv, r);
         if (c.quitar)
             for (int i = 1; i <= lv->count(); ++i)
-                if (ListView::texto(lv->ListItem(i)) == QLatin1String(c.quitar))
+                if (ListView::itemTag(lv->ListItem(i)) == QLatin1String(c.quitar))
                     lv->quitar(lv->ListItem(i));
         EXPECT_EQ(actualResaltado(*lv), c.actual);
         QTest::keyClick(lv, Qt::Key_Down);
