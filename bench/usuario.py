@@ -72,6 +72,13 @@ class Corrida:
     def escribir(texto):
         subprocess.run(["xdotool", "type", "--delay", "10", texto], check=True)
 
+    def al_menu(self, despues):
+        """Alt+F4 on the window in front, until the menu is painted again; the time it is."""
+        self.teclas("alt+F4")
+        menu = self.esperar("pintada", "frmMenu", despues)
+        time.sleep(0.3)
+        return menu
+
     def terminar(self):
         self.p.terminate()
         try:
@@ -195,9 +202,7 @@ def main():
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
             m["pm0_primera"] = lista - enter
             time.sleep(0.3)
-            c.teclas("alt+F4")
-            menu = c.esperar("pintada", "frmMenu", lista)
-            time.sleep(0.3)
+            menu = c.al_menu(lista)
             c.teclas("Return")
             enter = c.tecla_en(ENTER, "frmMenu", menu)
             lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
@@ -214,9 +219,7 @@ def main():
             lista = c.esperar("repintada", "frmMov_OrdenesCon", grabar)
             m["grabar"] = lista - grabar
             time.sleep(0.3)
-            c.teclas("alt+F4")
-            menu = c.esperar("pintada", "frmMenu", lista)
-            time.sleep(0.3)
+            menu = c.al_menu(lista)
             abrir_opcion(c, "Existencia en Planta", True)
             px1 = c.esperar("pintada", "frmCon_ExistenciaPlanta01", menu)
             time.sleep(0.3)
@@ -227,9 +230,7 @@ def main():
             m["px1"] = fin - enter
             # The explosion: PM8's list, its first row (explosion 1), "Explosion", then "Grabar" to its box.
             time.sleep(0.3)
-            c.teclas("alt+F4")
-            menu = c.esperar("pintada", "frmMenu", fin)
-            time.sleep(0.3)
+            menu = c.al_menu(fin)
             abrir_opcion(c, "Explosion de Requerimientos", True)
             lista = c.esperar("pintada", "frmMov_ExplosionesCon", menu)
             time.sleep(0.3)
