@@ -50,7 +50,7 @@ public:
     static bool marcado(const QTreeWidgetItem* it);
     void setMarcado(QTreeWidgetItem* it, bool on);
 
-    // The selected (current) item, nullptr when the list is empty.
+    // The selected (current) item, nullptr when none is (an empty list, or no item chosen yet).
     QTreeWidgetItem* SelectedItem() const;
     void setSelectedItem(QTreeWidgetItem* it);
     // For a picker whose list keeps a chosen item whenever it holds any: after a fill that brought no
