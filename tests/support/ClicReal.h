@@ -52,9 +52,17 @@ inline std::optional<QPoint> puntoALaVista(const QWidget* ventana, const QRect& 
 }
 
 // `veces` quick clicks (2: a double-click) where the user sees `zona` of `w` (in `w`'s coordinates); false when
-// another window covers all of it.
+// another window covers all of it. Without an X server the clicks go to the widget itself, in the middle.
 inline bool clicRealEn(QWidget* w, const QRect& zona, int veces = 1)
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, zona.center());
+        if (veces > 1) {
+            QTest::mouseDClick(w, Qt::LeftButton, {}, zona.center());
+            QTest::mouseRelease(w, Qt::LeftButton, {}, zona.center());
+        }
+        return true;
+    }
     const std::optional<QPoint> p = puntoALaVista(w->window(), QRect(w->mapToGlobal(zona.topLeft()), zona.size()));
     if (!p)
         return false;
