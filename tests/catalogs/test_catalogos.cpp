@@ -1,5 +1,6 @@
 #include "platform/Toolbar.h"
 #include "CatalogosTest.h"
+#include "ClicReal.h"
 #include "catalogs/frmAdm_Parametros.h"
 #include "catalogs/frmCat_AreasCon.h"
 #include "catalogs/frmCat_AreasData.h"
@@ -271,11 +272,11 @@ TEST_F(CatalogosTest, OperatorStateDecidesWhoseDuplicatePinCounts)
 {
     auto* lista = abrirActiva<frmCat_OperariosCon>();
     auto modificar = [&](int fila) {
-        // The user's double-click makes the list the active window first.
-        lista->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(lista));
-        lista->lvData->setSelectedItem(lista->lvData->ListItem(fila));
-        emit lista->lvData->dobleClic(lista->lvData->ListItem(fila));
+        // The user comes back to the list and double-clicks the row, where it shows beside the detail.
+        EXPECT_TRUE(traerAlFrente(lista));
+        ListView* l = lista->lvData;
+        EXPECT_TRUE(clicRealEn(l->viewport(), l->visualRect(l->model()->index(fila - 1, 1)), 2)) << "row " << fila;
+        EXPECT_TRUE(QTest::qWaitFor([] { return Forms::existe<frmCat_OperariosData>(); }));
         return esperarActiva<frmCat_OperariosData>();
     };
     // ANA RUIZ is inactive and shares JUAN PEREZ's PIN: she cannot come back while he holds it.
@@ -288,10 +289,8 @@ TEST_F(CatalogosTest, OperatorStateDecidesWhoseDuplicatePinCounts)
 
     // Going back to the list and returning reloads the record from the server.
     d->Operario->setText("CAMBIO SIN GRABAR");
-    lista->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
-    d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(traerAlFrente(lista));
+    ASSERT_TRUE(traerAlFrente(d));
     EXPECT_EQ(d->Operario->text(), "ANA RUIZ");
     EXPECT_TRUE(d->chkInactivo->isChecked());
 

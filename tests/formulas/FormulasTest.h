@@ -1,4 +1,5 @@
 #pragma once
+#include "Foco.h"
 #include "QxTest.h"
 #include "formulas/Formulas.h"
 #include "lookup/Consulta.h"
@@ -28,7 +29,7 @@ protected:
     {
         T* w = Formulario<T>();
         mostrar(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(ventanaConFoco(w));
         return w;
     }
 
@@ -36,7 +37,8 @@ protected:
     {
         EXPECT_TRUE(Forms::existe<T>());
         T* w = Formulario<T>();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        // Qt calls a window active while its opener has the focus: the window manager hands it over later.
+        EXPECT_TRUE(ventanaConFoco(w));
         return w;
     }
 

@@ -1,3 +1,4 @@
+#include "Foco.h"
 #include "PlanningTest.h"
 #include "db/Conexion.h"
 #include "db/DbError.h"
@@ -53,7 +54,7 @@ protected:
         W3* w = Formulario<W3>();
         setTag(w, plan);
         mostrar(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(ventanaConFoco(w));
         return w;
     }
 
@@ -158,14 +159,14 @@ TEST_F(PlanSurtidoTest, DoubleClickOpensTheDeliveryOfTheClickedMaterialAndReturn
         EXPECT_EQ(d->Retorna->text(), "1");
         EXPECT_EQ(d->windowTitle(), k.titulo);
         EXPECT_FALSE(w->isEnabled());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_TRUE(ventanaConFoco(d));
         EXPECT_GE(d->vsMPME->Rows(), 2) << "the order's lines are loaded";
 
         // What was assigned meanwhile shows when the supply window is back.
         autoSurtir("B01,B02");
         d->close();
         QTRY_VERIFY(w->isEnabled());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(ventanaConFoco(w));
         EXPECT_EQ(w->vsData->TextMatrix(2, W3::ColMP), "1");
         EXPECT_EQ(w->vsData->TextMatrix(2, W3::ColME), "1");
         servidor().query("DELETE FROM Entregas WHERE IdOrdenProduccion IN (1015, 1016)");
@@ -313,7 +314,7 @@ TEST_F(PlanSurtidoTest, WarehouseWindowListsTheUsersWarehousesAndSuppliesFromThe
     w->cmdAuto->click();
     ASSERT_TRUE(Forms::existe<W4>());
     W4* b = Formulario<W4>();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+    EXPECT_TRUE(ventanaConFoco(b));
     EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(tag(b), "2");
     EXPECT_EQ(b->windowTitle(), "Seleccione bodegas para surtir");
@@ -357,7 +358,7 @@ TEST_F(PlanSurtidoTest, WarehouseWindowListsTheUsersWarehousesAndSuppliesFromThe
     ASSERT_FALSE(envios.isEmpty());
     EXPECT_EQ(envios[0], "Exec zubSetProduccionMasterPlan @Opcion='07', @IdMasterPlan=2, @IdUsuario='planif', @Bodegas='B02,B01'");
     QTRY_VERIFY(w->isEnabled());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(ventanaConFoco(w));
     EXPECT_EQ(columna(w->vsData, W3::ColMP), (QStringList{"1", "1"}));
     EXPECT_EQ(columna(w->vsData, W3::ColME), (QStringList{"1", "1"}));
     EXPECT_EQ(mostrado(w->vsData, 1, W3::ColME), "100.%");
@@ -370,7 +371,7 @@ TEST_F(PlanSurtidoTest, SurtirWithNothingTickedOrTheCloseBoxChangesNothing)
         W3* w = abrirSurtido();
         w->cmdAuto->click();
         W4* b = Formulario<W4>();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+        EXPECT_TRUE(ventanaConFoco(b));
         nuevosEnvios();
         if (surtir)
             b->cmdSurtir->click();

@@ -1,3 +1,4 @@
+#include "Foco.h"
 #include "platform/Avance.h"
 #include <QApplication>
 #include <QEvent>
@@ -50,7 +51,11 @@ struct VentanaConAvance {
         ventana.resize(300, 120);
         ventana.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        // On a desktop the window manager activates the window a moment later, which repaints it and puts
+        // the focus in the box: that is over before the counting starts, and nothing is left to paint.
+        EXPECT_TRUE(ventanaConFoco(&ventana));
         QApplication::processEvents();
+        ventana.repaint();
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ClicReal.h"
 #include "ProgramaReal.h"
 #include "Foco.h"
 #include "ScriptedPrompts.h"
@@ -66,10 +67,10 @@ protected:
     void Load() override { throw db::DbError(QStringLiteral("Servidor no disponible")); }
 };
 
+// The user moves to the window with a click on it.
 bool activa(QWidget* w)
 {
-    w->activateWindow();
-    return ventanaConFoco(w);
+    return traerAlFrente(w);
 }
 
 class FormTest : public ::testing::Test {
@@ -157,11 +158,18 @@ TEST_F(FormTest, OwnMessageBoxClosingDoesNotRunActivate)
 TEST_F(FormTest, ARealBoxBeforeAChildClosesOrAWindowIsShownStillLetsTheNextWindowActivate)
 {
     setPrompts(nullptr); // the real dialogs
+    // Enter once the box has the focus, as a user answers it: the focus then comes back from it.
     auto responderConEnter = [] {
-        QTimer::singleShot(50, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                QTest::keyClick(box, Qt::Key_Return);
+        auto* mirar = new QTimer(qApp);
+        QObject::connect(mirar, &QTimer::timeout, mirar, [mirar] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || QGuiApplication::focusWindow() != box->windowHandle())
+                return;
+            mirar->deleteLater();
+            mirar->stop();
+            QTest::keyClick(box, Qt::Key_Return);
         });
+        mirar->start(10);
     };
     auto* a = Forms::get<VentanaA>();
     mostrar(a);
@@ -189,12 +197,11 @@ TEST_F(FormTest, ARealBoxBeforeAChildClosesOrAWindowIsShownStillLetsTheNextWindo
     EXPECT_TRUE(QTest::qWaitFor([&] { return VentanaA::cuenta.activate == antes + 1; }, 5000));
 
     // And the window's own box, closed with the keyboard, is none.
-    QTest::qWait(50);
+    ASSERT_TRUE(ventanaConFoco(a));
     antes = VentanaA::cuenta.activate;
     responderConEnter();
     prompts().mensaje(QStringLiteral("Aviso"), QStringLiteral("Aviso"), Icono::Informacion);
     ASSERT_TRUE(ventanaConFoco(a));
-    QTest::qWait(50);
     EXPECT_EQ(VentanaA::cuenta.activate, antes);
 }
 

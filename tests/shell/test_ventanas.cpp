@@ -1,6 +1,7 @@
 // The window model seen through the program's own windows: the menu reloads its logo and company name
 // on Activate, which makes each activation visible from outside.
 #include "QxTest.h"
+#include "ClicReal.h"
 #include "Foco.h"
 #include "shell/Funciones.h"
 #include "shell/frmCat_Conexiones.h"
@@ -27,20 +28,21 @@ TEST_F(VentanasTest, ActivateFollowsTheUserBetweenRealWindowsButNotTheirOwnMessa
     mostrar(editor);
     ASSERT_TRUE(ventanaConFoco(editor));
     gNomCorp = "SEGUNDA";
-    menu->activateWindow();
-    ASSERT_TRUE(ventanaConFoco(menu));
+    ASSERT_TRUE(traerAlFrente(menu));
     EXPECT_EQ(menu->lEmpresa->text(), "SEGUNDA"); // coming back from another window of the program
 
     // The menu's own message box, through the real dialogs: closing it is no new activation.
     setPrompts(nullptr);
     gNomCorp = "TERCERA";
     QTimer::singleShot(50, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        // Answered once it has the focus, which then comes back from it.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(box && ventanaConFoco(box));
+        if (box)
             box->accept();
     });
     EXPECT_FALSE(TienePermiso("PO8", "admin", false, {}));
-    menu->activateWindow();
-    ASSERT_TRUE(ventanaConFoco(menu));
+    ASSERT_TRUE(traerAlFrente(menu));
     EXPECT_EQ(menu->lEmpresa->text(), "SEGUNDA");
     setPrompts(&prompts);
 

@@ -5,8 +5,7 @@
 #   tests/support/escritorio.sh command [args...]
 set -u
 
-# Listing a test program's cases needs no desktop, nor does a test that runs offscreen (QX_SIN_ESCRITORIO=1).
-[ "${QX_SIN_ESCRITORIO:-}" = 1 ] && QT_QPA_PLATFORM=offscreen exec "$@"
+# Listing a test program's cases needs no desktop.
 for a in "$@"; do
   [ "$a" = "--gtest_list_tests" ] && exec "$@"
 done
