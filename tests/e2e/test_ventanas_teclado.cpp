@@ -67,10 +67,19 @@ struct Ventana {
     // Why a rule does not apply to the window; null where it does.
     const char* sinFoco = nullptr;
     const char* sinCierre = nullptr;
-    // The window's own reload, where the user can choose a row of grid `rejillaRecargada` and reload;
-    // whether it keeps that row.
-    std::function<void(QWidget*)> recargar = {};
+    // What the user does in the window that makes it reload grid `rejillaRecargada` (its "Actualizar", a
+    // search, a save or a confirmation, a return from another window...), after choosing a row other than
+    // the first (`elegida`: the row whose some column reads it; null: the last one); whether the chosen
+    // record is still listed after it (else no row may be current).
+    std::function<void()> recargar = {};
     bool conservaElegida = true;
+    const char* elegida = nullptr;
+    // What the user does first so that the grid lists rows (a search).
+    std::function<void()> antesDeElegir = {};
+    // The heading of the column that names the chosen record, where the reload changes other columns of it.
+    const char* columnaClave = nullptr;
+    // Rows the window's grid needs for the checks that the demo database lacks, written before it opens.
+    std::function<void(standin::Servidor&)> datos = {};
     // The window's class, where the row's name is not (children); the active window must be of it.
     const char* clase = nullptr;
     // A rule the window does not keep yet because of a fault of the platform being mended elsewhere,
@@ -222,6 +231,17 @@ Paso escribir(const char* campo, const char* texto)
         QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
         QTest::keyClicks(c, QString::fromUtf8(texto));
         QTest::keyClick(c, Qt::Key_Return);
+    };
+}
+
+// Key `k` in the active window's box `campo`, where the user left the cursor.
+Paso teclaEnCaja(const char* campo, Qt::Key k)
+{
+    return [campo, k] {
+        auto* c = enActiva<QLineEdit>(campo);
+        ASSERT_TRUE(c && c->isVisible()) << "no box " << campo;
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        QTest::keyClick(c, k);
     };
 }
 
@@ -381,10 +401,87 @@ std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_l
     };
 }
 
-template <class T>
-std::function<void(QWidget*)> recarga(void (T::*metodo)())
+// Steps in which windows open and close: each acts in whatever window is active after the one before.
+std::function<void()> enVentanas(std::initializer_list<Paso> lista)
 {
-    return [metodo](QWidget* w) { (static_cast<T*>(w)->*metodo)(); };
+    return [l = std::vector<Paso>(lista)] {
+        for (const Paso& p : l) {
+            QWidget* antes = activa();
+            p();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            (void)QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
+        }
+    };
+}
+
+// The active window's close box.
+Paso cerrar()
+{
+    return [] {
+        QWidget* w = activa();
+        ASSERT_TRUE(w) << "no active window to close";
+        cerrarConLaCruz(w);
+    };
+}
+
+// A click on another program's window, then back on the active one's title bar: the user comes back to it.
+Paso irYVolver()
+{
+    return [] {
+        QPointer<QWidget> w = activa();
+        ASSERT_TRUE(w) << "no active window";
+        QWidget otra;
+        otra.setWindowTitle(QStringLiteral("otra"));
+        otra.setGeometry(1380, 820, 200, 140);
+        otra.show();
+        const bool x = QGuiApplication::platformName() == QLatin1String("xcb") && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+        auto clicReal = [](QPoint p) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                                          QStringLiteral("click"), QStringLiteral("1")});
+        };
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+        if (x)
+            clicReal(otra.geometry().center());
+        else
+            otra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&otra] { return activa() == &otra; })) << "the other window did not come to the front";
+        ASSERT_TRUE(w);
+        if (x)
+            clicReal(QPoint(w->frameGeometry().center().x(), w->frameGeometry().top() + (w->geometry().top() - w->frameGeometry().top()) / 2));
+        else
+            w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w && activa() == w; })) << "the window did not come back to the front";
+    };
+}
+
+// A double-click on the current row of grid `grid`, as the user double-clicks the row just chosen.
+Paso dobleClicActual(const char* grid)
+{
+    return [grid] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g && g->Row() >= g->FixedRows()) << "no current row in " << grid;
+        int c = g->FixedCols();
+        while (c < g->Cols() && g->ColHidden(c))
+            ++c;
+        dobleClicCelda(g, g->Row(), c);
+    };
+}
+
+// Waits as long as the window's own timer takes to reload.
+Paso esperarMs(int ms)
+{
+    return [ms] { QTest::qWait(ms); };
+}
+
+// Key `k` on the grid `grid` of the active window, where its focus is.
+Paso teclaEnRejilla(const char* grid, Qt::Key k)
+{
+    return [grid, k] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g) << "no grid " << grid;
+        QTest::keyClick(QApplication::focusWidget() && g->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : g, k);
+    };
 }
 
 template <class T>
@@ -423,6 +520,15 @@ const std::vector<std::pair<const char*, const char*>> kCifrasEtiqueta = [] {
     return v;
 }();
 
+// Rows the demo database lacks, written in the test's copy before the window opens.
+std::function<void(standin::Servidor&)> escribirFilas(std::initializer_list<const char*> sentencias)
+{
+    return [l = std::vector<const char*>(sentencias)](standin::Servidor& srv) {
+        for (const char* s : l)
+            srv.query(QString::fromUtf8(s));
+    };
+}
+
 // Nothing in the running program opens a production request: opened directly, as a new one.
 std::function<void()> solicitudNueva()
 {
@@ -434,33 +540,51 @@ std::function<void()> solicitudNueva()
 
 const Ventana kVentanas[] = {
     // The menu's registry.
-    {"PC0", delMenu("PC0")},
+    // A search lists the formulas; Enter in the search box lists them again.
+    {.nombre = "PC0", .abrir = delMenu("PC0"), .recargar = teclaEnCaja("Consulta", Qt::Key_Return), .antesDeElegir = escribir("Consulta", "")},
     {"PC1", delMenu("PC1")},
     {"PC2", delMenu("PC2")},
     {"PC3", delMenu("PC3")},
-    // "Eliminar" removes nothing in these two catalogs.
-    {.nombre = "PC4", .abrir = delMenu("PC4"), .recargar = recarga(&frmCat_AuditoresCalidad::GetAuditoresCC)},
-    {.nombre = "PC5", .abrir = delMenu("PC5"), .recargar = recarga(&frmCat_AreasCon::GetAreasP)},
+    // "Eliminar" removes nothing in these two catalogs; the chosen record, modified and saved, reloads the list.
+    {.nombre = "PC4", .abrir = delMenu("PC4"), .recargar = enVentanas({boton("M"), pulsar("btActualizar")})},
+    {.nombre = "PC5", .abrir = delMenu("PC5"), .recargar = enVentanas({boton("M"), pulsar("btActualizar")})},
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
-    {"PM0", delMenu("PM0")},
-    {"PM1", delMenu("PM1"), nullptr, nullptr, recarga(&frmMov_EntregaMPMOCon::GetOrdenesProduccion)},
-    {"PM2", delMenu("PM2"), nullptr, nullptr, recarga(&frmMov_OrdenConta::GetOrdenesProduccion)},
-    {"PM3", delMenu("PM3")},
-    {"PM4", delMenu("PM4"), nullptr, nullptr, recarga(&frmMov_SolProdAdicionalCon::GetSolAdicional)},
+    {.nombre = "PM0", .abrir = delMenu("PM0"), .recargar = boton("Rf")},
+    // The list reloads each time the user comes back to it.
+    {.nombre = "PM1", .abrir = delMenu("PM1"), .recargar = irYVolver()},
+    // Closing the costing of the chosen order reloads the list.
+    {.nombre = "PM2", .abrir = delMenu("PM2"),
+     .recargar = enVentanas({dobleClicActual("vsData"), esperar("frmMov_OrdenContaDet"), cerrar()})},
+    {.nombre = "PM3", .abrir = delMenu("PM3"), .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
+    // Removing the chosen request (only a pending one may go) reloads the list without it; the demo has one
+    // pending request, a second one is removed as a row.
+    {.nombre = "PM4", .abrir = delMenu("PM4"), .recargar = boton("E"), .conservaElegida = false, .elegida = "3",
+     .datos = escribirFilas({"INSERT INTO SolicitudesAdicionales (IdSolicitudAdicional, IdOrdenProduccion, Estado, Fecha, IdUsuario, "
+                             "FechaModifica, IdUsuarioModifica, Observaciones) VALUES (6, 1006, 'P', '2025-02-28 11:00:00', 'planif', "
+                             "'2025-02-28 11:00:00', 'planif', 'ETIQUETAS DANADAS')"}),
+     .borrar = pasos({fila("vsData", "6"), boton("E")}), .rejillaBorrada = "vsData"},
     {"PM5", delMenu("PM5")},
     {"PM6", delMenu("PM6")},
     {"PM8", delMenu("PM8")},
     {"PM9", delMenu("PM9")},
-    {"PM10", delMenu("PM10"), nullptr, nullptr, recarga(&frmMov_MasterPlanCon::GetMasterPlan)},
-    {"PM11", delMenu("PM11"), nullptr, nullptr, recarga(&frmMov_MasterPlanMonitor01::CargarOrdenes)},
+    // A confirmation reloads the plans, refused or not.
+    {.nombre = "PM10", .abrir = delMenu("PM10"), .recargar = boton("C"), .columnaClave = "Numero"},
+    // The monitor reloads by itself every 15 seconds.
+    {.nombre = "PM11", .abrir = delMenu("PM11"), .recargar = esperarMs(16000)},
     {"PX1", delMenu("PX1")},
     {.nombre = "PX0", .abrir = delMenu("PX0", QStringLiteral("1001")), .columnasFuera = kCostosAnchos},
     // The older menu's registry.
-    {"frmCat_FormulasCon", delMenuAnterior("frmCat_FormulasCon")},
+    {.nombre = "frmCat_FormulasCon", .abrir = delMenuAnterior("frmCat_FormulasCon"), .recargar = teclaEnCaja("Consulta", Qt::Key_Return),
+     .antesDeElegir = escribir("Consulta", "")},
     {"frmCat_OperariosCon", delMenuAnterior("frmCat_OperariosCon")},
     {"frmCat_Fraccionamiento", delMenuAnterior("frmCat_Fraccionamiento")},
-    {"frmMov_Monitoreo", delMenuAnterior("frmMov_Monitoreo")},
+    // The demo user watches no stock: three watches of theirs; removing the chosen one reloads the list.
+    {.nombre = "frmMov_Monitoreo", .abrir = delMenuAnterior("frmMov_Monitoreo"), .recargar = pulsar("cEliminar"), .conservaElegida = false,
+     .datos = escribirFilas({"INSERT INTO MonitorSaldos (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo) VALUES ('admin', 'ME-001', 3, 'B01', 5)",
+                             "INSERT INTO MonitorSaldos (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo) VALUES ('admin', 'ME-002', 3, 'B01', 5)",
+                             "INSERT INTO MonitorSaldos (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo) VALUES ('admin', 'ME-003', 3, 'B01', 5)"}),
+     .borrar = pasos({fila("vsData", nullptr), pulsar("cEliminar")}), .rejillaBorrada = "vsData"},
     {"frmMov_SolProdCon", delMenuAnterior("frmMov_SolProdCon"), "a title and a toolbar only: no control takes the focus"},
     {"frmMov_Planeacion", delMenuAnterior("frmMov_Planeacion")},
     {"frmCon_ConsultaConsumos", delMenuAnterior("frmCon_ConsultaConsumos")},
@@ -532,15 +656,15 @@ const Ventana kHijas[] = {
      .borrar = pasos({teclaEnFila("vsDetalle", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsDetalle"},
     {.nombre = "PM1_MP_Existencias", .abrir = hija(entregaMP(), {enterEnFila("vsMPME", nullptr)}), .clase = "frmMov_EntregaMPMOArticulos"},
     {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew"},
-    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .clase = "frmMov_ReqData",
+    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .recargar = irYVolver(), .clase = "frmMov_ReqData",
      .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
     {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .clase = "frmMov_ReqArtNew"},
     {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData",
      .sinLimite = {{"IdOrdenProduccion", "an order number: whole numbers only, read and checked as a number"}}},
     {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew"},
     {.nombre = "PM8_Explosion", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ex")}), .clase = "frmMov_ExplosionesExp"},
-    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .recargar = recarga(&frmMov_ExplosionesArt::GetMateriaPrimaExplosion), .clase = "frmMov_ExplosionesArt"},
-    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .recargar = recarga(&frmMov_SurtidosDet::GetOrdenesProduccion), .clase = "frmMov_SurtidosDet", .rejillaRecargada = "vsOrdenes"},
+    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .recargar = irYVolver(), .clase = "frmMov_ExplosionesArt"},
+    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .recargar = irYVolver(), .clase = "frmMov_SurtidosDet", .rejillaRecargada = "vsOrdenes"},
     {.nombre = "PM10_Nueva", .abrir = hija(delMenu("PM10"), {boton("N")}), .clase = "frmMov_MasterPlan01"},
     {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
@@ -566,7 +690,16 @@ const Ventana kHijas[] = {
     {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .clase = "frmMov_OrdenProduccionDetalleGastos"},
     // The formula editor and its dialogs, from a search of the formula list.
     {.nombre = "PC0_Modificar", .abrir = editorFormula(), .clase = "frmCat_FormulasData"},
-    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = recarga(&frmCat_FormulasData::GetComponentes), .clase = "frmCat_FormulasData", .rejillaRecargada = "vsComponentes"},
+    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = teclaEnRejilla("vsComponentes", Qt::Key_F3), .clase = "frmCat_FormulasData",
+     .borrar = pasos({fila("vsComponentes", "MP-001"), pulsar("cEliminarCom")}), .rejillaBorrada = "vsComponentes", .rejillaRecargada = "vsComponentes"},
+    // Removing a presentation and a packing material of presentation 303 (in no open order).
+    {.nombre = "PC0_Modificar_Presentaciones", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2)}), .clase = "frmCat_FormulasData",
+     .borrar = pasos({fila("vsPresentaciones", "303"), pulsar("cPreMenos")}), .rejillaBorrada = "vsPresentaciones"},
+    {.nombre = "PC0_Modificar_Empaques", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), fila("vsPresentaciones", "303")}),
+     .datos = escribirFilas({"INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad) VALUES (303, 201, 1)",
+                             "INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad) VALUES (303, 205, 1)"}),
+     .clase = "frmCat_FormulasData",
+     .borrar = pasos({fila("vsPresentaciones", "303"), item("lvEmpaque", nullptr, false), pulsar("cEmpMenos")}), .rejillaBorrada = "lvEmpaque"},
     {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}), .clase = "frmCat_FormulasComponente"},
     {.nombre = "PC0_Modificar_Componente_Ingrediente",
      .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", ""), teclaEnFila("vsData", nullptr, Qt::Key_Return)}),
@@ -591,19 +724,23 @@ const Ventana kHijas[] = {
                                            teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
                                            teclaEnItem("lvPresentaciones2", nullptr, Qt::Key_Return)}),
      .clase = "frmMov_AperturasArtData"},
-    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .recargar = recarga(&frmCat_FormulasCos::GetCostosProduccion), .clase = "frmCat_FormulasCos"},
+    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .clase = "frmCat_FormulasCos"},
     {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew",
      .sinLimite = {{"Cliente", "shows the picked client's name; the client's id, which the lookup puts in its tag, is what is stored"}}},
     {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC0_Modificar_DatosVersion_Documentos", .abrir = documentosVersion(), .clase = "frmCat_LotesDocumentos"},
     {.nombre = "PC0_Modificar_DatosVersion_Documentos_Nuevo", .abrir = hija(documentosVersion(), {boton("N")}), .clase = "frmCat_LotesDocumentosData"},
-    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Tipos", .abrir = hija(documentosVersion(), {boton("T")}), .clase = "frmCat_LotesDocumentosTipos"},
+    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Tipos", .abrir = hija(documentosVersion(), {boton("T")}),
+     .datos = escribirFilas({"INSERT INTO TiposDocumento (IdTipoDocumento, TipoDocumento, IdOpcionDoc, IdUsuarioCrea, FechaCrea) "
+                             "VALUES (4, 'HOJA DE SEGURIDAD', 4, 'admin', '2025-02-03 08:00:00')"}),
+     .clase = "frmCat_LotesDocumentosTipos",
+     .borrar = pasos({item("lvData", "HOJA DE SEGURIDAD", false), boton("E")}), .rejillaBorrada = "lvData"},
     {.nombre = "PC0_Nuevo_Articulo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo"), consulta("Articulo")}), .clase = "frmCon_ArticulosTipo"},
     {.nombre = "PC0_Modificar_NuevaVersion_Cliente", .abrir = hija(editorFormula(), {pulsar("cVersionAdd"), consulta("Cliente")}), .clase = "zConsultas"},
     {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
     // Order entry's checks and lookups.
     {.nombre = "PM0_Nueva_Verificar", .abrir = verificacion(), .clase = "frmMov_OrdenesVerifica"},
-    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .recargar = recarga(&frmMov_OrdenesDetExis::GetDetalleExistencias), .clase = "frmMov_OrdenesDetExis"},
+    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .clase = "frmMov_OrdenesDetExis"},
     {.nombre = "PM0_Nueva_Lote", .abrir = hija(ordenConFormula(), {pestana("TabOrden", 3), consulta("Lote")}), .clase = "zConsultas"},
     {.nombre = "PM0_Etiquetas_Imprimir", .abrir = etiquetas(), .clase = "frmSys_Etiquetas"},
     {.nombre = "PM0_Etiquetas_Configurar", .abrir = hija(etiquetas(), {pestana("SSTab1", 2), pulsar("btnConfigPeq")}), .clase = "frmSys_EtiquetasConfig",
@@ -627,7 +764,8 @@ const Ventana kHijas[] = {
     {.nombre = "PC3_Bodegas", .abrir = hija(delMenu("PC3"), {pulsar("cBodegasMP")}), .clase = "frmSys_Bodegas"},
     {.nombre = "Menu_CambiarClave", .abrir = hija(directa<frmMenu>(), {item("lvMenu", "IA", false), item("lvOpciones", "ZZZ")}), .clase = "frmSys_Password"},
     // The connections editor, from the login.
-    {.nombre = "Login_Conexiones", .abrir = conexiones(), .clase = "frmCat_Conexiones"},
+    {.nombre = "Login_Conexiones", .abrir = conexiones(), .clase = "frmCat_Conexiones",
+     .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
     {.nombre = "Login_Conexiones_Nueva", .abrir = hija(conexiones(), {boton("N")}), .clase = "frmCat_ConexionesData"},
 };
 
@@ -964,32 +1102,89 @@ QStringList textosDeFila(const FlexGrid* g, int fila)
     return t;
 }
 
-// After a reload no row is current that the user did not choose: the one clicked, or none.
+// What the program said so far, for a failure's message.
+std::string dicho()
+{
+    return gPrompts ? " (said: " + gPrompts->textos().join(QStringLiteral(" | ")).toStdString() + ")" : std::string();
+}
+
+// The texts that name a row's record: those of column `titulo` (the whole row where null).
+QStringList registroDeFila(const FlexGrid* g, int fila, const char* titulo)
+{
+    if (titulo)
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(0, c) == QString::fromUtf8(titulo))
+                return {g->TextMatrix(fila, c)};
+    return textosDeFila(g, fila);
+}
+
+// The user chooses a row other than the first with a click and makes the window reload as it does: the
+// chosen record is then the current row, highlighted and framed; a record no longer listed leaves no
+// row current.
 void comprobarRecarga(QWidget* w, const Ventana& v)
 {
-    auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaRecargada));
+    if (v.antesDeElegir) {
+        v.antesDeElegir();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QApplication::processEvents();
+    }
+    QPointer<FlexGrid> g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaRecargada));
     ASSERT_TRUE(g) << v.nombre << " has no grid " << v.rejillaRecargada;
-    const int fila = siguienteVisible(g, g->Rows(), -1);
-    ASSERT_GT(fila, g->FixedRows()) << v.nombre << ": the demo list needs two rows to tell the chosen one from the first";
+    const int primera = siguienteVisible(g, g->FixedRows() - 1, 1);
+    int fila = -1;
+    for (int r = g->Rows() - 1; r >= g->FixedRows() && fila < 0 && v.elegida; --r)
+        if (!g->RowHidden(r) && textosDeFila(g, r).contains(QString::fromUtf8(v.elegida)))
+            fila = r;
+    if (!v.elegida)
+        fila = siguienteVisible(g, g->Rows(), -1);
+    ASSERT_GT(fila, primera) << v.nombre << ": the grid needs a row after the first to tell the chosen one from the first";
     int col = g->FixedCols();
     while (col < g->Cols() && g->ColHidden(col))
         ++col;
+    g->scrollTo(g->model()->index(fila - g->FixedRows(), col));
     clicCelda(g, fila, col);
-    ASSERT_EQ(g->Row(), fila) << v.nombre;
-    const QStringList elegida = textosDeFila(g, fila);
-    v.recargar(w);
-    QApplication::processEvents();
-    if (!v.conservaElegida) {
-        EXPECT_FALSE(filaVisible(g, g->Row())) << v.nombre << ": a reload made row " << g->Row() << " current";
+    ASSERT_EQ(g->Row(), fila) << v.nombre << ": the click did not choose the row";
+    const QStringList elegida = registroDeFila(g, fila, v.columnaClave);
+    v.recargar();
+    if (::testing::Test::HasFatalFailure())
         return;
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 8000)) << v.nombre << ": the window did not come back";
+    QApplication::processEvents();
+    ASSERT_TRUE(g) << v.nombre;
+    const std::string donde = std::string(v.nombre) + " after a reload" + dicho();
+    if (!v.conservaElegida) {
+        EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": row " << g->Row() << " is current, the chosen record is gone";
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            EXPECT_NE(registroDeFila(g, r, v.columnaClave), elegida) << donde << ": the removed record is still listed";
+    } else {
+        ASSERT_TRUE(filaVisible(g, g->Row())) << donde << ": the chosen row was lost";
+        EXPECT_EQ(registroDeFila(g, g->Row(), v.columnaClave), elegida) << donde << ": another row is current";
     }
-    ASSERT_TRUE(filaVisible(g, g->Row())) << v.nombre << ": the chosen row was lost";
-    EXPECT_EQ(textosDeFila(g, g->Row()), elegida) << v.nombre << ": another row is current after the reload";
+    EXPECT_EQ(g->FilaVista(), filaVisible(g, g->Row()) ? g->Row() : -1) << donde << ": the frame is not on the current row";
+    if (filaVisible(g, g->Row())) {
+        EXPECT_TRUE(g->FilaResaltada(g->Row())) << donde << ": the current row is not highlighted";
+    }
     if (!v.pendienteFila)
-        comprobarResaltado(w, std::string(v.nombre) + " after a reload");
+        comprobarResaltado(w, donde);
 }
 
-// After the user removes a row, no row is current and nothing is highlighted.
+// Every text of a grid or list view, row by row.
+QStringList textosDe(QWidget* rejilla)
+{
+    QStringList t;
+    if (auto* g = qobject_cast<FlexGrid*>(rejilla))
+        for (int r = 0; r < g->Rows(); ++r)
+            t << textosDeFila(g, r).join(QLatin1Char('\t'));
+    else if (auto* l = qobject_cast<ListView*>(rejilla))
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            for (int c = 0; c < l->columnCount(); ++c)
+                t << l->topLevelItem(i)->text(c);
+    return t;
+}
+
+// After the user removes a row, no row is current and nothing is highlighted; Enter and a figure typed
+// then act on no row: nothing changes, nothing is asked, no window opens.
 void comprobarBorrado(QWidget* w, const Ventana& v)
 {
     QPointer<QWidget> viva(w);
@@ -1001,16 +1196,44 @@ void comprobarBorrado(QWidget* w, const Ventana& v)
         return;
     ASSERT_TRUE(viva) << v.nombre << ": the window closed on a removal";
     QApplication::processEvents();
-    const std::string donde = std::string(v.nombre) + " after a removal";
+    const std::string donde = std::string(v.nombre) + " after a removal" + dicho();
+    QPointer<QWidget> rejilla;
     if (auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaBorrada))) {
+        rejilla = g;
         EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": row " << g->Row() << " of " << v.rejillaBorrada << " is current";
+        EXPECT_EQ(g->FilaVista(), -1) << donde << ": the frame sits on row " << g->FilaVista();
     } else if (auto* l = w->findChild<ListView*>(QString::fromLatin1(v.rejillaBorrada))) {
+        rejilla = l;
         EXPECT_EQ(l->currentItem(), nullptr) << donde << ": an item of " << v.rejillaBorrada << " is current";
         EXPECT_TRUE(l->selectedItems().isEmpty()) << donde << ": an item of " << v.rejillaBorrada << " is highlighted";
     } else {
         ADD_FAILURE() << v.nombre << " has no grid or list " << v.rejillaBorrada;
+        return;
     }
     comprobarResaltado(w, donde);
+    if (!rejilla->isVisible() || QApplication::activeWindow() != w)
+        return;
+    const QStringList antes = textosDe(rejilla);
+    const qsizetype preguntas = gPrompts ? gPrompts->mostrados.size() : 0;
+    QWidget* destino = rejilla->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == rejilla
+                           ? QApplication::focusWidget() : rejilla.data();
+    QTest::keyClick(destino, Qt::Key_Return);
+    for (Qt::Key k : {Qt::Key_5, Qt::Key_5, Qt::Key_Return}) {
+        if (!viva || !rejilla || QApplication::activeWindow() != w)
+            break;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rejilla.data(), k);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(viva && rejilla) << donde << ": Enter closed the window";
+    EXPECT_EQ(QApplication::activeWindow(), w) << donde << ": Enter and a figure with no row current opened "
+                                                << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "nothing");
+    EXPECT_EQ(textosDe(rejilla), antes) << donde << ": Enter and a figure changed a row nobody chose";
+    if (gPrompts) {
+        EXPECT_EQ(gPrompts->mostrados.size(), preguntas) << donde << ": Enter with no row current asked " << gPrompts->ultimo().toStdString();
+    }
+    if (auto* g = qobject_cast<FlexGrid*>(rejilla.data())) {
+        EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": Enter made row " << g->Row() << " current";
+    }
 }
 
 void comprobarReglas(QWidget* w, const Ventana& v)
@@ -1032,6 +1255,11 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarResaltado(w, nombre + " after its load");
     if (!v.pendienteEncima)
         comprobarEncima(w, gOpener, nombre);
+    if (v.recargar) {
+        comprobarRecarga(w, v);
+        if (::testing::Test::HasFatalFailure() || !viva)
+            return;
+    }
     if (!v.pendienteEditor)
         for (QPointer<FlexGrid> g : w->findChildren<FlexGrid*>())
             if (g && g->isVisible() && g->isEnabled() && g->Rows() > g->FixedRows())
@@ -1053,8 +1281,6 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarEdicion(g, donde);
     }
 
-    if (v.recargar)
-        comprobarRecarga(w, v);
     if (v.borrar && !v.pendienteFila)
         comprobarBorrado(w, v);
     if (!viva)
@@ -1080,6 +1306,8 @@ TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
     gOpener = nullptr;
     gPrompts = &prompts;
     gBandera = false;
+    if (v.datos)
+        v.datos(servidor());
     v.abrir();
     if (HasFatalFailure())
         return;
