@@ -37,6 +37,8 @@
 #include "shell/frmMenu.h"
 #include "shell/frmMenuOld.h"
 #include "shell/zXML.h"
+#include "shell/Arranque.h"
+#include "platform/core/IniFile.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
@@ -529,6 +531,22 @@ std::function<void(standin::Servidor&)> escribirFilas(std::initializer_list<cons
     };
 }
 
+// The test's program folder lists no connection: three, so one can be removed.
+std::function<void(standin::Servidor&)> tresConexiones()
+{
+    return [](standin::Servidor&) {
+        const QString f = archivoConexiones();
+        ini::escribir(f, "GENERAL", "CONEXIONES", QStringLiteral("3"));
+        for (int i = 1; i <= 3; ++i) {
+            const QString seccion = QStringLiteral("CONEXION%1").arg(i);
+            ini::escribir(f, seccion, "NOMBRE", QStringLiteral("Planta %1").arg(i));
+            ini::escribir(f, seccion, "SERVER", QStringLiteral("file:Planta%1.db").arg(i));
+            ini::escribir(f, seccion, "DATABASE", QStringLiteral("VelmorantixOne"));
+            ini::escribir(f, seccion, "WEBSERVICE", QStringLiteral("0"));
+        }
+    };
+}
+
 // Nothing in the running program opens a production request: opened directly, as a new one.
 std::function<void()> solicitudNueva()
 {
@@ -596,7 +614,7 @@ const Ventana kVentanas[] = {
     {"frmCat_FormulasTiposCon", directa<frmCat_FormulasTiposCon>()},
     {"frmMov_AperturasCon", directa<frmMov_AperturasCon>()},
     {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>(), "its options are clickable labels: no control takes the focus"},
-    {"frmRep_Explosion", directa<frmRep_Explosion>()},
+    {.nombre = "frmRep_Explosion", .abrir = directa<frmRep_Explosion>(), .recargar = pulsar("cCargar"), .antesDeElegir = pulsar("cCargar")},
     {.nombre = "zXML", .abrir = directa<zXML>(),
      .sinLimite = {{"txtXML", "a test text posted to an outside service, stored nowhere"}, {"txtTAg", "a test window's scratch box, stored nowhere"}}},
     {"frmCat_FracCon", directa<frmCat_FracCon>()},
@@ -658,7 +676,8 @@ const Ventana kHijas[] = {
     {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew"},
     {.nombre = "PM3_Abrir", .abrir = requerimiento(), .recargar = irYVolver(), .clase = "frmMov_ReqData",
      .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
-    {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .clase = "frmMov_ReqArtNew"},
+    {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .recargar = teclaEnCaja("Consulta", Qt::Key_Return),
+     .antesDeElegir = escribir("Consulta", ""), .clase = "frmMov_ReqArtNew"},
     {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData",
      .sinLimite = {{"IdOrdenProduccion", "an order number: whole numbers only, read and checked as a number"}}},
     {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew"},
@@ -667,6 +686,9 @@ const Ventana kHijas[] = {
     {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .recargar = irYVolver(), .clase = "frmMov_SurtidosDet", .rejillaRecargada = "vsOrdenes"},
     {.nombre = "PM10_Nueva", .abrir = hija(delMenu("PM10"), {boton("N")}), .clase = "frmMov_MasterPlan01"},
     {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
+    // The fractioning plan's orders, reloaded each time the user comes back to the window.
+    {.nombre = "PM10_AutoSurtido_Fraccionados", .abrir = hija(delMenu("PM10"), {fila("vsData", "PLAN DE FRACCIONADOS"), boton("As")}),
+     .recargar = irYVolver(), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
     {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew"},
     {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(), .clase = "frmMov_AperturasData",
@@ -685,9 +707,10 @@ const Ventana kHijas[] = {
     // Costing a finished order.
     {.nombre = "PM2_Costeando", .abrir = hija(delMenu("PM2"), {fila("vsData", "1007", true)}), .sinFoco = "a notice with no control", .clase = "frmMov_OrdenContaTemp", .seCierraSola = true},
     {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet", .columnasFuera = kCostosAnchos},
-    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .clase = "frmMov_OrdenContaDet2"},
+    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .recargar = irYVolver(), .clase = "frmMov_OrdenContaDet2"},
     {.nombre = "PM2_Costeo_Variaciones", .abrir = hija(costeo(), {fila("vsData", nullptr, true)}), .clase = "frmCat_ArticulosVariaciones"},
-    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .clase = "frmMov_OrdenProduccionDetalleGastos"},
+    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .recargar = irYVolver(), .clase = "frmMov_OrdenProduccionDetalleGastos",
+     .rejillaRecargada = "vsDataMO"},
     // The formula editor and its dialogs, from a search of the formula list.
     {.nombre = "PC0_Modificar", .abrir = editorFormula(), .clase = "frmCat_FormulasData"},
     {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = teclaEnRejilla("vsComponentes", Qt::Key_F3), .clase = "frmCat_FormulasData",
@@ -700,7 +723,8 @@ const Ventana kHijas[] = {
                              "INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad) VALUES (303, 205, 1)"}),
      .clase = "frmCat_FormulasData",
      .borrar = pasos({fila("vsPresentaciones", "303"), item("lvEmpaque", nullptr, false), pulsar("cEmpMenos")}), .rejillaBorrada = "lvEmpaque"},
-    {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}), .clase = "frmCat_FormulasComponente"},
+    {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}),
+     .recargar = teclaEnCaja("Consulta", Qt::Key_Return), .antesDeElegir = escribir("Consulta", ""), .clase = "frmCat_FormulasComponente"},
     {.nombre = "PC0_Modificar_Componente_Ingrediente",
      .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", ""), teclaEnFila("vsData", nullptr, Qt::Key_Return)}),
      .clase = "frmCat_FormulasIng"},
@@ -764,7 +788,7 @@ const Ventana kHijas[] = {
     {.nombre = "PC3_Bodegas", .abrir = hija(delMenu("PC3"), {pulsar("cBodegasMP")}), .clase = "frmSys_Bodegas"},
     {.nombre = "Menu_CambiarClave", .abrir = hija(directa<frmMenu>(), {item("lvMenu", "IA", false), item("lvOpciones", "ZZZ")}), .clase = "frmSys_Password"},
     // The connections editor, from the login.
-    {.nombre = "Login_Conexiones", .abrir = conexiones(), .clase = "frmCat_Conexiones",
+    {.nombre = "Login_Conexiones", .abrir = conexiones(), .datos = tresConexiones(), .clase = "frmCat_Conexiones",
      .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
     {.nombre = "Login_Conexiones_Nueva", .abrir = hija(conexiones(), {boton("N")}), .clase = "frmCat_ConexionesData"},
 };
