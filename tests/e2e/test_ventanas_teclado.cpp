@@ -32,6 +32,8 @@
 #include "planning/frmMov_Planeacion.h"
 #include "planning/frmMov_SolProdCon.h"
 #include "planning/frmMov_SolProdData.h"
+#include "planning/frmMov_ReqData.h"
+#include "planning/frmMov_ReqArtNew.h"
 #include "planning/frmRep_Explosion.h"
 #include "shell/fLogin.h"
 #include "shell/frmMenu.h"
@@ -80,6 +82,8 @@ struct Ventana {
     std::function<void()> antesDeElegir = {};
     // The heading of the column that names the chosen record, where the reload changes other columns of it.
     const char* columnaClave = nullptr;
+    // Why the user cannot make the window reload its keyed grid, where that is so.
+    const char* sinRecarga = nullptr;
     // Rows the window's grid needs for the checks that the demo database lacks, written before it opens.
     std::function<void(standin::Servidor&)> datos = {};
     // The window's class, where the row's name is not (children); the active window must be of it.
@@ -427,36 +431,6 @@ Paso cerrar()
     };
 }
 
-// A click on another program's window, then back on the active one's title bar: the user comes back to it.
-Paso irYVolver()
-{
-    return [] {
-        QPointer<QWidget> w = activa();
-        ASSERT_TRUE(w) << "no active window";
-        QWidget otra;
-        otra.setWindowTitle(QStringLiteral("otra"));
-        otra.setGeometry(1380, 820, 200, 140);
-        otra.show();
-        const bool x = QGuiApplication::platformName() == QLatin1String("xcb") && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-        auto clicReal = [](QPoint p) {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                                          QStringLiteral("click"), QStringLiteral("1")});
-        };
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
-        if (x)
-            clicReal(otra.geometry().center());
-        else
-            otra.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&otra] { return activa() == &otra; })) << "the other window did not come to the front";
-        ASSERT_TRUE(w);
-        if (x)
-            clicReal(QPoint(w->frameGeometry().center().x(), w->frameGeometry().top() + (w->geometry().top() - w->frameGeometry().top()) / 2));
-        else
-            w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([w] { return w && activa() == w; })) << "the window did not come back to the front";
-    };
-}
-
 // A double-click on the current row of grid `grid`, as the user double-clicks the row just chosen.
 Paso dobleClicActual(const char* grid)
 {
@@ -467,6 +441,37 @@ Paso dobleClicActual(const char* grid)
         while (c < g->Cols() && g->ColHidden(c))
             ++c;
         dobleClicCelda(g, g->Row(), c);
+    };
+}
+
+// In the requisition's lines: "Adicionar", a search for the chosen line's article, its presentation picked
+// with Enter and a quantity given: a presentation already in the requisition adds to its line and the
+// lines are reloaded.
+Paso sumarALaLineaElegida()
+{
+    return [] {
+        auto* lineas = enActiva<FlexGrid>("vsData");
+        ASSERT_TRUE(lineas && lineas->Row() >= lineas->FixedRows()) << "no chosen line";
+        const QString presentacion = lineas->TextMatrix(lineas->Row(), frmMov_ReqData::ColIdPresentacion);
+        const QString codigo = lineas->TextMatrix(lineas->Row(), frmMov_ReqData::ColCodigo);
+        QWidget* w = activa();
+        boton("A")();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return activa() != w && qobject_cast<Form*>(activa()); })) << "the article picker did not open";
+        const QByteArray texto = codigo.toUtf8();
+        escribir("Consulta", texto.constData())();
+        auto* g = enActiva<FlexGrid>("vsData");
+        ASSERT_TRUE(g) << "no article grid";
+        int fila = -1;
+        for (int r = g->FixedRows(); r < g->Rows() && fila < 0; ++r)
+            if (g->TextMatrix(r, frmMov_ReqArtNew::ColIdPresentacion) == presentacion)
+                fila = r;
+        ASSERT_GE(fila, 0) << "the search for " << codigo.toStdString() << " did not list presentation " << presentacion.toStdString();
+        clicCelda(g, fila, frmMov_ReqArtNew::ColCodigo);
+        gPrompts->entradas << QStringLiteral("5");
+        QTest::keyClick(g, Qt::Key_Return);
+        // The picker may stay open for more articles: the user closes it.
+        if (!QTest::qWaitFor([w] { return activa() == w; }, 1500) && qobject_cast<Form*>(activa()))
+            cerrar()();
     };
 }
 
@@ -513,6 +518,8 @@ constexpr const char* kCostosAnchos =
 constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
 
 constexpr const char* kBusqueda = "a search box: its text is not stored";
+constexpr const char* kSoloAlVolver =
+    "it reloads when it becomes active coming from another window of the program, and it opens none while its opener is disabled";
 // The label settings' figures are each read as a number at "Grabar", refused when they are none or too large, and
 // stored as the figure they read as.
 const std::vector<std::pair<const char*, const char*>> kCifrasEtiqueta = [] {
@@ -569,8 +576,8 @@ const Ventana kVentanas[] = {
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
     {.nombre = "PM0", .abrir = delMenu("PM0"), .recargar = boton("Rf")},
-    // The list reloads each time the user comes back to it.
-    {.nombre = "PM1", .abrir = delMenu("PM1"), .recargar = irYVolver()},
+    // The list reloads each time the user comes back to it from another window (here the chosen order's delivery).
+    {.nombre = "PM1", .abrir = delMenu("PM1"), .recargar = enVentanas({boton("MP"), cerrar()})},
     // Closing the costing of the chosen order reloads the list.
     {.nombre = "PM2", .abrir = delMenu("PM2"),
      .recargar = enVentanas({dobleClicActual("vsData"), esperar("frmMov_OrdenContaDet"), cerrar()})},
@@ -674,7 +681,7 @@ const Ventana kHijas[] = {
      .borrar = pasos({teclaEnFila("vsDetalle", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsDetalle"},
     {.nombre = "PM1_MP_Existencias", .abrir = hija(entregaMP(), {enterEnFila("vsMPME", nullptr)}), .clase = "frmMov_EntregaMPMOArticulos"},
     {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew"},
-    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .recargar = irYVolver(), .clase = "frmMov_ReqData",
+    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .recargar = sumarALaLineaElegida(), .columnaClave = "IdTabla", .clase = "frmMov_ReqData",
      .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
     {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .recargar = teclaEnCaja("Consulta", Qt::Key_Return),
      .antesDeElegir = escribir("Consulta", ""), .clase = "frmMov_ReqArtNew"},
@@ -682,13 +689,15 @@ const Ventana kHijas[] = {
      .sinLimite = {{"IdOrdenProduccion", "an order number: whole numbers only, read and checked as a number"}}},
     {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew"},
     {.nombre = "PM8_Explosion", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ex")}), .clase = "frmMov_ExplosionesExp"},
-    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .recargar = irYVolver(), .clase = "frmMov_ExplosionesArt"},
-    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .recargar = irYVolver(), .clase = "frmMov_SurtidosDet", .rejillaRecargada = "vsOrdenes"},
+    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), 
+     .sinRecarga = "it loads its articles once, at its first activation", .clase = "frmMov_ExplosionesArt"},
+    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), 
+     .sinRecarga = kSoloAlVolver, .clase = "frmMov_SurtidosDet"},
     {.nombre = "PM10_Nueva", .abrir = hija(delMenu("PM10"), {boton("N")}), .clase = "frmMov_MasterPlan01"},
     {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
-    // The fractioning plan's orders, reloaded each time the user comes back to the window.
+    // The fractioning plan's orders, reloaded each time the user comes back to the window from another one.
     {.nombre = "PM10_AutoSurtido_Fraccionados", .abrir = hija(delMenu("PM10"), {fila("vsData", "PLAN DE FRACCIONADOS"), boton("As")}),
-     .recargar = irYVolver(), .clase = "frmMov_MasterPlan03"},
+     .recargar = enVentanas({pulsar("cmdAuto"), cerrar()}), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
     {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew"},
     {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(), .clase = "frmMov_AperturasData",
@@ -707,10 +716,10 @@ const Ventana kHijas[] = {
     // Costing a finished order.
     {.nombre = "PM2_Costeando", .abrir = hija(delMenu("PM2"), {fila("vsData", "1007", true)}), .sinFoco = "a notice with no control", .clase = "frmMov_OrdenContaTemp", .seCierraSola = true},
     {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet", .columnasFuera = kCostosAnchos},
-    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .recargar = irYVolver(), .clase = "frmMov_OrdenContaDet2"},
+    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .sinRecarga = kSoloAlVolver, .clase = "frmMov_OrdenContaDet2"},
     {.nombre = "PM2_Costeo_Variaciones", .abrir = hija(costeo(), {fila("vsData", nullptr, true)}), .clase = "frmCat_ArticulosVariaciones"},
-    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .recargar = irYVolver(), .clase = "frmMov_OrdenProduccionDetalleGastos",
-     .rejillaRecargada = "vsDataMO"},
+    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .sinRecarga = kSoloAlVolver,
+     .clase = "frmMov_OrdenProduccionDetalleGastos"},
     // The formula editor and its dialogs, from a search of the formula list.
     {.nombre = "PC0_Modificar", .abrir = editorFormula(), .clase = "frmCat_FormulasData"},
     {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = teclaEnRejilla("vsComponentes", Qt::Key_F3), .clase = "frmCat_FormulasData",
@@ -748,7 +757,8 @@ const Ventana kHijas[] = {
                                            teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
                                            teclaEnItem("lvPresentaciones2", nullptr, Qt::Key_Return)}),
      .clase = "frmMov_AperturasArtData"},
-    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .clase = "frmCat_FormulasCos"},
+    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}),
+     .sinRecarga = "it reloads its rows only after the server refuses an edited figure", .clase = "frmCat_FormulasCos"},
     {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew",
      .sinLimite = {{"Cliente", "shows the picked client's name; the client's id, which the lookup puts in its tag, is what is stored"}}},
     {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
@@ -764,7 +774,8 @@ const Ventana kHijas[] = {
     {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
     // Order entry's checks and lookups.
     {.nombre = "PM0_Nueva_Verificar", .abrir = verificacion(), .clase = "frmMov_OrdenesVerifica"},
-    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .clase = "frmMov_OrdenesDetExis"},
+    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}),
+     .sinRecarga = "it loads its rows once, when it opens", .clase = "frmMov_OrdenesDetExis"},
     {.nombre = "PM0_Nueva_Lote", .abrir = hija(ordenConFormula(), {pestana("TabOrden", 3), consulta("Lote")}), .clase = "zConsultas"},
     {.nombre = "PM0_Etiquetas_Imprimir", .abrir = etiquetas(), .clase = "frmSys_Etiquetas"},
     {.nombre = "PM0_Etiquetas_Configurar", .abrir = hija(etiquetas(), {pestana("SSTab1", 2), pulsar("btnConfigPeq")}), .clase = "frmSys_EtiquetasConfig",
@@ -1133,13 +1144,13 @@ std::string dicho()
 }
 
 // The texts that name a row's record: those of column `titulo` (the whole row where null).
-QStringList registroDeFila(const FlexGrid* g, int fila, const char* titulo)
+std::string registroDeFila(const FlexGrid* g, int fila, const char* titulo)
 {
     if (titulo)
         for (int c = 0; c < g->Cols(); ++c)
             if (g->TextMatrix(0, c) == QString::fromUtf8(titulo))
-                return {g->TextMatrix(fila, c)};
-    return textosDeFila(g, fila);
+                return g->TextMatrix(fila, c).toStdString();
+    return textosDeFila(g, fila).join(QStringLiteral(" | ")).toStdString();
 }
 
 // The user chooses a row other than the first with a click and makes the window reload as it does: the
@@ -1169,7 +1180,13 @@ void comprobarRecarga(QWidget* w, const Ventana& v)
     g->scrollTo(g->model()->index(fila - g->FixedRows(), col));
     clicCelda(g, fila, col);
     ASSERT_EQ(g->Row(), fila) << v.nombre << ": the click did not choose the row";
-    const QStringList elegida = registroDeFila(g, fila, v.columnaClave);
+    const std::string elegida = registroDeFila(g, fila, v.columnaClave);
+    // The user's action must really refill the grid, else the row would trivially stay.
+    int rellenos = 0;
+    QObject contador;
+    for (auto senal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+        QObject::connect(g->model(), senal, &contador, [&rellenos] { ++rellenos; });
+    QObject::connect(g->model(), &QAbstractItemModel::modelReset, &contador, [&rellenos] { ++rellenos; });
     v.recargar();
     if (::testing::Test::HasFatalFailure())
         return;
@@ -1177,6 +1194,7 @@ void comprobarRecarga(QWidget* w, const Ventana& v)
     QApplication::processEvents();
     ASSERT_TRUE(g) << v.nombre;
     const std::string donde = std::string(v.nombre) + " after a reload" + dicho();
+    EXPECT_GT(rellenos, 0) << donde << ": the user's action did not reload the grid";
     if (!v.conservaElegida) {
         EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": row " << g->Row() << " is current, the chosen record is gone";
         for (int r = g->FixedRows(); r < g->Rows(); ++r)
