@@ -705,8 +705,14 @@ const Ventana kHijas[] = {
     {.nombre = "Aperturas_Modificar_Articulo", .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert)}), .clase = "frmMov_AperturasArtCon"},
     {.nombre = "Aperturas_Nuevo_Bodega", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo"), consulta("BodegaSalida")}), .clase = "frmConsultas"},
     // Closing an order.
-    {.nombre = "PM6_Orden", .abrir = cierre(), .clase = "frmMov_OrdenesCierre",
-     .borrar = pasos({teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsEV"},
+    // Three empty containers, so that a removal has neighbours that could wrongly become current.
+    {.nombre = "PM6_Orden", .abrir = cierre(),
+     .datos = escribirFilas({"INSERT INTO EnvasesVacios (IdOrdenProduccion, IdArticulo, IdPresentacion, Cantidad, IdBodega, FechaCrea) "
+                             "VALUES (1007, 'ME-002', 203, 2, 'B05', '2025-03-04 09:10:00')",
+                             "INSERT INTO EnvasesVacios (IdOrdenProduccion, IdArticulo, IdPresentacion, Cantidad, IdBodega, FechaCrea) "
+                             "VALUES (1007, 'ME-001', 201, 1, 'B05', '2025-03-04 09:15:00')"}),
+     .clase = "frmMov_OrdenesCierre",
+     .borrar = pasos({teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", "ME-002", Qt::Key_Delete)}), .rejillaBorrada = "vsEV"},
     {.nombre = "PM6_Producido", .abrir = hija(cierre(), {enterEnFila("vsDetalle", nullptr)}), .clase = "frmMov_OrdenesCierre01"},
     {.nombre = "PM6_Devolver", .abrir = hija(cierre(), {pestana("SSTab1", 1), fila("vsMP", nullptr), enterEnFila("vsMPDetalle", nullptr)}), .clase = "frmMov_OrdenesCierre02"},
     {.nombre = "PM6_Devoluciones", .abrir = hija(cierre(), {pestana("SSTab1", 1), teclaEnFila("vsMP", nullptr, Qt::Key_F8)}), .clase = "frmMov_OrdenesCierre03",
