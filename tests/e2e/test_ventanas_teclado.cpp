@@ -10,21 +10,9 @@
 #include "platform/Form.h"
 #include "shell/Despacho.h"
 #include "formulas/frmCat_FracCon.h"
-#include "catalogs/frmCat_AuditoresCalidad.h"
-#include "catalogs/frmCat_AreasCon.h"
-#include "closing/frmMov_OrdenConta.h"
-#include "delivery/frmMov_SurtidosDet.h"
-#include "planning/frmMov_ExplosionesArt.h"
-#include "formulas/frmCat_FormulasData.h"
-#include "formulas/frmCat_FormulasCos.h"
-#include "orders/frmMov_OrdenesDetExis.h"
 #include "formulas/frmCat_Fraccionamiento.h"
 #include "formulas/frmCat_FormulasTiposCon.h"
 #include "delivery/frmMov_AperturasCon.h"
-#include "delivery/frmMov_EntregaMPMOCon.h"
-#include "delivery/frmMov_SolProdAdicionalCon.h"
-#include "planning/frmMov_MasterPlanCon.h"
-#include "planning/frmMov_MasterPlanMonitor01.h"
 #include "delivery/frmMov_Monitoreo.h"
 #include "lookup/frmCon_ConsultaConsumos.h"
 #include "lookup/zConsultas.h"
@@ -576,6 +564,8 @@ const Ventana kVentanas[] = {
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
     {.nombre = "PM0", .abrir = delMenu("PM0"), .recargar = boton("Rf")},
+    // Confirming the chosen pending order reloads the list.
+    {.nombre = "PM0_Confirmar", .abrir = delMenu("PM0"), .recargar = boton("C"), .elegida = "1001", .columnaClave = "Numero"},
     // The list reloads each time the user comes back to it from another window (here the chosen order's delivery).
     {.nombre = "PM1", .abrir = delMenu("PM1"), .recargar = enVentanas({boton("MP"), cerrar()})},
     // Closing the costing of the chosen order reloads the list.
