@@ -661,7 +661,12 @@ const Ventana kHijas[] = {
     {.nombre = "PM0_Iniciar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1003"), boton("I")}), .clase = "frmMov_OrdenesInicio"},
     {.nombre = "PM0_FechasLote", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("RF")}), .clase = "frmMov_OrdenesFechas"},
     {.nombre = "PM0_Finalizar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F")}), .clase = "frmMov_OrdenesFin"},
-    {.nombre = "PM0_Etiquetas", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ")}), .clase = "frmMov_OrdenesEtiquetas"},
+    // A second presentation in order 1005; the labels of the chosen one printed and their window closed: the
+    // list reloads when the user comes back to it.
+    {.nombre = "PM0_Etiquetas", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ")}),
+     .recargar = enVentanas({dobleClicActual("vsData"), cerrar()}),
+     .datos = escribirFilas({"INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos) VALUES (1005, 302, 50, 25)"}),
+     .clase = "frmMov_OrdenesEtiquetas"},
     {.nombre = "PM0_Surtir", .abrir = hija(delMenu("PM0"), {boton("SUR")}), .clase = "frmMov_OrdenesSurtir"},
     {.nombre = "PM0_Nueva_Formula", .abrir = hija(ordenNueva(), {consulta("IdFormula")}), .clase = "frmMov_FormulasCon", .sinLimite = {{"Consulta", kBusqueda}}},
     {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew"},
