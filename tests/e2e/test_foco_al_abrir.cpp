@@ -5,6 +5,8 @@
 #include "QxTest.h"
 #include "Foco.h"
 #include "ClicUsuario.h"
+#include "ArrastreReal.h"
+#include "ProgramaReal.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "orders/frmMov_OrdenesFechas.h"
 #include "orders/frmMov_OrdenesNew.h"
@@ -87,14 +89,46 @@ TEST_F(FocoAlAbrir, AWindowOpensInTheFirstControlThatTakesInput)
     }
 }
 
+// Its border dragged with the mouse under the window manager (the bottom right corner, inwards), as a user
+// tries to resize a window. False where there is no desktop to drag on.
+bool arrastrarEsquina(QWidget* v)
+{
+    if (!escritorioReal())
+        return false;
+    // The frame is known once the window manager has told its extents.
+    EXPECT_TRUE(QTest::qWaitFor([v] { return v->frameGeometry() != v->geometry(); }, 3000)) << "no frame";
+    QTest::qWait(200);
+    const QPoint esquina = v->frameGeometry().bottomRight() - QPoint(1, 1);
+    return arrastrarReal(esquina, esquina + QPoint(-120, -90));
+}
+
 // Order entry has a fixed border: its size is the one its largest tab needs, and the user cannot change it.
 TEST_F(FocoAlAbrir, OrderEntryKeepsItsSize)
 {
+    // The same drag on a window without a fixed border resizes it: the drag does reach the border.
+    if (escritorioReal()) {
+        QWidget libre;
+        libre.setGeometry(300, 200, 500, 400);
+        libre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&libre));
+        const QSize antes = libre.size();
+        ASSERT_TRUE(arrastrarEsquina(&libre));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return libre.size() != antes; }, 2000)) << "the drag did not reach the border";
+    }
+
     abrirVentana(QStringLiteral("PM0"));
     clicBoton(Formulario<frmMov_OrdenesCon>()->tbProduccion, "N");
     auto* w = Formulario<frmMov_OrdenesNew>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_EQ(w->size(), w->minimumSize());
+    if (!escritorioReal())
+        return;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QSize antes = w->size();
+    ASSERT_TRUE(arrastrarEsquina(w));
+    QTest::qWait(300);
+    EXPECT_EQ(w->size(), antes) << "a drag on its border resized order entry";
     EXPECT_EQ(w->size(), w->minimumSize());
 }
 

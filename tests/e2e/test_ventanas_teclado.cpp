@@ -10,21 +10,9 @@
 #include "platform/Form.h"
 #include "shell/Despacho.h"
 #include "formulas/frmCat_FracCon.h"
-#include "catalogs/frmCat_AuditoresCalidad.h"
-#include "catalogs/frmCat_AreasCon.h"
-#include "closing/frmMov_OrdenConta.h"
-#include "delivery/frmMov_SurtidosDet.h"
-#include "planning/frmMov_ExplosionesArt.h"
-#include "formulas/frmCat_FormulasData.h"
-#include "formulas/frmCat_FormulasCos.h"
-#include "orders/frmMov_OrdenesDetExis.h"
 #include "formulas/frmCat_Fraccionamiento.h"
 #include "formulas/frmCat_FormulasTiposCon.h"
 #include "delivery/frmMov_AperturasCon.h"
-#include "delivery/frmMov_EntregaMPMOCon.h"
-#include "delivery/frmMov_SolProdAdicionalCon.h"
-#include "planning/frmMov_MasterPlanCon.h"
-#include "planning/frmMov_MasterPlanMonitor01.h"
 #include "delivery/frmMov_Monitoreo.h"
 #include "lookup/frmCon_ConsultaConsumos.h"
 #include "lookup/zConsultas.h"
@@ -32,11 +20,15 @@
 #include "planning/frmMov_Planeacion.h"
 #include "planning/frmMov_SolProdCon.h"
 #include "planning/frmMov_SolProdData.h"
+#include "planning/frmMov_ReqData.h"
+#include "planning/frmMov_ReqArtNew.h"
 #include "planning/frmRep_Explosion.h"
 #include "shell/fLogin.h"
 #include "shell/frmMenu.h"
 #include "shell/frmMenuOld.h"
 #include "shell/zXML.h"
+#include "shell/Arranque.h"
+#include "platform/core/IniFile.h"
 #include "platform/KeyFilters.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
@@ -67,10 +59,21 @@ struct Ventana {
     // Why a rule does not apply to the window; null where it does.
     const char* sinFoco = nullptr;
     const char* sinCierre = nullptr;
-    // The window's own reload, where the user can choose a row of grid `rejillaRecargada` and reload;
-    // whether it keeps that row.
-    std::function<void(QWidget*)> recargar = {};
+    // What the user does in the window that makes it reload grid `rejillaRecargada` (its "Actualizar", a
+    // search, a save or a confirmation, a return from another window...), after choosing a row other than
+    // the first (`elegida`: the row whose some column reads it; null: the last one); whether the chosen
+    // record is still listed after it (else no row may be current).
+    std::function<void()> recargar = {};
     bool conservaElegida = true;
+    const char* elegida = nullptr;
+    // What the user does first so that the grid lists rows (a search).
+    std::function<void()> antesDeElegir = {};
+    // The heading of the column that names the chosen record, where the reload changes other columns of it.
+    const char* columnaClave = nullptr;
+    // Why the user cannot make the window reload its keyed grid, where that is so.
+    const char* sinRecarga = nullptr;
+    // Rows the window's grid needs for the checks that the demo database lacks, written before it opens.
+    std::function<void(standin::Servidor&)> datos = {};
     // The window's class, where the row's name is not (children); the active window must be of it.
     const char* clase = nullptr;
     // A rule the window does not keep yet because of a fault of the platform being mended elsewhere,
@@ -222,6 +225,17 @@ Paso escribir(const char* campo, const char* texto)
         QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
         QTest::keyClicks(c, QString::fromUtf8(texto));
         QTest::keyClick(c, Qt::Key_Return);
+    };
+}
+
+// Key `k` in the active window's box `campo`, where the user left the cursor.
+Paso teclaEnCaja(const char* campo, Qt::Key k)
+{
+    return [campo, k] {
+        auto* c = enActiva<QLineEdit>(campo);
+        ASSERT_TRUE(c && c->isVisible()) << "no box " << campo;
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+        QTest::keyClick(c, k);
     };
 }
 
@@ -381,10 +395,88 @@ std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_l
     };
 }
 
-template <class T>
-std::function<void(QWidget*)> recarga(void (T::*metodo)())
+// Steps in which windows open and close: each acts in whatever window is active after the one before.
+std::function<void()> enVentanas(std::initializer_list<Paso> lista)
 {
-    return [metodo](QWidget* w) { (static_cast<T*>(w)->*metodo)(); };
+    return [l = std::vector<Paso>(lista)] {
+        for (const Paso& p : l) {
+            QWidget* antes = activa();
+            p();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            (void)QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
+        }
+    };
+}
+
+// The active window's close box.
+Paso cerrar()
+{
+    return [] {
+        QWidget* w = activa();
+        ASSERT_TRUE(w) << "no active window to close";
+        cerrarConLaCruz(w);
+    };
+}
+
+// A double-click on the current row of grid `grid`, as the user double-clicks the row just chosen.
+Paso dobleClicActual(const char* grid)
+{
+    return [grid] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g && g->Row() >= g->FixedRows()) << "no current row in " << grid;
+        int c = g->FixedCols();
+        while (c < g->Cols() && g->ColHidden(c))
+            ++c;
+        dobleClicCelda(g, g->Row(), c);
+    };
+}
+
+// In the requisition's lines: "Adicionar", a search for the chosen line's article, its presentation picked
+// with Enter and a quantity given: a presentation already in the requisition adds to its line and the
+// lines are reloaded.
+Paso sumarALaLineaElegida()
+{
+    return [] {
+        auto* lineas = enActiva<FlexGrid>("vsData");
+        ASSERT_TRUE(lineas && lineas->Row() >= lineas->FixedRows()) << "no chosen line";
+        const QString presentacion = lineas->TextMatrix(lineas->Row(), frmMov_ReqData::ColIdPresentacion);
+        const QString codigo = lineas->TextMatrix(lineas->Row(), frmMov_ReqData::ColCodigo);
+        QWidget* w = activa();
+        boton("A")();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return activa() != w && qobject_cast<Form*>(activa()); })) << "the article picker did not open";
+        const QByteArray texto = codigo.toUtf8();
+        escribir("Consulta", texto.constData())();
+        auto* g = enActiva<FlexGrid>("vsData");
+        ASSERT_TRUE(g) << "no article grid";
+        int fila = -1;
+        for (int r = g->FixedRows(); r < g->Rows() && fila < 0; ++r)
+            if (g->TextMatrix(r, frmMov_ReqArtNew::ColIdPresentacion) == presentacion)
+                fila = r;
+        ASSERT_GE(fila, 0) << "the search for " << codigo.toStdString() << " did not list presentation " << presentacion.toStdString();
+        clicCelda(g, fila, frmMov_ReqArtNew::ColCodigo);
+        gPrompts->entradas << QStringLiteral("5");
+        QTest::keyClick(g, Qt::Key_Return);
+        // The picker may stay open for more articles: the user closes it.
+        if (!QTest::qWaitFor([w] { return activa() == w; }, 1500) && qobject_cast<Form*>(activa()))
+            cerrar()();
+    };
+}
+
+// Waits as long as the window's own timer takes to reload.
+Paso esperarMs(int ms)
+{
+    return [ms] { QTest::qWait(ms); };
+}
+
+// Key `k` on the grid `grid` of the active window, where its focus is.
+Paso teclaEnRejilla(const char* grid, Qt::Key k)
+{
+    return [grid, k] {
+        auto* g = enActiva<FlexGrid>(grid);
+        ASSERT_TRUE(g) << "no grid " << grid;
+        QTest::keyClick(QApplication::focusWidget() && g->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : g, k);
+    };
 }
 
 template <class T>
@@ -414,6 +506,8 @@ constexpr const char* kCostosAnchos =
 constexpr const char* kTabAbreEditorRehusado = "Tab and Shift+Tab from an open editor open one in a column the window refuses";
 
 constexpr const char* kBusqueda = "a search box: its text is not stored";
+constexpr const char* kSoloAlVolver =
+    "it reloads when it becomes active coming from another window of the program, and it opens none while its opener is disabled";
 // The label settings' figures are each read as a number at "Grabar", refused when they are none or too large, and
 // stored as the figure they read as.
 const std::vector<std::pair<const char*, const char*>> kCifrasEtiqueta = [] {
@@ -422,6 +516,31 @@ const std::vector<std::pair<const char*, const char*>> kCifrasEtiqueta = [] {
         v.emplace_back(c, "a figure checked and stored as the number it reads as");
     return v;
 }();
+
+// Rows the demo database lacks, written in the test's copy before the window opens.
+std::function<void(standin::Servidor&)> escribirFilas(std::initializer_list<const char*> sentencias)
+{
+    return [l = std::vector<const char*>(sentencias)](standin::Servidor& srv) {
+        for (const char* s : l)
+            srv.query(QString::fromUtf8(s));
+    };
+}
+
+// The test's program folder lists no connection: three, so one can be removed.
+std::function<void(standin::Servidor&)> tresConexiones()
+{
+    return [](standin::Servidor&) {
+        const QString f = archivoConexiones();
+        ini::escribir(f, "GENERAL", "CONEXIONES", QStringLiteral("3"));
+        for (int i = 1; i <= 3; ++i) {
+            const QString seccion = QStringLiteral("CONEXION%1").arg(i);
+            ini::escribir(f, seccion, "NOMBRE", QStringLiteral("Planta %1").arg(i));
+            ini::escribir(f, seccion, "SERVER", QStringLiteral("file:Planta%1.db").arg(i));
+            ini::escribir(f, seccion, "DATABASE", QStringLiteral("VelmorantixOne"));
+            ini::escribir(f, seccion, "WEBSERVICE", QStringLiteral("0"));
+        }
+    };
+}
 
 // Nothing in the running program opens a production request: opened directly, as a new one.
 std::function<void()> solicitudNueva()
@@ -434,33 +553,53 @@ std::function<void()> solicitudNueva()
 
 const Ventana kVentanas[] = {
     // The menu's registry.
-    {"PC0", delMenu("PC0")},
+    // A search lists the formulas; Enter in the search box lists them again.
+    {.nombre = "PC0", .abrir = delMenu("PC0"), .recargar = teclaEnCaja("Consulta", Qt::Key_Return), .antesDeElegir = escribir("Consulta", "")},
     {"PC1", delMenu("PC1")},
     {"PC2", delMenu("PC2")},
     {"PC3", delMenu("PC3")},
-    // "Eliminar" removes nothing in these two catalogs.
-    {.nombre = "PC4", .abrir = delMenu("PC4"), .recargar = recarga(&frmCat_AuditoresCalidad::GetAuditoresCC)},
-    {.nombre = "PC5", .abrir = delMenu("PC5"), .recargar = recarga(&frmCat_AreasCon::GetAreasP)},
+    // "Eliminar" removes nothing in these two catalogs; the chosen record, modified and saved, reloads the list.
+    {.nombre = "PC4", .abrir = delMenu("PC4"), .recargar = enVentanas({boton("M"), pulsar("btActualizar")})},
+    {.nombre = "PC5", .abrir = delMenu("PC5"), .recargar = enVentanas({boton("M"), pulsar("btActualizar")})},
     {"PA1", delMenu("PA1")},
     {"PR0", delMenu("PR0")},
-    {"PM0", delMenu("PM0")},
-    {"PM1", delMenu("PM1"), nullptr, nullptr, recarga(&frmMov_EntregaMPMOCon::GetOrdenesProduccion)},
-    {"PM2", delMenu("PM2"), nullptr, nullptr, recarga(&frmMov_OrdenConta::GetOrdenesProduccion)},
-    {"PM3", delMenu("PM3")},
-    {"PM4", delMenu("PM4"), nullptr, nullptr, recarga(&frmMov_SolProdAdicionalCon::GetSolAdicional)},
+    {.nombre = "PM0", .abrir = delMenu("PM0"), .recargar = boton("Rf")},
+    // Confirming the chosen pending order reloads the list.
+    {.nombre = "PM0_Confirmar", .abrir = delMenu("PM0"), .recargar = boton("C"), .elegida = "1001", .columnaClave = "Numero"},
+    // The list reloads each time the user comes back to it from another window (here the chosen order's delivery).
+    {.nombre = "PM1", .abrir = delMenu("PM1"), .recargar = enVentanas({boton("MP"), cerrar()})},
+    // Closing the costing of the chosen order reloads the list.
+    {.nombre = "PM2", .abrir = delMenu("PM2"),
+     .recargar = enVentanas({dobleClicActual("vsData"), esperar("frmMov_OrdenContaDet"), cerrar()})},
+    {.nombre = "PM3", .abrir = delMenu("PM3"), .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
+    // Removing the chosen request (only a pending one may go) reloads the list without it; the demo has one
+    // pending request, a second one is removed as a row.
+    {.nombre = "PM4", .abrir = delMenu("PM4"), .recargar = boton("E"), .conservaElegida = false, .elegida = "3",
+     .datos = escribirFilas({"INSERT INTO SolicitudesAdicionales (IdSolicitudAdicional, IdOrdenProduccion, Estado, Fecha, IdUsuario, "
+                             "FechaModifica, IdUsuarioModifica, Observaciones) VALUES (6, 1006, 'P', '2025-02-28 11:00:00', 'planif', "
+                             "'2025-02-28 11:00:00', 'planif', 'ETIQUETAS DANADAS')"}),
+     .borrar = pasos({fila("vsData", "6"), boton("E")}), .rejillaBorrada = "vsData"},
     {"PM5", delMenu("PM5")},
     {"PM6", delMenu("PM6")},
     {"PM8", delMenu("PM8")},
     {"PM9", delMenu("PM9")},
-    {"PM10", delMenu("PM10"), nullptr, nullptr, recarga(&frmMov_MasterPlanCon::GetMasterPlan)},
-    {"PM11", delMenu("PM11"), nullptr, nullptr, recarga(&frmMov_MasterPlanMonitor01::CargarOrdenes)},
+    // A confirmation reloads the plans, refused or not.
+    {.nombre = "PM10", .abrir = delMenu("PM10"), .recargar = boton("C"), .columnaClave = "Numero"},
+    // The monitor reloads by itself every 15 seconds.
+    {.nombre = "PM11", .abrir = delMenu("PM11"), .recargar = esperarMs(16000)},
     {"PX1", delMenu("PX1")},
     {.nombre = "PX0", .abrir = delMenu("PX0", QStringLiteral("1001")), .columnasFuera = kCostosAnchos},
     // The older menu's registry.
-    {"frmCat_FormulasCon", delMenuAnterior("frmCat_FormulasCon")},
+    {.nombre = "frmCat_FormulasCon", .abrir = delMenuAnterior("frmCat_FormulasCon"), .recargar = teclaEnCaja("Consulta", Qt::Key_Return),
+     .antesDeElegir = escribir("Consulta", "")},
     {"frmCat_OperariosCon", delMenuAnterior("frmCat_OperariosCon")},
     {"frmCat_Fraccionamiento", delMenuAnterior("frmCat_Fraccionamiento")},
-    {"frmMov_Monitoreo", delMenuAnterior("frmMov_Monitoreo")},
+    // The demo user watches no stock: three watches of theirs; removing the chosen one reloads the list.
+    {.nombre = "frmMov_Monitoreo", .abrir = delMenuAnterior("frmMov_Monitoreo"), .recargar = pulsar("cEliminar"), .conservaElegida = false,
+     .datos = escribirFilas({"INSERT INTO MonitorSaldos (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo) VALUES ('admin', 'ME-001', 3, 'B01', 5)",
+                             "INSERT INTO MonitorSaldos (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo) VALUES ('admin', 'ME-002', 3, 'B01', 5)",
+                             "INSERT INTO MonitorSaldos (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega, Minimo) VALUES ('admin', 'ME-003', 3, 'B01', 5)"}),
+     .borrar = pasos({fila("vsData", nullptr), pulsar("cEliminar")}), .rejillaBorrada = "vsData"},
     {"frmMov_SolProdCon", delMenuAnterior("frmMov_SolProdCon"), "a title and a toolbar only: no control takes the focus"},
     {"frmMov_Planeacion", delMenuAnterior("frmMov_Planeacion")},
     {"frmCon_ConsultaConsumos", delMenuAnterior("frmCon_ConsultaConsumos")},
@@ -472,7 +611,7 @@ const Ventana kVentanas[] = {
     {"frmCat_FormulasTiposCon", directa<frmCat_FormulasTiposCon>()},
     {"frmMov_AperturasCon", directa<frmMov_AperturasCon>()},
     {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>(), "its options are clickable labels: no control takes the focus"},
-    {"frmRep_Explosion", directa<frmRep_Explosion>()},
+    {.nombre = "frmRep_Explosion", .abrir = directa<frmRep_Explosion>(), .recargar = pulsar("cCargar"), .antesDeElegir = pulsar("cCargar")},
     {.nombre = "zXML", .abrir = directa<zXML>(),
      .sinLimite = {{"txtXML", "a test text posted to an outside service, stored nowhere"}, {"txtTAg", "a test window's scratch box, stored nowhere"}}},
     {"frmCat_FracCon", directa<frmCat_FracCon>()},
@@ -522,7 +661,12 @@ const Ventana kHijas[] = {
     {.nombre = "PM0_Iniciar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1003"), boton("I")}), .clase = "frmMov_OrdenesInicio"},
     {.nombre = "PM0_FechasLote", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("RF")}), .clase = "frmMov_OrdenesFechas"},
     {.nombre = "PM0_Finalizar", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F")}), .clase = "frmMov_OrdenesFin"},
-    {.nombre = "PM0_Etiquetas", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ")}), .clase = "frmMov_OrdenesEtiquetas"},
+    // A second presentation in order 1005; the labels of the chosen one printed and their window closed: the
+    // list reloads when the user comes back to it.
+    {.nombre = "PM0_Etiquetas", .abrir = hija(delMenu("PM0"), {fila("vsData", "1005"), boton("ETQ")}),
+     .recargar = enVentanas({dobleClicActual("vsData"), cerrar()}),
+     .datos = escribirFilas({"INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos) VALUES (1005, 302, 50, 25)"}),
+     .clase = "frmMov_OrdenesEtiquetas"},
     {.nombre = "PM0_Surtir", .abrir = hija(delMenu("PM0"), {boton("SUR")}), .clase = "frmMov_OrdenesSurtir"},
     {.nombre = "PM0_Nueva_Formula", .abrir = hija(ordenNueva(), {consulta("IdFormula")}), .clase = "frmMov_FormulasCon", .sinLimite = {{"Consulta", kBusqueda}}},
     {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew"},
@@ -532,17 +676,23 @@ const Ventana kHijas[] = {
      .borrar = pasos({teclaEnFila("vsDetalle", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsDetalle"},
     {.nombre = "PM1_MP_Existencias", .abrir = hija(entregaMP(), {enterEnFila("vsMPME", nullptr)}), .clase = "frmMov_EntregaMPMOArticulos"},
     {.nombre = "PM3_Nuevo", .abrir = hija(delMenu("PM3"), {boton("N")}), .clase = "frmMov_ReqNew"},
-    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .clase = "frmMov_ReqData",
+    {.nombre = "PM3_Abrir", .abrir = requerimiento(), .recargar = sumarALaLineaElegida(), .columnaClave = "IdTabla", .clase = "frmMov_ReqData",
      .borrar = pasos({teclaEnFila("vsData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsData"},
-    {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .clase = "frmMov_ReqArtNew"},
+    {.nombre = "PM3_Abrir_Adicionar", .abrir = hija(requerimiento(), {boton("A")}), .recargar = teclaEnCaja("Consulta", Qt::Key_Return),
+     .antesDeElegir = escribir("Consulta", ""), .clase = "frmMov_ReqArtNew"},
     {.nombre = "PM4_Nueva", .abrir = hija(delMenu("PM4"), {boton("N")}), .clase = "frmMov_SolProdAdicionalData",
      .sinLimite = {{"IdOrdenProduccion", "an order number: whole numbers only, read and checked as a number"}}},
     {.nombre = "PM8_Nueva", .abrir = hija(delMenu("PM8"), {boton("N")}), .clase = "frmMov_ExplosionesNew"},
     {.nombre = "PM8_Explosion", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ex")}), .clase = "frmMov_ExplosionesExp"},
-    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), .recargar = recarga(&frmMov_ExplosionesArt::GetMateriaPrimaExplosion), .clase = "frmMov_ExplosionesArt"},
-    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), .recargar = recarga(&frmMov_SurtidosDet::GetOrdenesProduccion), .clase = "frmMov_SurtidosDet", .rejillaRecargada = "vsOrdenes"},
+    {.nombre = "PM8_Verificar", .abrir = hija(delMenu("PM8"), {fila("vsData", nullptr), boton("Ar")}), 
+     .sinRecarga = "it loads its articles once, at its first activation", .clase = "frmMov_ExplosionesArt"},
+    {.nombre = "PM9_Detalle", .abrir = hija(delMenu("PM9"), {fila("vsData", nullptr, true)}), 
+     .sinRecarga = kSoloAlVolver, .clase = "frmMov_SurtidosDet"},
     {.nombre = "PM10_Nueva", .abrir = hija(delMenu("PM10"), {boton("N")}), .clase = "frmMov_MasterPlan01"},
     {.nombre = "PM10_AutoSurtido", .abrir = hija(delMenu("PM10"), {fila("vsData", nullptr), boton("As")}), .clase = "frmMov_MasterPlan03"},
+    // The fractioning plan's orders, reloaded each time the user comes back to the window from another one.
+    {.nombre = "PM10_AutoSurtido_Fraccionados", .abrir = hija(delMenu("PM10"), {fila("vsData", "PLAN DE FRACCIONADOS"), boton("As")}),
+     .recargar = enVentanas({pulsar("cmdAuto"), cerrar()}), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
     {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew"},
     {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(), .clase = "frmMov_AperturasData",
@@ -550,8 +700,14 @@ const Ventana kHijas[] = {
     {.nombre = "Aperturas_Modificar_Articulo", .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert)}), .clase = "frmMov_AperturasArtCon"},
     {.nombre = "Aperturas_Nuevo_Bodega", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo"), consulta("BodegaSalida")}), .clase = "frmConsultas"},
     // Closing an order.
-    {.nombre = "PM6_Orden", .abrir = cierre(), .clase = "frmMov_OrdenesCierre",
-     .borrar = pasos({teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "vsEV"},
+    // Three empty containers, so that a removal has neighbours that could wrongly become current.
+    {.nombre = "PM6_Orden", .abrir = cierre(),
+     .datos = escribirFilas({"INSERT INTO EnvasesVacios (IdOrdenProduccion, IdArticulo, IdPresentacion, Cantidad, IdBodega, FechaCrea) "
+                             "VALUES (1007, 'ME-002', 203, 2, 'B05', '2025-03-04 09:10:00')",
+                             "INSERT INTO EnvasesVacios (IdOrdenProduccion, IdArticulo, IdPresentacion, Cantidad, IdBodega, FechaCrea) "
+                             "VALUES (1007, 'ME-001', 201, 1, 'B05', '2025-03-04 09:15:00')"}),
+     .clase = "frmMov_OrdenesCierre",
+     .borrar = pasos({teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", "ME-002", Qt::Key_Delete)}), .rejillaBorrada = "vsEV"},
     {.nombre = "PM6_Producido", .abrir = hija(cierre(), {enterEnFila("vsDetalle", nullptr)}), .clase = "frmMov_OrdenesCierre01"},
     {.nombre = "PM6_Devolver", .abrir = hija(cierre(), {pestana("SSTab1", 1), fila("vsMP", nullptr), enterEnFila("vsMPDetalle", nullptr)}), .clase = "frmMov_OrdenesCierre02"},
     {.nombre = "PM6_Devoluciones", .abrir = hija(cierre(), {pestana("SSTab1", 1), teclaEnFila("vsMP", nullptr, Qt::Key_F8)}), .clase = "frmMov_OrdenesCierre03",
@@ -561,13 +717,24 @@ const Ventana kHijas[] = {
     // Costing a finished order.
     {.nombre = "PM2_Costeando", .abrir = hija(delMenu("PM2"), {fila("vsData", "1007", true)}), .sinFoco = "a notice with no control", .clase = "frmMov_OrdenContaTemp", .seCierraSola = true},
     {.nombre = "PM2_Costeo", .abrir = costeo(), .clase = "frmMov_OrdenContaDet", .columnasFuera = kCostosAnchos},
-    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .clase = "frmMov_OrdenContaDet2"},
+    {.nombre = "PM2_Costeo_Validar", .abrir = hija(costeo(), {pulsar("Validar")}), .sinRecarga = kSoloAlVolver, .clase = "frmMov_OrdenContaDet2"},
     {.nombre = "PM2_Costeo_Variaciones", .abrir = hija(costeo(), {fila("vsData", nullptr, true)}), .clase = "frmCat_ArticulosVariaciones"},
-    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .clase = "frmMov_OrdenProduccionDetalleGastos"},
+    {.nombre = "PM2_Costeo_Gastos", .abrir = hija(costeo(), {pulsar("Detalle")}), .sinRecarga = kSoloAlVolver,
+     .clase = "frmMov_OrdenProduccionDetalleGastos"},
     // The formula editor and its dialogs, from a search of the formula list.
     {.nombre = "PC0_Modificar", .abrir = editorFormula(), .clase = "frmCat_FormulasData"},
-    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = recarga(&frmCat_FormulasData::GetComponentes), .clase = "frmCat_FormulasData", .rejillaRecargada = "vsComponentes"},
-    {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}), .clase = "frmCat_FormulasComponente"},
+    {.nombre = "PC0_Modificar_Componentes", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1)}), .recargar = teclaEnRejilla("vsComponentes", Qt::Key_F3), .clase = "frmCat_FormulasData",
+     .borrar = pasos({fila("vsComponentes", "MP-001"), pulsar("cEliminarCom")}), .rejillaBorrada = "vsComponentes", .rejillaRecargada = "vsComponentes"},
+    // Removing a presentation and a packing material of presentation 303 (in no open order).
+    {.nombre = "PC0_Modificar_Presentaciones", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2)}), .clase = "frmCat_FormulasData",
+     .borrar = pasos({fila("vsPresentaciones", "303"), pulsar("cPreMenos")}), .rejillaBorrada = "vsPresentaciones"},
+    {.nombre = "PC0_Modificar_Empaques", .abrir = hija(versionCompleta(), {pestana("SSTab1", 2), fila("vsPresentaciones", "303")}),
+     .datos = escribirFilas({"INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad) VALUES (303, 201, 1)",
+                             "INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad) VALUES (303, 205, 1)"}),
+     .clase = "frmCat_FormulasData",
+     .borrar = pasos({fila("vsPresentaciones", "303"), item("lvEmpaque", nullptr, false), pulsar("cEmpMenos")}), .rejillaBorrada = "lvEmpaque"},
+    {.nombre = "PC0_Modificar_Componente", .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew")}),
+     .recargar = teclaEnCaja("Consulta", Qt::Key_Return), .antesDeElegir = escribir("Consulta", ""), .clase = "frmCat_FormulasComponente"},
     {.nombre = "PC0_Modificar_Componente_Ingrediente",
      .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", ""), teclaEnFila("vsData", nullptr, Qt::Key_Return)}),
      .clase = "frmCat_FormulasIng"},
@@ -591,19 +758,25 @@ const Ventana kHijas[] = {
                                            teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return),
                                            teclaEnItem("lvPresentaciones2", nullptr, Qt::Key_Return)}),
      .clase = "frmMov_AperturasArtData"},
-    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}), .recargar = recarga(&frmCat_FormulasCos::GetCostosProduccion), .clase = "frmCat_FormulasCos"},
+    {.nombre = "PC0_Modificar_Costos", .abrir = hija(versionCompleta(), {boton("K1")}),
+     .sinRecarga = "it reloads its rows only after the server refuses an edited figure", .clase = "frmCat_FormulasCos"},
     {.nombre = "PC0_Modificar_NuevaVersion", .abrir = hija(editorFormula(), {pulsar("cVersionAdd")}), .clase = "frmCat_FormulasNew",
      .sinLimite = {{"Cliente", "shows the picked client's name; the client's id, which the lookup puts in its tag, is what is stored"}}},
     {.nombre = "PC0_Modificar_DatosVersion", .abrir = datosVersion(), .clase = "frmCat_FormulasNew"},
     {.nombre = "PC0_Modificar_DatosVersion_Documentos", .abrir = documentosVersion(), .clase = "frmCat_LotesDocumentos"},
     {.nombre = "PC0_Modificar_DatosVersion_Documentos_Nuevo", .abrir = hija(documentosVersion(), {boton("N")}), .clase = "frmCat_LotesDocumentosData"},
-    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Tipos", .abrir = hija(documentosVersion(), {boton("T")}), .clase = "frmCat_LotesDocumentosTipos"},
+    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Tipos", .abrir = hija(documentosVersion(), {boton("T")}),
+     .datos = escribirFilas({"INSERT INTO TiposDocumento (IdTipoDocumento, TipoDocumento, IdOpcionDoc, IdUsuarioCrea, FechaCrea) "
+                             "VALUES (4, 'HOJA DE SEGURIDAD', 4, 'admin', '2025-02-03 08:00:00')"}),
+     .clase = "frmCat_LotesDocumentosTipos",
+     .borrar = pasos({item("lvData", "HOJA DE SEGURIDAD", false), boton("E")}), .rejillaBorrada = "lvData"},
     {.nombre = "PC0_Nuevo_Articulo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo"), consulta("Articulo")}), .clase = "frmCon_ArticulosTipo"},
     {.nombre = "PC0_Modificar_NuevaVersion_Cliente", .abrir = hija(editorFormula(), {pulsar("cVersionAdd"), consulta("Cliente")}), .clase = "zConsultas"},
     {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
     // Order entry's checks and lookups.
     {.nombre = "PM0_Nueva_Verificar", .abrir = verificacion(), .clase = "frmMov_OrdenesVerifica"},
-    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}), .recargar = recarga(&frmMov_OrdenesDetExis::GetDetalleExistencias), .clase = "frmMov_OrdenesDetExis"},
+    {.nombre = "PM0_Nueva_Verificar_Existencias", .abrir = hija(verificacion(), {teclaEnFila("vsData", nullptr, Qt::Key_F10)}),
+     .sinRecarga = "it loads its rows once, when it opens", .clase = "frmMov_OrdenesDetExis"},
     {.nombre = "PM0_Nueva_Lote", .abrir = hija(ordenConFormula(), {pestana("TabOrden", 3), consulta("Lote")}), .clase = "zConsultas"},
     {.nombre = "PM0_Etiquetas_Imprimir", .abrir = etiquetas(), .clase = "frmSys_Etiquetas"},
     {.nombre = "PM0_Etiquetas_Configurar", .abrir = hija(etiquetas(), {pestana("SSTab1", 2), pulsar("btnConfigPeq")}), .clase = "frmSys_EtiquetasConfig",
@@ -627,7 +800,8 @@ const Ventana kHijas[] = {
     {.nombre = "PC3_Bodegas", .abrir = hija(delMenu("PC3"), {pulsar("cBodegasMP")}), .clase = "frmSys_Bodegas"},
     {.nombre = "Menu_CambiarClave", .abrir = hija(directa<frmMenu>(), {item("lvMenu", "IA", false), item("lvOpciones", "ZZZ")}), .clase = "frmSys_Password"},
     // The connections editor, from the login.
-    {.nombre = "Login_Conexiones", .abrir = conexiones(), .clase = "frmCat_Conexiones"},
+    {.nombre = "Login_Conexiones", .abrir = conexiones(), .datos = tresConexiones(), .clase = "frmCat_Conexiones",
+     .borrar = pasos({fila("vsData", nullptr), boton("E")}), .rejillaBorrada = "vsData"},
     {.nombre = "Login_Conexiones_Nueva", .abrir = hija(conexiones(), {boton("N")}), .clase = "frmCat_ConexionesData"},
 };
 
@@ -964,32 +1138,96 @@ QStringList textosDeFila(const FlexGrid* g, int fila)
     return t;
 }
 
-// After a reload no row is current that the user did not choose: the one clicked, or none.
+// What the program said so far, for a failure's message.
+std::string dicho()
+{
+    return gPrompts ? " (said: " + gPrompts->textos().join(QStringLiteral(" | ")).toStdString() + ")" : std::string();
+}
+
+// The texts that name a row's record: those of column `titulo` (the whole row where null).
+std::string registroDeFila(const FlexGrid* g, int fila, const char* titulo)
+{
+    if (titulo)
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(0, c) == QString::fromUtf8(titulo))
+                return g->TextMatrix(fila, c).toStdString();
+    return textosDeFila(g, fila).join(QStringLiteral(" | ")).toStdString();
+}
+
+// The user chooses a row other than the first with a click and makes the window reload as it does: the
+// chosen record is then the current row, highlighted and framed; a record no longer listed leaves no
+// row current.
 void comprobarRecarga(QWidget* w, const Ventana& v)
 {
-    auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaRecargada));
+    if (v.antesDeElegir) {
+        v.antesDeElegir();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QApplication::processEvents();
+    }
+    QPointer<FlexGrid> g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaRecargada));
     ASSERT_TRUE(g) << v.nombre << " has no grid " << v.rejillaRecargada;
-    const int fila = siguienteVisible(g, g->Rows(), -1);
-    ASSERT_GT(fila, g->FixedRows()) << v.nombre << ": the demo list needs two rows to tell the chosen one from the first";
+    const int primera = siguienteVisible(g, g->FixedRows() - 1, 1);
+    int fila = -1;
+    for (int r = g->Rows() - 1; r >= g->FixedRows() && fila < 0 && v.elegida; --r)
+        if (!g->RowHidden(r) && textosDeFila(g, r).contains(QString::fromUtf8(v.elegida)))
+            fila = r;
+    if (!v.elegida)
+        fila = siguienteVisible(g, g->Rows(), -1);
+    ASSERT_GT(fila, primera) << v.nombre << ": the grid needs a row after the first to tell the chosen one from the first";
     int col = g->FixedCols();
     while (col < g->Cols() && g->ColHidden(col))
         ++col;
+    g->scrollTo(g->model()->index(fila - g->FixedRows(), col));
     clicCelda(g, fila, col);
-    ASSERT_EQ(g->Row(), fila) << v.nombre;
-    const QStringList elegida = textosDeFila(g, fila);
-    v.recargar(w);
-    QApplication::processEvents();
-    if (!v.conservaElegida) {
-        EXPECT_FALSE(filaVisible(g, g->Row())) << v.nombre << ": a reload made row " << g->Row() << " current";
+    ASSERT_EQ(g->Row(), fila) << v.nombre << ": the click did not choose the row";
+    const std::string elegida = registroDeFila(g, fila, v.columnaClave);
+    // The user's action must really refill the grid, else the row would trivially stay.
+    int rellenos = 0;
+    QObject contador;
+    for (auto senal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+        QObject::connect(g->model(), senal, &contador, [&rellenos] { ++rellenos; });
+    QObject::connect(g->model(), &QAbstractItemModel::modelReset, &contador, [&rellenos] { ++rellenos; });
+    v.recargar();
+    if (::testing::Test::HasFatalFailure())
         return;
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 8000)) << v.nombre << ": the window did not come back";
+    QApplication::processEvents();
+    ASSERT_TRUE(g) << v.nombre;
+    const std::string donde = std::string(v.nombre) + " after a reload" + dicho();
+    EXPECT_GT(rellenos, 0) << donde << ": the user's action did not reload the grid";
+    if (!v.conservaElegida) {
+        EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": row " << g->Row() << " is current, the chosen record is gone";
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            EXPECT_NE(registroDeFila(g, r, v.columnaClave), elegida) << donde << ": the removed record is still listed";
+    } else {
+        ASSERT_TRUE(filaVisible(g, g->Row())) << donde << ": the chosen row was lost";
+        EXPECT_EQ(registroDeFila(g, g->Row(), v.columnaClave), elegida) << donde << ": another row is current";
     }
-    ASSERT_TRUE(filaVisible(g, g->Row())) << v.nombre << ": the chosen row was lost";
-    EXPECT_EQ(textosDeFila(g, g->Row()), elegida) << v.nombre << ": another row is current after the reload";
+    EXPECT_EQ(g->FilaVista(), filaVisible(g, g->Row()) ? g->Row() : -1) << donde << ": the frame is not on the current row";
+    if (filaVisible(g, g->Row())) {
+        EXPECT_TRUE(g->FilaResaltada(g->Row())) << donde << ": the current row is not highlighted";
+    }
     if (!v.pendienteFila)
-        comprobarResaltado(w, std::string(v.nombre) + " after a reload");
+        comprobarResaltado(w, donde);
 }
 
-// After the user removes a row, no row is current and nothing is highlighted.
+// Every text of a grid or list view, row by row.
+QStringList textosDe(QWidget* rejilla)
+{
+    QStringList t;
+    if (auto* g = qobject_cast<FlexGrid*>(rejilla))
+        for (int r = 0; r < g->Rows(); ++r)
+            t << textosDeFila(g, r).join(QLatin1Char('\t'));
+    else if (auto* l = qobject_cast<ListView*>(rejilla))
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            for (int c = 0; c < l->columnCount(); ++c)
+                t << l->topLevelItem(i)->text(c);
+    return t;
+}
+
+// After the user removes a row, no row is current and nothing is highlighted; Enter and a figure typed
+// then act on no row: nothing changes, nothing is asked, no window opens.
 void comprobarBorrado(QWidget* w, const Ventana& v)
 {
     QPointer<QWidget> viva(w);
@@ -1001,16 +1239,44 @@ void comprobarBorrado(QWidget* w, const Ventana& v)
         return;
     ASSERT_TRUE(viva) << v.nombre << ": the window closed on a removal";
     QApplication::processEvents();
-    const std::string donde = std::string(v.nombre) + " after a removal";
+    const std::string donde = std::string(v.nombre) + " after a removal" + dicho();
+    QPointer<QWidget> rejilla;
     if (auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(v.rejillaBorrada))) {
+        rejilla = g;
         EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": row " << g->Row() << " of " << v.rejillaBorrada << " is current";
+        EXPECT_EQ(g->FilaVista(), -1) << donde << ": the frame sits on row " << g->FilaVista();
     } else if (auto* l = w->findChild<ListView*>(QString::fromLatin1(v.rejillaBorrada))) {
+        rejilla = l;
         EXPECT_EQ(l->currentItem(), nullptr) << donde << ": an item of " << v.rejillaBorrada << " is current";
         EXPECT_TRUE(l->selectedItems().isEmpty()) << donde << ": an item of " << v.rejillaBorrada << " is highlighted";
     } else {
         ADD_FAILURE() << v.nombre << " has no grid or list " << v.rejillaBorrada;
+        return;
     }
     comprobarResaltado(w, donde);
+    if (!rejilla->isVisible() || QApplication::activeWindow() != w)
+        return;
+    const QStringList antes = textosDe(rejilla);
+    const qsizetype preguntas = gPrompts ? gPrompts->mostrados.size() : 0;
+    QWidget* destino = rejilla->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == rejilla
+                           ? QApplication::focusWidget() : rejilla.data();
+    QTest::keyClick(destino, Qt::Key_Return);
+    for (Qt::Key k : {Qt::Key_5, Qt::Key_5, Qt::Key_Return}) {
+        if (!viva || !rejilla || QApplication::activeWindow() != w)
+            break;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rejilla.data(), k);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(viva && rejilla) << donde << ": Enter closed the window";
+    EXPECT_EQ(QApplication::activeWindow(), w) << donde << ": Enter and a figure with no row current opened "
+                                                << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "nothing");
+    EXPECT_EQ(textosDe(rejilla), antes) << donde << ": Enter and a figure changed a row nobody chose";
+    if (gPrompts) {
+        EXPECT_EQ(gPrompts->mostrados.size(), preguntas) << donde << ": Enter with no row current asked " << gPrompts->ultimo().toStdString();
+    }
+    if (auto* g = qobject_cast<FlexGrid*>(rejilla.data())) {
+        EXPECT_FALSE(filaVisible(g, g->Row())) << donde << ": Enter made row " << g->Row() << " current";
+    }
 }
 
 void comprobarReglas(QWidget* w, const Ventana& v)
@@ -1032,6 +1298,11 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarResaltado(w, nombre + " after its load");
     if (!v.pendienteEncima)
         comprobarEncima(w, gOpener, nombre);
+    if (v.recargar) {
+        comprobarRecarga(w, v);
+        if (::testing::Test::HasFatalFailure() || !viva)
+            return;
+    }
     if (!v.pendienteEditor)
         for (QPointer<FlexGrid> g : w->findChildren<FlexGrid*>())
             if (g && g->isVisible() && g->isEnabled() && g->Rows() > g->FixedRows())
@@ -1053,8 +1324,6 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarEdicion(g, donde);
     }
 
-    if (v.recargar)
-        comprobarRecarga(w, v);
     if (v.borrar && !v.pendienteFila)
         comprobarBorrado(w, v);
     if (!viva)
@@ -1080,6 +1349,8 @@ TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
     gOpener = nullptr;
     gPrompts = &prompts;
     gBandera = false;
+    if (v.datos)
+        v.datos(servidor());
     v.abrir();
     if (HasFatalFailure())
         return;
