@@ -1,11 +1,13 @@
 // Windows on a desktop with a window manager, clicked and typed at through the X server as a user does:
 // a child stays above the opener that stays on screen, a click on a disabled opener brings the child
 // forward with the focus, and a window opened by a double-click in the menu is the active one and takes
-// the keys typed next, every time. Elsewhere (offscreen) these tests skip.
+// the keys typed next, every time. The window manager learns which window a window stays above from the
+// X property WM_TRANSIENT_FOR, read here as it reads it. Elsewhere (offscreen) these tests skip.
 #include "ProgramaReal.h"
 #include "ClicUsuario.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "formulas/frmRep_Formulas.h"
+#include "orders/frmMov_FormulasCon.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "orders/frmMov_OrdenesNew.h"
 #include "platform/FlexGrid.h"
@@ -17,7 +19,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
 
 namespace {
 
@@ -51,7 +56,76 @@ void dobleClicOpcion(Usuario& u, const char* codigo)
     });
 }
 
+// The X window that the window manager keeps `w` above (its WM_TRANSIENT_FOR), 0 when it names none.
+quintptr transitoriaEnX(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w)
+        return 0;
+    xcb_connection_t* c = x11->connection();
+    const auto pedido = xcb_get_property(c, 0, xcb_window_t(w->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, pedido, nullptr);
+    quintptr id = 0;
+    if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r) >= 4)
+        id = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return id;
+}
+
 } // namespace
+
+// The order list (opened by the menu, maximised, enabled), "Nueva" over it, and the formula lookup (F1)
+// over order entry: each child names its opener to the window manager, the list names none, and a real
+// click on the list leaves the whole chain stacked above it, each window above its opener.
+TEST(VentanasEncima, AChainOfChildrenStaysAboveItsOpenersWhenTheFirstIsClicked)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    ProgramaReal p;
+    p.correr(kEntrarComoAdmin, [](Usuario& u) {
+        ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
+        elegirGrupoMenu(u, 1, "PM0");
+        u.hacer([] { clicEnOpcion("PM0"); });
+        ASSERT_TRUE(u.esperar(activa<frmMov_OrdenesCon>)) << vistaDelUsuario();
+        u.hacer([] { clicBoton(viva<frmMov_OrdenesCon>()->tbProduccion, "N"); });
+        ASSERT_TRUE(u.esperar(activa<frmMov_OrdenesNew>)) << u.ver(vistaDelUsuario);
+        u.clicReal([] { return viva<frmMov_OrdenesNew>()->IdFormula; });
+        ASSERT_TRUE(u.esperar([] { return QApplication::focusWidget() == viva<frmMov_OrdenesNew>()->IdFormula; }))
+            << u.ver(vistaDelUsuario);
+        u.hacer([] {
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_F1);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F1);
+        });
+        ASSERT_TRUE(u.esperar(activa<frmMov_FormulasCon>)) << u.ver(vistaDelUsuario);
+
+        // What the window manager is told.
+        EXPECT_TRUE(u.esperar([] {
+            return transitoriaEnX(viva<frmMov_OrdenesNew>()) == viva<frmMov_OrdenesCon>()->winId() &&
+                   transitoriaEnX(viva<frmMov_FormulasCon>()) == viva<frmMov_OrdenesNew>()->winId();
+        }, 5000)) << "WM_TRANSIENT_FOR of order entry: " << u.ver([] { return transitoriaEnX(viva<frmMov_OrdenesNew>()); })
+                  << ", of the lookup: " << u.ver([] { return transitoriaEnX(viva<frmMov_FormulasCon>()); });
+        EXPECT_EQ(u.ver([] { return transitoriaEnX(viva<frmMov_OrdenesCon>()); }), 0u)
+            << "the list was opened by the menu, which hid itself";
+
+        // A click on the list, away from both children (its bottom left corner).
+        u.clicReal([] { return viva<frmMov_OrdenesCon>(); }, 1, [](QWidget* w) { return QPoint(20, w->height() - 20); });
+        EXPECT_TRUE(u.esperar([] {
+            return apiladaEncima(viva<frmMov_OrdenesNew>(), viva<frmMov_OrdenesCon>()) &&
+                   apiladaEncima(viva<frmMov_FormulasCon>(), viva<frmMov_OrdenesNew>());
+        }, 5000)) << "stacking, bottom first: " << u.ver([] {
+            QStringList ids;
+            for (quintptr id : apilado())
+                ids << QString::number(id, 16);
+            return QStringLiteral("%1 (list %2, entry %3, lookup %4)")
+                .arg(ids.join(' '))
+                .arg(viva<frmMov_OrdenesCon>()->winId(), 0, 16)
+                .arg(viva<frmMov_OrdenesNew>()->winId(), 0, 16)
+                .arg(viva<frmMov_FormulasCon>()->winId(), 0, 16)
+                .toStdString();
+        });
+    });
+    EXPECT_FALSE(p.bucleTermino);
+}
 
 // Order entry opened by "Modificar" over the maximised order list: a click on the grey list leaves order
 // entry above it, active, with its focus in a control that takes input, and the keys go there.
@@ -79,6 +153,8 @@ TEST(VentanasEncima, AClickOnTheDisabledOrderListBringsOrderEntryForward)
         });
         ASSERT_TRUE(u.esperar(activa<frmMov_OrdenesNew>)) << u.ver(vistaDelUsuario);
         EXPECT_TRUE(u.ver([] { return transitoriaDe(viva<frmMov_OrdenesNew>()) == viva<frmMov_OrdenesCon>(); }));
+        EXPECT_TRUE(u.esperar([] { return transitoriaEnX(viva<frmMov_OrdenesNew>()) == viva<frmMov_OrdenesCon>()->winId(); }, 5000))
+            << "the window manager is not told";
         EXPECT_TRUE(u.esperar([] { return tomaEntrada(QApplication::focusWidget()); })) << "modify mode: " << u.ver(vistaDelUsuario);
 
         // A click on the list, away from order entry (its bottom left corner).
