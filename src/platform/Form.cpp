@@ -57,6 +57,7 @@ bool traerCadena(QWidget* opener)
     ultima->activateWindow();
     return true;
 }
+
 // Qt names a window's transient parent to the window system only for dialogs and tool windows, and
 // deletes the property from a plain window in its own show: the window manager would not keep a child
 // above its opener. So it is written here, once that show is done, and deleted when the relation ends.
