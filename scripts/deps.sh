@@ -3,10 +3,11 @@
 # qt6-translations-l10n: Qt's own buttons and dialogs in Spanish.
 # xvfb, openbox, x11-utils, xdotool: the end-to-end tests run on an X server with a window manager, and
 # click on it as a user does.
+# libxcb1-dev: the window model tells the window manager which window a window is kept above.
 QX_PAQUETES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev unixodbc-dev tdsodbc
   libsqliteodbc libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev fonts-liberation
   fonts-dejavu-core qt6-translations-l10n libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils python3-openpyxl
-  xvfb openbox x11-utils xdotool lld)
+  xvfb openbox x11-utils xdotool lld libxcb1-dev)
 
 instalar_dependencias() {
   local faltan=()

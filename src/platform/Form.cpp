@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <unordered_map>
 
@@ -55,6 +56,31 @@ bool traerCadena(QWidget* opener)
     ultima->raise();
     ultima->activateWindow();
     return true;
+}
+
+// Qt names a window's transient parent to the window system only for dialogs and tool windows, and
+// deletes the property from a plain window in its own show: the window manager would not keep a child
+// above its opener. So it is written here, once that show is done, and deleted when the relation ends.
+void pasarTransitoria(QWidget* ventana)
+{
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWindow* h = ventana ? ventana->windowHandle() : nullptr;
+    if (!x11 || !h || !h->handle() || h->type() != Qt::Window)
+        return;
+    xcb_connection_t* c = x11->connection();
+    const auto id = xcb_window_t(h->winId());
+    QWindow* padre = h->transientParent();
+    if (padre && padre->handle()) {
+        const auto p = xcb_window_t(padre->winId());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &p);
+    } else {
+        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(c);
+#else
+    Q_UNUSED(ventana);
+#endif
 }
 } // namespace
 
@@ -465,6 +491,11 @@ void Form::encimaDeAbridor()
     const bool queda = abridor && abridor != this && abridor->isVisible() && abridor->windowHandle() && !(f && f->cerrando_)
                        && !encimaDeEsta(abridor->windowHandle());
     propia->setTransientParent(queda ? abridor->windowHandle() : nullptr);
+    // After the platform's show, which follows this event; the relation as it stands then.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            pasarTransitoria(this);
+    });
 }
 
 void Form::showEvent(QShowEvent* e)
@@ -522,8 +553,10 @@ void Form::closeEvent(QCloseEvent* e)
     cerrando_ = true;
     // The windows kept above this one stay on their own (a login that closes under the menu it opened).
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (t != this && transitoriaDe(t) == this)
+        if (t != this && transitoriaDe(t) == this) {
             t->windowHandle()->setTransientParent(nullptr);
+            pasarTransitoria(t);
+        }
     quitarDelRegistro(this);
     Activaciones::instancia().olvidar(this);
     if (opener_)

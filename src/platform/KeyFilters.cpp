@@ -134,7 +134,11 @@ void marcarUsuario(QWidget* c)
 // Whether a change that leaves `resto` plus `insertado` fits the box's limit.
 bool cabe(const QWidget* c, const QString& resto, const QString& insertado)
 {
-    const int permitida = LongitudPermitida(c);
+    int permitida = LongitudPermitida(c);
+    // A line box the program gave no limit still holds no more than Qt's own maxLength: a longer paste
+    // would be cut without a word.
+    if (auto* le = qobject_cast<const QLineEdit*>(c); permitida <= 0 && le && le->inputMask().isEmpty())
+        permitida = le->maxLength();
     const qsizetype largo = resto.size() + insertado.size();
     return permitida <= 0 || largo <= permitida || largo <= textoDe(c).size();
 }
@@ -209,7 +213,8 @@ protected:
         QWidget* c = cajaDe(o);
         if (!c || soloLectura(c))
             return false;
-        if (LongitudLimite(c) <= 0 && filtrosDe(c) == FiltrosTecla(Filtro::Ninguno))
+        // Every line box comes through: it keeps one line and Qt's own ceiling.
+        if (LongitudLimite(c) <= 0 && filtrosDe(c) == FiltrosTecla(Filtro::Ninguno) && !qobject_cast<QLineEdit*>(c))
             return false;
         switch (e->type()) {
         case QEvent::KeyPress:

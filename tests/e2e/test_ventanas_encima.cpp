@@ -1,13 +1,18 @@
 // Windows on a desktop with a window manager, clicked and typed at through the X server as a user does:
 // a child stays above the opener that stays on screen, a click on a disabled opener brings the child
 // forward with the focus, and a window opened by a double-click in the menu is the active one and takes
-// the keys typed next, every time. Elsewhere (offscreen) these tests skip.
+// the keys typed next, every time. The window manager learns which window a window stays above from the
+// X property WM_TRANSIENT_FOR, read here as it reads it. Elsewhere (offscreen) these tests skip.
 #include "ProgramaReal.h"
 #include "ClicUsuario.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "formulas/frmRep_Formulas.h"
+#include "orders/frmMov_FormulasCon.h"
 #include "orders/frmMov_OrdenesCon.h"
 #include "orders/frmMov_OrdenesNew.h"
+#include "planning/frmMov_MasterPlan01.h"
+#include "planning/frmMov_MasterPlan02.h"
+#include "planning/frmMov_MasterPlanCon.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
 #include "platform/ListView.h"
@@ -16,8 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTreeWidgetItem>
+#include <QtGui/qguiapplication_platform.h>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
 
 namespace {
 
@@ -51,7 +62,152 @@ void dobleClicOpcion(Usuario& u, const char* codigo)
     });
 }
 
+// The user drags a window by its title bar, through the X server, by `dx`, `dy`.
+void arrastrarPorElTitulo(Usuario& u, std::function<QWidget*()> buscar, int dx, int dy)
+{
+    const QPoint desde = u.ver([&buscar] {
+        QWidget* w = buscar();
+        const QRect marco = w->frameGeometry();
+        return QPoint(marco.left() + 40, (marco.top() + w->geometry().top()) / 2);
+    });
+    const auto n = [](int v) { return QString::number(v); };
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), n(desde.x()), n(desde.y()), QStringLiteral("mousedown"), QStringLiteral("1"),
+                       QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"), n(desde.x() + dx / 2),
+                       n(desde.y() + dy / 2), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
+                       n(desde.x() + dx), n(desde.y() + dy), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                       QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// The X window that the window manager keeps `w` above (its WM_TRANSIENT_FOR), 0 when it names none.
+quintptr transitoriaEnX(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w)
+        return 0;
+    xcb_connection_t* c = x11->connection();
+    const auto pedido = xcb_get_property(c, 0, xcb_window_t(w->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, pedido, nullptr);
+    quintptr id = 0;
+    if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r) >= 4)
+        id = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return id;
+}
+
 } // namespace
+
+// A chain of three windows, each shown by the one before it, as a user opens it from the menu.
+struct Cadena {
+    const char* nombre;
+    const char* opcion; // the menu option of the first window
+    std::function<void(Usuario&)> abrirHijas;
+    std::function<std::array<QWidget*, 3>()> ventanas; // first to last; window thread only
+};
+
+const Cadena kCadenas[] = {
+    // The list stays enabled under order entry; order entry is disabled under its formula lookup (F1).
+    {"order list, new order, formula lookup", "PM0",
+     [](Usuario& u) {
+         u.hacer([] { clicBoton(viva<frmMov_OrdenesCon>()->tbProduccion, "N"); });
+         ASSERT_TRUE(u.esperar(activa<frmMov_OrdenesNew>)) << u.ver(vistaDelUsuario);
+         u.clicReal([] { return viva<frmMov_OrdenesNew>()->IdFormula; });
+         ASSERT_TRUE(u.esperar([] { return QApplication::focusWidget() == viva<frmMov_OrdenesNew>()->IdFormula; }))
+             << u.ver(vistaDelUsuario);
+         u.hacer([] {
+             QTest::keyPress(QApplication::focusWidget(), Qt::Key_F1);
+             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F1);
+         });
+         ASSERT_TRUE(u.esperar(activa<frmMov_FormulasCon>)) << u.ver(vistaDelUsuario);
+     },
+     [] { return std::array<QWidget*, 3>{viva<frmMov_OrdenesCon>(), viva<frmMov_OrdenesNew>(), viva<frmMov_FormulasCon>()}; }},
+    // Both openers disabled: the plan list under the plan, the plan under its order generation.
+    {"master plan list, plan, order generation", "PM10",
+     [](Usuario& u) {
+         u.hacer([] {
+             FlexGrid* g = viva<frmMov_MasterPlanCon>()->vsData;
+             int c = g->FixedCols();
+             while (c < g->Cols() && g->ColHidden(c))
+                 ++c;
+             clicCelda(g, filaCon(g, frmMov_MasterPlanCon::ColDescripcion, QStringLiteral("PLAN DE REPOSICION")), c);
+             clicBoton(viva<frmMov_MasterPlanCon>()->Toolbar1, "M");
+         });
+         ASSERT_TRUE(u.esperar(activa<frmMov_MasterPlan01>)) << u.ver(vistaDelUsuario);
+         u.clicReal([] { return viva<frmMov_MasterPlan01>()->cmdGenerar; });
+         ASSERT_TRUE(u.esperar(activa<frmMov_MasterPlan02>)) << u.ver(vistaDelUsuario);
+         // The plan opens over the whole list: the user drags it aside to reach the list.
+         const QPoint antes = u.ver([] { return viva<frmMov_MasterPlan01>()->pos(); });
+         arrastrarPorElTitulo(u, [] { return viva<frmMov_MasterPlan01>(); }, 600, 400);
+         ASSERT_TRUE(u.esperar([antes] { return viva<frmMov_MasterPlan01>()->pos() != antes; }, 5000)) << "the plan did not move";
+     },
+     [] { return std::array<QWidget*, 3>{viva<frmMov_MasterPlanCon>(), viva<frmMov_MasterPlan01>(), viva<frmMov_MasterPlan02>()}; }},
+};
+
+// Each child of a chain names its opener to the window manager, the first window (opened by the menu,
+// which hid itself) names none, and a real click on the first window, where neither child covers it,
+// leaves every child stacked above its opener.
+TEST(VentanasEncima, AChainOfChildrenStaysAboveItsOpenersWhenTheFirstIsClicked)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    for (const Cadena& k : kCadenas) {
+        SCOPED_TRACE(k.nombre);
+        ProgramaReal p;
+        p.correr(kEntrarComoAdmin, [&k](Usuario& u) {
+            ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
+            elegirGrupoMenu(u, 1, k.opcion);
+            u.hacer([&k] { clicEnOpcion(QString::fromLatin1(k.opcion)); });
+            ASSERT_TRUE(u.esperar([&k] { return k.ventanas()[0] && k.ventanas()[0]->isActiveWindow(); })) << u.ver(vistaDelUsuario);
+            k.abrirHijas(u);
+            if (::testing::Test::HasFatalFailure())
+                return;
+
+            // What the window manager is told.
+            auto dichas = [&k] {
+                const auto v = k.ventanas();
+                return QStringLiteral("first %1, second %2 (first is %3), third %4 (second is %5)")
+                    .arg(transitoriaEnX(v[0]), 0, 16)
+                    .arg(transitoriaEnX(v[1]), 0, 16)
+                    .arg(v[0]->winId(), 0, 16)
+                    .arg(transitoriaEnX(v[2]), 0, 16)
+                    .arg(v[1]->winId(), 0, 16)
+                    .toStdString();
+            };
+            EXPECT_TRUE(u.esperar([&k] {
+                const auto v = k.ventanas();
+                return transitoriaEnX(v[0]) == 0 && transitoriaEnX(v[1]) == v[0]->winId() && transitoriaEnX(v[2]) == v[1]->winId();
+            }, 5000)) << "WM_TRANSIENT_FOR: " << u.ver(dichas);
+
+            // A point of the first window, its title bar included, that neither child covers.
+            u.clicReal([&k] { return k.ventanas()[0]; }, 1, [&k](QWidget* w) {
+                const auto v = k.ventanas();
+                const QRect marco = w->frameGeometry().adjusted(5, 5, -5, -5);
+                for (int y = marco.bottom(); y >= marco.top(); y -= 10)
+                    for (int x = marco.left(); x <= marco.right(); x += 10)
+                        if (!v[1]->frameGeometry().contains(x, y) && !v[2]->frameGeometry().contains(x, y))
+                            return w->mapFromGlobal(QPoint(x, y));
+                ADD_FAILURE() << "the children cover the first window";
+                return QPoint(20, w->height() - 20);
+            });
+            EXPECT_TRUE(u.esperar([&k] {
+                const auto v = k.ventanas();
+                return apiladaEncima(v[1], v[0]) && apiladaEncima(v[2], v[1]);
+            }, 5000)) << "stacking, bottom first: " << u.ver([&k] {
+                const auto v = k.ventanas();
+                QStringList ids;
+                for (quintptr id : apilado())
+                    ids << QString::number(id, 16);
+                return QStringLiteral("%1 (first %2, second %3, third %4)")
+                    .arg(ids.join(' '))
+                    .arg(v[0]->winId(), 0, 16)
+                    .arg(v[1]->winId(), 0, 16)
+                    .arg(v[2]->winId(), 0, 16)
+                    .toStdString();
+            });
+        });
+        EXPECT_FALSE(p.bucleTermino);
+    }
+}
 
 // Order entry opened by "Modificar" over the maximised order list: a click on the grey list leaves order
 // entry above it, active, with its focus in a control that takes input, and the keys go there.
@@ -79,6 +235,8 @@ TEST(VentanasEncima, AClickOnTheDisabledOrderListBringsOrderEntryForward)
         });
         ASSERT_TRUE(u.esperar(activa<frmMov_OrdenesNew>)) << u.ver(vistaDelUsuario);
         EXPECT_TRUE(u.ver([] { return transitoriaDe(viva<frmMov_OrdenesNew>()) == viva<frmMov_OrdenesCon>(); }));
+        EXPECT_TRUE(u.esperar([] { return transitoriaEnX(viva<frmMov_OrdenesNew>()) == viva<frmMov_OrdenesCon>()->winId(); }, 5000))
+            << "the window manager is not told";
         EXPECT_TRUE(u.esperar([] { return tomaEntrada(QApplication::focusWidget()); })) << "modify mode: " << u.ver(vistaDelUsuario);
 
         // A click on the list, away from order entry (its bottom left corner).

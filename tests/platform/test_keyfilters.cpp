@@ -352,6 +352,13 @@ TEST(KeyFilters, LimitsAndFiltersHoldForEveryWayTextComesIn)
          [](QWidget* w) { soltar(w, QStringLiteral("CD")); }, "abcd", {4, 4}},
         {"a paste into an upper-case box past the limit", false, 5, Filtro::Mayusculas, "AB", {2, 2},
          [](QWidget* w) { ctrlV(w, QStringLiteral("cdef")); }, "AB", {2, 2}},
+        // A line box the program gave no limit: Qt's own maxLength (32767) holds as any limit does.
+        {"110,000 characters pasted into a line box with no limit of its own", false, 0, {}, "ab", {2, 2},
+         [](QWidget* w) { ctrlV(w, QString(110000, u'a')); }, "ab", {2, 2}},
+        {"a paste filling a line box with no limit of its own", false, 0, {}, "ab", {2, 2},
+         [](QWidget* w) { ctrlV(w, QString(32765, u'a')); }, "ab" + QString(32765, u'a'), {32767, 32767}},
+        {"line breaks pasted into a line box with no limit of its own", false, 0, {}, "", {0, 0},
+         [](QWidget* w) { ctrlV(w, QStringLiteral("ordenes\nde\r\nplanta")); }, "ordenes de planta", {17, 17}},
     };
     for (const Caso& k : casos) {
         Caja c;
