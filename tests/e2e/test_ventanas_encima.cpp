@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QtGui/qguiapplication_platform.h>
 #include <array>
