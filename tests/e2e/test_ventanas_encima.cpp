@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QtGui/qguiapplication_platform.h>
@@ -72,12 +71,11 @@ void arrastrarPorElTitulo(Usuario& u, std::function<QWidget*()> buscar, int dx, 
         return QPoint(marco.left() + 40, (marco.top() + w->geometry().top()) / 2);
     });
     const auto n = [](int v) { return QString::number(v); };
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), n(desde.x()), n(desde.y()), QStringLiteral("mousedown"), QStringLiteral("1"),
-                       QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"), n(desde.x() + dx / 2),
-                       n(desde.y() + dy / 2), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
-                       n(desde.x() + dx), n(desde.y() + dy), QStringLiteral("sleep"), QStringLiteral("0.2"),
-                       QStringLiteral("mouseup"), QStringLiteral("1")});
+    xdotoolReal({QStringLiteral("mousemove"), n(desde.x()), n(desde.y()), QStringLiteral("mousedown"), QStringLiteral("1"),
+                 QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"), n(desde.x() + dx / 2),
+                 n(desde.y() + dy / 2), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
+                 n(desde.x() + dx), n(desde.y() + dy), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                 QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 // The X window that the window manager keeps `w` above (its WM_TRANSIENT_FOR), 0 when it names none.

@@ -1062,8 +1062,7 @@ void comprobarEncima(QWidget* hijo, QWidget* opener, const std::string& donde)
         }
     if (punto.x() < 0)
         return; // the child covers its opener
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(punto.x()), QString::number(punto.y()),
-                                                  QStringLiteral("click"), QStringLiteral("1")});
+    clicEnPantalla(punto);
     QTest::qWait(400);
     ASSERT_TRUE(hijo->isVisible()) << donde;
     EXPECT_TRUE(encima(hijo, opener)) << donde << ": a click on the disabled opener buried the child";

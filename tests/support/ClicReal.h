@@ -3,7 +3,6 @@
 #include "ProgramaReal.h"
 #include <QApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -14,12 +13,6 @@
 // Real input from the window thread itself, through the X server, so the window manager sees it as it sees a
 // user's: it gives the focus on a click and refuses a program's own requests to take it. The events reach the
 // program once its event loop runs again (QTRY_*, QTest::qWaitFor). On an X server only (escritorio.sh).
-
-// xdotool, with numbers and fixed words only.
-inline void xdotoolReal(const QStringList& args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
 
 // The point of `zona` (global coordinates) nearest its middle that shows `ventana`: no other window of the
 // program lies over it, as the window manager stacks them. None when all of it is covered.
@@ -66,9 +59,7 @@ inline bool clicRealEn(QWidget* w, const QRect& zona, int veces = 1)
     const std::optional<QPoint> p = puntoALaVista(w->window(), QRect(w->mapToGlobal(zona.topLeft()), zona.size()));
     if (!p)
         return false;
-    xdotoolReal({QStringLiteral("mousemove"), QString::number(p->x()), QString::number(p->y()), QStringLiteral("click"),
-                 QStringLiteral("--repeat"), QString::number(veces), QStringLiteral("--delay"), QStringLiteral("90"),
-                 QStringLiteral("1")});
+    clicEnPantalla(*p, veces);
     return true;
 }
 
@@ -90,7 +81,6 @@ inline bool traerAlFrente(QWidget* ventana)
         puntoALaVista(ventana, QRect(marco.left() + 30, marco.top() + 3, marco.width() - 110, alto() - 6));
     if (!p)
         return false;
-    xdotoolReal({QStringLiteral("mousemove"), QString::number(p->x()), QString::number(p->y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
+    clicEnPantalla(*p);
     return ventanaConFoco(ventana);
 }

@@ -81,13 +81,17 @@ void Usuario::cerrarVentana(std::function<QWidget*()> buscar)
     });
 }
 
-namespace {
-// Runs an xdotool command line made of numbers and fixed words only.
-void xdotool(const QStringList& args)
+void xdotoolReal(const QStringList& args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
-} // namespace
+
+void clicEnPantalla(QPoint p, int veces)
+{
+    xdotoolReal({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                 QStringLiteral("--repeat"), QString::number(veces), QStringLiteral("--delay"), QStringLiteral("90"),
+                 QStringLiteral("1")});
+}
 
 void Usuario::clicReal(std::function<QWidget*()> buscar, int veces, std::function<QPoint(QWidget*)> donde)
 {
@@ -99,14 +103,12 @@ void Usuario::clicReal(std::function<QWidget*()> buscar, int veces, std::functio
     });
     if (p.x() < 0 || !vivo())
         return;
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-             QStringLiteral("--repeat"), QString::number(veces), QStringLiteral("--delay"), QStringLiteral("90"),
-             QStringLiteral("1")});
+    clicEnPantalla(p, veces);
 }
 
 void Usuario::teclearReal(const QString& texto)
 {
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
+    xdotoolReal({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
 }
 
 bool escritorioReal()

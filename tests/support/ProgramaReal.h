@@ -2,6 +2,7 @@
 #include "platform/Form.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,10 @@ private:
 bool escritorioReal();
 // The program's windows as the window manager stacks them, bottom first (_NET_CLIENT_LIST_STACKING).
 QList<quintptr> apilado();
+// xdotool, with numbers and fixed words only: input through the X server, as a user's.
+void xdotoolReal(const QStringList& args);
+// `veces` quick clicks (2: a double-click) at `p`, in screen coordinates, through the X server.
+void clicEnPantalla(QPoint p, int veces = 1);
 // True when the window manager stacks `arriba` above `abajo`.
 bool apiladaEncima(QWidget* arriba, QWidget* abajo);
 
