@@ -1,4 +1,5 @@
 #include "composicion/Ventanas.h"
+#include "db/GuardiaArchivos.h"
 #include "platform/DialogoArchivo.h"
 #include "platform/Estilo.h"
 #include "platform/Medicion.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything can open a file: the company databases' files are SQLite's alone.
+    db::instalarGuardiaArchivos();
     fijarZonaHoraria();
     QApplication app(argc, argv);
     medicion::instalar();

@@ -213,6 +213,11 @@ Bd::Bd(const QString& path, bool crear)
         // A first read opens the log and its index, so their inodes are the ones this connection holds.
         sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
         tomarHuellas();
+        sqlite3_stmt* pagina = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &pagina, nullptr) == SQLITE_OK
+            && sqlite3_step(pagina) == SQLITE_ROW)
+            tamPagina_ = sqlite3_column_int(pagina, 0);
+        sqlite3_finalize(pagina);
         // Shared by every program on this database, with the database's own permissions.
         struct stat st {};
         const mode_t modo = ::stat(QFile::encodeName(ruta_).constData(), &st) == 0 ? (st.st_mode & 0666) : 0644;
@@ -247,6 +252,25 @@ bool Bd::archivosPropios() const
             return false;
     }
     return true;
+}
+
+bool Bd::cabeceraPropia() const
+{
+    if (ruta_.isEmpty() || tamPagina_ <= 0)
+        return true;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    unsigned char c[100] = {};
+    const int rc = f->pMethods->xRead(f, c, int(sizeof c), 0);
+    sqlite3_int64 largo = 0;
+    // A database still empty on disk (everything in its log so far) has no header yet.
+    if (rc == SQLITE_IOERR_SHORT_READ && f->pMethods->xFileSize(f, &largo) == SQLITE_OK && largo == 0)
+        return true;
+    if (rc != SQLITE_OK || std::memcmp(c, "SQLite format 3", 16) != 0)
+        return false;
+    const int pagina = (c[16] << 8) | c[17];
+    return (pagina == 1 ? 65536 : pagina) == tamPagina_;
 }
 
 Bd::~Bd()
@@ -649,7 +673,7 @@ void Bd::empezar(bool escritura)
 void Bd::confirmar()
 {
     // Writing into a log that another program deleted would be lost without a word when this one closes.
-    if (escribio() && !archivosPropios()) {
+    if (escribio() && (!archivosPropios() || !cabeceraPropia())) {
         deshacer();
         cerrada_ = true;
         throw db::DbError(QString::fromUtf8(kMensajeCerrada));

@@ -132,10 +132,15 @@ private:
     // known yet): a write is committed only while they are still the files at those names.
     void tomarHuellas();
     bool archivosPropios() const;
+    // The file's first bytes, read through SQLite's own handle (a descriptor of our own would drop the
+    // locks): still a database of this connection's page size? Another program may have written over it
+    // in place, under the same inode.
+    bool cabeceraPropia() const;
 
     sqlite3* db_ = nullptr;
     QString ruta_; // absolute; empty for a database in memory
     db::IdArchivo huellas_[3];
+    int tamPagina_ = 0; // the connection's page size, 0 when not known
     bool cerrada_ = false;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* beginInmediato_ = nullptr;

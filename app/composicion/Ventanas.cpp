@@ -1,5 +1,7 @@
 #include "composicion/Ventanas.h"
 #include "platform/Form.h"
+#include "platform/Prompts.h"
+#include "shell/frmMenu.h"
 #include "shell/Despacho.h"
 #include <QHash>
 
@@ -84,6 +86,7 @@ QHash<QString, Abrir> crearTablaMenuAnterior()
 
 void componerVentanas()
 {
+    fijarTituloAplicacion(tituloAplicacion());
     static const QHash<QString, Abrir> tabla = crearTabla();
     registrarVentanas([](const QString& codigo, const QVariant& dato) {
         auto it = tabla.constFind(codigo);

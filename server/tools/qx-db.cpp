@@ -5,6 +5,7 @@
 //   qx-db PATH "Exec zubX @Opcion='01', …"  run a procedure call and print the answer
 //   qx-db PATH "SELECT …"                   run a plain statement and print the answer
 #include "db/DbError.h"
+#include "db/GuardiaArchivos.h"
 #include "db/ServerCall.h"
 #include "platform/core/ZonaHoraria.h"
 #include "server/StandIn.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
     // The databases hold operators' PINs and password hashes: every file made here (the database, its
     // -wal and -shm, Sistema_Zub.db) is its owner's only.
     ::umask(077);
+    // The open database's files are SQLite's alone, in this process too.
+    db::instalarGuardiaArchivos();
     fijarZonaHoraria();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);

@@ -1,22 +1,10 @@
 #include "db/ArchivosBase.h"
+#include "db/GuardiaArchivos.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <sys/stat.h>
 
 namespace db {
-
-namespace {
-
-QMutex gMutex;
-QHash<QString, int>& rutas()
-{
-    static QHash<QString, int> r;
-    return r;
-}
-
-} // namespace
 
 bool idArchivo(const QString& ruta, IdArchivo& id)
 {
@@ -27,38 +15,21 @@ bool idArchivo(const QString& ruta, IdArchivo& id)
     return true;
 }
 
+// The registry lives with the process guard, which refuses every other opening of these files.
 void registrarBaseAbierta(const QString& ruta)
 {
-    QMutexLocker l(&gMutex);
-    ++rutas()[QFileInfo(ruta).absoluteFilePath()];
+    guardarBase(QFile::encodeName(QFileInfo(ruta).absoluteFilePath()).constData());
 }
 
 void olvidarBaseAbierta(const QString& ruta)
 {
-    QMutexLocker l(&gMutex);
-    auto it = rutas().find(QFileInfo(ruta).absoluteFilePath());
-    if (it != rutas().end() && --it.value() <= 0)
-        rutas().erase(it);
+    soltarBase(QFile::encodeName(QFileInfo(ruta).absoluteFilePath()).constData());
 }
 
 bool esArchivoDeBaseAbierta(const QString& ruta)
 {
-    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
-    QStringList abiertas;
-    {
-        QMutexLocker l(&gMutex);
-        abiertas = rutas().keys();
-    }
     // stat only: it opens nothing, so it cannot disturb the locks.
-    IdArchivo buscada, propia;
-    const bool existe = idArchivo(absoluta, buscada);
-    for (const QString& a : abiertas)
-        for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) {
-            const QString archivo = a + QLatin1String(sufijo);
-            if (archivo == absoluta || (existe && idArchivo(archivo, propia) && propia == buscada))
-                return true;
-        }
-    return false;
+    return rutaGuardada(QFile::encodeName(QFileInfo(ruta).absoluteFilePath()).constData());
 }
 
 } // namespace db

@@ -107,9 +107,13 @@ QString enmascararValor(QString texto, const QString& valor)
     if (valor.size() < kMinimoSecreto)
         return texto;
     texto.replace(valor, QStringLiteral("***"), Qt::CaseInsensitive);
-    const QString codificado = QString::fromLatin1(QUrl::toPercentEncoding(valor));
-    if (codificado != valor)
-        texto.replace(codificado, QStringLiteral("***"), Qt::CaseInsensitive);
+    // The forms a remote side echoes it in: percent-encoded (an address) and XML-escaped (a SOAP fault).
+    const QString xml = valor.toHtmlEscaped();
+    for (const QString& forma : {QString::fromLatin1(QUrl::toPercentEncoding(valor)), xml,
+                                 QString(xml).replace(QLatin1Char('\''), QLatin1String("&apos;")),
+                                 QString(xml).replace(QLatin1Char('\''), QLatin1String("&#39;"))})
+        if (forma != valor)
+            texto.replace(forma, QStringLiteral("***"), Qt::CaseInsensitive);
     return texto;
 }
 

@@ -3,6 +3,10 @@
 #include "db/ArchivosBase.h"
 #include "platform/Prompts.h"
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -43,6 +47,52 @@ QString IconosPorNombre::type(const QFileInfo& info) const
 
 namespace {
 
+QString mensajeBaseAbierta(const QString& archivo)
+{
+    return QStringLiteral("El archivo %1 es la base de datos de la empresa, que el programa tiene abierta; elija otro "
+                          "archivo")
+        .arg(QFileInfo(archivo).fileName());
+}
+
+// "Imprimir" in Qt's print dialog. Qt opens the output file for appending, to see whether it can write
+// it, before it asks whether to overwrite it: a company database file is refused before that, the dialog
+// stays open and the name can be changed.
+void aceptarImpresion(QPrintDialog* dlg)
+{
+    auto* nombre = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (nombre && nombre->isEnabled() && !nombre->text().trimmed().isEmpty()) {
+        const QString texto = nombre->text();
+        // Qt checks the name against the working folder and prints a relative one into the home folder.
+        QStringList rutas{QDir::current().absoluteFilePath(texto)};
+        if (QDir::isRelativePath(texto))
+            rutas << QDir::home().absoluteFilePath(texto);
+        for (const QString& ruta : rutas)
+            if (db::esArchivoDeBaseAbierta(ruta)) {
+                prompts().mensaje(mensajeBaseAbierta(ruta), dlg->windowTitle(), Icono::Exclamacion);
+                nombre->setFocus();
+                nombre->selectAll();
+                return;
+            }
+    }
+    QMetaObject::invokeMethod(dlg, "_q_checkFields");
+}
+
+void revisarSalidaDeImpresion(QPrintDialog* dlg)
+{
+    if (dlg->property("qxSalidaRevisada").toBool())
+        return;
+    dlg->setProperty("qxSalidaRevisada", true);
+    // Qt's own check of the fields runs after ours; without it (another Qt) the dialog keeps its own
+    // flow, and the process guard still refuses to open the database's files.
+    if (dlg->metaObject()->indexOfMethod("_q_checkFields()") < 0)
+        return;
+    auto* botones = dlg->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!botones)
+        return;
+    QObject::disconnect(botones, &QDialogButtonBox::accepted, dlg, nullptr);
+    QObject::connect(botones, &QDialogButtonBox::accepted, dlg, [dlg] { aceptarImpresion(dlg); });
+}
+
 class Proteccion : public QObject {
 public:
     using QObject::QObject;
@@ -52,6 +102,8 @@ public:
             return false;
         if (auto* d = qobject_cast<QFileDialog*>(o); d && !dynamic_cast<IconosPorNombre*>(d->iconProvider()))
             d->setIconProvider(&iconos_);
+        if (auto* d = qobject_cast<QPrintDialog*>(o))
+            revisarSalidaDeImpresion(d);
         // Other windows list folders too: the print dialog completes its output file's name from one.
         for (QFileSystemModel* m : o->findChildren<QFileSystemModel*>())
             if (!dynamic_cast<IconosPorNombre*>(m->iconProvider()))
@@ -91,9 +143,6 @@ QString elegirArchivoParaAbrir(QWidget* padre, const QString& titulo, const QStr
         const QString archivo = dlg.selectedFiles().value(0);
         if (!db::esArchivoDeBaseAbierta(archivo))
             return archivo;
-        prompts().mensaje(QStringLiteral("El archivo %1 es la base de datos de la empresa, que el programa tiene "
-                                         "abierta; elija otro archivo")
-                              .arg(QFileInfo(archivo).fileName()),
-                          titulo, Icono::Exclamacion);
+        prompts().mensaje(mensajeBaseAbierta(archivo), titulo, Icono::Exclamacion);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/DialogoArchivo.h"
 #include <algorithm>
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -23,6 +24,29 @@
 namespace {
 
 int gDialogos = 0;
+
+QString& tituloAplicacion()
+{
+    static QString t;
+    return t;
+}
+
+// A box without a title of its own shows the program's; Qt would show the executable's name.
+QString tituloDe(const QString& titulo)
+{
+    return titulo.isEmpty() && !tituloAplicacion().isEmpty() ? tituloAplicacion() : titulo;
+}
+
+// Each report fixes its own page (paper and orientation): the preview offers no page setup.
+void sinConfigurarPagina(QPrintPreviewDialog* dlg)
+{
+    const QString texto = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    for (QAction* a : dlg->findChildren<QAction*>())
+        if (a->text() == texto) {
+            a->setEnabled(false);
+            a->setVisible(false);
+        }
+}
 
 QWidget* padre() { return ventanaDelUsuario(); }
 
@@ -47,7 +71,7 @@ public:
         // Whatever the text quotes (stored text, a server's answer), it is shown as it is, never as markup.
         box.setTextFormat(Qt::PlainText);
         box.setText(texto);
-        box.setWindowTitle(titulo);
+        box.setWindowTitle(tituloDe(titulo));
         switch (icono) {
         case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
         case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
@@ -74,7 +98,7 @@ public:
     {
         DialogoAbierto abierto;
         QInputDialog dlg(padre());
-        dlg.setWindowTitle(titulo);
+        dlg.setWindowTitle(tituloDe(titulo));
         dlg.setLabelText(prompt);
         dlg.setTextValue(propuesta);
         for (QLabel* l : dlg.findChildren<QLabel*>())
@@ -107,6 +131,7 @@ public:
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->setWindowTitle(titulo);
         QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [pintar](QPrinter* p) { pintar(p); });
+        sinConfigurarPagina(dlg);
         dlg->setWindowModality(Qt::NonModal);
         dlg->show();
     }
@@ -120,6 +145,7 @@ public:
         dlg->printer()->setPageLayout(documento->disposicion());
         QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg,
                          [documento](QPrinter* p) { documento->imprimir(p); });
+        sinConfigurarPagina(dlg);
         dlg->setWindowModality(Qt::NonModal);
         dlg->resize(900, 1000);
         dlg->show();
@@ -152,6 +178,7 @@ Prompts* gPrompts = nullptr;
 Prompts& prompts() { return gPrompts ? *gPrompts : real(); }
 void setPrompts(Prompts* p) { gPrompts = p; }
 bool dialogoPropioAbierto() { return gDialogos > 0; }
+void fijarTituloAplicacion(const QString& titulo) { tituloAplicacion() = titulo; }
 
 void MensajeError(const QString& texto)
 {

@@ -45,6 +45,9 @@ void setPrompts(Prompts* p);
 // activation that follows its closing).
 bool dialogoPropioAbierto();
 
+// The title of a message or input box shown without one of its own (never the executable's name).
+void fijarTituloAplicacion(const QString& titulo);
+
 // Message box with the text, the information icon, OK and the title "Error".
 void MensajeError(const QString& texto);
 

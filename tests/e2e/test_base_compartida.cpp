@@ -2,6 +2,7 @@
 // database's files behind SQLite (Linux then drops every lock the process holds on them, and the other
 // program, believing itself the last user, deletes the log under us). A file dialog on the database's
 // folder keeps the locks; a log deleted anyway makes the next write fail in Spanish instead of vanishing.
+#include "Candados.h"
 #include "QxTest.h"
 #include "db/Conexion.h"
 #include "db/DbError.h"
@@ -28,32 +29,6 @@ using db::ServerCall;
 using db::Value;
 
 namespace {
-
-// POSIX locks this process holds on the database's files, as /proc/locks lists them.
-int candados(const QString& base)
-{
-    QSet<QString> inodos;
-    for (const char* s : {"", "-wal", "-shm"}) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(base + QLatin1String(s)).constData(), &st) == 0)
-            inodos.insert(QStringLiteral(":%1").arg(quint64(st.st_ino)));
-    }
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString pid = QString::number(::getpid());
-    int n = 0;
-    for (const QByteArray& linea : f.readAll().split('\n')) {
-        const QStringList c = QString::fromLatin1(linea).simplified().split(QLatin1Char(' '));
-        // "1: POSIX ADVISORY READ 1234 08:02:131090 128 128"; a waiter has "->" after the number.
-        const int i = c.value(1) == QLatin1String("->") ? 1 : 0;
-        if (c.size() >= 6 + i && c.value(1 + i) == QLatin1String("POSIX") && c.value(4 + i) == pid)
-            for (const QString& ino : inodos)
-                if (c.value(5 + i).endsWith(ino))
-                    ++n;
-    }
-    return n;
-}
 
 ServerCall parametro(const QString& valor)
 {
@@ -231,14 +206,12 @@ TEST_F(BaseCompartida, TheDatabaseFileChosenInTheDialogIsRefusedAndTheDialogAsks
 }
 
 // Defence in depth: when the locks are lost anyway (here a descriptor of the file opened and closed
-// behind SQLite) and the other program deletes the log, the next write says so and reports nothing saved.
+// beneath the C library, which the process guard cannot see) and the other program deletes the log, the
+// next write says so and reports nothing saved.
 TEST_F(BaseCompartida, AWriteIntoALogDeletedByAnotherProgramIsRefusedInSpanish)
 {
     const int antes = candados(dbPath());
-    {
-        QFile f(dbPath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    }
+    ASSERT_TRUE(abrirYCerrarPorDebajo(dbPath()));
     EXPECT_LT(candados(dbPath()), antes);
     otroPrograma({QStringLiteral("check")});
 

@@ -462,6 +462,23 @@ TEST_F(FacturaTest, ACertifierThatEchoesTheRequestShowsNoPassword)
     EXPECT_TRUE(r.contains(QStringLiteral("POST /ws/certificador"))) << "the rest of the echo is shown";
 }
 
+TEST_F(FacturaTest, APasswordEchoedXmlEscapedInAFaultIsMaskedToo)
+{
+    ServidorHttp srv(respuestaHttp("500 Internal Server Error",
+                                   "<s:Fault><faultstring>Credenciales facturas:Pa&amp;ss&lt;W0rd&gt;Zq invalidas"
+                                   " (Pa&amp;ss&lt;W0rd&gt;Zq)</faultstring></s:Fault>"));
+    zXML* w = Formulario<zXML>();
+    w->Endpoint = QStringLiteral("http://facturas:Pa%26ss%3CW0rd%3EZq@127.0.0.1:%1/ws/certificador").arg(srv.puerto);
+    w->txtXML->setPlainText(QStringLiteral("<a/>"));
+    QTest::mouseClick(w->cInfile, Qt::LeftButton);
+    QTRY_VERIFY(!w->esperando());
+    QString visto = w->rXML->toPlainText();
+    for (const QString& t : prompts.textos())
+        visto += QLatin1Char('\n') + t;
+    EXPECT_FALSE(visto.contains(QStringLiteral("W0rd"))) << visto.toStdString();
+    EXPECT_TRUE(visto.contains(QStringLiteral("Credenciales facturas:*** invalidas"))) << visto.toStdString();
+}
+
 TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
 {
     ServidorHttp srv(respuestaHttp("200 OK", "<ok/>"));

@@ -11,6 +11,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+// A second handle on the test's database file; see QxTest::servidor.
+std::unique_ptr<standin::Servidor>& directo()
+{
+    static thread_local std::unique_ptr<standin::Servidor> d;
+    return d;
+}
+} // namespace
+
 QString QxTest::plantilla()
 {
     static QTemporaryDir dir;
@@ -73,6 +82,10 @@ void QxTest::TearDown()
     gCnCentral.reset();
     db::setFabricaBackend({});
     grabadora_.reset();
+    // Every connection on the test's database closes, so its folder can be removed: while one holds the
+    // files, nothing else in the process may delete them.
+    directo().reset();
+    db::vaciarPool();
     if (homeAnterior_.isEmpty())
         qunsetenv("QX_HOME");
     else
@@ -92,7 +105,6 @@ standin::Servidor& QxTest::servidor()
 {
     grabadora();
     // The recorder wraps the stand-in that serves gConexion; reach it through a second handle on the file.
-    static thread_local std::unique_ptr<standin::Servidor> directo;
-    directo = std::make_unique<standin::Servidor>(dbPath());
-    return *directo;
+    directo() = std::make_unique<standin::Servidor>(dbPath());
+    return *directo();
 }

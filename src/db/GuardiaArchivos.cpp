@@ -1,0 +1,378 @@
+// Definitions of the C library's own path calls: no fortified inline wrappers, no 64-bit renames.
+#undef _FORTIFY_SOURCE
+#undef _FILE_OFFSET_BITS
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
+#include "db/GuardiaArchivos.h"
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Guarded databases: absolute path and how many connections hold it.
+struct Base {
+    std::string ruta;
+    int cuenta = 0;
+};
+
+std::mutex& candado()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<Base>& bases()
+{
+    static std::vector<Base> b;
+    return b;
+}
+std::atomic<int> gGuardadas{0};
+// The check itself calls nothing guarded, but a call made while it runs (a signal, a library's hook)
+// must not wait on the registry.
+thread_local bool tDentro = false;
+
+const char* const kSufijos[] = {"", "-wal", "-shm", "-journal"};
+
+template <typename F>
+F real(const char* nombre)
+{
+    // RTLD_NEXT: the definition this one hides (the C library's, or a sanitizer's in front of it).
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
+}
+
+bool mismoArchivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// `ruta` relative to `dirfd`: does it name a guarded file? By its folder and name (also a file not yet
+// created), and by device and inode (another name of the same file). `seguir`: a symbolic link counts as
+// the file it leads to (opening follows it; removing or renaming acts on the link itself).
+bool guardada(int dirfd, const char* ruta, bool seguir)
+{
+    if (!ruta || !*ruta || gGuardadas.load(std::memory_order_acquire) == 0 || tDentro)
+        return false;
+    tDentro = true;
+    struct Salida {
+        ~Salida() { tDentro = false; }
+    } salida;
+    const int errnoAntes = errno;
+
+    std::vector<std::string> rutas;
+    {
+        std::lock_guard<std::mutex> l(candado());
+        for (const Base& b : bases())
+            rutas.push_back(b.ruta);
+    }
+
+    // The folder and name the call names.
+    const char* barra = std::strrchr(ruta, '/');
+    const std::string carpeta = barra ? (barra == ruta ? std::string("/") : std::string(ruta, size_t(barra - ruta)))
+                                      : std::string(".");
+    const std::string nombre = barra ? std::string(barra + 1) : std::string(ruta);
+    struct stat stCarpeta {}, stArchivo {}, st {};
+    const bool hayCarpeta = !nombre.empty() && fstatat(dirfd, carpeta.c_str(), &stCarpeta, 0) == 0;
+    const bool hayArchivo = fstatat(dirfd, ruta, &stArchivo, seguir ? 0 : AT_SYMLINK_NOFOLLOW) == 0
+                            && S_ISREG(stArchivo.st_mode);
+
+    bool si = false;
+    for (const std::string& r : rutas) {
+        const size_t corte = r.rfind('/');
+        const std::string carpetaBase = corte == 0 ? std::string("/") : r.substr(0, corte);
+        const std::string nombreBase = r.substr(corte + 1);
+        struct stat stCarpetaBase {};
+        const bool mismaCarpeta = hayCarpeta && stat(carpetaBase.c_str(), &stCarpetaBase) == 0
+                                  && mismoArchivo(stCarpeta, stCarpetaBase);
+        for (const char* sufijo : kSufijos) {
+            if (mismaCarpeta && nombre == nombreBase + sufijo) {
+                si = true;
+                break;
+            }
+            if (hayArchivo && stat((r + sufijo).c_str(), &st) == 0 && mismoArchivo(st, stArchivo)) {
+                si = true;
+                break;
+            }
+        }
+        if (si)
+            break;
+    }
+    errno = errnoAntes;
+    return si;
+}
+
+bool negar(int dirfd, const char* ruta, bool seguir)
+{
+    if (!guardada(dirfd, ruta, seguir))
+        return false;
+    errno = EACCES;
+    return true;
+}
+
+bool creaOAbre(int flags) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE; }
+
+// SQLite's own calls: the real ones.
+using FnOpen = int (*)(const char*, int, ...);
+using FnUnlink = int (*)(const char*);
+int sqliteOpen(const char* ruta, int flags, int modo)
+{
+    static const auto fn = real<FnOpen>("open");
+    return fn ? fn(ruta, flags, modo) : (errno = ENOSYS, -1);
+}
+int sqliteUnlink(const char* ruta)
+{
+    static const auto fn = real<FnUnlink>("unlink");
+    return fn ? fn(ruta) : (errno = ENOSYS, -1);
+}
+
+bool ponerLlamadasReales()
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+    if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall)
+        return false;
+    return vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&sqliteOpen)) == SQLITE_OK
+           && vfs->xSetSystemCall(vfs, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(&sqliteUnlink)) == SQLITE_OK;
+}
+
+// Before main, so that no connection of any library opens a file with the guarded calls.
+[[maybe_unused]] const bool gInstalada = db::instalarGuardiaArchivos();
+
+} // namespace
+
+namespace db {
+
+bool instalarGuardiaArchivos()
+{
+    static const bool hecho = ponerLlamadasReales();
+    return hecho;
+}
+
+void guardarBase(const char* rutaAbsoluta)
+{
+    instalarGuardiaArchivos();
+    std::lock_guard<std::mutex> l(candado());
+    for (Base& b : bases())
+        if (b.ruta == rutaAbsoluta) {
+            ++b.cuenta;
+            return;
+        }
+    bases().push_back({rutaAbsoluta, 1});
+    gGuardadas.store(int(bases().size()), std::memory_order_release);
+}
+
+void soltarBase(const char* rutaAbsoluta)
+{
+    std::lock_guard<std::mutex> l(candado());
+    auto& b = bases();
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i].ruta == rutaAbsoluta && --b[i].cuenta <= 0) {
+            b.erase(b.begin() + long(i));
+            break;
+        }
+    gGuardadas.store(int(b.size()), std::memory_order_release);
+}
+
+bool rutaGuardada(const char* ruta) { return guardada(AT_FDCWD, ruta, true); }
+
+} // namespace db
+
+// The C library's path calls, as the program sees them.
+extern "C" {
+
+#define QX_MODO(flags)                                                                                           \
+    mode_t modo = 0;                                                                                             \
+    if (creaOAbre(flags)) {                                                                                      \
+        va_list ap;                                                                                              \
+        va_start(ap, flags);                                                                                     \
+        modo = mode_t(va_arg(ap, int));                                                                          \
+        va_end(ap);                                                                                              \
+    }
+
+int open(const char* ruta, int flags, ...)
+{
+    QX_MODO(flags)
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<FnOpen>("open");
+    return fn ? fn(ruta, flags, modo) : (errno = ENOSYS, -1);
+}
+
+int open64(const char* ruta, int flags, ...)
+{
+    QX_MODO(flags)
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<FnOpen>("open64");
+    return fn ? fn(ruta, flags, modo) : (errno = ENOSYS, -1);
+}
+
+int __open_2(const char* ruta, int flags)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(const char*, int)>("__open_2");
+    return fn ? fn(ruta, flags) : (errno = ENOSYS, -1);
+}
+
+int __open64_2(const char* ruta, int flags)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(const char*, int)>("__open64_2");
+    return fn ? fn(ruta, flags) : (errno = ENOSYS, -1);
+}
+
+int openat(int dirfd, const char* ruta, int flags, ...)
+{
+    QX_MODO(flags)
+    if (negar(dirfd, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int, ...)>("openat");
+    return fn ? fn(dirfd, ruta, flags, modo) : (errno = ENOSYS, -1);
+}
+
+int openat64(int dirfd, const char* ruta, int flags, ...)
+{
+    QX_MODO(flags)
+    if (negar(dirfd, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int, ...)>("openat64");
+    return fn ? fn(dirfd, ruta, flags, modo) : (errno = ENOSYS, -1);
+}
+
+int __openat_2(int dirfd, const char* ruta, int flags)
+{
+    if (negar(dirfd, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int)>("__openat_2");
+    return fn ? fn(dirfd, ruta, flags) : (errno = ENOSYS, -1);
+}
+
+int __openat64_2(int dirfd, const char* ruta, int flags)
+{
+    if (negar(dirfd, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int)>("__openat64_2");
+    return fn ? fn(dirfd, ruta, flags) : (errno = ENOSYS, -1);
+}
+
+int creat(const char* ruta, mode_t modo)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(const char*, mode_t)>("creat");
+    return fn ? fn(ruta, modo) : (errno = ENOSYS, -1);
+}
+
+int creat64(const char* ruta, mode_t modo)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(const char*, mode_t)>("creat64");
+    return fn ? fn(ruta, modo) : (errno = ENOSYS, -1);
+}
+
+FILE* fopen(const char* ruta, const char* modo)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return nullptr;
+    static const auto fn = real<FILE* (*)(const char*, const char*)>("fopen");
+    return fn ? fn(ruta, modo) : (errno = ENOSYS, nullptr);
+}
+
+FILE* fopen64(const char* ruta, const char* modo)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return nullptr;
+    static const auto fn = real<FILE* (*)(const char*, const char*)>("fopen64");
+    return fn ? fn(ruta, modo) : (errno = ENOSYS, nullptr);
+}
+
+FILE* freopen(const char* ruta, const char* modo, FILE* f)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return nullptr;
+    static const auto fn = real<FILE* (*)(const char*, const char*, FILE*)>("freopen");
+    return fn ? fn(ruta, modo, f) : (errno = ENOSYS, nullptr);
+}
+
+FILE* freopen64(const char* ruta, const char* modo, FILE* f)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return nullptr;
+    static const auto fn = real<FILE* (*)(const char*, const char*, FILE*)>("freopen64");
+    return fn ? fn(ruta, modo, f) : (errno = ENOSYS, nullptr);
+}
+
+int truncate(const char* ruta, off_t largo)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(const char*, off_t)>("truncate");
+    return fn ? fn(ruta, largo) : (errno = ENOSYS, -1);
+}
+
+int truncate64(const char* ruta, off64_t largo)
+{
+    if (negar(AT_FDCWD, ruta, true))
+        return -1;
+    static const auto fn = real<int (*)(const char*, off64_t)>("truncate64");
+    return fn ? fn(ruta, largo) : (errno = ENOSYS, -1);
+}
+
+int rename(const char* de, const char* a)
+{
+    if (negar(AT_FDCWD, de, false) || negar(AT_FDCWD, a, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, const char*)>("rename");
+    return fn ? fn(de, a) : (errno = ENOSYS, -1);
+}
+
+int renameat(int dirDe, const char* de, int dirA, const char* a)
+{
+    if (negar(dirDe, de, false) || negar(dirA, a, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int, const char*)>("renameat");
+    return fn ? fn(dirDe, de, dirA, a) : (errno = ENOSYS, -1);
+}
+
+int renameat2(int dirDe, const char* de, int dirA, const char* a, unsigned int flags)
+{
+    if (negar(dirDe, de, false) || negar(dirA, a, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return fn ? fn(dirDe, de, dirA, a, flags) : (errno = ENOSYS, -1);
+}
+
+int unlink(const char* ruta)
+{
+    if (negar(AT_FDCWD, ruta, false))
+        return -1;
+    static const auto fn = real<FnUnlink>("unlink");
+    return fn ? fn(ruta) : (errno = ENOSYS, -1);
+}
+
+int unlinkat(int dirfd, const char* ruta, int flags)
+{
+    if (negar(dirfd, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int)>("unlinkat");
+    return fn ? fn(dirfd, ruta, flags) : (errno = ENOSYS, -1);
+}
+
+int remove(const char* ruta)
+{
+    if (negar(AT_FDCWD, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*)>("remove");
+    return fn ? fn(ruta) : (errno = ENOSYS, -1);
+}
+
+} // extern "C"

@@ -1,0 +1,25 @@
+#pragma once
+
+// The process-wide guard on the files of the company databases this process has open.
+//
+// SQLite's locks are POSIX locks, which Linux drops for the whole process as soon as any descriptor of the
+// file is closed; a file opened for writing can also be truncated under SQLite. So while a connection holds
+// a database, this library defines the C library's path calls (open, openat, creat, fopen, freopen,
+// truncate, rename, renameat, renameat2, unlink, unlinkat, remove, their 64-bit and fortified forms): a
+// call that names the database, its -wal, -shm or -journal (by device and inode, and by name in its folder
+// for those not yet created) fails with EACCES, whoever makes it (Qt's dialogs, the printers, the
+// spreadsheet writers, any later code). SQLite alone gets the real calls, through its own system-call table.
+namespace db {
+
+// Gives SQLite the real open and unlink. Called by every program's start-up (and again before each
+// connection opens: later calls do nothing). Returns true once the guard stands.
+bool instalarGuardiaArchivos();
+
+// Counted by absolute path, as ArchivosBase registers them.
+void guardarBase(const char* rutaAbsoluta);
+void soltarBase(const char* rutaAbsoluta);
+
+// True when `ruta` (relative to the working folder) names a guarded file.
+bool rutaGuardada(const char* ruta);
+
+} // namespace db

@@ -1,0 +1,163 @@
+// While a connection holds a company database, nothing else in the process may open, write, rename or
+// delete its files: Linux drops SQLite's locks on a file when any descriptor of it closes, and a file
+// truncated in place loses every record.
+#include "Candados.h"
+#include "QxTest.h"
+#include "db/DbError.h"
+#include "db/GuardiaArchivos.h"
+#include "server/Bd.h"
+#include "server/StandIn.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+db::ServerCall parametroGuardia(const QString& valor)
+{
+    return db::ServerCall(QStringLiteral("zubSetParametros"))
+        .opcion(QStringLiteral("A"))
+        .text(QStringLiteral("Parametro"), QStringLiteral("PRUEBA_GUARDIA"))
+        .text(QStringLiteral("Valor"), valor)
+        .text(QStringLiteral("ValorA"), {})
+        .text(QStringLiteral("Unico"), QStringLiteral("N"))
+        .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
+}
+
+QString otroProceso(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.start(programa, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// The bytes of a file as another program reads them (reading them here would drop the locks).
+QString huellaDe(const QString& archivo)
+{
+    return otroProceso(QStringLiteral("sha256sum"), {archivo}).section(QLatin1Char(' '), 0, 0);
+}
+
+QString rutaQxDb() { return QStringLiteral(QX_BIN_DIR "/qx-db"); }
+
+class GuardiaArchivos : public QxTest {
+protected:
+    void SetUp() override
+    {
+        QxTest::SetUp();
+        anterior_ = QDir::currentPath();
+        QDir::setCurrent(home());
+        bd_ = std::make_unique<standin::Servidor>(dbPath());
+        escribir(QStringLiteral("antes"));
+    }
+    void TearDown() override
+    {
+        bd_.reset();
+        QDir::setCurrent(anterior_);
+        QxTest::TearDown();
+    }
+    void escribir(const QString& valor)
+    {
+        const db::Answer r = bd_->call(parametroGuardia(valor));
+        ASSERT_EQ(r.value(0, QStringLiteral("Error")).str(), QString());
+    }
+    QString guardado()
+    {
+        return bd_->query(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro='PRUEBA_GUARDIA'")).value(0, 0).str();
+    }
+
+    std::unique_ptr<standin::Servidor> bd_;
+    QString anterior_;
+};
+
+TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndBytesStay)
+{
+    const int antes = candados(dbPath());
+    ASSERT_GT(antes, 0);
+    const QString db = dbPath();
+    const QString huellaAntes = huellaDe(db);
+    const QString enlace = QDir(home()).filePath(QStringLiteral("otro_nombre.db"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(enlace).constData()), 0);
+
+    // Each file by its own name, by a relative name, by another name of the same file, and the journal,
+    // which does not exist (yet).
+    const QStringList archivos{db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                               db + QStringLiteral("-journal"), QStringLiteral("PlantaDemo.db"),
+                               QStringLiteral("./sub/../PlantaDemo.db-wal"), enlace};
+    QDir(home()).mkdir(QStringLiteral("sub"));
+    const QString fuera = QDir(home()).filePath(QStringLiteral("fuera.txt"));
+
+    using Intento = std::function<bool(const QByteArray&)>; // true when the call went through
+    const std::vector<std::pair<const char*, Intento>> intentos = {
+        {"QFile read", [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::ReadOnly); }},
+        {"QFile append", [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::Append); }},
+        {"QFile truncate", [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::WriteOnly); }},
+        {"fopen", [](const QByteArray& r) { FILE* f = std::fopen(r.constData(), "rb"); if (f) std::fclose(f); return f != nullptr; }},
+        {"fopen w", [](const QByteArray& r) { FILE* f = std::fopen(r.constData(), "wb"); if (f) std::fclose(f); return f != nullptr; }},
+        {"open", [](const QByteArray& r) { const int fd = ::open(r.constData(), O_RDONLY); if (fd >= 0) ::close(fd); return fd >= 0; }},
+        {"openat", [](const QByteArray& r) { const int fd = ::openat(AT_FDCWD, r.constData(), O_RDWR | O_CREAT, 0600); if (fd >= 0) ::close(fd); return fd >= 0; }},
+        {"creat", [](const QByteArray& r) { const int fd = ::creat(r.constData(), 0600); if (fd >= 0) ::close(fd); return fd >= 0; }},
+        {"truncate", [](const QByteArray& r) { return ::truncate(r.constData(), 0) == 0; }},
+        {"rename from", [&](const QByteArray& r) { return std::rename(r.constData(), QFile::encodeName(fuera).constData()) == 0; }},
+        {"rename onto", [&](const QByteArray& r) {
+             QFile f(fuera);
+             f.open(QIODevice::WriteOnly);
+             f.close();
+             return std::rename(QFile::encodeName(fuera).constData(), r.constData()) == 0;
+         }},
+        {"QFile::rename", [&](const QByteArray& r) { return QFile::rename(QFile::decodeName(r), fuera + QStringLiteral("2")); }},
+        {"remove", [](const QByteArray& r) { return std::remove(r.constData()) == 0; }},
+        {"unlink", [](const QByteArray& r) { return ::unlink(r.constData()) == 0; }},
+        {"QFile::remove", [](const QByteArray& r) { return QFile::remove(QFile::decodeName(r)); }},
+    };
+    for (const QString& archivo : archivos)
+        for (const auto& [nombre, intento] : intentos) {
+            errno = 0;
+            EXPECT_FALSE(intento(QFile::encodeName(archivo))) << nombre << " " << archivo.toStdString();
+            EXPECT_EQ(candados(db), antes) << nombre << " " << archivo.toStdString();
+        }
+    EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
+    EXPECT_EQ(huellaDe(db), huellaAntes);
+
+    // Other files of the folder are the program's as before.
+    QFile libre(QDir(home()).filePath(QStringLiteral("PlantaDemo.db.pdf")));
+    EXPECT_TRUE(libre.open(QIODevice::WriteOnly));
+    libre.close();
+    EXPECT_TRUE(libre.remove());
+
+    // Another program checks the database (it would delete the log if we held no lock), then we write.
+    otroProceso(rutaQxDb(), {db, QStringLiteral("check")});
+    EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
+    escribir(QStringLiteral("despues"));
+    EXPECT_EQ(guardado(), QStringLiteral("despues"));
+    EXPECT_EQ(bd_->query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).str(), QStringLiteral("ok"));
+
+    // Once no connection holds it, the file is an ordinary file again.
+    bd_.reset();
+    QFile f(db);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(15) == "SQLite format 3");
+}
+
+// A file overwritten in place by another program (the same inode, so the replaced-file check cannot
+// see it): the next write is refused in Spanish, and so is every later one.
+TEST_F(GuardiaArchivos, ADatabaseOverwrittenInPlaceRefusesTheNextWrite)
+{
+    otroProceso(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("printf '%%PDF-1.4 otra cosa' | dd of='%1' conv=notrunc 2>/dev/null").arg(dbPath())});
+    try {
+        bd_->call(parametroGuardia(QStringLiteral("perdido")));
+        ADD_FAILURE() << "the write was taken";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(standin::kMensajeCerrada))) << e.what();
+    }
+    EXPECT_THROW(bd_->call(parametroGuardia(QStringLiteral("perdido"))), db::DbError);
+}
+
+} // namespace
