@@ -95,3 +95,33 @@ TEST(PromptsReales, InputBoxShowsItsPromptAsPlainText)
 }
 
 } // namespace
+
+namespace {
+
+// A box shown without a title of its own carries the program's title, never the executable's name;
+// a box with one keeps it.
+TEST(PromptsReales, ABoxWithoutATitleShowsTheProgramsTitle)
+{
+    // As the program's composition sets it at start-up.
+    fijarTituloAplicacion(QStringLiteral("Titulo Del Programa"));
+    const struct {
+        QString dado, visto;
+    } casos[] = {{QString(), QStringLiteral("Titulo Del Programa")}, {QStringLiteral("Atencion"), QStringLiteral("Atencion")}};
+    for (const auto& c : casos) {
+        QString visto, vistoEntrada;
+        conElDialogo([&](QDialog* d) {
+            visto = d->windowTitle();
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        prompts().mensaje(QStringLiteral("Ordenes generadas: 2"), c.dado, Icono::Ninguno);
+        conElDialogo([&](QDialog* d) {
+            vistoEntrada = d->windowTitle();
+            d->reject();
+        });
+        prompts().inputBox(QStringLiteral("Cantidad"), c.dado);
+        EXPECT_EQ(visto, c.visto);
+        EXPECT_EQ(vistoEntrada, c.visto);
+    }
+}
+
+} // namespace
