@@ -14,32 +14,25 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
-#include <string>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-// Guarded databases: absolute path and how many connections hold it.
-struct Base {
-    std::string ruta;
-    int cuenta = 0;
+// Guarded databases, read without a lock: the check runs inside every open of the process, also in a
+// child between fork and exec, where a lock another thread held would never be released. Each slot holds
+// an absolute path (never freed, so a reader never meets a freed one) and how many connections hold it;
+// only registration takes the mutex.
+constexpr int kRanuras = 256;
+struct Ranura {
+    std::atomic<const char*> ruta{nullptr};
+    std::atomic<int> cuenta{0};
 };
-
-std::mutex& candado()
-{
-    static std::mutex m;
-    return m;
-}
-std::vector<Base>& bases()
-{
-    static std::vector<Base> b;
-    return b;
-}
+Ranura gRanuras[kRanuras];
 std::atomic<int> gGuardadas{0};
-// The check itself calls nothing guarded, but a call made while it runs (a signal, a library's hook)
-// must not wait on the registry.
+std::mutex gRegistro;
+// A call made while the check runs (a library's hook) goes straight through.
 thread_local bool tDentro = false;
 
 const char* const kSufijos[] = {"", "-wal", "-shm", "-journal"};
@@ -53,9 +46,21 @@ F real(const char* nombre)
 
 bool mismoArchivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// `a` + `b` into `out` (PATH_MAX); false when it does not fit.
+bool juntar(char* out, const char* a, size_t na, const char* b)
+{
+    const size_t nb = std::strlen(b);
+    if (na + nb + 1 > PATH_MAX)
+        return false;
+    std::memcpy(out, a, na);
+    std::memcpy(out + na, b, nb + 1);
+    return true;
+}
+
 // `ruta` relative to `dirfd`: does it name a guarded file? By its folder and name (also a file not yet
 // created), and by device and inode (another name of the same file). `seguir`: a symbolic link counts as
-// the file it leads to (opening follows it; removing or renaming acts on the link itself).
+// the file it leads to (opening follows it; removing or renaming acts on the link itself). Nothing here
+// allocates or locks.
 bool guardada(int dirfd, const char* ruta, bool seguir)
 {
     if (!ruta || !*ruta || gGuardadas.load(std::memory_order_acquire) == 0 || tDentro)
@@ -66,43 +71,47 @@ bool guardada(int dirfd, const char* ruta, bool seguir)
     } salida;
     const int errnoAntes = errno;
 
-    std::vector<std::string> rutas;
-    {
-        std::lock_guard<std::mutex> l(candado());
-        for (const Base& b : bases())
-            rutas.push_back(b.ruta);
-    }
-
     // The folder and name the call names.
+    char carpeta[PATH_MAX];
     const char* barra = std::strrchr(ruta, '/');
-    const std::string carpeta = barra ? (barra == ruta ? std::string("/") : std::string(ruta, size_t(barra - ruta)))
-                                      : std::string(".");
-    const std::string nombre = barra ? std::string(barra + 1) : std::string(ruta);
+    const char* nombre = barra ? barra + 1 : ruta;
+    if (!barra)
+        std::strcpy(carpeta, ".");
+    else if (!juntar(carpeta, ruta, barra == ruta ? 1 : size_t(barra - ruta), ""))
+        return false;
     struct stat stCarpeta {}, stArchivo {}, st {};
-    const bool hayCarpeta = !nombre.empty() && fstatat(dirfd, carpeta.c_str(), &stCarpeta, 0) == 0;
+    const bool hayCarpeta = *nombre && fstatat(dirfd, carpeta, &stCarpeta, 0) == 0;
     const bool hayArchivo = fstatat(dirfd, ruta, &stArchivo, seguir ? 0 : AT_SYMLINK_NOFOLLOW) == 0
                             && S_ISREG(stArchivo.st_mode);
 
     bool si = false;
-    for (const std::string& r : rutas) {
-        const size_t corte = r.rfind('/');
-        const std::string carpetaBase = corte == 0 ? std::string("/") : r.substr(0, corte);
-        const std::string nombreBase = r.substr(corte + 1);
-        struct stat stCarpetaBase {};
-        const bool mismaCarpeta = hayCarpeta && stat(carpetaBase.c_str(), &stCarpetaBase) == 0
-                                  && mismoArchivo(stCarpeta, stCarpetaBase);
+    char otra[PATH_MAX];
+    for (int i = 0; i < kRanuras && !si; ++i) {
+        if (gRanuras[i].cuenta.load(std::memory_order_acquire) <= 0)
+            continue;
+        const char* r = gRanuras[i].ruta.load(std::memory_order_acquire);
+        if (!r)
+            continue;
+        const char* corte = std::strrchr(r, '/');
+        if (!corte)
+            continue;
+        const char* nombreBase = corte + 1;
+        const size_t largoBase = std::strlen(nombreBase);
+        bool mismaCarpeta = false;
+        if (hayCarpeta && juntar(otra, r, corte == r ? 1 : size_t(corte - r), ""))
+            mismaCarpeta = stat(otra, &st) == 0 && mismoArchivo(stCarpeta, st);
         for (const char* sufijo : kSufijos) {
-            if (mismaCarpeta && nombre == nombreBase + sufijo) {
+            if (mismaCarpeta && std::strncmp(nombre, nombreBase, largoBase) == 0
+                && std::strcmp(nombre + largoBase, sufijo) == 0) {
                 si = true;
                 break;
             }
-            if (hayArchivo && stat((r + sufijo).c_str(), &st) == 0 && mismoArchivo(st, stArchivo)) {
+            if (hayArchivo && juntar(otra, r, std::strlen(r), sufijo) && stat(otra, &st) == 0
+                && mismoArchivo(st, stArchivo)) {
                 si = true;
                 break;
             }
         }
-        if (si)
-            break;
     }
     errno = errnoAntes;
     return si;
@@ -157,26 +166,40 @@ bool instalarGuardiaArchivos()
 void guardarBase(const char* rutaAbsoluta)
 {
     instalarGuardiaArchivos();
-    std::lock_guard<std::mutex> l(candado());
-    for (Base& b : bases())
-        if (b.ruta == rutaAbsoluta) {
-            ++b.cuenta;
+    std::lock_guard<std::mutex> l(gRegistro);
+    int libre = -1;
+    for (int i = 0; i < kRanuras; ++i) {
+        const char* r = gRanuras[i].ruta.load(std::memory_order_relaxed);
+        if (r && std::strcmp(r, rutaAbsoluta) == 0) {
+            if (gRanuras[i].cuenta.fetch_add(1, std::memory_order_release) == 0)
+                gGuardadas.fetch_add(1, std::memory_order_release);
             return;
         }
-    bases().push_back({rutaAbsoluta, 1});
-    gGuardadas.store(int(bases().size()), std::memory_order_release);
+        if (libre < 0 && !r)
+            libre = i; // never used
+    }
+    if (libre < 0)
+        for (int i = 0; i < kRanuras && libre < 0; ++i)
+            if (gRanuras[i].cuenta.load(std::memory_order_relaxed) == 0)
+                libre = i; // a slot of a database closed since: its old path stays readable (never freed)
+    if (libre < 0)
+        return; // more databases open at once than any process of this program holds
+    gRanuras[libre].ruta.store(strdup(rutaAbsoluta), std::memory_order_release);
+    gRanuras[libre].cuenta.store(1, std::memory_order_release);
+    gGuardadas.fetch_add(1, std::memory_order_release);
 }
 
 void soltarBase(const char* rutaAbsoluta)
 {
-    std::lock_guard<std::mutex> l(candado());
-    auto& b = bases();
-    for (size_t i = 0; i < b.size(); ++i)
-        if (b[i].ruta == rutaAbsoluta && --b[i].cuenta <= 0) {
-            b.erase(b.begin() + long(i));
-            break;
+    std::lock_guard<std::mutex> l(gRegistro);
+    for (int i = 0; i < kRanuras; ++i) {
+        const char* r = gRanuras[i].ruta.load(std::memory_order_relaxed);
+        if (r && std::strcmp(r, rutaAbsoluta) == 0 && gRanuras[i].cuenta.load(std::memory_order_relaxed) > 0) {
+            if (gRanuras[i].cuenta.fetch_sub(1, std::memory_order_release) == 1)
+                gGuardadas.fetch_sub(1, std::memory_order_release);
+            return;
         }
-    gGuardadas.store(int(b.size()), std::memory_order_release);
+    }
 }
 
 bool rutaGuardada(const char* ruta) { return guardada(AT_FDCWD, ruta, true); }
