@@ -126,8 +126,8 @@ TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotF
         {"-0", "1", "Debe proporcionar un costo."},
         {"5", "9223372036854775808", "Tipo de Medicion: El valor \"9223372036854775808\" esta fuera del rango permitido "
                                      "(de -2147483648 a 2147483647)."},
-        {"1e15", "1", "Costo: El valor \"1e15\" esta fuera del rango permitido (de -99999999999999.98 a "
-                      "99999999999999.98)."},
+        {"1e15", "1", "Costo: El valor \"1e15\" esta fuera del rango permitido (de -99999999999.9999 a "
+                      "99999999999.9999)."},
     };
     for (const auto& r : rechazos) {
         d->Costo->setText(r.costo);
