@@ -583,7 +583,7 @@ Answer lineaCosto(Contexto& c)
     const Value unitario = item.value(0, 0);
     if (cantidad < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
-    cifraEnRango(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo ") + item.value(0, 1).str());
+    cifraEnRango(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
     c.bd.ejecutar(QStringLiteral("DELETE FROM OrdenCostos WHERE IdOrdenProduccion=? AND IdCostoProduccion=?"), {o.id, costo});
     ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO OrdenCostos (IdOrdenProduccion, IdCostoProduccion, Cantidad, CantidadFinal, Costo)"
                                  " VALUES (?,?,ROUND(?,4),ROUND(?,4),?)"),
@@ -776,12 +776,12 @@ std::optional<CostoDeLinea> costoDeLinea(Contexto& c, const char* tabla, qint64 
 {
     Answer r;
     if (qstrcmp(tabla, "OrdenCostos") == 0)
-        r = c.bd.consultar(QStringLiteral("SELECT oc.Costo, 'Costo ' || p.CostoProduccion FROM OrdenCostos oc JOIN ProduccionCostos p"
+        r = c.bd.consultar(QStringLiteral("SELECT oc.Costo, 'Costo total de ' || p.CostoProduccion FROM OrdenCostos oc JOIN ProduccionCostos p"
                                           " ON p.IdCostoProduccion=oc.IdCostoProduccion WHERE oc.IdTabla=?"),
                            {linea});
     else if (qstrcmp(tabla, "OrdenOperarios") == 0)
         // Labour is costed at the operator's cost item's catalog cost.
-        r = c.bd.consultar(QStringLiteral("SELECT p.Costo, 'Costo ' || p.CostoProduccion || ' - ' || o.Operario FROM OrdenOperarios oo"
+        r = c.bd.consultar(QStringLiteral("SELECT p.Costo, 'Costo total de ' || p.CostoProduccion || ' - ' || o.Operario FROM OrdenOperarios oo"
                                           " JOIN Operarios o ON o.IdOperario=oo.IdOperario JOIN ProduccionCostos p"
                                           " ON p.IdCostoProduccion=o.IdCostoProduccion WHERE oo.IdTabla=?"),
                            {linea});

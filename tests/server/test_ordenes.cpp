@@ -161,9 +161,10 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
         const char* nombre;
     } casos[] = {
         {"Exec zubSetOrdenProduccion @Opcion='05', @IdOrdenProduccion=1001, @IdCostoProduccion=1, @Cantidad=%1",
-         "Costo MANO DE OBRA DIRECTA"},
-        {"Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=310, @Cantidad=%1", "Costo MANO DE OBRA DIRECTA"},
-        {"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=%1", "Costo MANO DE OBRA DIRECTA - JUAN PEREZ"},
+         "Costo total de MANO DE OBRA DIRECTA"},
+        {"Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=310, @Cantidad=%1", "Costo total de MANO DE OBRA DIRECTA"},
+        {"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=%1",
+         "Costo total de MANO DE OBRA DIRECTA - JUAN PEREZ"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.llamada);
