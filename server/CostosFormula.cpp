@@ -19,8 +19,6 @@ double costoMateriaPrimaKilo(Contexto& c, qint64 version)
         .toDouble();
 }
 
-double redondo4(double x) { return std::round(x * 10000.0) / 10000.0; }
-
 // The cost build-up a presentation shows in one version of its formula (Costo MP, Costo MO, Costo Total) and
 // the sale price shown from it, total cost x (margin / 100 + 1): each must stay a figure. A refusal names the
 // version, since the editor shows one version at a time and the figure may be another one's.

@@ -1,4 +1,5 @@
 #pragma once
+#include "server/Limites.h"
 #include "server/Registro.h"
 
 // Standard use of a component per kilo of product: its share, grossed up by its own and the version's shrink.
@@ -16,9 +17,6 @@ namespace standin {
 // Cost per kilo of product of the version's raw materials: each component's standard use times its optimum
 // cost per kilo when it has one, else the mean cost of its matching presentations.
 double costoMateriaPrimaKilo(Contexto& c, qint64 version);
-
-// A figure kept with 4 decimals.
-double redondo4(double x);
 
 // The cost build-up a presentation shows in each version of its formulas (Costo MP, Costo MO, Costo Total)
 // and its sale price, total cost x (margin / 100 + 1), with `empaqueAdicional` more packing cost per unit:

@@ -1,4 +1,5 @@
 #include "server/Ordenes.h"
+#include "server/Limites.h"
 #include "server/Subsistemas.h"
 #include <cmath>
 
@@ -271,7 +272,7 @@ void semillaOrdenes(Semilla& s)
             }
             if (mp && orden == 1009)
                 ku = std::ceil(ku / factor - 1e-9) * factor;
-            bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion,"
+            ejecutarRedondeado(bd, QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion,"
                                        " IdLote, IdBodega, Cantidad, CantidadKU, Estado, CostoKU, IdUsuarioCrea, FechaCrea,"
                                        " FechaEntrega) VALUES (?,?,?,?,?,?,?,ROUND(?,4),ROUND(?,4),'E',ROUND(?,4),'bodega',?,?)"),
                         {idEntrega++, orden, lineas.value(i, 0), mp ? QStringLiteral("S1MP") : QStringLiteral("S1ME"),

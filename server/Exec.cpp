@@ -293,9 +293,15 @@ QString enmascararMensaje(const QString& mensaje, const QString& sentencia)
     const std::vector<TramoSecreto> tramos = tramosSecretos(sentencia, &legible);
     const qsizetype fin = legible ? finPrimerSecreto(sentencia, &tramos) : finPrimerSecreto(sentencia);
     if (fin >= 0) {
-        // Every word after the first secret's name may be part of its value.
+        // Every word after the first secret's name may be part of its value, except the names of the call
+        // itself: a procedure after Exec and a parameter's name before its "=", which the message keeps.
         static const QRegularExpression separador(QStringLiteral("[\\s'\",;=@\\[\\]()]+"));
-        for (const QString& pieza : sentencia.mid(fin).split(separador, Qt::SkipEmptyParts))
+        static const QRegularExpression nombres(
+            QStringLiteral("(\\bexec(ute)?\\s+(\\[?dbo\\]?\\.)?\\[?[A-Za-z_][A-Za-z0-9_]*\\]?)|(@\\s*\\[?[A-Za-z_][A-Za-z0-9_]*\\]?\\s*=)"),
+            QRegularExpression::CaseInsensitiveOption);
+        QString cola = sentencia.mid(fin);
+        cola.replace(nombres, QStringLiteral(" "));
+        for (const QString& pieza : cola.split(separador, Qt::SkipEmptyParts))
             out = db::enmascararValor(out, pieza);
     }
     for (const TramoSecreto& t : tramos) {

@@ -3,6 +3,7 @@
 #include "platform/core/Citas.h"
 #include "platform/core/Numeros.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -78,6 +79,19 @@ QString rango(qint64 bajo, qint64 alto)
     return QStringLiteral("(de %1 a %2)").arg(bajo).arg(alto);
 }
 
+// A double as a message quotes it: its shortest digits, without an exponent below 1e21 ("100000000000", not
+// "1e+11"), so a derived figure reads as the amount it is.
+LecturaNumero leerCifra(double v)
+{
+    LecturaNumero l = LeerNumero(v);
+    if (std::isfinite(v) && std::fabs(v) < 1e21) {
+        char buf[64];
+        const auto fin = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
+        l.texto = QString::fromLatin1(buf, fin - buf);
+    }
+    return l;
+}
+
 void comprobarCifra(const db::Param& p)
 {
     const db::Value& v = p.value;
@@ -89,8 +103,8 @@ void comprobarCifra(const db::Param& p)
     }
     LecturaNumero l;
     switch (v.kind()) {
-    case db::Kind::Integer: l = LeerNumero(double(v.toInt())); break;
-    case db::Kind::Decimal: l = LeerNumero(v.toDouble()); break;
+    case db::Kind::Integer: l = LeerNumero(QString::number(v.toInt())); break; // quoted as sent, not "1e+14"
+    case db::Kind::Decimal: l = leerCifra(v.toDouble()); break;
     case db::Kind::Text:
         l = LeerNumero(v.toText());
         if (l.vacio || !l.completo)
@@ -247,10 +261,54 @@ void comprobarParametros(const db::ServerCall& llamada)
 
 double cifraEnRango(double valor, const QString& campo)
 {
-    const LecturaNumero l = LeerNumero(valor);
+    const LecturaNumero l = leerCifra(valor);
     if (!l.valido())
         rechazar(l.mensaje(campo));
     return valor;
+}
+
+int ejecutarRedondeado(Bd& bd, const QString& sql, QVector<db::Value> args)
+{
+    static const QString marca = QStringLiteral("ROUND(?,4)");
+    QString out;
+    out.reserve(sql.size());
+    int indice = 0;
+    bool comillas = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (ch == QLatin1Char('\''))
+            comillas = !comillas;
+        if (comillas || (ch != QLatin1Char('?') && !(ch == QLatin1Char('R') && sql.mid(i, marca.size()) == marca))) {
+            out += ch;
+            continue;
+        }
+        if (ch == QLatin1Char('?')) {
+            if (i + 1 < sql.size() && sql[i + 1].isDigit())
+                return bd.ejecutar(sql, args); // numbered placeholders: left to SQLite
+            out += ch;
+            ++indice;
+            continue;
+        }
+        // ROUND(?,4) on the next placeholder's value.
+        if (indice >= args.size())
+            return bd.ejecutar(sql, args);
+        db::Value& v = args[indice];
+        double d = 0;
+        bool numero = v.kind() == db::Kind::Decimal;
+        if (numero)
+            d = v.toDouble();
+        else if (v.kind() == db::Kind::Text)
+            d = v.toText().trimmed().toDouble(&numero);
+        if (numero && std::isfinite(d)) {
+            v = db::Value(redondo4(d));
+            out += QLatin1Char('?');
+        } else {
+            out += marca;
+        }
+        ++indice;
+        i += marca.size() - 1;
+    }
+    return bd.ejecutar(out, args);
 }
 
 db::Answer ejecutarConLimites(Procedimiento p, Contexto& c)

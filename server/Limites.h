@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Numeros.h"
+#include "server/Bd.h"
 #include "server/Registro.h"
 
 // The ranges of the figures and the lengths of the texts the stand-in stores (server/README.md lists
@@ -23,6 +25,13 @@ void comprobarParametros(const db::ServerCall& llamada);
 // A figure the stand-in derives from what was sent (a sum, a total, a price): returned when finite and
 // within the figure range, else the call is refused naming `campo`.
 double cifraEnRango(double valor, const QString& campo);
+
+// The stand-in's rounding of stored figures to four decimals, exact for every figure inside the range.
+inline double redondo4(double x) { return RedondearDecimales(x, 4); }
+
+// Runs a write whose "ROUND(?,4)" placeholders store their value rounded by redondo4: SQLite's ROUND rounds
+// the binary value, so a typed 47367360030.44675 would keep .4467 where the figure's decimals say .4468.
+int ejecutarRedondeado(Bd& bd, const QString& sql, QVector<db::Value> args = {});
 
 // Runs a procedure as the dispatcher does: the parameters are checked first, and every message that
 // comes out (refusals, `Error` texts, failures) quotes at most the first characters of a long value.

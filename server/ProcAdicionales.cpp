@@ -1,4 +1,5 @@
 #include "server/Ordenes.h"
+#include "server/Limites.h"
 #include "server/Subsistemas.h"
 #include <cmath>
 
@@ -60,7 +61,7 @@ void semillaAdicionales(Semilla& s)
                                                           " ON p.IdPresentacion=e.IdPresentacion WHERE e.IdPresentacion=105"
                                                           " AND e.IdBodega='B01' ORDER BY e.IdLote LIMIT 1"));
     const QDateTime entregado = s.dia(-9, QTime(14, 0));
-    bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote,"
+    ejecutarRedondeado(bd, QStringLiteral("INSERT INTO Entregas (IdTabla, IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote,"
                                " IdBodega, Cantidad, CantidadKU, Estado, CostoKU, IdUsuarioCrea, FechaCrea, FechaEntrega)"
                                " VALUES (2200,1005,?,'SAMP',105,?,'B01',1,1,'E',ROUND(?,4),'bodega',?,?)"),
                 {linea(1005, "MP-004"), origen.value(0, 0), origen.value(0, 1), entregado, entregado});
@@ -147,7 +148,7 @@ Answer lineas(Contexto& c)
                 QStringLiteral("Adicional")});
     for (int i = 0; i < r.rowCount(); ++i)
         out.appendRow({Value(QString()), r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4),
-                       r.value(i, 5), Value(std::round(r.value(i, 6).toDouble() * 10000.0) / 10000.0), r.value(i, 7)});
+                       r.value(i, 5), Value(redondo4(r.value(i, 6).toDouble())), r.value(i, 7)});
     return out;
 }
 
@@ -336,7 +337,7 @@ Answer lineasAutorizadas(Contexto& c, const char* clase)
                 QStringLiteral("CantidadReq"), QStringLiteral("CantidadDes")});
     for (int i = 0; i < r.rowCount(); ++i)
         out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), mp ? r.value(i, 3) : r.value(i, 4), r.value(i, 5),
-                       r.value(i, 6), Value(std::round(r.value(i, 7).toDouble() * 10000.0) / 10000.0)});
+                       r.value(i, 6), Value(redondo4(r.value(i, 7).toDouble()))});
     return out;
 }
 Answer lineasAutorizadasMP(Contexto& c) { return lineasAutorizadas(c, "MP"); }

@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include <cmath>
 
 namespace standin {
@@ -11,8 +12,6 @@ using db::Value;
 constexpr double kCero = 0.00005;
 
 QString s(const char* t) { return QString::fromLatin1(t); }
-
-double redondear(double x) { return std::round(x * 10000.0) / 10000.0; }
 
 void exigirBodegaActiva(Contexto& c, const QString& bodega)
 {
@@ -54,7 +53,7 @@ Answer grabarMonitor(Contexto& c)
                                  " WHERE name='MonitorSaldos'),0)) + 1 FROM MonitorSaldos),?,?,?,?,?,?)"
                                  " ON CONFLICT (IdUsuario, IdArticulo, IdTipoArticulo, IdBodega) DO UPDATE SET"
                                  " Minimo=excluded.Minimo, FechaModifica=excluded.FechaModifica"),
-                  {usuario, articulo, tipo, bodega, redondear(minimo), c.ahoraIso()});
+                  {usuario, articulo, tipo, bodega, redondo4(minimo), c.ahoraIso()});
     return db::respuestaError();
 }
 
@@ -226,7 +225,7 @@ Answer agregarLinea(Contexto& c)
                                  " Cantidad_O, IdLote) VALUES ((SELECT MAX(IFNULL(MAX(IdTabla),0), 5099, IFNULL((SELECT seq FROM"
                                  " sqlite_sequence WHERE name='AperturasCajasLineas'),0)) + 1 FROM AperturasCajasLineas),"
                                  "?,?,?,?,?,?)"),
-                  {numero, articulo, origen, destino, redondear(cajas), lote});
+                  {numero, articulo, origen, destino, redondo4(cajas), lote});
     return db::respuestaError();
 }
 
@@ -266,7 +265,7 @@ Answer aplicar(Contexto& c)
     if (l.isEmpty())
         throw rechazo(QStringLiteral("La orden de apertura %1 no tiene lineas").arg(numero));
     for (int i = 0; i < l.rowCount(); ++i) {
-        const double ku = redondear(l.value(i, 3).toDouble());
+        const double ku = redondo4(l.value(i, 3).toDouble());
         // Only what is available may leave: stock less its pending assignments to orders. Several lines may
         // draw on one stock row: what the earlier ones took is already subtracted.
         const double existencia =
@@ -292,7 +291,7 @@ Answer aplicar(Contexto& c)
                                                   " CantidadKU, CostoKU, IdUsuario, Fecha) VALUES ('AC',?,?,?,?,?,?,?,?)");
         c.bd.ejecutar(movimiento, {l.value(i, 0), l.value(i, 2), a.salida, -l.value(i, 6).toDouble(), -ku, costoKU, usuario,
                                    c.ahoraIso()});
-        c.bd.ejecutar(movimiento, {l.value(i, 1), l.value(i, 2), a.entrada, redondear(ku / l.value(i, 8).toDouble()), ku, costoKU,
+        c.bd.ejecutar(movimiento, {l.value(i, 1), l.value(i, 2), a.entrada, redondo4(ku / l.value(i, 8).toDouble()), ku, costoKU,
                                    usuario, c.ahoraIso()});
     }
     c.bd.ejecutar(QStringLiteral("UPDATE AperturasCajas SET Estado='APLICADA', IdUsuarioAplica=?, FechaAplica=? WHERE Numero=?"),

@@ -1,4 +1,5 @@
 #include "server/Ordenes.h"
+#include "server/Limites.h"
 #include "server/Subsistemas.h"
 #include <cmath>
 
@@ -123,8 +124,6 @@ Answer bodegasDe(Contexto& c, const char* lista)
                           {QString::fromLatin1(lista)});
 }
 
-double r4(double x) { return std::round(x * 10000.0) / 10000.0; }
-
 // Get 27: may the order be closed? `Formula` names the formula and its version, also when refused.
 Answer ordenACerrar(Contexto& c)
 {
@@ -225,7 +224,7 @@ Answer grabarProducido(Contexto& c)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
     if (!bodegaEn(c, bodega, "ProPT"))
         throw Rechazo(QStringLiteral("La bodega %1 no esta habilitada para producto terminado").arg(bodega));
-    c.bd.ejecutar(QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=ROUND(?,4), KilosProducidos=ROUND(?,4),"
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=ROUND(?,4), KilosProducidos=ROUND(?,4),"
                                  " IdBodega=? WHERE IdTabla=?"),
                   {cantidad, kilos > 0.00005 ? kilos : cantidadK, bodega, linea});
     return db::respuestaError();
@@ -254,10 +253,10 @@ Answer grabarDevolucion(Contexto& c)
                           .arg(bodega, mp ? QStringLiteral("materia prima") : QStringLiteral("material de empaque")));
     const double devuelto =
         c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadPK),0) FROM Devoluciones WHERE IdEntrega=?"), {entrega}).toDouble();
-    const double pendiente = r4(e.value(0, 2).toDouble() - devuelto);
+    const double pendiente = redondo4(e.value(0, 2).toDouble() - devuelto);
     if (ku > pendiente + 0.00005)
         throw Rechazo(QStringLiteral("La cantidad a devolver excede lo entregado (pendiente %1)").arg(pendiente, 0, 'f', 4));
-    c.bd.ejecutar(QStringLiteral("INSERT INTO Devoluciones (IdOrdenProduccion, IdEntrega, Tipo, CantidadP, CantidadPK, IdBodega,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO Devoluciones (IdOrdenProduccion, IdEntrega, Tipo, CantidadP, CantidadPK, IdBodega,"
                                  " IdUsuarioCrea, FechaCrea) VALUES (?,?,?,ROUND(?,4),ROUND(?,4),?,?,?)"),
                   {e.value(0, 0), entrega, tipo, cantidad, ku, bodega, c.textoOpcional(QStringLiteral("IdUsuario")),
                    c.ahoraIso()});
@@ -310,10 +309,16 @@ Answer quitarEnvase(Contexto& c)
 void sumarExistencia(Contexto& c, const Value& presentacion, const Value& lote, const Value& bodega, double ku,
                      const Value& idDua, const Value& dua, const Value& lineaDua)
 {
-    c.bd.ejecutar(QStringLiteral("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU, IdDua, Dua, LineaDua)"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU, IdDua, Dua, LineaDua)"
                                  " VALUES (?,?,?,ROUND(?,4),?,?,?) ON CONFLICT DO UPDATE SET"
                                  " CantidadKU=ROUND(CantidadKU+excluded.CantidadKU,4)"),
                   {presentacion, lote, bodega, ku, idDua, dua, lineaDua});
+    // The stock a return or an empty container adds to stays a figure (the whole call is undone otherwise).
+    cifraEnRango(c.bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(CantidadKU)),0) FROM Existencias WHERE IdPresentacion=?"
+                                             " AND IdLote=? AND IdBodega=?"),
+                              {presentacion, lote, bodega})
+                     .toDouble(),
+                 QStringLiteral("Existencia"));
 }
 
 // GeneraDevolucion: the final closing. Every presentation line must have its production and warehouse;

@@ -171,12 +171,29 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
     bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"), {ahora, orden});
 }
 
-// Get 25: costs a finished order whose product has not entered stock; elsewhere nothing happens.
+Answer lineasCosto(Bd& bd, qint64 orden);
+
+// Get 25: costs a finished order whose product has not entered stock; elsewhere nothing happens. Every figure
+// the costing shows must stay a figure, or the costing is refused (and nothing of it kept) naming the first
+// that leaves the range, with its presentation.
 Answer costear(Contexto& c)
 {
     const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
-    if (c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='F' AND EPT=0"), {orden}))
-        costearOrden(c.bd, orden, c.ahoraIso());
+    if (!c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='F' AND EPT=0"), {orden}))
+        return db::respuestaError();
+    costearOrden(c.bd, orden, c.ahoraIso());
+    static const std::pair<const char*, const char*> figuras[] = {
+        {"CostoMP", "Costo MP"}, {"CostoME", "Costo ME"}, {"CostoMO", "Costo MO"}, {"CostoSTD", "Costo STD"},
+        {"CostoTotal", "Costo Total"}, {"CostoKilo", "Cos. Kg/Un Prd"}, {"CostoKiloActual", "Cos. Kg/Un Act"},
+        {"VariacionCosto", "% Var. Costo"}, {"CostoProduccion", "Costo Produccion"}, {"Existencia", "Existencia"},
+        {"CostoExistencia", "Costo Existencia"}, {"CostoPromedio", "Costo Promedio"},
+        {"CostoPromedioUS", "Costo Prom. US."}, {"CostoPromedioUSIVA", "Costo Prom. US. IVA"}, {"Precio90", "Precio P90 US."},
+        {"PSugerido", "Precio Sugerido"}, {"Precio", "Precio Final"}, {"VariacionPrecio", "% Var. Precio"}};
+    const Answer l = lineasCosto(c.bd, orden);
+    for (int i = 0; i < l.rowCount(); ++i)
+        for (const auto& [columna, nombre] : figuras)
+            cifraEnRango(num(l.value(i, QString::fromLatin1(columna))),
+                         QStringLiteral("%1 (presentacion %2)").arg(QString::fromLatin1(nombre), l.value(i, 1).str()));
     return db::respuestaError();
 }
 
@@ -343,7 +360,7 @@ Answer ingresoProducto(Contexto& c)
     // stock and no production has no average and leaves the cost alone.
     for (int i = 0; i < l.rowCount(); ++i)
         if (num(l.value(i, 16)) + num(l.value(i, 5)) > 0) {
-            c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Costo=ROUND(?,4) WHERE IdPresentacion=?"),
+            ejecutarRedondeado(c.bd, QStringLiteral("UPDATE Presentaciones SET Costo=ROUND(?,4) WHERE IdPresentacion=?"),
                           {num(l.value(i, 18)), l.value(i, 1)});
             // The new cost feeds the formulas that use the presentation: their figures stay in range.
             revisarUsosDeCosto(c, l.value(i, 1).toInt());

@@ -1,4 +1,5 @@
 #include "server/Ordenes.h"
+#include "server/Limites.h"
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
 #include <algorithm>
@@ -39,14 +40,9 @@ using db::Value;
 
 constexpr double kCero = 0.00005; // "more than 0" for stored quantities
 
-double redondear4(double v)
-{
-    return std::round(v * 10000.0) / 10000.0;
-}
-
 QString texto4(double v)
 {
-    return QString::number(redondear4(v), 'f', 4);
+    return QString::number(redondo4(v), 'f', 4);
 }
 
 struct Orden {
@@ -136,7 +132,7 @@ Answer lineasOrden(Contexto& c, const char* clase)
                 QStringLiteral("CantidadReq"), QStringLiteral("CantidadDes")});
     for (int i = 0; i < r.rowCount(); ++i)
         out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), mp ? r.value(i, 3) : r.value(i, 4), r.value(i, 5),
-                       r.value(i, 6), Value(redondear4(r.value(i, 7).toDouble()))});
+                       r.value(i, 6), Value(redondo4(r.value(i, 7).toDouble()))});
     return out;
 }
 
@@ -227,7 +223,7 @@ Answer existenciasLinea(Contexto& c, const char* clase)
         const double ku = r.value(i, 7).toDouble();
         const double factor = r.value(i, 9).toDouble();
         out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4), r.value(i, 5),
-                       r.value(i, 6), Value(factor > 0 ? redondear4(ku / factor) : 0.0), Value(redondear4(ku)),
+                       r.value(i, 6), Value(factor > 0 ? redondo4(ku / factor) : 0.0), Value(redondo4(ku)),
                        r.value(i, 8), r.value(i, 9), r.value(i, 10), r.value(i, 11), r.value(i, 12), r.value(i, 13)});
     }
     return out;
@@ -254,11 +250,24 @@ double autorizadoAdicional(Contexto& c, qint64 linea)
 
 // Coverage of a line's target (normal: its requirement; additional: the authorised KU). `cantidad`
 // presentations of `factor` KU may join `yaAsignado` KU only while all but the last of them still leave the
-// line below its target: the last sack may overshoot, a further one may not.
+// line below its target: the last sack may overshoot, a further one may not. A line already covered says so;
+// one that is not is told what it needs and what it has.
 void exigirCobertura(double yaAsignado, double cantidad, double factor, double objetivo)
 {
-    if (yaAsignado + std::max(cantidad - 1.0, 0.0) * factor >= objetivo - kCero)
+    if (yaAsignado >= objetivo - kCero)
         throw Rechazo(QStringLiteral("La linea ya tiene asignada la cantidad requerida"));
+    if (yaAsignado + std::max(cantidad - 1.0, 0.0) * factor >= objetivo - kCero) {
+        const auto cifra = [](double x) {
+            QString t = QString::number(redondo4(x), 'f', 4);
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+            return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+        };
+        throw Rechazo(QStringLiteral("La cantidad excede lo que requiere la linea: requerido %1, asignado %2")
+                          .arg(cifra(objetivo), cifra(yaAsignado)));
+    }
 }
 
 Answer asignar(Contexto& c, const char* clase)
@@ -310,7 +319,7 @@ Answer asignar(Contexto& c, const char* clase)
     const double cantidad = c.decimal(QStringLiteral("Cantidad"));
     if (!std::isfinite(cantidad) || cantidad <= kCero)
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
-    const double ku = redondear4(cantidad * factor);
+    const double ku = redondo4(cantidad * factor);
 
     const Answer x = c.bd.consultar(
         QStringLiteral("SELECT e.CantidadKU-%1, IFNULL(e.IdDua,0), IFNULL(e.Dua,''), IFNULL(e.LineaDua,0) FROM Existencias e"
@@ -326,7 +335,7 @@ Answer asignar(Contexto& c, const char* clase)
 
     const QString sap = c.bd.escalar(QStringLiteral("SELECT IFNULL(Valor,'') FROM Parametros WHERE Parametro='SAP'")).str();
     const bool conSap = sap.trimmed() == QLatin1String("S");
-    c.bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote,"
                                  " IdBodega, Cantidad, CantidadKU, IdDua, Dua, LineaDua, LoteSAP, ItemCode, Estado, CostoKU,"
                                  " IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,?,?,ROUND(?,4),?,?,?,?,?,?,'P',0,?,?)"),
                   {o.id, l.id, tipo, presentacion, lote, bodega, cantidad, ku, x.value(0, 1), x.value(0, 2), x.value(0, 3),
@@ -362,7 +371,7 @@ Answer cambiarCantidad(Contexto& c)
     if (!std::isfinite(cantidad) || cantidad <= kCero)
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
     const double factor = g.value(0, 6).toDouble();
-    const double ku = redondear4(cantidad * factor);
+    const double ku = redondo4(cantidad * factor);
     const double propio = g.value(0, 5).toDouble();
     const double disponible =
         c.bd.escalar(QStringLiteral("SELECT e.CantidadKU-%1 FROM Existencias e WHERE e.IdPresentacion=? AND e.IdLote=?"
@@ -378,7 +387,7 @@ Answer cambiarCantidad(Contexto& c)
     const Linea l = leerLinea(c, linea);
     const double objetivo = adicional ? autorizadoAdicional(c, linea) : l.requerida;
     exigirCobertura(kuDeLinea(c, linea, adicional ? "SA" : "S1", "PE") - propio, cantidad, factor, objetivo);
-    c.bd.ejecutar(QStringLiteral("UPDATE Entregas SET Cantidad=ROUND(?,4), CantidadKU=? WHERE IdTabla=?"), {cantidad, ku, id});
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE Entregas SET Cantidad=ROUND(?,4), CantidadKU=? WHERE IdTabla=?"), {cantidad, ku, id});
     return db::respuestaError();
 }
 
@@ -447,7 +456,7 @@ void generar(Contexto& c, const Orden& o, const char* modo)
             r.value(i, 12).toDateTime().date() < c.ahora.date())
             throw Rechazo(QStringLiteral("El lote %1 esta vencido").arg(lote));
         const double factor = r.value(i, 8).toDouble();
-        const double costoKU = factor > 0 ? redondear4(r.value(i, 9).toDouble() / factor) : 0;
+        const double costoKU = factor > 0 ? redondo4(r.value(i, 9).toDouble() / factor) : 0;
         c.bd.ejecutar(QStringLiteral("UPDATE Existencias SET CantidadKU=ROUND(CantidadKU-?,4) WHERE IdPresentacion=? AND"
                                      " IdLote=? AND IdBodega=?"),
                       {ku, r.value(i, 3), r.value(i, 4), r.value(i, 5)});

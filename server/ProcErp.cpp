@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include <cmath>
 
 // What the ERP posting of a costed order reads and records: the material the order consumed (goods issue),
@@ -20,8 +21,6 @@ namespace {
 
 using db::Answer;
 using db::Value;
-
-double r4(double x) { return std::round(x * 10000.0) / 10000.0; }
 
 // Delivered rows of the order less what was returned against each: what the order consumed.
 Answer consumo(Contexto& c, qint64 orden)
@@ -67,7 +66,7 @@ Answer produccion(Contexto& c, qint64 orden)
                 QStringLiteral("CostoProduccion"), QStringLiteral("Lote"), QStringLiteral("FVenc"), QStringLiteral("FProd")});
     for (int i = 0; i < l.rowCount(); ++i)
         out.appendRow({l.value(i, 1), Value(l.value(i, 2).str()), l.value(i, 3),
-                       Value(r4(costo.value(l.value(i, 0).toInt(), 0.0))), l.value(i, 4), l.value(i, 5), l.value(i, 6)});
+                       Value(redondo4(costo.value(l.value(i, 0).toInt(), 0.0))), l.value(i, 4), l.value(i, 5), l.value(i, 6)});
     return out;
 }
 

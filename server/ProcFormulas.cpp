@@ -55,7 +55,7 @@ Answer costoEstandar(Contexto& c)
         throw Rechazo(QStringLiteral("La presentacion %1 no existe").arg(presentacion));
     if (costo < 0)
         throw Rechazo(QStringLiteral("El costo estandar no puede ser negativo"));
-    c.bd.ejecutar(QStringLiteral("INSERT INTO CostosStandard (IdPresentacion, TipoFormula, CostoS, IdUsuarioModifica,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO CostosStandard (IdPresentacion, TipoFormula, CostoS, IdUsuarioModifica,"
                                  " FechaModifica) VALUES (?,?,ROUND(?,4),?,?) ON CONFLICT (IdPresentacion, TipoFormula)"
                                  " DO UPDATE SET CostoS=excluded.CostoS, IdUsuarioModifica=excluded.IdUsuarioModifica,"
                                  " FechaModifica=excluded.FechaModifica"),
@@ -387,7 +387,7 @@ void revisarVersionAbierta(Contexto& c, qint64 version, bool formaComponente)
 // Share and shrink of a component: the share is kept with 4 decimals and must lie in (0, 100]; the shrink in [0, 100).
 double revisarCifras(Contexto& c)
 {
-    const double porcentaje = std::round(c.decimal(QStringLiteral("PORCENTAJE")) * 10000.0) / 10000.0;
+    const double porcentaje = redondo4(c.decimal(QStringLiteral("PORCENTAJE")));
     const double merma = c.decimal(QStringLiteral("Merma"));
     if (porcentaje <= 0 || porcentaje > 100)
         throw RechazoComponente(QStringLiteral("El porcentaje debe ser mayor que 0 y no mayor que 100"));
@@ -603,7 +603,7 @@ Answer margen(Contexto& c)
     if (m < 0)
         throw Rechazo(QStringLiteral("El margen no puede ser negativo"));
     revisarCostoYPrecio(c, presentacion, m, 0);
-    c.bd.ejecutar(QStringLiteral("UPDATE Presentaciones SET Margen=ROUND(?,4), IdUsuarioModifica=?, FechaModifica=?"
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE Presentaciones SET Margen=ROUND(?,4), IdUsuarioModifica=?, FechaModifica=?"
                                  " WHERE IdPresentacion=?"),
                   {m, c.textoOpcional(QStringLiteral("IDUSUARIO")), c.ahoraIso(), presentacion});
     return db::respuestaError();
@@ -702,7 +702,7 @@ Answer cifraCosto(Contexto& c, const char* columna, const QString& parametro, co
         throw Rechazo(QStringLiteral("La linea de costo %1 no existe").arg(id));
     if (v < 0)
         throw Rechazo(negativo);
-    c.bd.ejecutar(QStringLiteral("UPDATE FormulaCostos SET %1=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(columna)),
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE FormulaCostos SET %1=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(columna)),
                   {v, id});
     // The presentations' labour cost, total and price it feeds stay figures; a refusal rolls the change back.
     revisarPresentacionesDeVersion(

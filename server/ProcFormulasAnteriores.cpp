@@ -229,7 +229,7 @@ Answer empaqueEtapa(Contexto& c)
                                          {k, empaque, medida, presentacion})
                                 .toDouble(),
                  QStringLiteral("Cantidad"));
-    c.bd.ejecutar(QStringLiteral("INSERT INTO FraccionamientoEmpaques (IdLlave, IdEmpaque, IdMedida, IdPresentacion,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO FraccionamientoEmpaques (IdLlave, IdEmpaque, IdMedida, IdPresentacion,"
                                  " Cantidad) VALUES (?,?,?,?,ROUND(?,4)) ON CONFLICT (IdLlave, IdEmpaque, IdMedida,"
                                  " IdPresentacion) DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),
                   {k, empaque, medida, presentacion, cantidad});

@@ -1,9 +1,11 @@
 #include "server/Ordenes.h"
+#include "server/Limites.h"
 #include "server/Subsistemas.h"
 #include "db/DbError.h"
 #include <QHash>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace standin {
 
@@ -91,7 +93,7 @@ void explotarOrden(Bd& bd, qint64 orden)
                     {usos.value(i, QStringLiteral("Linea")), id, porUnidad});
     }
     for (auto it = requerido.cbegin(); it != requerido.cend(); ++it)
-        bd.ejecutar(QStringLiteral("UPDATE OrdenMateriales SET CantidadReq=ROUND(?,4) WHERE IdTabla=?"), {it.value(), it.key()});
+        ejecutarRedondeado(bd, QStringLiteral("UPDATE OrdenMateriales SET CantidadReq=ROUND(?,4) WHERE IdTabla=?"), {it.value(), it.key()});
 }
 
 namespace {
@@ -506,7 +508,7 @@ Answer nuevoEncabezado(Contexto& c)
     const Value area = areaOpcional(c);
     const qint64 lote = loteDelEncabezado(c, nullptr, orden, version, e.prod, e.venc);
     const QString u = usuario(c);
-    c.bd.ejecutar(QStringLiteral("INSERT INTO PRODUCCIONORDENENC (IDORDENPRODUCCION, IdVersionFormula, TIPO, Estado, Cantidad,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO PRODUCCIONORDENENC (IDORDENPRODUCCION, IdVersionFormula, TIPO, Estado, Cantidad,"
                                  " IdLote, IdAuditorCalidad, IdArea, IdMasterPlan, IgnoraTipo, Observaciones, Completa,"
                                  " IdUsuarioCrea, FechaCrea, IdUsuarioModifica, FechaModifica)"
                                  " VALUES (?,?,?,'P',ROUND(?,4),?,?,?,?,?,?,0,?,?,?,?)"),
@@ -530,7 +532,7 @@ Answer cambiarEncabezado(Contexto& c)
     exigirPendiente(o);
     const Encabezado e = leerEncabezado(c);
     const qint64 lote = loteDelEncabezado(c, &o, o.id, o.version, e.prod, e.venc);
-    c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Cantidad=ROUND(?,4), IdLote=?, IdAuditorCalidad=?,"
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE PRODUCCIONORDENENC SET Cantidad=ROUND(?,4), IdLote=?, IdAuditorCalidad=?,"
                                  " IgnoraTipo=?, Observaciones=?, Completa=0, IdUsuarioModifica=?, FechaModifica=?"
                                  " WHERE IDORDENPRODUCCION=?"),
                   {e.cantidad, lote, e.auditor, e.ignora, e.observaciones, usuario(c), c.ahoraIso(), o.id});
@@ -562,7 +564,7 @@ Answer lineaPresentacion(Contexto& c)
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
     c.bd.ejecutar(QStringLiteral("DELETE FROM OrdenPresentaciones WHERE IdOrdenProduccion=? AND IdPresentacion=?"),
                   {o.id, presentacion});
-    c.bd.ejecutar(QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos)"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos)"
                                  " VALUES (?,?,ROUND(?,4),ROUND(?,4))"),
                   {o.id, presentacion, unidades, unidades * factor.toDouble()});
     return db::respuestaError();
@@ -574,13 +576,16 @@ Answer lineaCosto(Contexto& c)
     exigirPendiente(o);
     const qint64 costo = c.entero(QStringLiteral("IdCostoProduccion"));
     const double cantidad = c.decimal(QStringLiteral("Cantidad"));
-    const Value unitario = c.bd.escalar(QStringLiteral("SELECT Costo FROM ProduccionCostos WHERE IdCostoProduccion=?"), {costo});
-    if (unitario.isNull())
+    const Answer item = c.bd.consultar(QStringLiteral("SELECT Costo, CostoProduccion FROM ProduccionCostos WHERE IdCostoProduccion=?"),
+                                       {costo});
+    if (item.isEmpty())
         throw Rechazo(QStringLiteral("El costo de produccion %1 no existe").arg(costo));
+    const Value unitario = item.value(0, 0);
     if (cantidad < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
+    cifraEnRango(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
     c.bd.ejecutar(QStringLiteral("DELETE FROM OrdenCostos WHERE IdOrdenProduccion=? AND IdCostoProduccion=?"), {o.id, costo});
-    c.bd.ejecutar(QStringLiteral("INSERT INTO OrdenCostos (IdOrdenProduccion, IdCostoProduccion, Cantidad, CantidadFinal, Costo)"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO OrdenCostos (IdOrdenProduccion, IdCostoProduccion, Cantidad, CantidadFinal, Costo)"
                                  " VALUES (?,?,ROUND(?,4),ROUND(?,4),?)"),
                   {o.id, costo, cantidad, cantidad, unitario});
     return db::respuestaError();
@@ -761,7 +766,32 @@ void exigirAbierta(const Orden& o)
         throw Rechazo(textoEstado(o, QStringLiteral("La orden %1 no esta en proceso").arg(o.id)));
 }
 
-// Writes one figure of an order line: `columna` of `tabla` from parameter `parametro`.
+// What one unit of a line's quantity costs and the name of that cost, for lines whose quantity is costed
+// (a cost line's final quantity, an operator's valid hours); empty otherwise.
+struct CostoDeLinea {
+    double unitario = 0;
+    QString nombre;
+};
+std::optional<CostoDeLinea> costoDeLinea(Contexto& c, const char* tabla, qint64 linea)
+{
+    Answer r;
+    if (qstrcmp(tabla, "OrdenCostos") == 0)
+        r = c.bd.consultar(QStringLiteral("SELECT oc.Costo, 'Costo total de ' || p.CostoProduccion FROM OrdenCostos oc JOIN ProduccionCostos p"
+                                          " ON p.IdCostoProduccion=oc.IdCostoProduccion WHERE oc.IdTabla=?"),
+                           {linea});
+    else if (qstrcmp(tabla, "OrdenOperarios") == 0)
+        // Labour is costed at the operator's cost item's catalog cost.
+        r = c.bd.consultar(QStringLiteral("SELECT p.Costo, 'Costo total de ' || p.CostoProduccion || ' - ' || o.Operario FROM OrdenOperarios oo"
+                                          " JOIN Operarios o ON o.IdOperario=oo.IdOperario JOIN ProduccionCostos p"
+                                          " ON p.IdCostoProduccion=o.IdCostoProduccion WHERE oo.IdTabla=?"),
+                           {linea});
+    if (r.isEmpty())
+        return std::nullopt;
+    return CostoDeLinea{r.value(0, 0).isNull() ? 0.0 : r.value(0, 0).toDouble(), r.value(0, 1).str()};
+}
+
+// Writes one figure of an order line: `columna` of `tabla` from parameter `parametro`. A costed quantity
+// whose cost would leave the figure range is refused, naming that cost.
 Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const char* parametro)
 {
     const qint64 linea = c.entero(QStringLiteral("IdTabla"));
@@ -769,7 +799,9 @@ Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const c
     exigirAbierta(ordenDeLinea(c, tabla, linea));
     if (valor < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
-    c.bd.ejecutar(QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
+    if (const auto costo = costoDeLinea(c, tabla, linea))
+        cifraEnRango(redondo4(valor) * costo->unitario, costo->nombre);
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
                   {valor, linea});
     return db::respuestaError();
 }
@@ -842,7 +874,6 @@ Answer materialesOrden(Contexto& c, const char* clase)
                 QStringLiteral("CostoK"), QStringLiteral("CantidadReq"), QStringLiteral("CantidadDes"),
                 QStringLiteral("CantidadProd"), QStringLiteral("CantidadDev"), QStringLiteral("Merma"),
                 QStringLiteral("CostoMerma")});
-    auto r4 = [](double x) { return std::round(x * 10000.0) / 10000.0; };
     for (int i = 0; i < l.rowCount(); ++i) {
         const double req = l.value(i, QStringLiteral("CantidadReq")).toDouble();
         const double des = l.value(i, QStringLiteral("Des")).toDouble();
@@ -870,9 +901,10 @@ Answer materialesOrden(Contexto& c, const char* clase)
                                   proveedor.isNull() || proveedor.str().isEmpty() ? Value() : proveedor})
                         .toDouble();
         }
-        out.appendRow({l.value(i, 0), l.value(i, 1), l.value(i, 2), l.value(i, 3), Value(r4(costo)), Value(r4(req)),
-                       Value(r4(des)), Value(r4(prod)), Value(r4(dev)), Value(r4(merma)),
-                       Value(r4(std::max(merma, 0.0) * costo))});
+        out.appendRow({l.value(i, 0), l.value(i, 1), l.value(i, 2), l.value(i, 3), Value(redondo4(costo)), Value(redondo4(req)),
+                       Value(redondo4(des)), Value(redondo4(prod)), Value(redondo4(dev)), Value(redondo4(merma)),
+                       // From the figures the line shows, so the waste's cost is what a reader works out from them.
+                       Value(redondo4(std::max(redondo4(merma), 0.0) * redondo4(costo)))});
     }
     return out;
 }

@@ -185,7 +185,7 @@ Answer agregarLinea(Contexto& c)
         cifraEnRango(totales.value(0, 1).toDouble() + cantidad * totales.value(0, 2).toDouble(),
                      QStringLiteral("Total de kilos del plan"));
     }
-    c.bd.ejecutar(QStringLiteral("INSERT INTO ProduccionMasterPlanDetalle (IdMasterPlan, IdPresentacion, Cantidad, Notas,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO ProduccionMasterPlanDetalle (IdMasterPlan, IdPresentacion, Cantidad, Notas,"
                                  " IdVersionFormula) VALUES (?,?,ROUND(?,4),?,0)"),
                   {id, presentacion, cantidad, notas});
     return db::respuestaError();

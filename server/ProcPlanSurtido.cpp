@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include "db/DbError.h"
 #include <QHash>
 #include <algorithm>
@@ -156,7 +157,7 @@ Answer autoSurtir(Contexto& c)
             const double n = std::min(std::floor((disponible + kCero) / factor), std::ceil((falta - kCero) / factor));
             if (n < 1)
                 continue;
-            const double ku = std::round(n * factor * 10000.0) / 10000.0;
+            const double ku = redondo4(n * factor);
             c.bd.ejecutar(QStringLiteral("INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote,"
                                          " IdBodega, Cantidad, CantidadKU, IdDua, Dua, LineaDua, Estado, CostoKU, IdUsuarioCrea,"
                                          " FechaCrea) VALUES (?,?,?,?,?,?,?,?,?,?,?,'P',0,?,?)"),

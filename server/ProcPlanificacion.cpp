@@ -136,7 +136,7 @@ qint64 agregarLinea(Contexto& c)
                       {cantidad, usuario, c.ahoraIso(), linea});
         return linea.toInt();
     }
-    c.bd.ejecutar(QStringLiteral("INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad, IdUsuarioCrea,"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad, IdUsuarioCrea,"
                                  " FechaCrea) VALUES (?,?,ROUND(?,4),?,?)"),
                   {req, presentacion, cantidad, usuario, c.ahoraIso()});
     return c.bd.ultimoId();
@@ -180,7 +180,7 @@ Answer reqCambiarCantidad(Contexto& c)
     requerimientoDeLinea(c, linea);
     if (!positiva(cantidad))
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor a cero"));
-    c.bd.ejecutar(QStringLiteral("UPDATE ProduccionReqDetalle SET Cantidad=ROUND(?,4), IdUsuarioModifica=?, FechaModifica=?"
+    ejecutarRedondeado(c.bd, QStringLiteral("UPDATE ProduccionReqDetalle SET Cantidad=ROUND(?,4), IdUsuarioModifica=?, FechaModifica=?"
                                  " WHERE IdTabla=?"),
                   {cantidad, c.texto(QStringLiteral("IdUsuario")), c.ahoraIso(), linea});
     return db::respuestaError();

@@ -1,4 +1,5 @@
 #include "server/Subsistemas.h"
+#include "server/Limites.h"
 #include "server/CostosFormula.h"
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ using db::Answer;
 using db::Value;
 
 bool positiva(double x) { return x > 0.00005; }
-double redondo4(double x) { return std::round(x * 10000.0) / 10000.0; }
 
 // Search text as a LIKE pattern: substring, '%' a wildcard, '_' literal, empty = everything.
 QString patron(const QString& texto)
@@ -100,7 +100,7 @@ Answer solicitudLinea(Contexto& c)
         throw Rechazo(QStringLiteral("La cantidad debe ser mayor que cero"));
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Presentaciones WHERE IdPresentacion=? AND Estado='A'"), {presentacion}))
         throw Rechazo(QStringLiteral("La presentacion %1 no existe o esta inactiva").arg(presentacion));
-    c.bd.ejecutar(QStringLiteral("INSERT INTO SolicitudesProduccionDetalle (IdReqProduccion, IdPresentacion, Cantidad)"
+    ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO SolicitudesProduccionDetalle (IdReqProduccion, IdPresentacion, Cantidad)"
                                  " VALUES (?,?,ROUND(?,4)) ON CONFLICT (IdReqProduccion, IdPresentacion)"
                                  " DO UPDATE SET Cantidad=ROUND(Cantidad+excluded.Cantidad,4)"),
                   {solicitud, presentacion, cantidad});

@@ -40,13 +40,18 @@ void frmMov_OrdenContaTemp::Costear()
 {
     Timer1->stop();
     setEnabled(false);
-    const bool ok = accion([this] {
+    QString error;
+    const bool ok = accion([this, &error] {
         db::ServerCall c(QStringLiteral("zubGetOrdenProduccion"));
         c.text(QStringLiteral("Opcion"), QStringLiteral("25"))
             .integer(QStringLiteral("IdOrdenProduccion"), qint64(ValorNumerico(tag(this))));
-        Ejecutar(c);
+        const db::Answer r = Ejecutar(c);
+        error = r.hasColumn(QStringLiteral("Error")) ? r.value(0, QStringLiteral("Error")).str() : QString();
     });
-    if (ok) {
+    // A refused costing (a figure past the range) is said, and the previous one is not shown as if it were new.
+    if (ok && !error.isEmpty())
+        MensajeError(error);
+    if (ok && error.isEmpty()) {
         frmMov_OrdenContaDet* d = Formulario<frmMov_OrdenContaDet>();
         setTag(d, tag(this));
         d->Producto->setText(tag(Label1));

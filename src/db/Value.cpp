@@ -1,5 +1,7 @@
 #include "db/Value.h"
+#include <QLocale>
 #include "db/DbError.h"
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -88,7 +90,14 @@ QString Value::aTexto(const QString* columna, bool arroba) const
     case Kind::Decimal: {
         if (d_ == std::floor(d_) && std::fabs(d_) < 1e15)
             return QString::number(qint64(d_));
-        return QString::number(d_, 'g', 15);
+        // The shortest text that reads back as the same double: every figure of the range as typed, in plain
+        // decimals (0.0001, not 1e-04) where a figure can be.
+        if (std::fabs(d_) >= 1e-6 && std::fabs(d_) < 1e15) {
+            char buf[48];
+            const auto fin = std::to_chars(buf, buf + sizeof buf, d_, std::chars_format::fixed).ptr;
+            return QString::fromLatin1(buf, fin - buf);
+        }
+        return QString::number(d_, 'g', QLocale::FloatingPointShortest);
     }
     case Kind::DateTime:
         return t_.time() == QTime(0, 0) ? t_.date().toString(Qt::ISODate) : t_.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

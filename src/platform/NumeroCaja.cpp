@@ -2,6 +2,7 @@
 #include "platform/Prompts.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
+#include <cmath>
 
 std::optional<qint64> LeerNumeroCaja(const QString& texto, const QString& campo)
 {
@@ -28,5 +29,15 @@ std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo, 
     const auto l = LeerCifraTecleada(texto, campo);
     if (!l)
         return std::nullopt;
-    return patron.isEmpty() ? l->valor : RedondearAlFormato(l->valor, patron);
+    if (patron.isEmpty())
+        return l->valor;
+    // 99999999999.999 is inside the range but shows, and would be stored, as 100,000,000,000.00.
+    const double v = RedondearAlFormato(l->valor, patron);
+    if (std::fabs(v) > kCifraMaxima) {
+        LecturaNumero fuera = *l;
+        fuera.estado = LecturaNumero::Estado::FueraDeRango;
+        MensajeError(fuera.mensaje(campo));
+        return std::nullopt;
+    }
+    return v;
 }

@@ -126,8 +126,8 @@ TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotF
         {"-0", "1", "Debe proporcionar un costo."},
         {"5", "9223372036854775808", "Tipo de Medicion: El valor \"9223372036854775808\" esta fuera del rango permitido "
                                      "(de -2147483648 a 2147483647)."},
-        {"1e15", "1", "Costo: El valor \"1e15\" esta fuera del rango permitido (de -99999999999999.98 a "
-                      "99999999999999.98)."},
+        {"1e15", "1", "Costo: El valor \"1e15\" esta fuera del rango permitido (de -99999999999.9999 a "
+                      "99999999999.9999)."},
     };
     for (const auto& r : rechazos) {
         d->Costo->setText(r.costo);
@@ -142,23 +142,23 @@ TEST_F(CatalogosTest, CostItemStoresTheWholeTypedCostAndRefusesNumbersThatDoNotF
     d->Costo->setFocus();
     QTest::keyClicks(d->Costo, "1234567890123456");
     EXPECT_EQ(d->Costo->text(), "123456789012345") << "15 typed characters at most";
-    QTest::keyClick(d->Costo, Qt::Key_Backspace);
-    QTest::keyClick(d->Costo, Qt::Key_Backspace);
+    for (int i = 0; i < 4; ++i) // down to the range's eleven whole digits
+        QTest::keyClick(d->Costo, Qt::Key_Backspace);
     d->CostoProduccion->setFocus();
-    EXPECT_EQ(d->Costo->text(), "1,234,567,890,123.00");
+    EXPECT_EQ(d->Costo->text(), "12,345,678,901.00");
     // Back in the formatted box: it may be shortened, not lengthened.
     d->Costo->setFocus();
     d->Costo->end(false);
     QTest::keyClick(d->Costo, Qt::Key_5);
-    EXPECT_EQ(d->Costo->text(), "1,234,567,890,123.00");
+    EXPECT_EQ(d->Costo->text(), "12,345,678,901.00");
     QTest::keyClick(d->Costo, Qt::Key_Backspace);
-    EXPECT_EQ(d->Costo->text(), "1,234,567,890,123.0");
+    EXPECT_EQ(d->Costo->text(), "12,345,678,901.0");
     d->CostoProduccion->setFocus();
     clic(d->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
-    EXPECT_TRUE(nuevosEnvios().value(0).contains("@Costo=1234567890123,")) << nuevosEnvios().value(0).toStdString();
+    EXPECT_TRUE(nuevosEnvios().value(0).contains("@Costo=12345678901,")) << nuevosEnvios().value(0).toStdString();
     EXPECT_DOUBLE_EQ(servidor().query("SELECT Costo FROM ProduccionCostos WHERE CostoProduccion='GAS NATURAL'").value(0, 0).toDouble(),
-                     1234567890123.0);
+                     12345678901.0);
 }
 
 TEST_F(CatalogosTest, ExistingCostItemLoadsAtEveryActivationAndKeepsItsAccount)

@@ -179,6 +179,25 @@ TEST_F(CosteoTest, ClosingTheWaitWindowEarlyGivesTheListBack)
     EXPECT_TRUE(sql("SELECT FechaCosteo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007").isEmpty());
 }
 
+// A costing whose figures leave the range is refused with the server's message; the detail does not open on the
+// previous costing and the list takes over again.
+TEST_F(CosteoTest, ACostingPastTheRangeIsSaidAndOpensNoDetail)
+{
+    // Each cost of 1007 within the range, their sum in its labour cost past it.
+    servidor().query(QStringLiteral("UPDATE OrdenCostos SET CantidadFinal=3999999999.9999, Costo=25 WHERE IdTabla=312"), {});
+    servidor().query(QStringLiteral("UPDATE OrdenOperarios SET HorasValidas=3999999999.9999 WHERE IdTabla=410"), {});
+    auto* l = abrirLista();
+    l->vsData->setRow(fila(l, 1007));
+    l->Costear();
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenContaTemp>());
+    const QStringList m = prompts.textos();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Costo MO (presentacion ")) << m[0].toStdString();
+    EXPECT_FALSE(Forms::existe<frmMov_OrdenContaDet>());
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_TRUE(sql("SELECT FechaCosteo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007").isEmpty());
+}
+
 TEST_F(CosteoTest, MenuCostCheckOpensTheDetailReadOnly)
 {
     servidor().query(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=NULL WHERE IDORDENPRODUCCION=1008"), {});

@@ -78,6 +78,20 @@ TEST(Value, WholeNumbersRoundHalfToEven)
     EXPECT_THROW(Value(QStringLiteral("abc")).toDouble(), DbError);
 }
 
+// A decimal's text reads back as the same double, so a figure goes into a statement and comes back as it was.
+TEST(Value, DecimalsAreWrittenAsTheShortestTextThatReadsBack)
+{
+    const std::pair<double, const char*> casos[] = {
+        {99999999999.9999, "99999999999.9999"}, {-99999999999.9999, "-99999999999.9999"},
+        {1234567.123456789, "1234567.123456789"}, {0.1 + 0.2, "0.30000000000000004"},
+        {2.5, "2.5"}, {0.0001, "0.0001"}, {1e20, "1e+20"}, {-0.0, "0"},
+    };
+    for (const auto& [d, texto] : casos) {
+        EXPECT_EQ(Value(d).toText(), QString::fromLatin1(texto)) << texto;
+        EXPECT_EQ(Value(Value(d).toText()).toDouble(), d) << texto;
+    }
+}
+
 TEST(Value, NumbersThatDoNotFitThrowInsteadOfWrapping)
 {
     for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),

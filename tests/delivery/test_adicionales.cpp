@@ -429,7 +429,7 @@ TEST_F(AdicionalesTest, NumbersPastTheirRangeAreRefusedBeforeSending)
     QApplication::processEvents();
     // Refused as typed when the cell is left; the cell keeps what it held.
     EXPECT_EQ(mensajes(), QStringList{"Esta Solicitud: El valor \"100000000000000000000\" esta fuera del rango permitido (de "
-                                      "-99999999999999.98 a 99999999999999.98)."});
+                                      "-99999999999.9999 a 99999999999.9999)."});
     EXPECT_EQ(g->TextMatrix(1, Dat::ColSolicitud), "0.00");
     EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
     EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), "0");

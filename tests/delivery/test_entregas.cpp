@@ -216,7 +216,7 @@ TEST_F(EntregasTest, AssigningPastTheRequiredQuantityIsRefusedAndTheDialogStays)
     prompts.respuestas = {Respuesta::Si};
     QTest::mouseClick(a->btActualizar, Qt::LeftButton);
     EXPECT_EQ(mensajes(), (QStringList{"Hay existencia en bodegas de saldos, esta seguro de entregar de la bodega seleccionada?",
-                                       "La linea ya tiene asignada la cantidad requerida"}));
+                                       "La cantidad excede lo que requiere la linea: requerido 30.303, asignado 0"}));
     EXPECT_EQ(sql(filas), antes);
     ASSERT_TRUE(Forms::existe<frmMov_EntregaMPMOArticulos>());
 

@@ -86,12 +86,12 @@ TEST_F(TeclasDeLaVentana, OrderQuantityTypedInFullIsFormattedWhole)
     EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("12345678901234567890")) << "keys past 20 are dropped";
     QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
     EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("12345678901234567890")) << "past the range: kept as typed";
-    // The largest figure formats longer than the box's limit, whole.
+    // The largest figure of the box's two decimals shows formatted, whole.
     QTest::mouseClick(w->CantidadPro, Qt::LeftButton);
     w->CantidadPro->selectAll();
-    QTest::keyClicks(w->CantidadPro, QStringLiteral("99999999999999.98"));
+    QTest::keyClicks(w->CantidadPro, QStringLiteral("99999999999.99"));
     QTest::keyClick(w->CantidadPro, Qt::Key_Tab);
-    EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("99,999,999,999,999.98")) << "the formatted text was cut";
+    EXPECT_EQ(w->CantidadPro->text(), QStringLiteral("99,999,999,999.99")) << "the formatted text was cut";
 }
 
 

@@ -251,7 +251,7 @@ TEST_F(EmpaqueTest, PackingQuantityStaysWithinTheFigureRange)
     const QString cantidad = "SELECT printf('%.0f', SUM(Cantidad)) FROM EmpaquesPresentacion WHERE IdPresentacion=305"
                              " AND IdPresentacionEmpaque=201";
     nuevosEnvios();
-    prompts.entradas = {"1e308", "99999999999999", "99999999999999"};
+    prompts.entradas = {"1e308", "99999999999", "99999999999"};
     for (int i = 0; i < 3; ++i) {
         elegirItem(emp->lvData, "201");
         enter(emp->lvData);
@@ -261,7 +261,7 @@ TEST_F(EmpaqueTest, PackingQuantityStaysWithinTheFigureRange)
     EXPECT_TRUE(m[0].startsWith("Cantidad: El valor \"1e308\" esta fuera del rango permitido (de ")) << m[0].toStdString();
     EXPECT_TRUE(m[1].startsWith("Cantidad: El valor ")) << m[1].toStdString();
     EXPECT_EQ(nuevosEnvios().filter("@OPCION='K'").size(), 2) << "the first is never sent";
-    EXPECT_EQ(sql(cantidad), "99999999999999");
+    EXPECT_EQ(sql(cantidad), "99999999999");
     emp->close();
 }
 

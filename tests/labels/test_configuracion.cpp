@@ -122,9 +122,9 @@ TEST_F(EtiquetasTest, DialogSavesFormattedKeysRefusesBadBoxesAndEscWritesNothing
         {d->txtLargo, "0.001", "El largo de etiqueta debe ser mayor que 0 con dos decimales (se guarda 0.00)"},
         {d->txtTamanoLetra, "0.004", "El tamaño de letra debe ser mayor que 0 con dos decimales (se guarda 0.00)"},
         {d->txtDetx, "1e300", "La coordenada x del detalle: El valor \"1e300\" esta fuera del rango permitido "
-                             "(de -99999999999999.98 a 99999999999999.98)."},
+                             "(de -99999999999.9999 a 99999999999.9999)."},
         {d->txtEncy, "-1e300", "La coordenada y del encabezado: El valor \"-1e300\" esta fuera del rango permitido "
-                               "(de -99999999999999.98 a 99999999999999.98)."},
+                               "(de -99999999999.9999 a 99999999999.9999)."},
     };
     for (const auto& g : guardados) {
         const QString antes = g.caja->text();

@@ -382,3 +382,45 @@ TEST_F(EntradaTest, AQuantityPastTheServersRangeIsRefusedNamingTheField)
     EXPECT_TRUE(vistos[0].startsWith("Cantidad a Producir: El valor \"1234567890123456\" esta fuera")) << vistos[0].toStdString();
     EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
 }
+
+// A cost line at the top of the figure range (at the cell's two decimals) is saved, shown again and saved again
+// exactly as typed; one just past the top is refused as typed, and so is one the cell's rounding would take past it.
+TEST_F(EntradaTest, AFigureAtTheTopOfTheRangeRoundTripsThroughSaveReopenAndSave)
+{
+    // A cost item at 1 a unit, so the line's cost is its quantity and stays within the range.
+    servidor().query("UPDATE ProduccionCostos SET Costo=1");
+    auto* l = abrirLista();
+    elegirOrden(l, 1001);
+    pulsar(l, "M");
+    auto* w = esperarActiva<frmMov_OrdenesNew>();
+    const QString antes = w->vsGastos->TextMatrix(1, 4);
+    const QString rango = "esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).";
+    for (const char* pasado : {"100000000000", "99999999999.99991"}) {
+        editarCelda(w->vsGastos, 1, 4, pasado);
+        EXPECT_EQ(mensajes(), QStringList{QString("Cantidad: El valor \"%1\" ").arg(pasado) + rango});
+        EXPECT_EQ(w->vsGastos->TextMatrix(1, 4), antes);
+    }
+    editarCelda(w->vsGastos, 1, 4, "99999999999.99");
+    nuevosEnvios();
+    clic(w->btActualizar);
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    const QStringList primera = nuevosEnvios().filter("@CANTIDAD=");
+    ASSERT_FALSE(primera.filter("@CANTIDAD=99999999999.99").isEmpty()) << primera.join('\n').toStdString();
+    const QString guardado = "SELECT group_concat(Cantidad, '|') FROM OrdenCostos WHERE IdOrdenProduccion=1001";
+    EXPECT_EQ(sql(guardado).split('|').filter("99999999999.99").size(), 1) << sql(guardado).toStdString();
+    const QString almacenado = sql(guardado);
+
+    elegirOrden(l, 1001);
+    pulsar(l, "M");
+    w = esperarActiva<frmMov_OrdenesNew>();
+    EXPECT_EQ(w->vsGastos->model()->index(0, 4).data(Qt::DisplayRole).toString(), "99,999,999,999.99");
+    // The presentation line's units at the cell's rounding: 99999999999.999 would show as 100,000,000,000.00.
+    editarCelda(w->vsData, 1, 5, "99999999999.999");
+    EXPECT_EQ(mensajes().size(), 1);
+    clic(w->btActualizar);
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    EXPECT_EQ(nuevosEnvios().filter("@CANTIDAD="), primera) << "saved again byte for byte";
+    EXPECT_EQ(sql(guardado), almacenado);
+}

@@ -51,7 +51,7 @@ namespace {
 using CifrasTecleadas = QxTest;
 
 QString rechazo(const QString& campo, const QString& texto,
-                const QString& rango = QStringLiteral("-99999999999999.98 a 99999999999999.98"))
+                const QString& rango = QStringLiteral("-99999999999.9999 a 99999999999.9999"))
 {
     return campo + QStringLiteral(": El valor \"") + texto + QStringLiteral("\" esta fuera del rango permitido (de ") + rango +
            QStringLiteral(").");
@@ -197,7 +197,7 @@ frmCat_FormulasData* editorDeFormula(const char* formula, const char* version)
 } // namespace
 
 // Every box, grid column and input box where a window reads a typed figure: a figure past the range (or
-// at 1e14, which a double cannot tell from 99999999999999.98) gets the one range message, naming what the
+// just past the top as typed, though a double cannot tell it from the top) gets the one range message, naming what the
 // user sees and quoting the text as the window read it; nothing is written, and the box keeps the text
 // as typed, the cell or line what it held.
 TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
@@ -208,7 +208,7 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         std::function<Intento(const QString&)> teclear;
         bool exponente; // the box takes an "e" (no digit filter)
         bool queda;     // true: a box keeps the text as typed; false: what it showed before the try
-        QString rango = QStringLiteral("-99999999999999.98 a 99999999999999.98");
+        QString rango = QStringLiteral("-99999999999.9999 a 99999999999.9999");
     };
     const auto explosion = [](const QString& texto) {
         auto* w = abrirActiva<frmRep_Explosion>();
@@ -385,8 +385,8 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         grabadora().calls.clear();
         grabadora().textos.clear();
     };
-    QStringList textos = {QStringLiteral("99999999999999999999"), QStringLiteral("100000000000000"),
-                          QStringLiteral("99999999999999.99995")};
+    QStringList textos = {QStringLiteral("99999999999999999999"), QStringLiteral("100000000000"),
+                          QStringLiteral("99999999999.99991")};
     for (const Caja& c : cajas) {
         for (const QString& texto : textos + (c.exponente ? QStringList{QStringLiteral("1e20")} : QStringList{})) {
             SCOPED_TRACE(std::string(c.ventana) + " " + c.campo.toStdString() + " " + texto.toStdString());
@@ -394,7 +394,7 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
             grabadora().calls.clear();
             grabadora().textos.clear();
             const Intento i = c.teclear(texto);
-            if (std::fabs(ValorNumerico(i.leido)) < 99999999999999.99) {
+            if (LeerNumero(i.leido).valido()) {
                 // The box's length limit cut the text to a figure within the range: nothing to refuse.
                 EXPECT_NE(i.leido, texto);
                 Forms::descargarTodas();
@@ -414,7 +414,7 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
     }
 }
 
-// The edge itself: 99999999999999.98 is the largest figure typed and stored as it stands.
+// The edge itself: 99999999999.99 is the largest figure a two-decimal box takes and stores as it stands.
 TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
 {
     auto* w = Formulario<frmCat_FormulasCos>();
@@ -427,8 +427,8 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
         const char* muestra;
         const char* guarda;
     } casos[] = {
-        {"99999999999999.98", "99,999,999,999,999.98", "99999999999999.98"},
-        {"12345678901234.56", "12,345,678,901,234.56", "12345678901234.56"},
+        {"99999999999.99", "99,999,999,999.99", "99999999999.99"},
+        {"12345678901.23", "12,345,678,901.23", "12345678901.23"},
         {"1.236", "1.24", "1.24"},
     };
     for (const auto& c : casos) {
@@ -446,10 +446,10 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
     // Order entry's quantity to produce shows the typed cents, not a figure rounded to 15 digits.
     auto* o = ordenConFormula();
     QTest::mouseClick(o->CantidadPro, Qt::LeftButton);
-    QTest::keyClicks(o->CantidadPro, "12345678901234.56");
+    QTest::keyClicks(o->CantidadPro, "99999999999.99");
     QTest::keyClick(o->CantidadPro, Qt::Key_Tab);
-    EXPECT_EQ(o->CantidadPro->text(), "12,345,678,901,234.56");
-    EXPECT_EQ(ValorNumerico(o->CantidadPro->text()), 12345678901234.56);
+    EXPECT_EQ(o->CantidadPro->text(), "99,999,999,999.99");
+    EXPECT_EQ(ValorNumerico(o->CantidadPro->text()), 99999999999.99);
 }
 
 // A figure the window derives from a typed one is refused naming the box the user typed into or that
@@ -479,15 +479,15 @@ TEST_F(CifrasTecleadas, ADerivedFigureIsRefusedByTheCaptionOfItsBox)
         const char* campo;
         const char* citado;
     } casos[] = {
-        {devolver, "Kilos / Unidades a Devolver", "1,199,999,999,999,988.0000"},
-        {producido, "Cantidad Producida", "1,199,999,999,999,988.00"},
+        {devolver, "Kilos / Unidades a Devolver", "1,199,999,999,988.0000"},
+        {producido, "Cantidad Producida", "1,199,999,999,988.00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
         prompts.limpiar();
         grabadora().calls.clear();
         grabadora().textos.clear();
-        c.teclear(QStringLiteral("99999999999999"));
+        c.teclear(QStringLiteral("99999999999"));
         EXPECT_EQ(prompts.textos(), QStringList{rechazo(QString::fromUtf8(c.campo), QString::fromLatin1(c.citado))});
         for (const QString& s : enviados())
             EXPECT_FALSE(s.contains(QStringLiteral("zubSet"), Qt::CaseInsensitive)) << qPrintable(s);

@@ -54,12 +54,13 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
         {"12.5", T::Entero32, true, 12, true},      {"13.5", T::Entero32, true, 14, true},
         {"12abc", T::Decimal, true, 12, false},     {"abc", T::Entero64, true, 0, false},
         {"info", T::Decimal, true, 0, false},       {"&HFF", T::Entero16, true, 255, true},
-        // figures stay within the range of the database's decimal columns
-        // and of the doubles that carry them: 99999999999999.9999 reads as 1e14, past the bound the message states
-        {"-99,999,999,999,999.98", T::Decimal, true, -99999999999999.98, true},
-        {"-99,999,999,999,999.9999", T::Decimal, false, 0, true}, {"100000000000000", T::Decimal, false, 0, true},
-        {"99999999999999.99995", T::Decimal, false, 0, true},
-        {"100000000000000.02", T::Decimal, false, 0, true}, {"1e300", T::Decimal, false, 0, true},
+        // figures stay within the range a double holds at four decimals, compared as typed: 99999999999.99991 reads
+        // as the same double as the top, and 99999999999999.99 as a double that was within the old bound
+        {"-99,999,999,999.9999", T::Decimal, true, -99999999999.9999, true},
+        {"9.999999999999990e10", T::Decimal, true, 99999999999.9999, true},
+        {"-99,999,999,999.99991", T::Decimal, false, 0, true}, {"100000000000", T::Decimal, false, 0, true},
+        {"99999999999.99991", T::Decimal, false, 0, true},     {"99999999999999.99", T::Decimal, false, 0, true},
+        {"1e11", T::Decimal, false, 0, true}, {"1e300", T::Decimal, false, 0, true},
     };
     for (const auto& c : casos) {
         const LecturaNumero l = LeerNumero(QString::fromUtf8(c.texto), c.tipo);
@@ -82,8 +83,8 @@ TEST(LeerNumero, RefusesWhatIsNotFiniteOrDoesNotFitItsKind)
     EXPECT_EQ(LeerNumero(QStringLiteral("2147483648"), T::Entero32).mensaje(QStringLiteral("IdPresentacion")),
               QStringLiteral("IdPresentacion: El valor \"2147483648\" esta fuera del rango permitido (de -2147483648 a 2147483647)."));
     EXPECT_EQ(LeerNumero(QStringLiteral("1e20")).mensaje(QStringLiteral("Cantidad")),
-              QStringLiteral("Cantidad: El valor \"1e20\" esta fuera del rango permitido (de -99999999999999.98 a "
-                             "99999999999999.98)."));
+              QStringLiteral("Cantidad: El valor \"1e20\" esta fuera del rango permitido (de -99999999999.9999 a "
+                             "99999999999.9999)."));
     // Cell values already held as doubles go through the same checks.
     EXPECT_FALSE(LeerNumero(std::numeric_limits<double>::infinity()).valido());
     EXPECT_FALSE(LeerNumero(std::nan("")).valido());
@@ -174,6 +175,26 @@ TEST(Filtros, PastedTextIsFilteredAsIfTypedOneKeyAtATime)
 
 // ---------------------------------------------------------------- numbers, padding, lists
 
+// Rounding to a number of decimals rounds the figure as written, half away from zero, exactly up to the top of
+// the range: multiplying by 10^4 in a double would turn 47367360030.44675 into .4467.
+TEST(Numeros, RedondearDecimalesRoundsTheWrittenFigure)
+{
+    const struct {
+        double valor;
+        int decimales;
+        double esperado;
+    } casos[] = {
+        {99999999999.9999, 4, 99999999999.9999}, {-99999999999.9999, 4, -99999999999.9999},
+        {99999999999.99985, 4, 99999999999.9999}, {47367360030.44675, 4, 47367360030.4468},
+        {-47367360030.44675, 4, -47367360030.4468}, {26904886360.14105, 4, 26904886360.1411},
+        {0.99995, 4, 1},   {1.00005, 4, 1.0001}, {0.00004, 4, 0}, {2.675, 2, 2.68}, {2.5, 0, 3},
+        {1e300, 4, 1e300}, {0, 4, 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RedondearDecimales(c.valor, c.decimales), c.esperado) << c.valor << " to " << c.decimales;
+    EXPECT_FALSE(std::signbit(RedondearDecimales(-0.00004, 4)));
+}
+
 TEST(Numeros, RellenarEspaciosTrimsThenPadsOnTheChosenSide)
 {
     EXPECT_EQ(RellenarEspacios(QStringLiteral("  ab "), 5, QStringLiteral("D")), QStringLiteral("ab   "));
@@ -263,7 +284,7 @@ TEST(Format, NumberPatterns)
         {1e15, "#,##0", "1,000,000,000,000,000"},
         // a double shows as the decimal it was typed as, never cut to 15 significant digits first
         {12345678901234.56, "##,##0.00", "12,345,678,901,234.56"},
-        {99999999999999.98, "##,##0.00", "99,999,999,999,999.98"},
+        {99999999999.9999, "##,##0.0000", "99,999,999,999.9999"},
         {1.236, "##,##0.00", "1.24"},
     };
     for (const auto& c : casos)

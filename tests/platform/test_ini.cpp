@@ -104,9 +104,9 @@ TEST_F(Ini, ANewSettingsFileIsItsOwnersOnlyAndARewriteKeepsItsMode)
 {
     const auto propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
     const mode_t antes = ::umask(022); // the usual mask, which would leave a new file readable by all
-    EscribirIni(ruta(), "FTP", "CLAVE_DOCUMENTOS", "dr7390KT");
+    EscribirIni(ruta(), "FTP", "CLAVE_DOCUMENTOS", "valor-de-prueba-1");
     EXPECT_EQ(QFile::permissions(ruta()), propio);
-    EscribirIni(ruta(), "FTP", "CLAVE_LOTES", "lq4821MZ");
+    EscribirIni(ruta(), "FTP", "CLAVE_LOTES", "valor-de-prueba-2");
     EXPECT_EQ(QFile::permissions(ruta()), propio);
     // A mode the site chose stays.
     QFile::setPermissions(ruta(), propio | QFileDevice::ReadGroup);

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-const QString kRangoCifra = QStringLiteral("(de -99999999999999.98 a 99999999999999.98)");
+const QString kRangoCifra = QStringLiteral("(de -99999999999.9999 a 99999999999.9999)");
 const QString kRango32 = QStringLiteral("(de -2147483648 a 2147483647)");
 
 } // namespace
@@ -41,17 +41,20 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
         const char* error; // "" = accepted
     } casos[] = {
         // a quantity, as a number and as a text
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad=99999999999999.98,"
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad=99999999999.9999,"
          " @IdUsuario='admin'", ""},
-        // the edge: a double cannot tell 99999999999999.9999 from 1e14, so both are refused as the message says
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='100000000000000',"
+        // the edge, compared as typed: 99999999999.99991 reads as the same double as the top, yet it is past it
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='100000000000',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"100000000000\" esta fuera del rango permitido"},
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='99999999999.99991',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"99999999999.99991\" esta fuera del rango permitido"},
+        {"Exec zubSetMonitorSaldos @Opcion='A', @IdPresentacion=301, @IdBodega='MP', @Minimo='-99999999999.99995'",
+         "Minimo: El valor \"-99999999999.99995\" esta fuera del rango permitido"},
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='100000000000.05',"
+         " @IdUsuario='admin'", "Cantidad: El valor \"100000000000.05\" esta fuera del rango permitido"},
+        // a whole number is quoted as sent, not as the double it becomes
+        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad=100000000000000,"
          " @IdUsuario='admin'", "Cantidad: El valor \"100000000000000\" esta fuera del rango permitido"},
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301, @Cantidad='99999999999999.9999',"
-         " @IdUsuario='admin'", "Cantidad: El valor \"99999999999999.9999\" esta fuera del rango permitido"},
-        {"Exec zubSetMonitorSaldos @Opcion='A', @IdPresentacion=301, @IdBodega='MP', @Minimo='-99999999999999.99995'",
-         "Minimo: El valor \"-99999999999999.99995\" esta fuera del rango permitido"},
-        {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='100000000000000.05',"
-         " @IdUsuario='admin'", "Cantidad: El valor \"100000000000000.05\" esta fuera del rango permitido"},
         {"Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=303, @Cantidad='-1e20',"
          " @IdUsuario='admin'", "Cantidad: El valor \"-1e20\" esta fuera del rango permitido"},
         {"Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN='1e308', @IDUSUARIO='admin'",
@@ -104,7 +107,7 @@ TEST_F(Limites, CifrasEnterosYVidaUtilEnSuBorde)
     EXPECT_EQ(error(requisicion), QStringLiteral("El campo Ref1 no puede exceder de 255 caracteres"));
     // Typed values, also those that are not finite, are refused the same way, never stored as infinity.
     const QString antes = volcado();
-    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20, 1e14, -1e14}) {
+    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20, 100000000000.0, -100000000000.0}) {
         const db::Answer a = call(ServerCall(QStringLiteral("zubSetProduccionReq"))
                                       .opcion(QStringLiteral("04"))
                                       .integer(QStringLiteral("IdTabla"), 1)
@@ -128,18 +131,18 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
 {
     // A packing quantity added to its line (205 costs 0.15 a KU).
     const QString empaque = QStringLiteral("Exec zubSetFormulas @OPCION='K', @IDTABLA=303, @IDPRESENTACION=%1, @CANTIDAD=%2");
-    ASSERT_EQ(error(exec(empaque.arg(205).arg(QStringLiteral("99999999999000")))), QString());
+    ASSERT_EQ(error(exec(empaque.arg(205).arg(QStringLiteral("99999999000")))), QString());
     ASSERT_EQ(error(exec(empaque.arg(205).arg(QStringLiteral("999")))), QString());
     QString antes = volcado();
     EXPECT_TRUE(error(exec(empaque.arg(205).arg(QStringLiteral("1.5")))).startsWith(QStringLiteral("Cantidad: El valor")));
     EXPECT_EQ(volcado(), antes);
     EXPECT_EQ(q(QStringLiteral("SELECT Cantidad FROM EmpaquesPresentacion WHERE IdPresentacion=303")),
-              QStringLiteral("Cantidad\n99999999999999\n"));
-    // The packing cost it adds: 1e14 KU of 204 at 4.50.
-    EXPECT_TRUE(error(exec(empaque.arg(204).arg(QStringLiteral("99999999999999")))).startsWith(QStringLiteral("Costo Empaque: ")));
+              QStringLiteral("Cantidad\n99999999999\n"));
+    // The packing cost it adds: 1e11 KU of 204 at 4.50.
+    EXPECT_TRUE(error(exec(empaque.arg(204).arg(QStringLiteral("99999999999")))).startsWith(QStringLiteral("Costo Empaque: ")));
     EXPECT_EQ(volcado(), antes);
 
-    // The sale price from margin and cost: 303 now costs about 1.5e13 a unit.
+    // The sale price from margin and cost: 303 now costs about 1.5e10 a unit.
     ASSERT_EQ(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=303, @MARGEN=10, @IDUSUARIO='admin'"))),
               QString());
     antes = volcado();
@@ -151,15 +154,15 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
     // A requisition line added to.
     const QString req = QStringLiteral("Exec zubSetProduccionReq @Opcion='03', @IdReqProduccion=1, @IdPresentacion=301,"
                                        " @Cantidad=%1, @IdUsuario='admin'");
-    ASSERT_EQ(error(exec(req.arg(QStringLiteral("99999999999899.98")))), QString()); // 100 seeded: exactly the top
+    ASSERT_EQ(error(exec(req.arg(QStringLiteral("99999999899.9999")))), QString()); // 100 seeded: exactly the top
     antes = volcado();
     EXPECT_TRUE(error(exec(req.arg(QStringLiteral("1")))).startsWith(QStringLiteral("Cantidad: El valor")));
     EXPECT_EQ(volcado(), antes);
 
-    // An explosion's sums: 1e14 units of 303 (12 kilos each) need more than 1e14 kilos of raw material.
+    // An explosion's sums: 1e11 units of 303 (12 kilos each) need more than 1e11 kilos of raw material.
     const QString mp = q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3"));
     EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetProduccionExplosiones @Opcion='04', @IdPresentacion=303, @IdExplosion=1,"
-                                          " @Cantidad=99999999999999, @IdVersionFormula=11")))
+                                          " @Cantidad=99999999999, @IdVersionFormula=11")))
                     .startsWith(QStringLiteral("Kilos de materia prima: ")));
     EXPECT_EQ(q(QStringLiteral("SELECT * FROM ProduccionExplosionMP ORDER BY 1, 2, 3")), mp);
 
@@ -168,8 +171,8 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
     const QString linea = QStringLiteral("Exec zubSetProduccionMasterPlan @Opcion='02', @IdMasterPlan=%1, @IdPresentacion=%2,"
                                          " @Cantidad=%3, @Notas=''")
                               .arg(plan.value(0, QStringLiteral("IdMasterPlan")).toInt());
-    ASSERT_EQ(error(exec(linea.arg(301).arg(QStringLiteral("50000000000000")))), QString());
-    ASSERT_EQ(error(exec(linea.arg(301).arg(QStringLiteral("49999999999999")))), QString());
+    ASSERT_EQ(error(exec(linea.arg(301).arg(QStringLiteral("50000000000")))), QString());
+    ASSERT_EQ(error(exec(linea.arg(301).arg(QStringLiteral("49999999999")))), QString());
     antes = volcado();
     EXPECT_TRUE(error(exec(linea.arg(301).arg(QStringLiteral("2")))).startsWith(QStringLiteral("Total del plan: ")));
     EXPECT_EQ(volcado(), antes);
@@ -177,7 +180,7 @@ TEST_F(Limites, CifrasDerivadasFueraDeRango)
     const QString kilos = QStringLiteral("Exec zubSetProduccionMasterPlan @Opcion='02', @IdMasterPlan=%1, @IdPresentacion=303,"
                                          " @Cantidad=%2, @Notas=''")
                               .arg(otro.value(0, QStringLiteral("IdMasterPlan")).toInt());
-    EXPECT_EQ(error(exec(kilos.arg(QStringLiteral("8333333333333")))), QString());
+    EXPECT_EQ(error(exec(kilos.arg(QStringLiteral("8333333333")))), QString());
     EXPECT_TRUE(error(exec(kilos.arg(QStringLiteral("1000")))).startsWith(QStringLiteral("Total de kilos del plan: ")));
 }
 
@@ -195,10 +198,10 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
         QString error;
     } casos[] = {
         // cost per kilo x each presentation's factor, in the total of the first presentation (factor 1)
-        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=99999999999999").arg(linea),
+        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=99999999999").arg(linea),
          QStringLiteral("Costo Total (version \"%1\"): El valor").arg(version)},
         // 12 kilos a unit of 303: the labour cost itself
-        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=9999999999999").arg(linea),
+        {QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=9999999999").arg(linea),
          QStringLiteral("Costo MO (version \"%1\"): El valor").arg(version)},
         {QStringLiteral("Exec zubSetProduccionExplosiones @Opcion='04', @IdPresentacion=303, @IdExplosion=1, @Cantidad=-1,"
                         " @IdVersionFormula=11"),
@@ -221,7 +224,7 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
     // range is refused naming the version it is computed in.
     EXPECT_EQ(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='03', @IdTabla=%1, @CostoKilo=1000").arg(linea))), QString());
     const QString margenes = volcado();
-    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN=99999999999999,"
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetFormulas @Opcion='M', @IDPRESENTACION=301, @MARGEN=99999999999,"
                                           " @IDUSUARIO='admin'")))
                     .startsWith(QStringLiteral("Precio Venta (version \"%1\"): El valor").arg(version)));
     EXPECT_EQ(volcado(), margenes);
@@ -232,7 +235,7 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
                                                          " AND o.Estado<>'V' ORDER BY 1 LIMIT 1"));
     ASSERT_FALSE(l.isEmpty());
     const QString precio = q(QStringLiteral("SELECT Precio FROM CosteoLineas ORDER BY IdTabla"));
-    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetOrdenProduccion @Opcion='29', @IdTabla=%1, @Precio=99999999999999")
+    EXPECT_TRUE(error(exec(QStringLiteral("Exec zubSetOrdenProduccion @Opcion='29', @IdTabla=%1, @Precio=99999999999.9999")
                                .arg(l.value(0, 0).toInt())))
                     .startsWith(QStringLiteral("% Var. Precio: El valor")));
     EXPECT_EQ(q(QStringLiteral("SELECT Precio FROM CosteoLineas ORDER BY IdTabla")), precio);
@@ -242,14 +245,14 @@ TEST_F(Limites, CifrasDerivadasPorProcedimiento)
 }
 
 // Writes that feed a formula's raw-material cost or a presentation's price: with raw materials that cost
-// about 1e14 a bag and version 12 just within the range, a component's shrink, the version's, an import, an optimum presentation, a linked
+// about 1e11 a bag and version 12 just within the range, a component's shrink, the version's, an import, an optimum presentation, a linked
 // presentation or a margin would put a figure past the range; each is refused naming the figure and the
 // version, in the call's own shape, and nothing is stored.
 TEST_F(Limites, CifrasDerivadasDelCostoDeMateriaPrima)
 {
-    servidor().query(QStringLiteral("UPDATE Presentaciones SET Costo=99999999999999 WHERE IdPresentacion IN (101, 105)"));
-    // MP-003 costs 60 a kilo in 103 and 2e14 in 104: their mean keeps version 12 in range, 104 alone does not.
-    servidor().query(QStringLiteral("UPDATE Presentaciones SET Costo=200000000000000, Factor=1 WHERE IdPresentacion=104"));
+    servidor().query(QStringLiteral("UPDATE Presentaciones SET Costo=99999999999 WHERE IdPresentacion IN (101, 105)"));
+    // MP-003 costs 60 a kilo in 103 and 2e11 in 104: their mean keeps version 12 in range, 104 alone does not.
+    servidor().query(QStringLiteral("UPDATE Presentaciones SET Costo=200000000000, Factor=1 WHERE IdPresentacion=104"));
     servidor().query(QStringLiteral("INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor,"
                                     " Costo, Margen, Estado) VALUES (399, 'PT-001', 4, 'CONTENEDOR', 1000000, 1, 0, 'A')"));
     const QString prueba = QStringLiteral("Costo MP (version \"PRUEBA SIN AZUCAR COMPLETA\"): El valor");

@@ -146,3 +146,101 @@ TEST_F(OrdenesStandIn, ClientTransactionUndoesEverythingOnRollback)
     srv->query("COMMIT TRANSACTION");
     EXPECT_EQ(q("SELECT Estado FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1001"), "C");
 }
+
+// The order's costed quantities: a cost line (Set 05 on a pending order, Set 20 on an open one) and an operator's
+// valid hours (Set 23) whose cost, quantity x the line's cost, would leave the figure range are refused naming that
+// cost, and nothing is stored; at the top they are kept. MANO DE OBRA DIRECTA costs 25 a unit.
+TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
+{
+    const QString fuera = " esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).";
+    const QString lineas = "SELECT group_concat(Cantidad || '/' || CantidadFinal, ' ') FROM OrdenCostos WHERE IdOrdenProduccion IN"
+                           " (1001, 1006)";
+    const QString horas = "SELECT group_concat(HorasValidas, ' ') FROM OrdenOperarios WHERE IdOrdenProduccion=1006";
+    const struct {
+        const char* llamada;
+        const char* nombre;
+    } casos[] = {
+        {"Exec zubSetOrdenProduccion @Opcion='05', @IdOrdenProduccion=1001, @IdCostoProduccion=1, @Cantidad=%1",
+         "Costo total de MANO DE OBRA DIRECTA"},
+        {"Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=310, @Cantidad=%1", "Costo total de MANO DE OBRA DIRECTA"},
+        {"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=%1",
+         "Costo total de MANO DE OBRA DIRECTA - JUAN PEREZ"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.llamada);
+        const QString antes = q(lineas) + q(horas);
+        EXPECT_EQ(error(QString::fromLatin1(c.llamada).arg("4000000000")),
+                  QString::fromLatin1(c.nombre) + ": El valor \"100000000000\"" + fuera);
+        EXPECT_EQ(q(lineas) + q(horas), antes);
+        EXPECT_EQ(error(QString::fromLatin1(c.llamada).arg("3999999999.9999")), "");
+        EXPECT_NE(q(lineas) + q(horas), antes);
+    }
+}
+
+// A costing whose figures would leave the range is refused, naming the figure and its presentation, and the
+// previous costing stays: each cost of 1007 is within the range, their sum in Costo MO is not.
+TEST_F(OrdenesStandIn, ACostingPastTheRangeIsRefusedAndKeepsThePreviousOne)
+{
+    const QString costeo = "SELECT IFNULL(FechaCosteo,'-') || ':' || (SELECT IFNULL(group_concat(CostoMO, ' '),'') FROM CosteoLineas"
+                           " WHERE IdOrdenProduccion=1007) FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007";
+    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=312, @Cantidad=3999999999.9999"), "");
+    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=410, @Cantidad=3999999999.9999"), "");
+    const QString antes = q(costeo);
+    const QString e = error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007");
+    EXPECT_TRUE(e.startsWith("Costo MO (presentacion ")) << e.toStdString();
+    EXPECT_TRUE(e.endsWith("esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).")) << e.toStdString();
+    EXPECT_EQ(q(costeo), antes);
+    // Back within the range, the same costing is written.
+    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=312, @Cantidad=8"), "");
+    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=410, @Cantidad=8"), "");
+    EXPECT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007"), "");
+    EXPECT_NE(q(costeo), antes);
+}
+
+// A figure the stand-in keeps to four decimals is rounded as written, also at the top of the range: SQLite's
+// ROUND works on the binary value and would turn .99985 into .9998 and 47367360030.44675 into .4467.
+TEST_F(OrdenesStandIn, StoredFiguresAreRoundedAsWrittenUpToTheTopOfTheRange)
+{
+    srv->query("UPDATE OrdenCostos SET Costo=0.5 WHERE IdTabla=311");
+    const std::pair<const char*, const char*> casos[] = {
+        {"99999999999.9999", "99999999999.9999"},  {"99999999999.99985", "99999999999.9999"},
+        {"47367360030.44675", "47367360030.4468"}, {"-0", "0"},
+        {"0.00005", "0.0001"},                     {"12345678901.23444", "12345678901.2344"},
+    };
+    for (const auto& [enviado, guardado] : casos) {
+        ASSERT_EQ(error(QString("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=311, @Cantidad=%1").arg(enviado)), "")
+            << enviado;
+        EXPECT_EQ(q("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=311"), guardado) << enviado;
+    }
+}
+
+// Get 17/18: a line's waste cost is the product of the waste and the cost per kilo it shows (both to four
+// decimals), so a waste of 5.00004 at 8 shows 5.0000 and costs 40.0000, not 40.0003.
+TEST_F(OrdenesStandIn, WasteCostIsTheProductOfTheFiguresShown)
+{
+    for (const char* clase : {"MP", "ME"}) {
+        SCOPED_TRACE(clase);
+        const QString linea = q(QString("SELECT MIN(e.IdOrdenMaterial) FROM Entregas e JOIN OrdenMateriales m ON m.IdTabla="
+                                        "e.IdOrdenMaterial WHERE e.IdOrdenProduccion=1006 AND e.Estado='E' AND m.Clase='%1'")
+                                    .arg(clase));
+        ASSERT_FALSE(linea.isEmpty());
+        const QString get = QString("Exec zubGetOrdenProduccion @Opcion='%1', @IdOrdenProduccion=1006")
+                                .arg(QLatin1String(clase) == "MP" ? "17" : "18");
+        // Delivered = used + 5.00004 at 8 a KU: one delivery takes the difference.
+        srv->query("UPDATE Entregas SET CostoKU=8 WHERE IdOrdenMaterial=? AND Estado='E'", {linea});
+        const db::Answer a = exec(get);
+        int r = 0;
+        while (r < a.rowCount() && a.value(r, "IdTabla").str() != linea)
+            ++r;
+        ASSERT_LT(r, a.rowCount());
+        const double falta = a.value(r, "CantidadProd").toDouble() + a.value(r, "CantidadDev").toDouble() + 5.00004 -
+                             a.value(r, "CantidadDes").toDouble();
+        srv->query("UPDATE Entregas SET CantidadKU=CantidadKU+? WHERE IdTabla=(SELECT MIN(IdTabla) FROM Entregas WHERE"
+                   " IdOrdenMaterial=? AND Estado='E')",
+                   {falta, linea});
+        const db::Answer b = exec(get);
+        EXPECT_EQ(b.value(r, "Merma").str(), "5");
+        EXPECT_EQ(b.value(r, "CostoK").str(), "8");
+        EXPECT_EQ(b.value(r, "CostoMerma").str(), "40");
+    }
+}

@@ -78,7 +78,10 @@ TEST(ParsearExec, NumerosQueNoCaben)
         {"1e309", "no es un numero finito"}, {"-1E400", "no es un numero finito"}, {"inf", "no es un numero finito"},
         {"NaN", "no es un numero finito"},   {"9223372036854775808", "fuera del rango"},
         {"-9223372036854775809", "fuera del rango"}, {"99999999999999999999999", "fuera del rango"},
-        {"1.5e308", "fuera del rango"}, {"-100000000000000.02", "fuera del rango"},
+        {"1.5e308", "fuera del rango"}, {"-100000000000.02", "fuera del rango"},
+        // just past the top as written, though it reads as the same double as the top
+        {"99999999999.99991", "El valor \"99999999999.99991\" esta fuera del rango"},
+        {"99999999999999.99", "El valor \"99999999999999.99\" esta fuera del rango"},
     };
     for (const auto& r : rechazos) {
         const QString t = QStringLiteral("Exec zubSetProduccionCostos @Opcion='A', @Costo=%1").arg(QString::fromLatin1(r.valor));
@@ -91,10 +94,10 @@ TEST(ParsearExec, NumerosQueNoCaben)
         }
     }
     const db::ServerCall c = standin::parsearExec(
-        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=99999999999999.98, @D=-0, @E='1e309', @F=1e309x"));
+        QStringLiteral("Exec zubX @A=9223372036854775807, @B=-9223372036854775808, @C=99999999999.9999, @D=-0, @E='1e309', @F=1e309x"));
     EXPECT_EQ(c.param(QStringLiteral("A")).toInt(), std::numeric_limits<qint64>::max());
     EXPECT_EQ(c.param(QStringLiteral("B")).toInt(), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 99999999999999.98);
+    EXPECT_EQ(c.param(QStringLiteral("C")).toDouble(), 99999999999.9999);
     EXPECT_EQ(c.param(QStringLiteral("D")).kind(), db::Kind::Integer);
     EXPECT_EQ(c.param(QStringLiteral("E")).kind(), db::Kind::Text); // quoted: a text, as typed
     EXPECT_EQ(c.param(QStringLiteral("F")).kind(), db::Kind::Text); // a bare word
@@ -139,6 +142,23 @@ TEST(ParsearExec, ElEcoNoMuestraSecretos)
     EXPECT_EQ(db::enmascararSecretos(QStringLiteral("near \"Secreto1\": syntax error"),
                                      QStringLiteral("SELECT 1 WHERE Clave='Secreto1'")),
               QStringLiteral("near \"***\": syntax error"));
+}
+
+// Where a quote is left open after a secret, every value from there on is masked, but the names of the call
+// (the procedure, the parameters) stay readable.
+TEST(ParsearExec, UnaComillaAbiertaEnmascaraLosValoresNoLosNombres)
+{
+    const QString t = QStringLiteral("Exec zubSetUsuarios @Opcion='02', @Clave='Secreto1'; Exec zubSetUsuarios @Opcion='02',"
+                                     " @Clave='Secreto2");
+    try {
+        standin::parsearExec(t);
+        ADD_FAILURE() << "accepted";
+    } catch (const db::DbError& e) {
+        const QString m = standin::enmascararMensaje(e.description(), t);
+        EXPECT_FALSE(m.contains(QStringLiteral("reto1"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("reto2"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("Exec zubSetUsuarios @Opcion='02', @Clave='***'"))) << m.toStdString();
+    }
 }
 
 // A secret of the settings is masked in any text from then on, however the other side wrote it.

@@ -1,6 +1,7 @@
 #include "server/StandIn.h"
 #include "support/ServidorDirecto.h"
 #include <QFile>
+#include <string>
 
 using db::Value;
 
@@ -32,11 +33,17 @@ protected:
 };
 
 constexpr const char* kCubierta = "La linea ya tiene asignada la cantidad requerida";
+// A line not yet covered, asked for more than it may take.
+std::string excede(const char* requerido, const char* asignado)
+{
+    return std::string("La cantidad excede lo que requiere la linea: requerido ") + requerido + ", asignado " + asignado;
+}
 
 } // namespace
 
 // n presentations are accepted only while all but the last still leave the line below its target: the last
-// sack may overshoot, a further one may not. Set 13 applies the rule to the row's new quantity.
+// sack may overshoot, a further one may not. A covered line says so; one that is not says what it needs and
+// has. Set 13 applies the rule to the row's new quantity.
 TEST_F(ReglasStandIn, CoverageLimitsAssignmentsInBothKinds)
 {
     // 1002: sugar 257.5758 KU (sacks of 50 from lot 801), unit bags 300 KU (packs of 100 from lot 0).
@@ -47,22 +54,22 @@ TEST_F(ReglasStandIn, CoverageLimitsAssignmentsInBothKinds)
         int presentacion, lote;
         const char* bodega;
         double n;
-        const char* error;
+        std::string error;
     } casos[] = {
-        {"S1MP", azucar, 101, 801, "B01", 39, kCubierta},
-        {"S1MP", azucar, 101, 801, "B01", 7, kCubierta},
+        {"S1MP", azucar, 101, 801, "B01", 39, excede("257.5758", "0")},
+        {"S1MP", azucar, 101, 801, "B01", 7, excede("257.5758", "0")},
         {"S1MP", azucar, 101, 801, "B01", 5, ""},   // 250
-        {"S1MP", azucar, 101, 801, "B01", 2, kCubierta},
+        {"S1MP", azucar, 101, 801, "B01", 2, excede("257.5758", "250")},
         {"S1MP", azucar, 101, 801, "B01", 1, ""},   // 300: the last sack overshoots
         {"S1MP", azucar, 101, 801, "B01", 1, kCubierta},
         {"S1MP", azucar, 101, 801, "B01", 0.5, kCubierta},
-        {"S1ME", bolsas, 202, 0, "B02", 20, kCubierta},
-        {"S1ME", bolsas, 202, 0, "B02", 4, kCubierta},
+        {"S1ME", bolsas, 202, 0, "B02", 20, excede("300", "0")},
+        {"S1ME", bolsas, 202, 0, "B02", 4, excede("300", "0")},
         {"S1ME", bolsas, 202, 0, "B02", 3, ""},
         {"S1ME", bolsas, 201, 0, "B02", 1, kCubierta},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(asignar(c.tipo, 1002, c.linea, c.presentacion, c.lote, c.bodega, c.n), c.error)
+        EXPECT_EQ(asignar(c.tipo, 1002, c.linea, c.presentacion, c.lote, c.bodega, c.n).toStdString(), c.error)
             << c.tipo << " x" << c.n;
     EXPECT_EQ(q("SELECT GROUP_CONCAT(printf('%g', CantidadKU), ' ') FROM (SELECT CantidadKU FROM Entregas WHERE"
                 " IdOrdenProduccion=1002 ORDER BY IdTabla)"),
@@ -70,13 +77,16 @@ TEST_F(ReglasStandIn, CoverageLimitsAssignmentsInBothKinds)
 
     // Set 13 on the packs row: 4 packs would pass the target with one to spare, 2 leave room.
     const QString packs = q("SELECT IdTabla FROM Entregas WHERE IdOrdenMaterial=? AND IdPresentacion=202", {bolsas});
-    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='', @IdTabla=" + packs + ", @nCantidad=4"), kCubierta);
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='', @IdTabla=" + packs + ", @nCantidad=4").toStdString(),
+              excede("300", "0"));
     EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='', @IdTabla=" + packs + ", @nCantidad=2"), "");
-    EXPECT_EQ(asignar("S1ME", 1002, bolsas, 201, 0, "B02", 101), kCubierta) << "200 + 100 units is beyond 300";
+    EXPECT_EQ(asignar("S1ME", 1002, bolsas, 201, 0, "B02", 101).toStdString(), excede("300", "200"))
+        << "200 + 100 units is beyond 300";
     EXPECT_EQ(asignar("S1ME", 1002, bolsas, 201, 0, "B02", 100), "");
     // The sugar rows: raising the 250 row to 6 sacks with another 50 beside it is refused, to 5 is the same.
     const QString saco5 = q("SELECT MIN(IdTabla) FROM Entregas WHERE IdOrdenMaterial=?", {azucar});
-    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='', @IdTabla=" + saco5 + ", @nCantidad=6"), kCubierta);
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='', @IdTabla=" + saco5 + ", @nCantidad=6").toStdString(),
+              excede("257.5758", "50"));
     EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='13', @Tipo='', @IdTabla=" + saco5 + ", @nCantidad=5"), "");
 }
 
@@ -85,8 +95,8 @@ TEST_F(ReglasStandIn, AuthorisedQuantityIsTheTargetOfAnAdditionalDelivery)
 {
     const QString acido = linea(1005, "MP-002");
     const int lote = q("SELECT IdLote FROM Existencias WHERE IdPresentacion=102 AND IdBodega='B01'").toInt();
-    EXPECT_EQ(asignar("SAMP", 1005, acido, 102, lote, "B01", 10), kCubierta);
-    EXPECT_EQ(asignar("SAMP", 1005, acido, 102, lote, "B01", 2), kCubierta);
+    EXPECT_EQ(asignar("SAMP", 1005, acido, 102, lote, "B01", 10).toStdString(), excede("5", "0"));
+    EXPECT_EQ(asignar("SAMP", 1005, acido, 102, lote, "B01", 2).toStdString(), excede("5", "0"));
     EXPECT_EQ(asignar("SAMP", 1005, acido, 102, lote, "B01", 1), "") << "one sack overshoots 5 KU";
     EXPECT_EQ(asignar("SAMP", 1005, acido, 102, lote, "B01", 1), kCubierta);
     // Nothing authorised for the sugar line (SA2 is only requested): no sack at all.

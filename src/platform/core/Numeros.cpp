@@ -2,6 +2,9 @@
 #include "platform/core/Citas.h"
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +46,61 @@ struct Crudo {
     bool digitos = false;    // sign and digits only: `exacto` holds it when it fits 64 bits
     bool cabe = false;
     qint64 exacto = 0;
+    bool pasaCifra = false;  // the decimal it spells lies past ±kCifraMaxima
 };
+
+// A decimal text as its significant digits (no leading or trailing zeros) and where the point falls
+// among them (0.d1d2… × 10^punto); empty digits for zero.
+struct Digitos {
+    QByteArray digitos;
+    qint64 punto = 0;
+};
+
+Digitos digitosDe(const QByteArray& num)
+{
+    Digitos d;
+    int i = 0;
+    if (i < num.size() && (num[i] == '+' || num[i] == '-'))
+        ++i;
+    qint64 entero = 0;
+    for (; i < num.size() && num[i] >= '0' && num[i] <= '9'; ++i, ++entero)
+        d.digitos += num[i];
+    if (i < num.size() && num[i] == '.')
+        for (++i; i < num.size() && num[i] >= '0' && num[i] <= '9'; ++i)
+            d.digitos += num[i];
+    qint64 exp = 0;
+    if (i < num.size() && (num[i] == 'e' || num[i] == 'E')) {
+        ++i;
+        const bool menos = i < num.size() && num[i] == '-';
+        if (i < num.size() && (num[i] == '+' || num[i] == '-'))
+            ++i;
+        for (; i < num.size() && num[i] >= '0' && num[i] <= '9'; ++i)
+            exp = qMin<qint64>(exp * 10 + (num[i] - '0'), 100000000); // far past any double either way
+        if (menos)
+            exp = -exp;
+    }
+    d.punto = entero + exp;
+    qsizetype z = 0;
+    while (z < d.digitos.size() && d.digitos[z] == '0')
+        ++z;
+    d.digitos.remove(0, z);
+    d.punto -= z;
+    while (d.digitos.endsWith('0'))
+        d.digitos.chop(1);
+    return d;
+}
+
+// True when the magnitude of the decimal text `num` is above kTextoCifraMaxima, compared digit by digit.
+bool pasaDeLaCifraMaxima(const QByteArray& num)
+{
+    static const Digitos maximo = digitosDe(QByteArray(kTextoCifraMaxima));
+    const Digitos d = digitosDe(num);
+    if (d.digitos.isEmpty())
+        return false;
+    if (d.punto != maximo.punto)
+        return d.punto > maximo.punto;
+    return d.digitos > maximo.digitos; // both without trailing zeros: the longer of equal prefixes is larger
+}
 
 Crudo leerCrudo(const QString& texto)
 {
@@ -88,6 +145,7 @@ Crudo leerCrudo(const QString& texto)
         }
         r.v = v;
         r.completo = i == t.size() && i > 2;
+        r.pasaCifra = v > kCifraMaxima;
         return r;
     }
 
@@ -138,6 +196,8 @@ Crudo leerCrudo(const QString& texto)
     // C locale, so the point is the decimal separator whatever the program's locale.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     r.v = strtod_l(num.constData(), nullptr, c);
+    // Past the top by the text itself: 99999999999.99991 reads as the same double as the top.
+    r.pasaCifra = pasaDeLaCifraMaxima(num);
     if (soloDigitos) {
         r.digitos = true;
         r.exacto = num.toLongLong(&r.cabe);
@@ -192,7 +252,7 @@ LecturaNumero comprobar(LecturaNumero l, double v, TipoNumero tipo, const Crudo*
             return l;
         }
         l.entero = qint64(v);
-    } else if (std::fabs(v) > kCifraMaxima) {
+    } else if (crudo ? crudo->pasaCifra : std::fabs(v) > kCifraMaxima) {
         l.estado = LecturaNumero::Estado::FueraDeRango;
         return l;
     }
@@ -247,6 +307,37 @@ QString LecturaNumero::mensaje(const QString& campo) const
     }
     }
     return campo.isEmpty() ? m : campo + QStringLiteral(": ") + m;
+}
+
+double RedondearDecimales(double valor, int decimales)
+{
+    // Past 2^52 a double has no fraction; past the double range there is nothing to round.
+    if (!std::isfinite(valor) || valor == 0 || std::fabs(valor) >= 4503599627370496.0)
+        return valor;
+    char buf[400];
+    const auto fin = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed).ptr;
+    const char* punto = std::find(buf, fin, '.');
+    if (fin - punto - 1 <= decimales)
+        return valor;
+    std::string t(buf, std::size_t(punto + 1 + decimales - buf));
+    if (punto[1 + decimales] >= '5') {
+        // Half away from zero: add one at the last kept digit, carrying through nines.
+        qsizetype k = qsizetype(t.size()) - 1;
+        for (; k >= 0; --k) {
+            if (t[k] == '.' || t[k] == '-')
+                continue;
+            if (t[k] != '9') {
+                ++t[k];
+                break;
+            }
+            t[k] = '0';
+        }
+        if (k < 0)
+            t.insert(t[0] == '-' ? 1 : 0, 1, '1');
+    }
+    double r = 0;
+    std::from_chars(t.data(), t.data() + t.size(), r);
+    return r == 0 ? 0.0 : r;
 }
 
 QString RellenarEspacios(const QString& valor, int ancho, const QString& lado)

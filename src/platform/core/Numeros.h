@@ -13,13 +13,12 @@ inline double ValorNumerico(double valor) { return valor; }
 
 // What a number from outside (typed, read from a file, a cell or a statement) is going to be.
 // Decimal: a quantity, an amount or a ratio, within the range the company database stores figures in
-// (kCifraMaxima either way, any number of decimals). DECIMAL(18,4) reaches 99999999999999.9999, but a
-// double cannot tell that from 1e14: the bound is the largest double below 1e14, whose shortest text is
-// kTextoCifraMaxima, so the check and the message that states it agree.
+// (kCifraMaxima either way, any number of decimals). The range is the one a double holds exactly at four
+// decimals (15 significant digits), so a figure inside it is stored, shown and saved again as typed. A
+// typed text is compared as the decimal it spells, not as the double it reads as.
 enum class TipoNumero { Decimal, Entero64, Entero32, Entero16 };
-inline constexpr double kCifraMaxima = 99999999999999.98;
-static_assert(kCifraMaxima < 1e14 && kCifraMaxima + 0.015625 == 1e14);
-inline constexpr const char* kTextoCifraMaxima = "99999999999999.98";
+inline constexpr double kCifraMaxima = 99999999999.9999;
+inline constexpr const char* kTextoCifraMaxima = "99999999999.9999";
 
 // One reading of a number from outside: ValorNumerico's reading, plus what ValorNumerico cannot say.
 // A value that is not finite ("inf", "nan", "1e309") or does not fit its kind is not valid; its
@@ -40,6 +39,11 @@ struct LecturaNumero {
 };
 LecturaNumero LeerNumero(const QString& texto, TipoNumero tipo = TipoNumero::Decimal);
 LecturaNumero LeerNumero(double valor, TipoNumero tipo = TipoNumero::Decimal);
+
+// `valor` rounded half away from zero to `decimales` decimals, rounding the shortest decimal text that
+// reads back as `valor` (what was typed or stored), so a figure inside the range is never moved by the
+// rounding itself: 99999999999.99985 is 99999999999.9999 at four decimals, 1.00005 is 1.0001.
+double RedondearDecimales(double valor, int decimales);
 
 // `valor` with its surrounding blanks removed, then padded with blanks to `ancho` characters: on the
 // right when `lado` is "D", on the left otherwise. A text already longer than `ancho` is kept whole.
