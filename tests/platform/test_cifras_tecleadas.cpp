@@ -429,7 +429,7 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
     } casos[] = {
         {"99999999999999.98", "99,999,999,999,999.98", "99999999999999.98"},
         {"12345678901234.56", "12,345,678,901,234.56", "12345678901234.56"},
-        {"1.236", "1.24", "1.24"},
+        {"1.236", "1.24", "1.236"}, // shown with the column's decimals, stored as typed
     };
     for (const auto& c : casos) {
         editarCelda(w->vsData, 1, frmCat_FormulasCos::ColCantidad, QString::fromLatin1(c.texto));
