@@ -3,17 +3,12 @@
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
-#include <QLayout>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-// Narrowest a text column is made to give way.
-constexpr int kMinimo = 48;
 // Rows read to tell a column of figures from one of words.
 constexpr int kMuestra = 50;
 
@@ -146,41 +141,18 @@ private:
         return clases_[c];
     }
 
-    // The room the columns have: the grid's inside, less the vertical scroll bar when the rows need it.
-    int espacio() const
-    {
-        const QHeaderView* h = g_->horizontalHeader();
-        const int marco = g_->frameWidth() * 2;
-        int ancho = g_->width() - marco - (g_->verticalHeader()->isVisible() ? g_->verticalHeader()->width() : 0);
-        const int alto = g_->height() - marco - (h->isVisible() ? h->height() : 0);
-        int filas = 0;
-        for (int r = 0; r < g_->model()->rowCount() && filas <= alto; ++r)
-            if (!g_->isRowHidden(r))
-                filas += g_->rowHeight(r);
-        if (g_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
-            (g_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && filas > alto))
-            ancho -= g_->verticalScrollBar()->sizeHint().width();
-        return ancho;
-    }
-
     void ajustar()
     {
         if (!g_->isVisible())
-            return; // shown later: the pass runs then, at the grid's real size
-        // A grid filled before its page was laid out has not its final size yet.
-        if (QWidget* p = g_->parentWidget(); p && p->layout())
-            p->layout()->activate();
+            return; // shown later: the pass runs then, with the heading's real font
         ajustando_ = true;
         QHeaderView* h = g_->horizontalHeader();
         const bool titulos = h->isVisible();
-        std::vector<int> textos;
-        int total = 0;
         for (int c = 0; c < g_->Cols(); ++c) {
             if (g_->isColumnHidden(c))
                 continue;
             if (auto u = usuario_.constFind(c); u != usuario_.cend()) {
                 g_->setColumnWidth(c, *u);
-                total += *u;
                 continue;
             }
             auto d = diseno_.find(c);
@@ -188,34 +160,15 @@ private:
                 d = diseno_.insert(c, g_->columnWidth(c));
             if (*d == 0)
                 continue; // closed by the window
+            // Words keep the room the window gave them (its widths, or its sizing to the contents): a
+            // name cut short can hide what tells two rows apart. When the columns need more than the grid
+            // has, the grid scrolls.
             int ancho = *d;
             if (titulos)
                 ancho = std::max(ancho, h->sectionSizeHint(c));
-            const Clase k = c < g_->FixedCols() ? Desconocida : clase(c);
-            if (k == Cifra)
+            if (c >= g_->FixedCols() && clase(c) == Cifra)
                 ancho = std::max(ancho, static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c));
-            else if (c >= g_->FixedCols())
-                textos.push_back(c); // words, or nothing yet to tell: it may give way
             g_->setColumnWidth(c, ancho);
-            total += ancho;
-        }
-        const int exceso = total - espacio();
-        if (exceso > 0 && !textos.empty()) {
-            // The widest give way first, down to a common width: the narrower text columns keep theirs.
-            const auto cedido = [&](int nivel) {
-                int t = 0;
-                for (int c : textos)
-                    t += std::max(0, g_->columnWidth(c) - nivel);
-                return t;
-            };
-            int nivel = 0;
-            for (int c : textos)
-                nivel = std::max(nivel, g_->columnWidth(c));
-            while (nivel > kMinimo && cedido(nivel) < exceso)
-                --nivel;
-            for (int c : textos)
-                if (g_->columnWidth(c) > nivel)
-                    g_->setColumnWidth(c, nivel);
         }
         ajustando_ = false;
     }
