@@ -20,7 +20,7 @@ using ColumnasDeTexto = QxTest;
 
 // What a grid shows cut, whether in view or scrolled to: a visible column's heading, or a cell of any row
 // (the windows below size their columns to their contents); "" when everything is whole.
-std::string cortes(FlexGrid* g)
+std::string celdasCortadas(FlexGrid* g)
 {
     QApplication::processEvents(); // the grid's own fitting runs once the load is drawn
     QStringList out;
@@ -51,7 +51,7 @@ std::string cortes(FlexGrid* g)
     return out.join(QStringLiteral("; ")).toStdString();
 }
 
-int filaCon(const FlexGrid* g, int col, const QString& texto)
+int filaConTexto(const FlexGrid* g, int col, const QString& texto)
 {
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
         if (g->TextMatrix(r, col) == texto)
@@ -67,14 +67,14 @@ TEST_F(ColumnasDeTexto, CostingDetailShowsNamesAndHeadingsWhole)
     gIdAgencia = gIdCentral = QStringLiteral("01");
     ASSERT_TRUE(abrirVentana(QStringLiteral("PM2")));
     auto* l = esperarActiva<frmMov_OrdenConta>();
-    const int r = filaCon(l->vsData, 1, QStringLiteral("1008"));
+    const int r = filaConTexto(l->vsData, 1, QStringLiteral("1008"));
     ASSERT_GT(r, 0);
     l->vsData->setRow(r);
     l->Costear();
     ASSERT_TRUE(QTest::qWaitFor([] { return Forms::existe<frmMov_OrdenContaDet>(); }, 5000));
     auto* d = esperarActiva<frmMov_OrdenContaDet>();
     ASSERT_GE(d->vsData->Rows(), 2);
-    EXPECT_EQ(cortes(d->vsData), "") << "1008";
+    EXPECT_EQ(celdasCortadas(d->vsData), "") << "1008";
     EXPECT_EQ(cifrasFuera(d->vsData, true), "") << "1008";
     EXPECT_GT(d->vsData->horizontalScrollBar()->maximum(), 0) << "the columns are wider than the window: it scrolls";
     d->close();
@@ -84,7 +84,7 @@ TEST_F(ColumnasDeTexto, CostingDetailShowsNamesAndHeadingsWhole)
     ASSERT_TRUE(abrirVentana(QStringLiteral("PX0"), QStringLiteral("1010")));
     d = esperarActiva<frmMov_OrdenContaDet>();
     ASSERT_GE(d->vsData->Rows(), 2);
-    EXPECT_EQ(cortes(d->vsData), "") << "1010";
+    EXPECT_EQ(celdasCortadas(d->vsData), "") << "1010";
 }
 
 // The requisition picker: two presentations of one article differ only at the end of their names.
@@ -93,13 +93,13 @@ TEST_F(ColumnasDeTexto, PickerShowsPresentationsThatDifferAtTheEndWhole)
     auto* w = abrirActiva<frmMov_ReqArtNew>();
     QTest::keyClicks(w->Consulta, QStringLiteral("AZUCAR"));
     QTest::keyClick(w->Consulta, Qt::Key_Return);
-    ASSERT_GT(filaCon(w->vsData, frmMov_ReqArtNew::ColIdPresentacion, QStringLiteral("304")), 0);
-    ASSERT_GT(filaCon(w->vsData, frmMov_ReqArtNew::ColIdPresentacion, QStringLiteral("305")), 0);
-    EXPECT_EQ(cortes(w->vsData), "");
+    ASSERT_GT(filaConTexto(w->vsData, frmMov_ReqArtNew::ColIdPresentacion, QStringLiteral("304")), 0);
+    ASSERT_GT(filaConTexto(w->vsData, frmMov_ReqArtNew::ColIdPresentacion, QStringLiteral("305")), 0);
+    EXPECT_EQ(celdasCortadas(w->vsData), "");
     // An empty search lists everything: still nothing cut.
     w->Consulta->clear();
     QTest::keyClick(w->Consulta, Qt::Key_Return);
-    EXPECT_EQ(cortes(w->vsData), "");
+    EXPECT_EQ(celdasCortadas(w->vsData), "");
 }
 
 // The additional request list: its dates show their time.
@@ -109,7 +109,7 @@ TEST_F(ColumnasDeTexto, RequestListShowsDatesWithTheirTime)
     auto* w = esperarActiva<frmMov_SolProdAdicionalCon>();
     ASSERT_GE(w->vsData->Rows(), 2);
     EXPECT_TRUE(w->vsData->TextMatrix(1, frmMov_SolProdAdicionalCon::ColFecha).endsWith(QStringLiteral("M")));
-    EXPECT_EQ(cortes(w->vsData), "");
+    EXPECT_EQ(celdasCortadas(w->vsData), "");
 }
 
 // The cost item list: the widths the window gives, all in view, the last whole.
