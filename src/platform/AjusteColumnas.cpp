@@ -3,12 +3,17 @@
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
+// Narrowest an empty column is made when the grid shows no headings.
+constexpr int kMinimo = 48;
 // Rows read to tell a column of figures from one of words.
 constexpr int kMuestra = 50;
 
@@ -141,18 +146,41 @@ private:
         return clases_[c];
     }
 
+    // The room the columns have: the grid's inside, less the vertical scroll bar when the rows need it.
+    int espacio() const
+    {
+        const QHeaderView* h = g_->horizontalHeader();
+        const int marco = g_->frameWidth() * 2;
+        int ancho = g_->width() - marco - (g_->verticalHeader()->isVisible() ? g_->verticalHeader()->width() : 0);
+        const int alto = g_->height() - marco - (h->isVisible() ? h->height() : 0);
+        int filas = 0;
+        for (int r = 0; r < g_->model()->rowCount() && filas <= alto; ++r)
+            if (!g_->isRowHidden(r))
+                filas += g_->rowHeight(r);
+        if (g_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+            (g_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && filas > alto))
+            ancho -= g_->verticalScrollBar()->sizeHint().width();
+        return ancho;
+    }
+
     void ajustar()
     {
         if (!g_->isVisible())
-            return; // shown later: the pass runs then, with the heading's real font
+            return; // shown later: the pass runs then, at the grid's real size
+        // A grid filled before its page was laid out has not its final size yet.
+        if (QWidget* p = g_->parentWidget(); p && p->layout())
+            p->layout()->activate();
         ajustando_ = true;
         QHeaderView* h = g_->horizontalHeader();
         const bool titulos = h->isVisible();
+        std::vector<int> vacias; // columns with nothing to show yet: they may give their room to the others
+        int total = 0;
         for (int c = 0; c < g_->Cols(); ++c) {
             if (g_->isColumnHidden(c))
                 continue;
             if (auto u = usuario_.constFind(c); u != usuario_.cend()) {
                 g_->setColumnWidth(c, *u);
+                total += *u;
                 continue;
             }
             auto d = diseno_.find(c);
@@ -166,9 +194,23 @@ private:
             int ancho = *d;
             if (titulos)
                 ancho = std::max(ancho, h->sectionSizeHint(c));
-            if (c >= g_->FixedCols() && clase(c) == Cifra)
+            const Clase k = c < g_->FixedCols() ? Texto : clase(c);
+            if (k == Cifra)
                 ancho = std::max(ancho, static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c));
+            else if (k == Desconocida)
+                vacias.push_back(c);
             g_->setColumnWidth(c, ancho);
+            total += ancho;
+        }
+        // Before anything is loaded, empty columns shrink to their headings so the entry and figure
+        // columns are in view.
+        for (auto it = vacias.rbegin(); it != vacias.rend() && total > espacio(); ++it) {
+            const int minimo = titulos ? h->sectionSizeHint(*it) : kMinimo;
+            const int cede = std::min(g_->columnWidth(*it) - minimo, total - espacio());
+            if (cede > 0) {
+                g_->setColumnWidth(*it, g_->columnWidth(*it) - cede);
+                total -= cede;
+            }
         }
         ajustando_ = false;
     }

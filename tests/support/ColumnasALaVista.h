@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
+#include <algorithm>
 
 // Columns a user must read or type in: the editable ones and those whose cells hold figures ("1,250.00",
 // "$. 3.50", "Q. 800.0000", "12.5 %", a check box); a column with no cells counts by its editability alone.
@@ -37,10 +38,29 @@ inline bool columnaDeCifras(const FlexGrid* g, int c)
     return alguna;
 }
 
+// The room the visible columns left of `col` hold beyond what they need: their heading, and the widest of
+// their cells. 0 when a figure column out of view is out of view only because the grid is full.
+inline int holguraAntes(const FlexGrid* g, int col)
+{
+    const QHeaderView* h = g->horizontalHeader();
+    int holgura = 0;
+    for (int c = g->FixedCols(); c < col; ++c) {
+        const int w = g->columnWidth(c);
+        if (g->ColHidden(c) || w == 0)
+            continue;
+        const int necesita = std::max(h->isVisible() ? h->sectionSizeHint(c) : 0, static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c));
+        // A pixel or two of rounding per column is no room a user could use.
+        if (w > necesita + 2)
+            holgura += w - necesita;
+    }
+    return holgura;
+}
+
 // What a user cannot read of a grid: a visible column whose heading is cut, and a figure or entry column
-// that is out of the viewport or shows a cell on screen cut ("1,099,99…"); "" when every one shows.
-// With `seDesplazan` (a grid whose figures alone are wider than its window) figure columns may lie out of
-// view; those in view are still read whole.
+// that shows a cell on screen cut ("1,099,99…") or is out of the viewport while the columns before it hold
+// room they do not need; "" when every one shows. A grid whose columns need more room than it has
+// scrolls: a figure column past the edge then is no fault. With `seDesplazan` (a grid whose figures alone
+// are wider than its window) figure columns may lie out of view whatever the columns before them hold.
 inline std::string cifrasFuera(FlexGrid* g, bool seDesplazan = false)
 {
     QApplication::processEvents(); // what the user sees once the window's load has been drawn
@@ -60,11 +80,15 @@ inline std::string cifrasFuera(FlexGrid* g, bool seDesplazan = false)
             continue; // words may lie out of view: the grid scrolls to them
         const int x = h->sectionPosition(c); // from the grid's left edge, whatever was scrolled
         const bool fuera = x < 0 || x + w > vista;
-        if (fuera && seDesplazan)
-            continue;
+        if (fuera && (seDesplazan || holguraAntes(g, c) == 0))
+            continue; // the columns before it need all their room: the grid scrolls to it
         QString falta;
         if (fuera)
-            falta = QStringLiteral("out of view (x %1, width %2, viewport %3)").arg(x).arg(w).arg(vista);
+            falta = QStringLiteral("out of view (x %1, width %2, viewport %3; the columns before it hold %4 px more than they need)")
+                        .arg(x)
+                        .arg(w)
+                        .arg(vista)
+                        .arg(holguraAntes(g, c));
         else
             for (int r = g->rowAt(0); r >= 0 && r < g->model()->rowCount() && g->rowViewportPosition(r) < g->viewport()->height(); ++r) {
                 if (g->isRowHidden(r))
