@@ -72,7 +72,7 @@ void frmSys_Password::Grabar()
     if (r.value(0, QStringLiteral("ERROR")).toInt() == 0) {
         // A refusal that says its reason (a blank new password) is shown as it is; any other refusal
         // is the wrong current password.
-        const QString motivo = r.hasColumn(QStringLiteral("ErrDesc")) ? r.value(0, QStringLiteral("ErrDesc")).toText().trimmed() : QString();
+        const QString motivo = r.hasColumn(QStringLiteral("ErrDesc")) ? r.value(0, QStringLiteral("ErrDesc")).str().trimmed() : QString();
         MensajeError(motivo.isEmpty() ? QStringLiteral("CLAVE ACTUAL INVALIDA") : motivo);
         return;
     }
