@@ -93,17 +93,19 @@ Answer login(Contexto& c)
 }
 
 // zubSetUsuarios 02: password change. ERROR 1 when the current password verifies and the new one is not
-// blank (stored, ResetPassword cleared); else 0 and nothing changes.
+// blank (stored, ResetPassword cleared); else 0 and nothing changes. A blank new password after a right
+// current one also says why in ErrDesc, so the user is not told the current one was wrong.
 Answer cambiarClave(Contexto& c)
 {
     const QString id = c.texto(QStringLiteral("IDUSUARIO")).trimmed();
     const QString actual = c.texto(QStringLiteral("CLAVE"));
     const QString nueva = c.texto(QStringLiteral("NUEVA"));
-    if (nueva.trimmed().isEmpty())
-        return numeroError(0);
     const Value hash = c.bd.escalar(QStringLiteral("SELECT Clave FROM Usuarios WHERE IdUsuario=? AND Estado='A'"), {id});
     if (hash.isNull() || !verificarClave(hash.str(), actual))
         return numeroError(0);
+    if (nueva.trimmed().isEmpty())
+        return Answer({QStringLiteral("ERROR"), QStringLiteral("ErrDesc")},
+                      {{Value(0), Value(QStringLiteral("La nueva clave no puede estar vacia"))}});
     c.bd.ejecutar(QStringLiteral("UPDATE Usuarios SET Clave=?, ResetPassword=0, IdUsuarioModifica=IdUsuario,"
                                  " FechaModifica=? WHERE IdUsuario=?"),
                   {hashClave(nueva), c.ahoraIso(), id});

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr quint32 kVerde = 0xC0FFC0;
@@ -41,6 +42,17 @@ void aspectoCatalogo(QWidget* w)
 {
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                       Qt::MSWindowsFixedSizeDialogHint);
+    // A list opens with every column it was given whole in view, the last one too: the window grows to
+    // its columns (within the screen) rather than cutting them.
+    const int pantalla = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().width() * 9 / 10 : 1200;
+    for (ListView* l : w->findChildren<ListView*>()) {
+        int ancho = 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l);
+        for (int c = 0; c < l->columnCount(); ++c)
+            if (!l->isColumnHidden(c))
+                ancho += l->columnWidth(c);
+        if (ancho > l->minimumWidth())
+            l->setMinimumWidth(std::min(ancho, pantalla));
+    }
     if (w->layout())
         w->layout()->setSizeConstraint(QLayout::SetFixedSize);
     w->adjustSize();

@@ -75,6 +75,7 @@ frmMov_EntregaMPMOData::frmMov_EntregaMPMOData()
     Parametro->hide();
     Retorna = new QLabel(this);
     Retorna->setObjectName(QStringLiteral("Retorna"));
+    Retorna->hide(); // it only records the opener, as Parametro records the mode
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +84,6 @@ frmMov_EntregaMPMOData::frmMov_EntregaMPMOData()
     v->addWidget(vsMPME, 1);
     v->addWidget(Label2);
     v->addWidget(vsDetalle, 1);
-    v->addWidget(Retorna);
 
     conectar(vsMPME, &FlexGrid::celdaActual, this, [this] { GetDetalleEntrega(); });
     vsDetalle->installEventFilter(this);

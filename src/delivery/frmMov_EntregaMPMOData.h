@@ -23,7 +23,7 @@ public:
     QLabel* Label2;
     FlexGrid* vsDetalle;
     QLabel* Parametro; // hidden: the delivery mode, "" or "AD"
-    QLabel* Retorna;   // "1" when the master plan opened the window
+    QLabel* Retorna;   // hidden: "1" when the master plan opened the window
 
     // Reloads the requirement lines and keeps the selected line.
     void GetMP();

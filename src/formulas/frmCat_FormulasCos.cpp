@@ -95,7 +95,8 @@ void frmCat_FormulasCos::despuesDeEditar(int fila, int col)
         vsData->setTextMatrix(fila, col, anterior_);
         return;
     }
-    const double valor = RedondearAlFormato(l->valor, kDos);
+    // The typed figure is what is stored; the column's two decimals are only how it is shown.
+    const double valor = l->valor;
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
     if (col == ColCantidad)
         c.opcion(QStringLiteral("02"))

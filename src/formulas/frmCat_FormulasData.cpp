@@ -511,7 +511,8 @@ void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
         g->setTextMatrix(fila, col, Format(costoGuardado_, kCuatro));
         return;
     }
-    const double costo = RedondearAlFormato(l->valor, kCuatro);
+    // The typed cost is sent; the column's four decimals are only how it is shown.
+    const double costo = l->valor;
     db::ServerCall c(QStringLiteral("zubSetFormulas"));
     c.opcion(QStringLiteral("11"))
         .add(QStringLiteral("TipoFormula"), formulas::numeroDe(tag(TipoFormula)))

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Narrowest a text column is made to give way.
+// Narrowest an empty column is made when the grid shows no headings.
 constexpr int kMinimo = 48;
 // Rows read to tell a column of figures from one of words.
 constexpr int kMuestra = 50;
@@ -173,7 +173,7 @@ private:
         ajustando_ = true;
         QHeaderView* h = g_->horizontalHeader();
         const bool titulos = h->isVisible();
-        std::vector<int> textos;
+        std::vector<int> vacias; // columns with nothing to show yet: they may give their room to the others
         int total = 0;
         for (int c = 0; c < g_->Cols(); ++c) {
             if (g_->isColumnHidden(c))
@@ -188,34 +188,29 @@ private:
                 d = diseno_.insert(c, g_->columnWidth(c));
             if (*d == 0)
                 continue; // closed by the window
+            // Words keep the room the window gave them (its widths, or its sizing to the contents): a
+            // name cut short can hide what tells two rows apart. When the columns need more than the grid
+            // has, the grid scrolls.
             int ancho = *d;
             if (titulos)
                 ancho = std::max(ancho, h->sectionSizeHint(c));
-            const Clase k = c < g_->FixedCols() ? Desconocida : clase(c);
+            const Clase k = c < g_->FixedCols() ? Texto : clase(c);
             if (k == Cifra)
                 ancho = std::max(ancho, static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c));
-            else if (c >= g_->FixedCols())
-                textos.push_back(c); // words, or nothing yet to tell: it may give way
+            else if (k == Desconocida)
+                vacias.push_back(c);
             g_->setColumnWidth(c, ancho);
             total += ancho;
         }
-        const int exceso = total - espacio();
-        if (exceso > 0 && !textos.empty()) {
-            // The widest give way first, down to a common width: the narrower text columns keep theirs.
-            const auto cedido = [&](int nivel) {
-                int t = 0;
-                for (int c : textos)
-                    t += std::max(0, g_->columnWidth(c) - nivel);
-                return t;
-            };
-            int nivel = 0;
-            for (int c : textos)
-                nivel = std::max(nivel, g_->columnWidth(c));
-            while (nivel > kMinimo && cedido(nivel) < exceso)
-                --nivel;
-            for (int c : textos)
-                if (g_->columnWidth(c) > nivel)
-                    g_->setColumnWidth(c, nivel);
+        // Before anything is loaded, empty columns shrink to their headings so the entry and figure
+        // columns are in view.
+        for (auto it = vacias.rbegin(); it != vacias.rend() && total > espacio(); ++it) {
+            const int minimo = titulos ? h->sectionSizeHint(*it) : kMinimo;
+            const int cede = std::min(g_->columnWidth(*it) - minimo, total - espacio());
+            if (cede > 0) {
+                g_->setColumnWidth(*it, g_->columnWidth(*it) - cede);
+                total -= cede;
+            }
         }
         ajustando_ = false;
     }

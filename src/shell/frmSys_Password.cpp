@@ -70,7 +70,10 @@ void frmSys_Password::Grabar()
         .opcion(QStringLiteral("02"));
     const db::Answer r = Ejecutar(c);
     if (r.value(0, QStringLiteral("ERROR")).toInt() == 0) {
-        MensajeError(QStringLiteral("CLAVE ACTUAL INVALIDA"));
+        // A refusal that says its reason (a blank new password) is shown as it is; any other refusal
+        // is the wrong current password.
+        const QString motivo = r.hasColumn(QStringLiteral("ErrDesc")) ? r.value(0, QStringLiteral("ErrDesc")).str().trimmed() : QString();
+        MensajeError(motivo.isEmpty() ? QStringLiteral("CLAVE ACTUAL INVALIDA") : motivo);
         return;
     }
     gCambiarClave = false;

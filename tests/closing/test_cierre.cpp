@@ -1,6 +1,7 @@
 #include "orders/OrdenesTest.h"
 #include "ClicUsuario.h"
 #include "ALaVista.h"
+#include "ColumnasALaVista.h"
 #include "EdicionGrid.h"
 #include "closing/frmMov_OrdenesCierre.h"
 #include "closing/frmMov_OrdenesCierre01.h"
@@ -220,7 +221,10 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     ASSERT_EQ(l->vsData->Rows(), 3);
     EXPECT_EQ(l->vsData->TextMatrix(1, 9), "50.0000");
     EXPECT_EQ(l->vsData->TextMatrix(2, 9), "25.0000");
-    EXPECT_EQ(columnasFuera(l->vsData, {2, 6, 9, 10}), "") << "code, lot, quantity and warehouse in view";
+    // Code, lot and quantity in view; the warehouse, a word, may be a scroll away when the names before
+    // it take their room.
+    EXPECT_EQ(columnasFuera(l->vsData, {2, 6, 9}), "") << "code, lot and quantity in view";
+    EXPECT_EQ(cifrasFuera(l->vsData), "");
     l->vsData->setFocus();
     l->vsData->setRow(2);
     prompts.respuestas = {Respuesta::Si};

@@ -143,6 +143,12 @@ TEST_F(CosteoTest, FinalPriceAcceptsThousandsAndRefusesText)
     const QString costo = d->vsData->TextMatrix(1, 12);
     EXPECT_FALSE(intentarEdicion(d->vsData, 1, 12));
     EXPECT_EQ(d->vsData->TextMatrix(1, 12), costo);
+
+    // The price is stored as typed (to the server's four decimals); the cell's two decimals only show it.
+    editarCelda(d->vsData, 1, 27, "12.3456");
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(d->vsData->TextMatrix(1, 27), "$. 12.35");
+    EXPECT_EQ(sql("SELECT Precio FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "12.3456");
 }
 
 TEST_F(CosteoTest, RejectionAsksThenSendsTheOrderBackToClosing)

@@ -1,6 +1,7 @@
 #include "EntregasTest.h"
 #include "ClicUsuario.h"
 #include "ALaVista.h"
+#include "ColumnasALaVista.h"
 #include "delivery/frmMov_SolProdAdicionalCon.h"
 #include "delivery/frmMov_SolProdAdicionalData.h"
 #include <QClipboard>
@@ -86,7 +87,10 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
         EXPECT_TRUE(textoCabe(d->lInstru, d->lInstru->text(), true));
         EXPECT_FALSE(seSolapan(d->lInstru, d->vsData));
         EXPECT_FALSE(seSolapan(d->lInstru, d->IdOrdenProduccion));
-        EXPECT_EQ(columnasFuera(d->vsData, {Dat::ColCodigo, Dat::ColRequerida, Dat::ColDespachada, Dat::ColSolicitud}), "");
+        // The names keep their room: the figures and the editable column are in view or a scroll away,
+        // with no room left unused before them.
+        EXPECT_EQ(columnasFuera(d->vsData, {Dat::ColCodigo}), "");
+        EXPECT_EQ(cifrasFuera(d->vsData), "");
         EXPECT_LE(d->vsData->geometry().right(), d->width());
     }
 

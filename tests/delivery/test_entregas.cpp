@@ -387,6 +387,8 @@ TEST_F(EntregasTest, PrintOrderAndTheMasterPlanOpenerGetsTheFocusBack)
     mostrar(plan);
     plan->setEnabled(false);
     d->Retorna->setText("1");
+    EXPECT_FALSE(d->Retorna->isVisible()) << "the opener's mark is not shown";
+    EXPECT_FALSE(d->Parametro->isVisible());
     d->setOpener(plan);
     d->close();
     QTRY_VERIFY(plan->isEnabled());

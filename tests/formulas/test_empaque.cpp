@@ -118,6 +118,17 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
     EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCostoKilo), "1.20");
     EXPECT_EQ(nuevosEnvios(), QStringList({"Exec zubSetFormulas @Opcion='02', @IdTabla=" + id + ", @Cantidad=2.5",
                                            "Exec zubSetFormulas @Opcion='03', @IdTabla=" + id + ", @CostoKilo=1.2"}));
+    // The typed figure is stored, not the two decimals the column shows.
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCostoKilo, "0.225"));
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCantidad, "1.23456"));
+    EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCostoKilo), "0.23");
+    EXPECT_EQ(g->TextMatrix(mo, frmCat_FormulasCos::ColCantidad), "1.23");
+    EXPECT_EQ(nuevosEnvios(), QStringList({"Exec zubSetFormulas @Opcion='03', @IdTabla=" + id + ", @CostoKilo=0.225",
+                                           "Exec zubSetFormulas @Opcion='02', @IdTabla=" + id + ", @Cantidad=1.23456"}));
+    EXPECT_EQ(sql("SELECT CostoKilo || ' ' || Cantidad FROM FormulaCostos WHERE IdTabla=" + id), "0.225 1.2346");
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCostoKilo, "1.2"));
+    ASSERT_TRUE(teclear(g, mo, frmCat_FormulasCos::ColCantidad, "2.5"));
+    nuevosEnvios();
     for (int c : {int(frmCat_FormulasCos::ColDescripcion), int(frmCat_FormulasCos::ColMedicion),
                   int(frmCat_FormulasCos::ColCosto)})
         EXPECT_FALSE(teclear(g, mo, c, "1")) << c;
@@ -167,6 +178,11 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
     EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "3.5000");
     for (int c : {1, 2, 3, 4, 5, 6, 7, 9})
         EXPECT_FALSE(teclear(p, 1, c, "1")) << c;
+    // The standard cost is sent as typed; the column's four decimals only draw it.
+    ASSERT_TRUE(teclear(p, 1, D::PreCostoStd, "1.234567"));
+    EXPECT_EQ(p->TextMatrix(1, D::PreCostoStd), "1.2346");
+    EXPECT_EQ(nuevosEnvios().filter("zubSet"), QStringList{"Exec zubSetFormulas @Opcion='11', @TipoFormula=2, @IdUsuario='admin',"
+                                                           " @IdPresentacion=304, @CostoS=1.234567"});
 }
 
 TEST_F(EmpaqueTest, PresentationsAndPackingAddedAndRemoved)

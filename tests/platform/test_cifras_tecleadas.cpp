@@ -429,7 +429,7 @@ TEST_F(CifrasTecleadas, TheLargestFigureIsShownAndStoredWithTheBoxsDecimals)
     } casos[] = {
         {"99999999999.99", "99,999,999,999.99", "99999999999.99"},
         {"12345678901.23", "12,345,678,901.23", "12345678901.23"},
-        {"1.236", "1.24", "1.24"},
+        {"1.236", "1.24", "1.236"}, // shown with the column's decimals, stored as typed
     };
     for (const auto& c : casos) {
         editarCelda(w->vsData, 1, frmCat_FormulasCos::ColCantidad, QString::fromLatin1(c.texto));

@@ -1,5 +1,6 @@
 #include "ClicUsuario.h"
 #include "ColumnasALaVista.h"
+#include <QScrollBar>
 #include "EdicionGrid.h"
 #include "db/Answer.h"
 #include "db/DbError.h"
@@ -566,17 +567,20 @@ TEST_F(AjusteRejillaTest, HeadingsAreWholeBeforeTheFirstLoad)
     EXPECT_EQ(cifrasFuera(g), "");
 }
 
-TEST_F(AjusteRejillaTest, ALongNameGivesWayToTheFiguresAndGetsItsRoomBack)
+TEST_F(AjusteRejillaTest, ALongNameKeepsItsRoomAndTheGridScrollsToTheFigures)
 {
     mostrarVentana();
     const QString nombre(150, QLatin1Char('N'));
     cargar(nombre);
-    EXPECT_EQ(cifrasFuera(g), "") << "after the load";
     const int entero = QFontMetrics(g->font()).horizontalAdvance(nombre);
-    EXPECT_LT(g->columnWidth(ColNombre), entero) << "the name did not give way";
-    EXPECT_EQ(g->columnViewportPosition(ColCosto) + g->columnWidth(ColCosto), g->viewport()->width())
-        << "the name gave more than the figures needed";
-    // With room enough the name shows whole again.
+    EXPECT_GE(g->columnWidth(ColNombre), entero) << "the name gave way";
+    EXPECT_EQ(cifrasFuera(g, true), "") << "a heading or a figure in view is cut";
+    QScrollBar* barra = g->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0) << "the grid does not scroll to the figures";
+    barra->setValue(barra->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(g->columnViewportPosition(ColCosto) + g->columnWidth(ColCosto), g->viewport()->width());
+    // With room enough every column is in view, the name still whole.
     w.resize(entero + 600, 220);
     QApplication::processEvents();
     EXPECT_GE(g->columnWidth(ColNombre), entero);

@@ -129,7 +129,20 @@ TEST_F(StandIn, LoginYCambioDeClave)
             .toInt();
     };
     EXPECT_EQ(cambiar(QStringLiteral("otra"), QStringLiteral("Secreta1")), 0);
-    EXPECT_EQ(cambiar(QStringLiteral("nuevo"), QStringLiteral("   ")), 0);
+    // A blank new password is refused with its reason, after a right current one only; a wrong current
+    // one says nothing more, whatever the new one.
+    const auto motivo = [&](const QString& actual, const QString& nueva) {
+        const db::Answer a = srv->call(ServerCall(QStringLiteral("zubSetUsuarios"))
+                                           .text(QStringLiteral("IDUSUARIO"), QStringLiteral("nuevo"))
+                                           .text(QStringLiteral("CLAVE"), actual)
+                                           .text(QStringLiteral("NUEVA"), nueva)
+                                           .text(QStringLiteral("OPCION"), QStringLiteral("02")));
+        EXPECT_EQ(a.value(0, QStringLiteral("ERROR")).toInt(), 0) << actual.toStdString();
+        return a.hasColumn(QStringLiteral("ErrDesc")) ? a.value(0, QStringLiteral("ErrDesc")).str() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(motivo(QStringLiteral("nuevo"), QStringLiteral("   ")), QStringLiteral("La nueva clave no puede estar vacia"));
+    EXPECT_EQ(motivo(QStringLiteral("nuevo"), QString()), QStringLiteral("La nueva clave no puede estar vacia"));
+    EXPECT_EQ(motivo(QStringLiteral("otra"), QStringLiteral("   ")), QStringLiteral("(none)"));
     EXPECT_EQ(login(QStringLiteral("nuevo"), QStringLiteral("nuevo")).value(0, QStringLiteral("ResetPassword")).toInt(), 1);
     EXPECT_NE(cambiar(QStringLiteral("NUEVO"), QStringLiteral("Secreta1")), 0);
     EXPECT_EQ(login(QStringLiteral("nuevo"), QStringLiteral("nuevo")).value(0, QStringLiteral("Error")).str(),

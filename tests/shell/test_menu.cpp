@@ -258,7 +258,21 @@ TEST_F(MenuTest, ForcedPasswordChangeKeepsTheMenuDisabledUntilItSucceeds)
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->cAnterior->text(), "mala");
 
+    // The right current password and a blank new one: sent, and the server's reason is shown.
+    const QString cambio = "Exec zubSetUsuarios @IDUSUARIO='nuevo', @CLAVE='***', @NUEVA='***', @Opcion='02'";
+    const auto envios = enviados().count(cambio);
     p->cAnterior->setText("nuevo");
+    p->cActual->setText("  ");
+    p->cActual2->clear();
+    prompts.limpiar();
+    QTest::mouseClick(p->btActualizar, Qt::LeftButton);
+    EXPECT_EQ(prompts.textos(), QStringList{"La nueva clave no puede estar vacia"});
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(gCambiarClave);
+    EXPECT_EQ(enviados().count(cambio), envios + 1);
+
+    p->cActual->setText("Nueva1");
+    p->cActual2->setText("Nueva1");
     QTest::mouseClick(p->btActualizar, Qt::LeftButton);
     EXPECT_FALSE(gCambiarClave);
     EXPECT_FALSE(Forms::existe<frmSys_Password>());
