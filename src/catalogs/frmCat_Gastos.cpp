@@ -41,6 +41,9 @@ void frmCat_Gastos::Recargar()
                          r.value(i, QStringLiteral("TipoMedicion")).str(),
                          Format(r.value(i, QStringLiteral("Costo")).toDouble(), QStringLiteral("##,##0.00")),
                          r.value(i, QStringLiteral("CuentaContable")).str()});
+    // "Modificar" opens the selected record whenever the list holds any: the one chosen before (found
+    // again by its id), else the first.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 CatalogoDetalle* frmCat_Gastos::detalle()

@@ -38,6 +38,9 @@ void frmCat_OperariosCon::Recargar()
     const db::Answer r = Ejecutar(c);
     for (int i = 0; i < r.rowCount(); ++i)
         lvData->agregar({r.value(i, QStringLiteral("IdOperario")).str(), r.value(i, QStringLiteral("Operario")).str()});
+    // "Modificar" opens the selected record whenever the list holds any: the one chosen before (found
+    // again by its id), else the first.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 CatalogoDetalle* frmCat_OperariosCon::detalle()

@@ -49,6 +49,17 @@ void fondo(QWidget* w, quint32 bgr)
     w->setAutoFillBackground(true);
 }
 
+// Reads the current row's component again: one another user removed meanwhile is refused (thrown, shown
+// once by the action guard) before anything is asked or opened, and the editor stays as it was.
+void exigirComponente(const FlexGrid* g)
+{
+    db::ServerCall c(QStringLiteral("zubGetFormulas"));
+    c.opcion(QStringLiteral("04")).add(QStringLiteral("IdTabla"),
+                                       formulas::numeroDe(g->TextMatrix(g->Row(), frmCat_FormulasData::ColId)));
+    if (Ejecutar(c).isEmpty())
+        throw db::DbError(frmCat_FormulasIng::componenteEliminado());
+}
+
 void colorTexto(QLabel* l, quint32 bgr)
 {
     QPalette p = l->palette();
@@ -677,6 +688,7 @@ void frmCat_FormulasData::AbrirPresentacionOptima()
 {
     if (!filaDeDatos())
         return;
+    exigirComponente(vsComponentes);
     frmCat_FormulasPO* d = Formulario<frmCat_FormulasPO>();
     setTag(d, vsComponentes->TextMatrix(vsComponentes->Row(), ColId));
     setEnabled(false);
@@ -687,6 +699,7 @@ void frmCat_FormulasData::EliminarPresentacionOptima()
 {
     if (!filaDeDatos())
         return;
+    exigirComponente(vsComponentes);
     if (prompts().mensaje(QStringLiteral("Desea eliminar la presentacion optima para la linea seleccionada?"),
                           QStringLiteral("Eliminar?"), Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
         return;
@@ -792,6 +805,7 @@ void frmCat_FormulasData::EliminarComponente()
 {
     if (!filaDeDatos() || !exigirVersion())
         return;
+    exigirComponente(vsComponentes);
     if (prompts().mensaje(QStringLiteral("Desea eliminar el componente de la formula"), QStringLiteral("Eliminar?"),
                           Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
         return;

@@ -137,6 +137,11 @@ void frmCat_FormulasIng::Unload(bool&)
         Formulario<frmCat_FormulasComponente>()->setEnabled(true);
 }
 
+QString frmCat_FormulasIng::componenteEliminado()
+{
+    return QStringLiteral("El componente ya no existe en la version: otro usuario lo elimino.");
+}
+
 bool frmCat_FormulasIng::CargarComponente()
 {
     return accion([this] { GetComponente(); });
@@ -148,7 +153,7 @@ void frmCat_FormulasIng::GetComponente()
     c.opcion(QStringLiteral("04")).add(QStringLiteral("IdTabla"), formulas::numeroDe(tag(this)));
     const db::Answer r = Ejecutar(c);
     if (r.isEmpty())
-        throw db::DbError(QStringLiteral("El componente ya no existe en la version: otro usuario lo elimino."));
+        throw db::DbError(componenteEliminado());
     IdArticulo->setText(r.value(0, QStringLiteral("IdArticulo")).str());
     Articulo->setText(r.value(0, QStringLiteral("Articulo")).str());
     IdTipoArticulo->setText(r.value(0, QStringLiteral("Tipo")).str());

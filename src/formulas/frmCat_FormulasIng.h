@@ -36,6 +36,8 @@ public:
     // read, e.g. removed from another copy meanwhile: the refusal has been said and the dialog is not to
     // be shown.
     bool CargarComponente();
+    // The refusal of any action on a component row whose record another user removed.
+    static QString componenteEliminado();
 
 protected:
     void Load() override;

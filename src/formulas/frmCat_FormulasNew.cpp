@@ -33,6 +33,7 @@
 namespace {
 const QString kCifra = QStringLiteral("##,##0.00");
 constexpr int kLargoVencimiento = 3;
+constexpr int kLargoFormula = 200; // the stored formula name
 
 QLineEdit* caja(QWidget* padre, const char* nombre, int largo)
 {
@@ -58,6 +59,8 @@ frmCat_FormulasNew::frmCat_FormulasNew()
     auto* tabFormula = new QWidget;
     Articulo = caja(tabFormula, "Articulo", 0);
     Articulo->setReadOnly(true);
+    // Typed by the user once "Pre-Formula" unlocks it: the name is stored as the formula's.
+    LimitarLongitud(Articulo, kLargoFormula);
     Articulo->setMinimumWidth(380);
     InstalarFiltro(Articulo, Filtro::Mayusculas);
     IdTipoArticulo = new QLabel(tabFormula);

@@ -99,6 +99,9 @@ void frmCat_FormulasTiposCon::GetClasificaciones()
     lvData->limpiar();
     for (const QStringList& f : filas)
         lvData->agregar(f);
+    // "Modificar" acts on the selected classification whenever the list holds any: the one chosen
+    // before (found again by its id), else the first.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 QString frmCat_FormulasTiposCon::pedirNombre(const QString& titulo, const QString& propuesta)

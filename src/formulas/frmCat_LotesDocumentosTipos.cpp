@@ -53,6 +53,9 @@ void frmCat_LotesDocumentosTipos::GetTiposDocumento()
     for (int i = 0; i < r.rowCount(); ++i)
         lvData->agregar(QStringList{r.value(i, QStringLiteral("IdTipoDocumento")).str(),
                                     r.value(i, QStringLiteral("TipoDocumento")).str()});
+    // "Modificar" and "Eliminar" act on the selected type whenever the list holds any: the type chosen
+    // before (found again by its id), else the first.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmCat_LotesDocumentosTipos::Escribir(const db::ServerCall& c)

@@ -79,6 +79,44 @@ protected:
     }
 };
 
+// In a grid that selects whole rows, Space on a cell that takes no edit turns the row's one check box the
+// user may change, whichever cell of the row was clicked (a click on a check box makes its own cell current).
+class EspacioEnFila : public QObject {
+public:
+    explicit EspacioEnFila(FlexGrid* g) : QObject(g), g_(g) { g->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != g_ || e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QModelIndex actual = g_->currentIndex();
+        if (k->key() != Qt::Key_Space || (k->modifiers() & ~Qt::KeypadModifier) || g_->ColEditada() >= 0 ||
+            g_->selectionBehavior() != QAbstractItemView::SelectRows || !actual.isValid() ||
+            actual.data(Qt::CheckStateRole).isValid() || g_->ColEditable(actual.column()))
+            return false;
+        QModelIndex casilla;
+        int casillas = 0;
+        for (int c = g_->FixedCols(); c < g_->Cols(); ++c) {
+            const QModelIndex i = g_->model()->index(actual.row(), c);
+            if (g_->ColEditable(c) && !g_->isColumnHidden(c) && i.data(Qt::CheckStateRole).isValid()) {
+                casilla = i;
+                ++casillas;
+            }
+        }
+        if (casillas != 1)
+            return false;
+        // Written as the user's change: the window's edit rule still decides.
+        const bool marcada = casilla.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        g_->model()->setData(casilla, int(marcada ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+        return true;
+    }
+
+private:
+    FlexGrid* g_;
+};
+
 } // namespace
 
 // What the window wrote into one cell; read over the answer's value, which it hides only for the text.
@@ -500,6 +538,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloFlex
     });
     // Figure and entry columns stay in view after every load and edit, without the window asking.
     AjustarSiempre(this);
+    new EspacioEnFila(this);
 }
 
 int FlexGrid::filasDatos() const { return modelo_->rowCount(); }
@@ -1134,7 +1173,13 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
         e->accept();
         return;
     }
+    const QPersistentModelIndex celda = indexAt(e->position().toPoint());
     QTableView::mousePressEvent(e);
+    // A press on a check box is taken by the delegate (it turns the box on release) and the view then
+    // leaves the current cell where it was: the click makes that cell current, as on any other cell.
+    if (celda.isValid() && (celda.flags() & Qt::ItemIsEnabled) && celda != currentIndex() && state() != EditingState &&
+        selectionModel())
+        selectionModel()->setCurrentIndex(celda, selectionCommand(celda, e));
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)

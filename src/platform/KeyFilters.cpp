@@ -448,8 +448,16 @@ void FiltroTeclas::quitar(QWidget* campo)
     }
 }
 
+// The limit is held by the gate at each input, so it binds whatever the box's state when it was given:
+// read-only or disabled at first and unlocked later, or a combo box made editable later.
 void LimitarLongitud(QWidget* caja, int largo)
 {
+    // A combo box keeps the limit itself too: one not editable yet has no edit to hold it, and the edit
+    // it gets when it becomes editable takes it from there.
+    if (auto* cb = qobject_cast<QComboBox*>(caja)) {
+        VigilarLimites();
+        cb->setProperty(kLargo, largo);
+    }
     caja = caja ? editorDe(caja) : nullptr;
     if (!caja)
         return;
@@ -464,12 +472,19 @@ int LongitudLimite(const QWidget* caja)
 {
     if (!caja)
         return 0;
-    if (auto* cb = qobject_cast<const QComboBox*>(caja))
-        return LongitudLimite(cb->lineEdit());
+    if (auto* cb = qobject_cast<const QComboBox*>(caja)) {
+        if (cb->lineEdit())
+            return LongitudLimite(cb->lineEdit());
+        return cb->property(kLargo).toInt();
+    }
     if (const QVariant v = caja->property(kLargo); v.isValid())
         return v.toInt();
     if (auto* le = qobject_cast<const QLineEdit*>(caja); le && le->maxLength() < 32767 && le->inputMask().isEmpty())
         return le->maxLength();
+    // The edit of a combo box limited before it was editable.
+    if (auto* cb = qobject_cast<const QComboBox*>(caja->parentWidget()); cb && cb->lineEdit() == caja)
+        if (const QVariant v = cb->property(kLargo); v.isValid())
+            return v.toInt();
     return 0;
 }
 
@@ -478,7 +493,7 @@ int LongitudPermitida(const QWidget* caja)
     const int limite = LongitudLimite(caja);
     if (limite <= 0)
         return 0;
-    if (auto* cb = qobject_cast<const QComboBox*>(caja))
+    if (auto* cb = qobject_cast<const QComboBox*>(caja); cb && cb->lineEdit())
         caja = cb->lineEdit();
     return std::max(limite, caja->property(kCargado).toInt());
 }

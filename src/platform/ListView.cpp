@@ -250,7 +250,13 @@ QModelIndex ListView::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods
 
 void ListView::mousePressEvent(QMouseEvent* e)
 {
+    const QPersistentModelIndex celda = indexAt(e->position().toPoint());
     ++usuario_;
     QTreeWidget::mousePressEvent(e);
+    // A press on a check box is taken by the delegate (it turns the box on release) and the view then
+    // leaves the current item where it was: the click makes that item current, as on any other.
+    if (celda.isValid() && (celda.flags() & Qt::ItemIsEnabled) && celda != currentIndex() && state() != EditingState &&
+        selectionModel())
+        selectionModel()->setCurrentIndex(celda, selectionCommand(celda, e));
     --usuario_;
 }

@@ -336,7 +336,8 @@ TEST_F(EditorTest, NewVersionThenComponentsAddedEditedAndRemoved)
     nuevosEnvios();
     clic(e->cEliminarCom);
     mensajes();
-    EXPECT_EQ(nuevosEnvios().value(0), "Exec zubSetFormulas @OPCION='F', @IDTABLA=" + quitado);
+    // The component is read again first: one removed meanwhile is refused before the question.
+    EXPECT_TRUE(nuevosEnvios().contains("Exec zubSetFormulas @OPCION='F', @IDTABLA=" + quitado));
     EXPECT_EQ(e->vsComponentes->Rows(), 3);
     EXPECT_EQ(e->PP->text(), "76.0000 %");
 }
