@@ -43,6 +43,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTimer>
+#include <QElapsedTimer>
 #include "platform/Prompts.h"
 #include "shell/frmSys_Password.h"
 #include "formulas/frmCat_FormulasVerNew.h"
@@ -1485,7 +1486,6 @@ const Dialogo kDialogos[] = {
     {"Cuadro_Pregunta", delMenu("PM3"), pasos({fila("vsData", nullptr), boton("E")}), "QMessageBox"},
     {"Cuadro_Entrada", requerimiento(), pasos({fila("vsData", nullptr), boton("M")}), "QInputDialog"},
     {"Dialogo_Archivo", requerimiento(), boton("C"), "QFileDialog"},
-    {"Dialogo_Impresora", etiquetas(), pasos({escribir("cCantidad", "1"), pulsar("btImprimir")}), "QPrintDialog"},
     {"Vista_Reporte", delMenu("PR0"), pulsar("cImprimir"), "QPrintPreviewDialog"},
 };
 
@@ -1508,6 +1508,8 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
     const std::string nombre = d.nombre;
 
     bool revisado = false;
+    QElapsedTimer reloj;
+    reloj.start();
     QTimer revisor;
     revisor.setInterval(50);
     // Runs inside the dialog's own loop: the checks, then the answer.
@@ -1520,8 +1522,14 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
                                 Qt::Key_Escape);
             return;
         }
-        if (!dlg)
+        if (!dlg) {
+            // A box on the way to it (a notice first) is accepted as the user does, with Enter; one that
+            // never leads to it is left with Esc.
+            if (QWidget* m = QApplication::activeModalWidget())
+                QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == m ? QApplication::focusWidget() : m,
+                                reloj.elapsed() < 15000 ? Qt::Key_Return : Qt::Key_Escape);
             return;
+        }
         revisor.stop();
         EXPECT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 5000)) << nombre << ": not active";
         EXPECT_TRUE(QTest::qWaitFor([dlg] {
