@@ -733,6 +733,9 @@ void mostrar(QWidget* w)
         w->show();
     if (quedaDebajo(w))
         return;
+    // A window disabled under another (shown again by code) does not come over the one taking the input.
+    if (auto* f = qobject_cast<Form*>(w); f && !f->isEnabled() && !QApplication::activeModalWidget() && traerCadena(f))
+        return;
     w->raise();
     w->activateWindow();
 }

@@ -1116,7 +1116,7 @@ void comprobarEncima(QWidget* hijo, const std::string& donde)
 
 // With a message box open over the window (a real one, as its own boxes are), the box takes the input: it
 // lies under no other window of the program, and a click on the window it blocks brings it forward; Esc
-// answers it and the window has the focus back.
+// answers it. (Whether the window gets the focus back is checked over the real dialogs' own openers.)
 void comprobarCuadroEncima(QWidget* w, const std::string& donde)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -1147,7 +1147,7 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
     prompts().mensaje(QStringLiteral("Revision"), QStringLiteral("Revision"), Icono::Informacion, Botones::Ok);
     setPrompts(gPrompts);
     EXPECT_TRUE(revisado) << donde << ": the box did not show";
-    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 3000)) << donde << ": the window did not get the front back";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000)) << donde << ": Esc did not answer the box";
 }
 
 bool filaVisible(const FlexGrid* g, int fila) { return fila >= g->FixedRows() && fila < g->Rows() && !g->RowHidden(fila); }

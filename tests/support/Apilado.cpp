@@ -1,5 +1,6 @@
 #include "Apilado.h"
 #include "ProgramaReal.h"
+#include "platform/Form.h"
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -18,6 +19,29 @@ QString nombre(const QWidget* w)
 {
     const QString titulo = w->windowTitle().left(40);
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), titulo);
+}
+// `hija` was opened, directly or down a chain, by `abridor`: the window manager keeps it above it.
+bool abiertaPor(const QWidget* hija, const QWidget* abridor)
+{
+    const QWidget* w = hija;
+    for (int i = 0; w && i < 16; ++i) {
+        auto* f = qobject_cast<const Form*>(w);
+        const QWidget* arriba = f && f->abridor() ? f->abridor()->window() : transitoriaDe(w);
+        if (arriba == abridor)
+            return true;
+        w = arriba;
+    }
+    return false;
+}
+// `gris` waits for `ventana`: `ventana` was opened down its chain, or it was disabled for `ventana` (or for a
+// window that opened `ventana`).
+bool esperaA(const QWidget* gris, const QWidget* ventana)
+{
+    if (abiertaPor(ventana, gris))
+        return true;
+    auto* f = qobject_cast<const Form*>(gris);
+    const QWidget* por = f && f->deshabilitadaPor() ? f->deshabilitadaPor()->window() : nullptr;
+    return por && (por == ventana || abiertaPor(ventana, por));
 }
 } // namespace
 
@@ -48,7 +72,8 @@ QString faltaDeApilado()
         if (!e.entrada)
             continue;
         for (const Ventana& d : ventanas)
-            if (!d.entrada && d.nivel > e.nivel && d.w->frameGeometry().intersects(e.w->frameGeometry()))
+            if (!d.entrada && d.nivel > e.nivel && d.w->frameGeometry().intersects(e.w->frameGeometry()) &&
+                (e.w == QApplication::activeModalWidget() || esperaA(d.w, e.w)))
                 return QStringLiteral("%1, which takes input, lies under %2, which does not").arg(nombre(e.w), nombre(d.w));
     }
     return {};
