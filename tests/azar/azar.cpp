@@ -107,8 +107,8 @@ const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
 // Checks that only report by default instead of failing the run (QX_AZAR_AVISOS). The stacking check
-// still finds, after an opener was closed and opened again under a child it had left on screen, the child
-// under the new opener once that one is disabled: it reports until that is mended.
+// still finds, late in a long run, order entry under the disabled order list (seed 1, past step 8000):
+// it reports until that is mended.
 constexpr const char* kAvisos = "apilado";
 
 QString caja(const QWidget* w)
