@@ -1148,6 +1148,11 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
     setPrompts(gPrompts);
     EXPECT_TRUE(revisado) << donde << ": the box did not show";
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000)) << donde << ": Esc did not answer the box";
+    // The checks that follow act in the window.
+    if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 3000)) {
+        w->activateWindow();
+        (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+    }
 }
 
 bool filaVisible(const FlexGrid* g, int fila) { return fila >= g->FixedRows() && fila < g->Rows() && !g->RowHidden(fila); }
