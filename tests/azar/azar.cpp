@@ -329,7 +329,14 @@ protected:
         } else {
             const QString texto = QString::fromUtf8(kTextos[al(int(std::size(kTextos)))]);
             accionActual = QStringLiteral("\"%1\" and Enter in %2").arg(texto, QString::fromLatin1(d->metaObject()->className()));
-            QTest::keyClicks(destino, texto);
+            for (const QChar ch : texto) {
+                if (!destino)
+                    break;
+                if (ch.unicode() < 0x80)
+                    QTest::keyClick(destino, ch.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
             if (destino)
                 QTest::keyClick(destino, Qt::Key_Return);
         }
