@@ -1,9 +1,9 @@
 // Random-input run: opens every window (the menu's codes, the older menu's names and the windows that
 // only tests open) and sends the windows on screen random keys, typing, pastes and clicks for a fixed
 // time. After every step the rules every window keeps are checked, the stacking as the window manager
-// shows it included; at the end, the database's own. Every other stretch of the run shows the real
-// message boxes, input boxes, file, print and preview dialogs instead of scripted answers, and answers
-// them by keys.
+// shows it included; at the end, the database's own. With QX_AZAR_DIALOGOS=1 every other stretch of the
+// run shows the real message boxes, input boxes, file, print and preview dialogs instead of scripted
+// answers, and answers them by keys.
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
 // longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
