@@ -772,7 +772,7 @@ void frmCat_FormulasData::AgregarComponente()
         return;
     }
     // The search stays beside the editor, which remains usable.
-    mostrar(Formulario<frmCat_FormulasComponente>());
+    mostrar(Formulario<frmCat_FormulasComponente>(), this);
 }
 
 void frmCat_FormulasData::EditarComponente()

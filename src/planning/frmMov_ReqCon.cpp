@@ -52,7 +52,7 @@ void frmMov_ReqCon::pulsar(const QString& clave)
 {
     accion([&] {
         if (clave == QLatin1String("N"))
-            mostrar(Formulario<frmMov_ReqNew>()); // the list stays enabled
+            mostrar(Formulario<frmMov_ReqNew>(), this); // the list stays enabled
         else if (clave == QLatin1String("M"))
             AbrirRequerimiento();
         else if (clave == QLatin1String("E"))

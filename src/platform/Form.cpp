@@ -44,17 +44,17 @@ void setTag(QWidget* w, const QString& valor)
 namespace {
 void asegurarFoco(QWidget* ventana);
 
-// A disabled opener the user clicked or the window manager activated: the window its chain ends in comes
-// to the front with the focus (the one the user works in). False when it opened none.
-bool traerCadena(QWidget* opener)
+// A disabled window the user clicked or the window manager activated: the window that takes the input
+// instead comes to the front with the focus. False when there is none.
+bool traerCadena(QWidget* deshabilitada)
 {
-    QWidget* ultima = ultimaDeCadena(opener);
-    if (!ultima)
+    QWidget* entrada = ventanaDeEntrada(deshabilitada);
+    if (!entrada || entrada == deshabilitada->window())
         return false;
-    if (ultima->isMinimized())
-        ultima->showNormal();
-    ultima->raise();
-    ultima->activateWindow();
+    if (entrada->isMinimized())
+        entrada->showNormal();
+    entrada->raise();
+    entrada->activateWindow();
     return true;
 }
 
@@ -101,12 +101,38 @@ public:
 
     Form* ultima() const { return ultima_; }
 
+    // The program's window that was active last and still takes input, `salvo` left aside.
+    Form* ultimaConEntrada(const QWidget* salvo) const
+    {
+        for (qsizetype i = historial_.size() - 1; i >= 0; --i) {
+            Form* f = historial_[i];
+            if (f && f != salvo && f->isVisible() && f->isEnabled() && !f->cerrando_ && !f->reaparecida_)
+                return f;
+        }
+        return nullptr;
+    }
+
+    // `f` is being shown: the windows disabled just before it wait for it.
+    void mostrandose(Form* f)
+    {
+        QList<Form*> antes;
+        for (const QPointer<Form>& p : std::as_const(pendientes_))
+            if (p && p != f && !p->isEnabled())
+                antes << p;
+        pendientes_.clear();
+        for (Form* p : antes)
+            p->deshabilitadaPor_ = f;
+        if (!f->mostrado_ && !f->opener_ && antes.size() == 1)
+            f->deshabilitoAlAbrir_ = antes.front();
+    }
+
     void olvidar(Form* f)
     {
         if (ultima_ == f)
             ultima_ = nullptr;
         if (recienMostrada_ == f)
             recienMostrada_ = nullptr;
+        historial_.removeAll(f);
     }
 
     // A window shown now, right after a click in another window, was opened by that click: the rest of
@@ -150,6 +176,10 @@ protected:
                     return false;
                 return raton(static_cast<QWidget*>(receptor), m);
             }
+            return false;
+        case QEvent::EnabledChange:
+            if (auto* f = qobject_cast<Form*>(receptor); f && f->isWindow())
+                habilitacion(f);
             return false;
         case QEvent::Polish:
             // A click on a tab heading gives the tab strip the focus, so keys bound to it act after a click.
@@ -216,6 +246,29 @@ private:
         if (m->type() == QEvent::MouseButtonPress && (pulsacion_.ventana != ventana || pulsacion_.momento != m->timestamp()))
             pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0};
         return false;
+    }
+
+    // A window disabled now waits for the window shown next (in the same pass of the event loop: the
+    // windows disable themselves right before they show the one they wait for); enabled, for none.
+    void habilitacion(Form* f)
+    {
+        if (f->isEnabled()) {
+            f->deshabilitadaPor_ = nullptr;
+            pendientes_.removeAll(f);
+            return;
+        }
+        if (f->deshabilitadaPor_ || pendientes_.contains(f))
+            return;
+        pendientes_ << f;
+        if (pendientes_.size() == 1)
+            QTimer::singleShot(0, this, [this] { pendientes_.clear(); });
+    }
+
+    void anotarActiva(Form* f)
+    {
+        historial_.removeAll(f);
+        historial_ << f;
+        f->reaparecida_ = false;
     }
 
     // `forzar`: the window system took the focus from it, though Qt still reports it active for a while.
@@ -301,6 +354,7 @@ private:
         }
         if (!f->isVisible() || f->cerrando_)
             return;
+        anotarActiva(f);
         if (recienMostrada_ == f) {
             recienMostrada_ = nullptr;
             ultima_ = f;
@@ -315,6 +369,8 @@ private:
 
     QPointer<Form> ultima_;
     QPointer<Form> recienMostrada_;
+    QList<QPointer<Form>> historial_; // the program's windows by their last activation, oldest first
+    QList<QPointer<Form>> pendientes_; // disabled in this pass, not yet knowing for which window
     const QEvent* ultimoEvento_ = nullptr;
     QPointer<QWidget> ultimoReceptor_;
     struct Pulsacion {
@@ -473,13 +529,9 @@ void Form::encimaDeAbridor()
     // a window that names one it stays above.
     if (!propia || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    // Without a named opener, the window the user was in: still the active one while this one is shown
-    // (a first show has already made this one the last shown).
-    QWidget* abridor = opener_ ? opener_->window() : nullptr;
-    if (QWidget* activa = QApplication::activeWindow(); !abridor && activa != this)
-        abridor = qobject_cast<Form*>(activa);
-    if (QWidget* ultima = Activaciones::instancia().ultima(); !abridor && ultima != this)
-        abridor = ultima;
+    // Only the window named as its opener, or the one that disabled itself to show it: never the one that
+    // happens to be active.
+    QWidget* abridor = this->abridor() ? this->abridor()->window() : nullptr;
     auto* f = qobject_cast<Form*>(abridor);
     // Never above a window that is itself kept above this one: the window system would loop on the cycle.
     auto encimaDeEsta = [propia](QWindow* w) {
@@ -498,14 +550,51 @@ void Form::encimaDeAbridor()
     });
 }
 
+namespace {
+// Another window of the program stays on screen (one closing is on its way out).
+bool otraAbierta(const Form* f)
+{
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        auto* g = qobject_cast<Form*>(t);
+        if (g && g != f && g->isVisible() && !g->cerrando())
+            return true;
+    }
+    return false;
+}
+
+// A window that does not take input is never left above the one that does: once the window system has
+// it on screen, the one taking the input comes above it.
+void despuesDeMostrar(Form* f)
+{
+    QTimer::singleShot(0, f, [f = QPointer<Form>(f)] {
+        if (f && f->isVisible() && !f->isEnabled() && !QApplication::activeModalWidget())
+            traerCadena(f);
+    });
+}
+} // namespace
+
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (mostrado_) {
-        if (!e->spontaneous())
+        if (!e->spontaneous()) {
+            Activaciones::instancia().mostrandose(this);
+            // Shown again (the menu when a window it opened closes): below what the user still has open.
+            reaparecida_ = !abridor() && otraAbierta(this);
+            setAttribute(Qt::WA_ShowWithoutActivating, reaparecida_);
+            if (QWindow* h = windowHandle())
+                h->setProperty("_q_showWithoutActivating", reaparecida_);
             encimaDeAbridor();
+            if (reaparecida_)
+                QTimer::singleShot(0, this, [this] {
+                    if (reaparecida_ && isVisible() && otraAbierta(this))
+                        lower();
+                });
+            despuesDeMostrar(this);
+        }
         return;
     }
+    Activaciones::instancia().mostrandose(this);
     mostrado_ = true;
     cargar();
     Activaciones::instancia().mostrada(this);
@@ -521,14 +610,17 @@ void Form::showEvent(QShowEvent* e)
         enfocarPrimerControl(this);
     // After Activate: some windows name their opener there.
     encimaDeAbridor();
+    despuesDeMostrar(this);
 }
 
 void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     // Hidden by the program (not minimised by the user): showing it again is a new activation.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         Activaciones::instancia().olvidar(this);
+        reaparecida_ = false;
+    }
 }
 
 void Form::closeEvent(QCloseEvent* e)
@@ -614,6 +706,23 @@ QWidget* ventanaDelUsuario()
     return f && f->isVisible() ? f : nullptr;
 }
 
+namespace {
+// A window shown again while others of the program are open stays below them; the one taking the input
+// keeps the focus.
+bool quedaDebajo(QWidget* w)
+{
+    auto* f = qobject_cast<Form*>(w);
+    if (!f || !f->reaparecida() || !otraAbierta(f))
+        return false;
+    f->lower();
+    if (QWidget* entrada = Activaciones::instancia().ultimaConEntrada(f)) {
+        entrada->raise();
+        entrada->activateWindow();
+    }
+    return true;
+}
+} // namespace
+
 void mostrar(QWidget* w)
 {
     if (!w)
@@ -622,8 +731,49 @@ void mostrar(QWidget* w)
         w->showNormal();
     else
         w->show();
+    if (quedaDebajo(w))
+        return;
+    // A window disabled under another (shown again by code) does not come over the one taking the input.
+    if (auto* f = qobject_cast<Form*>(w); f && !f->isEnabled() && !QApplication::activeModalWidget() && traerCadena(f))
+        return;
     w->raise();
     w->activateWindow();
+}
+
+void mostrar(Form* hijo, QWidget* abridor)
+{
+    if (!hijo)
+        return;
+    hijo->setAbridor(abridor);
+    mostrar(hijo);
+}
+
+QWidget* ventanaDeEntrada(const QWidget* ventana)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (!ventana)
+        return nullptr;
+    const QWidget* actual = ventana->window();
+    // Down the chain it opened, then on to the window it was disabled for, and so on.
+    for (int paso = 0; paso < 16 && actual; ++paso) {
+        if (actual != ventana->window() && actual->isVisible() && actual->isEnabled())
+            return const_cast<QWidget*>(actual);
+        QWidget* ultima = ultimaDeCadena(actual);
+        if (ultima && ultima->isEnabled())
+            return ultima;
+        const QWidget* siguiente = nullptr;
+        for (const QWidget* w : {static_cast<const QWidget*>(ultima), actual}) {
+            auto* f = qobject_cast<const Form*>(w);
+            QWidget* por = f ? f->deshabilitadaPor() : nullptr;
+            if (por && por->isVisible() && por->window() != actual) {
+                siguiente = por->window();
+                break;
+            }
+        }
+        actual = siguiente;
+    }
+    return Activaciones::instancia().ultimaConEntrada(ventana->window());
 }
 
 QWidget* transitoriaDe(const QWidget* ventana)
@@ -651,7 +801,7 @@ QWidget* ultimaDeCadena(const QWidget* opener)
             if (t == actual || t == opener || !t->isVisible())
                 continue;
             auto* f = qobject_cast<Form*>(t);
-            const bool abierta = (f && f->opener() && f->opener()->window() == actual) || transitoriaDe(t) == actual;
+            const bool abierta = (f && f->abridor() && f->abridor()->window() == actual) || transitoriaDe(t) == actual;
             // Of two windows it opened, the one the user can work in.
             if (abierta && (!siguiente || (t->isEnabled() && !siguiente->isEnabled())))
                 siguiente = t;
@@ -681,14 +831,17 @@ void habilitarYEnfocar(QWidget* w)
     w->setEnabled(true);
     if (!w->isVisible())
         return;
-    w->raise();
-    w->activateWindow();
     auto* f = qobject_cast<Form*>(w);
     QWidget* control = f ? f->ultimoFoco() : nullptr;
+    // Its control gets the focus back when it is the window the user works in, now or once picked.
+    if (!quedaDebajo(w)) {
+        w->raise();
+        w->activateWindow();
+    }
     // A window that names its own focus control (a focus proxy) keeps that choice.
     if (control && !w->focusProxy() && control->window() == w && control->isVisible() && control->isEnabled())
         control->setFocus(Qt::ActiveWindowFocusReason);
-    else
+    else if (w->isActiveWindow() || !f || !f->reaparecida())
         w->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -33,6 +33,11 @@ public:
     // The window that opened this one and is re-enabled and focused when it closes.
     void setOpener(QWidget* opener) { opener_ = opener; }
     QWidget* opener() const { return opener_; }
+    // The window that opened this one: the opener, else the one named when it was shown beside it
+    // (mostrar(hijo, abridor)), else the one that disabled itself right before showing it. It is kept
+    // above that one while that one stays on screen.
+    QWidget* abridor() const { return opener_ ? opener_ : abridor_ ? abridor_ : deshabilitoAlAbrir_; }
+    void setAbridor(QWidget* abridor) { abridor_ = abridor; }
 
     // Enter moves to the next control, Esc to the previous one, and the key goes no further.
     void setNavegacionEnterEsc(bool on) { navegacion_ = on; }
@@ -43,6 +48,12 @@ public:
 
     // The control of this window that had the focus last (the one to give it back to after a child closes).
     QWidget* ultimoFoco() const { return ultimoFoco_; }
+
+    // The window shown right after this one was disabled (the one it waits for), while it stays disabled.
+    QWidget* deshabilitadaPor() const { return deshabilitadaPor_; }
+    bool cerrando() const { return cerrando_; }
+    // Shown again below the windows still open, not yet picked by the user.
+    bool reaparecida() const { return reaparecida_; }
 
 signals:
     void cerrada(); // after the close was accepted and the opener was handed the focus back
@@ -71,6 +82,14 @@ private:
     bool navegacion_ = false;
     QPointer<QWidget> opener_;
     QPointer<QWidget> ultimoFoco_;
+    QPointer<QWidget> deshabilitadaPor_;
+    QPointer<QWidget> abridor_;
+    // The one window that disabled itself right before this one's first show, when it named no opener:
+    // the window that opened it.
+    QPointer<QWidget> deshabilitoAlAbrir_;
+    // Hidden by the program and shown again while other windows of it stay open: it waits below them
+    // until the user picks it.
+    bool reaparecida_ = false;
 };
 
 // Single-instance registry: one live window per class.
@@ -114,8 +133,16 @@ void mostrarHijo(Form* hijo, QWidget* opener);
 // The window the user is working in: the active one, or the program's window that was last active
 // (while the system has not activated it yet or has not handed the focus back after a dialog).
 QWidget* ventanaDelUsuario();
-// Shows a window without blocking and brings it to the front.
+// Shows a window without blocking and brings it to the front. A window hidden by the program and shown
+// again while other windows of it are open goes below them instead and the one taking input keeps it.
 void mostrar(QWidget* w);
+// Same, for a child whose opener stays enabled beside it: `abridor` is named as the window that opened
+// it (it is kept above it while it stays on screen).
+void mostrar(Form* hijo, QWidget* abridor);
+// The window the user's input goes to while `ventana` cannot take it: the modal box, else the last
+// window of its chain, else the window it was disabled for; else the program's window that was last
+// active and takes input. nullptr when there is none.
+QWidget* ventanaDeEntrada(const QWidget* ventana);
 // A control the user works in: not a button nor a tab strip, and not a read-only box unless a lookup key
 // (F1 or a double-click) works in it.
 bool tomaEntrada(const QWidget* control);

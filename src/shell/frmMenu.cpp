@@ -314,9 +314,9 @@ void frmMenu::Activate()
     if (gCambiarClave) {
         prompts().mensaje(QStringLiteral("El administrador ha indicado que debe cambiar su contraseña para continuar."),
                           tituloAplicacion(), Icono::Informacion, Botones::Ok);
-        setEnabled(false);
         gFormOrigen = this;
-        mostrar(Formulario<frmSys_Password>());
+        // Its child above it while it stays disabled on screen; a click on the menu brings the dialog forward.
+        mostrarHijo(Formulario<frmSys_Password>(), this);
     }
 }
 

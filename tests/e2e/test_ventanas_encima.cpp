@@ -13,6 +13,9 @@
 #include "planning/frmMov_MasterPlan01.h"
 #include "planning/frmMov_MasterPlan02.h"
 #include "planning/frmMov_MasterPlanCon.h"
+#include "planning/frmMov_ReqCon.h"
+#include "planning/frmMov_ReqNew.h"
+#include "shell/frmSys_Password.h"
 #include "platform/FlexGrid.h"
 #include "platform/Form.h"
 #include "platform/ListView.h"
@@ -297,6 +300,119 @@ TEST(VentanasEncima, TheFormulaPrintoutLauncherOpenedByADoubleClickTakesTheKeys)
             auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             return e && e->window() == viva<frmRep_Formulas>() && e->text() == "001";
         }, 5000)) << u.ver(vistaDelUsuario);
+    });
+    EXPECT_FALSE(p.bucleTermino);
+}
+
+namespace {
+// A point of `w` (screen coordinates, its title bar included) that `encima` does not cover.
+QPoint puntoLibre(QWidget* w, QWidget* encima)
+{
+    const QRect marco = w->frameGeometry().adjusted(8, 4, -8, -8);
+    const QRect tapa = encima->frameGeometry().adjusted(-10, -10, 10, 10);
+    for (int y = marco.bottom(); y >= marco.top(); y -= 10)
+        for (int x = marco.left(); x <= marco.right(); x += 10)
+            if (!tapa.contains(x, y))
+                return QPoint(x, y);
+    ADD_FAILURE() << w->objectName().toStdString() << " is covered";
+    return marco.center();
+}
+
+std::string pilaDe(std::initializer_list<QWidget*> ventanas)
+{
+    QStringList ids;
+    for (quintptr id : apilado())
+        ids << QString::number(id, 16);
+    QStringList nombres;
+    for (QWidget* w : ventanas)
+        if (w)
+            nombres << QStringLiteral("%1 %2 (transient for %3)")
+                           .arg(w->objectName())
+                           .arg(w->winId(), 0, 16)
+                           .arg(transitoriaEnX(w), 0, 16);
+    return QStringLiteral("stacking, bottom first: %1; %2").arg(ids.join(' '), nombres.join(", ")).toStdString();
+}
+} // namespace
+
+// A user whose password the administrator reset: after the notice, "Cambiar Clave" is the menu's child,
+// above the disabled menu and active, and a click on the menu (its body or its title bar) brings it
+// forward with the keys going into it.
+TEST(VentanasEncima, TheForcedPasswordChangeStaysAboveTheDisabledMenu)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    ProgramaReal p;
+    p.correr({"-u", "nuevo", "-p", "nuevo", "-c", "0"}, [](Usuario& u) {
+        ASSERT_FALSE(u.esperarCuadro("debe cambiar su contrase").isEmpty()) << u.ver(vistaDelUsuario);
+        ASSERT_TRUE(u.responder());
+        ASSERT_TRUE(u.esperar(activa<frmSys_Password>)) << u.ver(vistaDelUsuario);
+        auto estado = [] { return pilaDe({viva<frmMenu>(), viva<frmSys_Password>()}); };
+        EXPECT_TRUE(u.esperar([] {
+            return !viva<frmMenu>()->isEnabled() && transitoriaEnX(viva<frmSys_Password>()) == viva<frmMenu>()->winId() &&
+                   apiladaEncima(viva<frmSys_Password>(), viva<frmMenu>());
+        }, 5000)) << u.ver(estado);
+        // The menu's body, then its title bar.
+        for (int vez = 0; vez < 2; ++vez) {
+            const QPoint punto = u.ver([vez] {
+                QWidget* m = viva<frmMenu>();
+                if (vez == 1)
+                    return QPoint(m->frameGeometry().left() + 60, (m->frameGeometry().top() + m->geometry().top()) / 2);
+                return puntoLibre(m, viva<frmSys_Password>());
+            });
+            clicEnPantalla(punto);
+            EXPECT_TRUE(u.esperar([] { return activa<frmSys_Password>() && apiladaEncima(viva<frmSys_Password>(), viva<frmMenu>()); }, 5000))
+                << "click " << vez << ": " << u.ver(vistaDelUsuario) << "; " << u.ver(estado);
+        }
+        u.teclearReal(QStringLiteral("nuevo"));
+        EXPECT_TRUE(u.esperar([] {
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return e && e->window() == viva<frmSys_Password>() && e->text() == "nuevo";
+        }, 5000)) << u.ver(vistaDelUsuario);
+    });
+    EXPECT_FALSE(p.bucleTermino);
+}
+
+// The requisition list (from the menu, which hides) opens a new requisition's header and stays enabled; the
+// user clicks the list beside the header and closes it: the menu is shown again below the header, transient
+// for no window, and the header keeps the front, the focus and the keys; a click on the menu then activates it.
+TEST(VentanasEncima, TheMenuShownAgainGoesBelowTheWindowsStillOpen)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    ProgramaReal p;
+    p.correr(kEntrarComoAdmin, [](Usuario& u) {
+        ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
+        elegirGrupoMenu(u, 1, "PM3");
+        u.hacer([] { clicEnOpcion("PM3"); });
+        ASSERT_TRUE(u.esperar(activa<frmMov_ReqCon>)) << u.ver(vistaDelUsuario);
+        u.hacer([] { clicBoton(viva<frmMov_ReqCon>()->Toolbar1, "N"); });
+        ASSERT_TRUE(u.esperar(activa<frmMov_ReqNew>)) << u.ver(vistaDelUsuario);
+        // The header opens over the middle of the list: the user drags it aside to reach the list.
+        const QPoint antes = u.ver([] { return viva<frmMov_ReqNew>()->pos(); });
+        arrastrarPorElTitulo(u, [] { return viva<frmMov_ReqNew>(); }, 350, 300);
+        ASSERT_TRUE(u.esperar([antes] { return viva<frmMov_ReqNew>()->pos() != antes; }, 5000)) << "the header did not move";
+        clicEnPantalla(u.ver([] { return puntoLibre(viva<frmMov_ReqCon>(), viva<frmMov_ReqNew>()); }));
+        ASSERT_TRUE(u.esperar(activa<frmMov_ReqCon>)) << u.ver(vistaDelUsuario);
+        u.cerrarVentana([] { return viva<frmMov_ReqCon>(); });
+        ASSERT_TRUE(u.esperar([] { return !viva<frmMov_ReqCon>() && viva<frmMenu>()->isVisible(); })) << u.ver(vistaDelUsuario);
+
+        auto estado = [] { return pilaDe({viva<frmMenu>(), viva<frmMov_ReqNew>()}); };
+        EXPECT_TRUE(u.esperar([] {
+            return activa<frmMov_ReqNew>() && apiladaEncima(viva<frmMov_ReqNew>(), viva<frmMenu>()) &&
+                   transitoriaEnX(viva<frmMenu>()) == 0;
+        }, 5000)) << u.ver(vistaDelUsuario) << "; " << u.ver(estado);
+        ASSERT_TRUE(u.esperar([] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == viva<frmMov_ReqNew>(); }))
+            << u.ver(vistaDelUsuario);
+        u.teclearReal(QStringLiteral("7"));
+        EXPECT_TRUE(u.esperar([] {
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return e && e->window() == viva<frmMov_ReqNew>() && e->text().contains('7');
+        }, 5000)) << u.ver(vistaDelUsuario);
+        EXPECT_TRUE(u.ver([] { return apiladaEncima(viva<frmMov_ReqNew>(), viva<frmMenu>()); })) << u.ver(estado);
+
+        // The menu, where the header does not cover it: now the user works there.
+        clicEnPantalla(u.ver([] { return puntoLibre(viva<frmMenu>(), viva<frmMov_ReqNew>()); }));
+        EXPECT_TRUE(u.esperar(activa<frmMenu>, 5000)) << u.ver(vistaDelUsuario);
     });
     EXPECT_FALSE(p.bucleTermino);
 }

@@ -3,6 +3,8 @@
 // windows in one table (those the menus open, and every child window and dialog with how the user opens
 // it from its opener). A window that does not fit a rule says why in its row.
 #include "QxTest.h"
+#include "Apilado.h"
+#include "ClicReal.h"
 #include "ClicUsuario.h"
 #include "ColumnasALaVista.h"
 #include "ProgramaReal.h"
@@ -34,6 +36,19 @@
 #include "platform/Toolbar.h"
 #include "shell/Globales.h"
 #include <QAbstractButton>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+#include <QElapsedTimer>
+#include "platform/Prompts.h"
+#include "shell/frmSys_Password.h"
+#include "formulas/frmCat_FormulasVerNew.h"
+#include "formulas/frmCat_FormulasData.h"
+#include "formulas/frmCon_ArticulosTipoProveedor.h"
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -798,6 +813,35 @@ const Ventana kHijas[] = {
     {.nombre = "PC1_Nuevo", .abrir = hija(delMenu("PC1"), {pulsar("Nuevo")}), .clase = "frmCat_GastosData"},
     {.nombre = "PC2_Nuevo", .abrir = hija(delMenu("PC2"), {pulsar("Nuevo")}), .clase = "frmCat_OperariosData"},
     {.nombre = "PC3_Bodegas", .abrir = hija(delMenu("PC3"), {pulsar("cBodegasMP")}), .clase = "frmSys_Bodegas"},
+    // Forced by the administrator: the menu says so at its first activation and stays disabled under it.
+    {.nombre = "Menu_CambioForzadoDeClave", .abrir = [] {
+         gCambiarClave = true;
+         mostrar(Formulario<frmMenu>());
+         gOpener = Formulario<frmMenu>();
+     },
+     .sinCierre = "closing it without a change ends the program", .clase = "frmSys_Password"},
+    {.nombre = "PR0_Consulta", .abrir = hija(delMenu("PR0"), {consulta("fInicial")}), .clase = "zConsultas"},
+    // No window opens these two: they are shown over the formula editor they work on.
+    {.nombre = "PC0_Modificar_VersionAnterior", .abrir = hija(versionCompleta(), {[] { mostrar(Formulario<frmCat_FormulasVerNew>()); }}),
+     .clase = "frmCat_FormulasVerNew"},
+    {.nombre = "PC0_Modificar_ArticulosProveedor", .abrir = hija(versionCompleta(), {[] {
+         QWidget* editor = activa();
+         ASSERT_TRUE(editor);
+         editor->setEnabled(false);
+         mostrar(Formulario<frmCon_ArticulosTipoProveedor>());
+     }}),
+     .clase = "frmCon_ArticulosTipoProveedor"},
+    {.nombre = "PC0_Modificar_DatosVersion_Documentos_Modificar", .abrir = hija(documentosVersion(), {fila("vsData", "FICHA DE PRUEBA"), boton("M")}),
+     .datos = escribirFilas({"INSERT INTO Documentos (IdDocumento, IdOpcionDoc, IdVersionFormula, IdTipoDocumento, Descripcion, NombreArchivo, "
+                             "oLink, IdUsuarioCrea, FechaCrea) VALUES (50, 4, 12, 1, 'FICHA DE PRUEBA', '50.pdf', '12', 'admin', '2025-02-03 08:00:00')"}),
+     .clase = "frmCat_LotesDocumentosData"},
+    // The raw-material search stays open beside the editor; a double-click on a component opens the
+    // component dialog and disables both: the grey search is its sibling.
+    {.nombre = "PC0_Modificar_Ingrediente_ConBusqueda",
+     .abrir = hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", "a"),
+                                       [] { ASSERT_TRUE(traerAlFrente(Formulario<frmCat_FormulasData>())); },
+                                       fila("vsComponentes", "MP-001", true)}),
+     .clase = "frmCat_FormulasIng"},
     {.nombre = "Menu_CambiarClave", .abrir = hija(directa<frmMenu>(), {item("lvMenu", "IA", false), item("lvOpciones", "ZZZ")}), .clase = "frmSys_Password"},
     // The connections editor, from the login.
     {.nombre = "Login_Conexiones", .abrir = conexiones(), .datos = tresConexiones(), .clase = "frmCat_Conexiones",
@@ -1041,33 +1085,76 @@ bool encima(QWidget* arriba, QWidget* abajo)
     return a >= 0 && b >= 0 && a > b;
 }
 
-// Under the window manager a child stays above its disabled opener, and a click on the opener (through
-// the X server, as the user's mouse) brings the child to the front with the focus.
-void comprobarEncima(QWidget* hijo, QWidget* opener, const std::string& donde)
+// Under the window manager the window taking input lies under no window of the program that does not take
+// it, and a click on any disabled window of the program (its opener, or a sibling the opener disabled too),
+// through the X server as the user's mouse, brings it to the front with the focus.
+void comprobarEncima(QWidget* hijo, const std::string& donde)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         return;
-    if (!opener || opener == hijo || !opener->isVisible() || opener->isEnabled())
-        return; // an opener that stays enabled may come forward: that is its own window
-    QTest::qWait(200);
-    EXPECT_TRUE(encima(hijo, opener)) << donde << ": the child is under its disabled opener";
-    const QRect fuera = hijo->frameGeometry().adjusted(-20, -20, 20, 20);
-    const QRect o = opener->frameGeometry().adjusted(12, 40, -12, -12);
-    QPoint punto(-1, -1);
-    for (const QPoint& p : {o.topLeft(), o.topRight(), o.bottomLeft(), o.bottomRight(), QPoint(o.center().x(), o.bottom()),
-                            QPoint(o.right(), o.center().y())})
-        if (!fuera.contains(p) && QRect(QPoint(0, 0), QSize(1600, 1000)).contains(p)) {
-            punto = p;
-            break;
+    const QString falta = esperarApilado();
+    EXPECT_TRUE(falta.isEmpty()) << donde << ": " << falta.toStdString();
+    QList<QPointer<QWidget>> grises;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != hijo && qobject_cast<Form*>(t) && t->isVisible() && !t->isEnabled())
+            grises << t;
+    for (const QPointer<QWidget>& gris : grises) {
+        if (!gris || !gris->isVisible() || !hijo->isVisible())
+            continue;
+        const std::string cual = donde + ", a click on the disabled " + gris->metaObject()->className();
+        const std::optional<QPoint> punto = puntoALaVista(gris, gris->frameGeometry().adjusted(8, 4, -8, -8));
+        if (!punto)
+            continue; // the windows above it cover it whole
+        clicEnPantalla(*punto);
+        QTest::qWait(300);
+        ASSERT_TRUE(hijo->isVisible()) << cual;
+        EXPECT_TRUE(QTest::qWaitFor([hijo, &gris] { return !gris || encima(hijo, gris); }, 2000)) << cual << " buried the window taking input";
+        EXPECT_TRUE(QTest::qWaitFor([hijo] { return QApplication::activeWindow() == hijo; }, 2000))
+            << cual << " did not bring the window taking input to the front";
+    }
+}
+
+// With a message box open over the window (a real one, as its own boxes are), the box takes the input: it
+// lies under no other window of the program, and a click on the window it blocks brings it forward; Esc
+// answers it. (Whether the window gets the focus back is checked over the real dialogs' own openers.)
+void comprobarCuadroEncima(QWidget* w, const std::string& donde)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return;
+    if (QApplication::activeWindow() != w && !traerAlFrente(w))
+        return;
+    bool revisado = false;
+    QPointer<QMessageBox> abierta;
+    QTimer revisor;
+    revisor.setInterval(50);
+    QObject::connect(&revisor, &QTimer::timeout, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        abierta = caja;
+        if (!caja || !caja->isVisible())
+            return;
+        revisor.stop();
+        EXPECT_TRUE(QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; }, 3000)) << donde << ": the box is not active";
+        const QString falta = esperarApilado();
+        EXPECT_TRUE(falta.isEmpty()) << donde << " with a box open: " << falta.toStdString();
+        if (const std::optional<QPoint> p = puntoALaVista(w, w->frameGeometry().adjusted(8, 4, -8, -8))) {
+            clicEnPantalla(*p);
+            EXPECT_TRUE(QTest::qWaitFor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); }, 3000))
+                << donde << ": a click on the window under its box did not bring the box forward";
         }
-    if (punto.x() < 0)
-        return; // the child covers its opener
-    clicEnPantalla(punto);
-    QTest::qWait(400);
-    ASSERT_TRUE(hijo->isVisible()) << donde;
-    EXPECT_TRUE(encima(hijo, opener)) << donde << ": a click on the disabled opener buried the child";
-    EXPECT_TRUE(QTest::qWaitFor([hijo] { return QApplication::activeWindow() == hijo; }, 2000))
-        << donde << ": a click on the disabled opener did not bring the child to the front";
+        revisado = true;
+        QTest::keyClick(caja, Qt::Key_Escape);
+    });
+    revisor.start();
+    setPrompts(nullptr);
+    prompts().mensaje(QStringLiteral("Revision"), QStringLiteral("Revision"), Icono::Informacion, Botones::Ok);
+    setPrompts(gPrompts);
+    EXPECT_TRUE(revisado) << donde << ": the box did not show";
+    EXPECT_TRUE(QTest::qWaitFor([&abierta] { return !abierta || !abierta->isVisible(); }, 3000)) << donde << ": Esc did not answer the box";
+    // The checks that follow act in the window.
+    if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 3000)) {
+        w->activateWindow();
+        (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+    }
 }
 
 bool filaVisible(const FlexGrid* g, int fila) { return fila >= g->FixedRows() && fila < g->Rows() && !g->RowHidden(fila); }
@@ -1295,8 +1382,14 @@ void comprobarReglas(QWidget* w, const Ventana& v)
     QPointer<QWidget> viva(w);
     if (!v.pendienteFila)
         comprobarResaltado(w, nombre + " after its load");
-    if (!v.pendienteEncima)
-        comprobarEncima(w, gOpener, nombre);
+    if (!v.pendienteEncima) {
+        comprobarEncima(w, nombre);
+        if (!viva)
+            return;
+        comprobarCuadroEncima(w, nombre);
+        if (::testing::Test::HasFatalFailure() || !viva)
+            return;
+    }
     if (v.recargar) {
         comprobarRecarga(w, v);
         if (::testing::Test::HasFatalFailure() || !viva)
@@ -1348,6 +1441,7 @@ TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
     gOpener = nullptr;
     gPrompts = &prompts;
     gBandera = false;
+    gCambiarClave = false;
     if (v.datos)
         v.datos(servidor());
     v.abrir();
@@ -1370,5 +1464,115 @@ INSTANTIATE_TEST_SUITE_P(Todas, VentanasAlTeclado, ::testing::ValuesIn(kVentanas
                          [](const ::testing::TestParamInfo<Ventana>& i) { return std::string(i.param.nombre); });
 INSTANTIATE_TEST_SUITE_P(Hijas, VentanasAlTeclado, ::testing::ValuesIn(kHijas),
                          [](const ::testing::TestParamInfo<Ventana>& i) { return std::string(i.param.nombre); });
+
+} // namespace
+
+namespace {
+
+// A dialog the program shows over one of its windows, the real one (message box, input box, file, print and
+// preview dialogs): its opener opened as the opener's own row does, then what the user does there to show it.
+struct Dialogo {
+    const char* nombre;
+    std::function<void()> abrirOpener;
+    Paso mostrarlo;
+    const char* clase; // the dialog's class
+};
+
+void PrintTo(const Dialogo& d, std::ostream* os) { *os << d.nombre; }
+
+// The visible dialog of class `clase`, nullptr while there is none.
+QWidget* dialogoDe(const char* clase)
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->inherits(clase))
+            return t;
+    return nullptr;
+}
+
+const Dialogo kDialogos[] = {
+    {"Cuadro_Pregunta", delMenu("PM3"), pasos({fila("vsData", nullptr), boton("E")}), "QMessageBox"},
+    {"Cuadro_Entrada", requerimiento(), pasos({fila("vsData", nullptr), boton("M")}), "QInputDialog"},
+    {"Dialogo_Archivo", requerimiento(), boton("C"), "QFileDialog"},
+    {"Vista_Reporte", delMenu("PR0"), pulsar("cImprimir"), "QPrintPreviewDialog"},
+};
+
+class DialogosAlTeclado : public QxTest, public ::testing::WithParamInterface<Dialogo> {};
+
+// Shown over its opener it is the active window, with the focus in one of its controls, above every window
+// of the program it overlaps; a click on the opener it blocks brings it forward; Esc answers it (and any box
+// that follows), and the opener is usable again.
+TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    const Dialogo& d = GetParam();
+    gPrompts = &prompts;
+    d.abrirOpener();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+    QPointer<QWidget> opener = activa();
+    const std::string nombre = d.nombre;
+
+    bool revisado = false;
+    QElapsedTimer reloj;
+    reloj.start();
+    QTimer revisor;
+    revisor.setInterval(50);
+    // Runs inside the dialog's own loop: the checks, then the answer.
+    QObject::connect(&revisor, &QTimer::timeout, [&] {
+        QWidget* dlg = dialogoDe(d.clase);
+        if (revisado) {
+            // Whatever box follows the answer is answered too.
+            if (QWidget* m = QApplication::activeModalWidget())
+                QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == m ? QApplication::focusWidget() : m,
+                                Qt::Key_Escape);
+            return;
+        }
+        if (!dlg) {
+            // A box on the way to it (a notice first) is accepted as the user does, with Enter; one that
+            // never leads to it is left with Esc.
+            if (QWidget* m = QApplication::activeModalWidget())
+                QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == m ? QApplication::focusWidget() : m,
+                                reloj.elapsed() < 15000 ? Qt::Key_Return : Qt::Key_Escape);
+            return;
+        }
+        revisor.stop();
+        EXPECT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 5000)) << nombre << ": not active";
+        EXPECT_TRUE(QTest::qWaitFor([dlg] {
+            QWidget* f = QApplication::focusWidget();
+            return f && f->window() == dlg;
+        })) << nombre << ": no control of it has the focus";
+        const QString falta = esperarApilado();
+        EXPECT_TRUE(falta.isEmpty()) << nombre << ": " << falta.toStdString();
+        if (opener && QApplication::activeModalWidget() == dlg) {
+            const QRect tapa = dlg->frameGeometry().adjusted(-20, -20, 20, 20);
+            const QRect o = opener->frameGeometry().adjusted(12, 40, -12, -12);
+            for (const QPoint& p : {o.topLeft(), o.topRight(), o.bottomLeft(), o.bottomRight()})
+                if (!tapa.contains(p) && QRect(0, 0, 1600, 1000).contains(p)) {
+                    clicEnPantalla(p);
+                    EXPECT_TRUE(QTest::qWaitFor([dlg, &opener] { return QApplication::activeWindow() == dlg && encima(dlg, opener); }, 3000))
+                        << nombre << ": a click on the blocked opener did not bring the dialog forward";
+                    break;
+                }
+        }
+        revisado = true;
+        QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == dlg ? QApplication::focusWidget() : dlg,
+                        Qt::Key_Escape);
+        revisor.start();
+    });
+    revisor.start();
+    setPrompts(nullptr);
+    d.mostrarlo();
+    const bool visto = QTest::qWaitFor([&] { return revisado && !dialogoDe(d.clase) && !QApplication::activeModalWidget(); }, 20000);
+    revisor.stop();
+    setPrompts(&prompts);
+    ASSERT_TRUE(visto) << nombre << ": " << (revisado ? "the dialog did not close on Esc" : "no dialog showed");
+    ASSERT_TRUE(opener);
+    EXPECT_TRUE(opener->isVisible() && opener->isEnabled()) << nombre << ": the opener is not usable after the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogos, DialogosAlTeclado, ::testing::ValuesIn(kDialogos),
+                         [](const ::testing::TestParamInfo<Dialogo>& i) { return std::string(i.param.nombre); });
 
 } // namespace

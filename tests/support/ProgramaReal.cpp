@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -118,14 +121,27 @@ bool escritorioReal()
 
 QList<quintptr> apilado()
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    xprop.waitForFinished();
-    const QString salida = QString::fromLatin1(xprop.readAllStandardOutput());
+    // Read straight from the X server: it is asked after every step of the random-input run.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     QList<quintptr> ids;
-    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
-    for (auto it = hex.globalMatch(salida); it.hasNext();)
-        ids << it.next().captured().mid(2).toULongLong(nullptr, 16);
+    if (!x11)
+        return ids;
+    xcb_connection_t* c = x11->connection();
+    static const QByteArray nombre("_NET_CLIENT_LIST_STACKING");
+    xcb_intern_atom_reply_t* atomo =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(nombre.size()), nombre.constData()), nullptr);
+    if (!atomo)
+        return ids;
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, atomo->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    std::free(atomo);
+    if (r && r->type == XCB_ATOM_WINDOW) {
+        const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        for (int i = 0, n = xcb_get_property_value_length(r) / 4; i < n; ++i)
+            ids << quintptr(v[i]);
+    }
+    std::free(r);
     return ids;
 }
 

@@ -1,0 +1,88 @@
+#include "Apilado.h"
+#include "ProgramaReal.h"
+#include "platform/Form.h"
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+bool tomaEntradaAhora(const QWidget* ventana)
+{
+    if (!ventana || !ventana->isVisible() || !ventana->isEnabled() || ventana->isMinimized())
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !modal || ventana == modal;
+}
+
+namespace {
+QString nombre(const QWidget* w)
+{
+    const QString titulo = w->windowTitle().left(40);
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), titulo);
+}
+// `hija` was opened, directly or down a chain, by `abridor`: the window manager keeps it above it.
+bool abiertaPor(const QWidget* hija, const QWidget* abridor)
+{
+    const QWidget* w = hija;
+    for (int i = 0; w && i < 16; ++i) {
+        auto* f = qobject_cast<const Form*>(w);
+        const QWidget* arriba = f && f->abridor() ? f->abridor()->window() : transitoriaDe(w);
+        if (arriba == abridor)
+            return true;
+        w = arriba;
+    }
+    return false;
+}
+// `gris` waits for `ventana`: `ventana` was opened down its chain, or it was disabled for `ventana` (or for a
+// window that opened `ventana`).
+bool esperaA(const QWidget* gris, const QWidget* ventana)
+{
+    if (abiertaPor(ventana, gris))
+        return true;
+    auto* f = qobject_cast<const Form*>(gris);
+    const QWidget* por = f && f->deshabilitadaPor() ? f->deshabilitadaPor()->window() : nullptr;
+    return por && (por == ventana || abiertaPor(ventana, por));
+}
+} // namespace
+
+QString faltaDeApilado()
+{
+    if (!escritorioReal())
+        return {};
+    const QList<quintptr> pila = apilado();
+    struct Ventana {
+        QWidget* w;
+        qsizetype nivel;
+        bool entrada;
+    };
+    QList<Ventana> ventanas;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (!t->isVisible() || t->isMinimized() || !t->windowHandle() || t->windowType() == Qt::Popup ||
+            t->windowType() == Qt::ToolTip)
+            continue;
+        const qsizetype nivel = pila.indexOf(quintptr(t->winId()));
+        if (nivel >= 0)
+            ventanas.append({t, nivel, tomaEntradaAhora(t)});
+    }
+    QWidget* activa = QApplication::activeWindow();
+    for (const Ventana& v : ventanas)
+        if (v.w == activa && !v.entrada)
+            return QStringLiteral("the active window %1 takes no input").arg(nombre(activa));
+    for (const Ventana& e : ventanas) {
+        if (!e.entrada)
+            continue;
+        for (const Ventana& d : ventanas)
+            if (!d.entrada && d.nivel > e.nivel && d.w->frameGeometry().intersects(e.w->frameGeometry()) &&
+                (e.w == QApplication::activeModalWidget() || esperaA(d.w, e.w)))
+                return QStringLiteral("%1, which takes input, lies under %2, which does not").arg(nombre(e.w), nombre(d.w));
+    }
+    return {};
+}
+
+QString esperarApilado(int ms)
+{
+    QString falta = faltaDeApilado();
+    if (!falta.isEmpty())
+        QTest::qWaitFor([&falta] { return (falta = faltaDeApilado()).isEmpty(); }, ms);
+    return falta;
+}
