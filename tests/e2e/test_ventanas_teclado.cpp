@@ -102,6 +102,9 @@ struct Ventana {
     // the question answered "Sí"); after it no row is current.
     std::function<void()> borrar = {};
     const char* rejillaBorrada = nullptr;
+    // A list whose buttons act on "the selected" item, only when it has items: after a load (a removal's
+    // reload too) its first item is current and highlighted, so the buttons never do nothing.
+    const char* primeroTrasCargar = nullptr;
     // A notice that closes itself a moment later: only its opening above its opener is checked.
     bool seCierraSola = false;
     // Why the window's figure or entry columns cannot all be in view (widths its design fixes).
@@ -784,7 +787,8 @@ const Ventana kHijas[] = {
      .datos = escribirFilas({"INSERT INTO TiposDocumento (IdTipoDocumento, TipoDocumento, IdOpcionDoc, IdUsuarioCrea, FechaCrea) "
                              "VALUES (4, 'HOJA DE SEGURIDAD', 4, 'admin', '2025-02-03 08:00:00')"}),
      .clase = "frmCat_LotesDocumentosTipos",
-     .borrar = pasos({item("lvData", "HOJA DE SEGURIDAD", false), boton("E")}), .rejillaBorrada = "lvData"},
+     .borrar = pasos({item("lvData", "HOJA DE SEGURIDAD", false), boton("E")}), .rejillaBorrada = "lvData",
+     .primeroTrasCargar = "Modificar and Eliminar act on the selected type, only when the list has items"},
     {.nombre = "PC0_Nuevo_Articulo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo"), consulta("Articulo")}), .clase = "frmCon_ArticulosTipo"},
     {.nombre = "PC0_Modificar_NuevaVersion_Cliente", .abrir = hija(editorFormula(), {pulsar("cVersionAdd"), consulta("Cliente")}), .clase = "zConsultas"},
     {.nombre = "PC0_Asignar", .abrir = hija(delMenu("PC0"), {escribir("Consulta", ""), fila("vsData", nullptr), pulsar("Asignar")}), .clase = "zConsultas"},
@@ -1333,6 +1337,12 @@ void comprobarBorrado(QWidget* w, const Ventana& v)
         EXPECT_EQ(g->FilaVista(), -1) << donde << ": the frame sits on row " << g->FilaVista();
     } else if (auto* l = w->findChild<ListView*>(QString::fromLatin1(v.rejillaBorrada))) {
         rejilla = l;
+        if (v.primeroTrasCargar) {
+            ASSERT_GT(l->topLevelItemCount(), 0) << donde;
+            EXPECT_EQ(l->currentItem(), l->topLevelItem(0)) << donde << ": " << v.primeroTrasCargar;
+            EXPECT_TRUE(l->topLevelItem(0)->isSelected()) << donde << ": " << v.primeroTrasCargar;
+            return;
+        }
         EXPECT_EQ(l->currentItem(), nullptr) << donde << ": an item of " << v.rejillaBorrada << " is current";
         EXPECT_TRUE(l->selectedItems().isEmpty()) << donde << ": an item of " << v.rejillaBorrada << " is highlighted";
     } else {
@@ -1420,8 +1430,7 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         comprobarBorrado(w, v);
     if (!viva)
         return;
-    if (!v.columnasFuera)
-        comprobarColumnasALaVista(w, nombre);
+    comprobarColumnasALaVista(w, nombre, v.columnasFuera != nullptr);
 
     if (!v.sinCierre) {
         // As under a child: the close box is refused.
