@@ -660,7 +660,9 @@ void frmMov_OrdenesNew::Grabar()
             return;
     }
     for (int i = 1; i < vsGastos->Rows(); ++i) {
-        const double cantidad = RedondearAlFormato(ValorNumerico(vsGastos->TextMatrix(i, 4)), kCelda);
+        // The cell's value as loaded ("as the server sends it") or typed: its display format changes only
+        // what is drawn, so a line stored with four decimals is saved again unchanged.
+        const double cantidad = ValorNumerico(vsGastos->TextMatrix(i, 4));
         if (cantidad <= 0)
             continue;
         db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));

@@ -383,6 +383,24 @@ TEST_F(EntradaTest, AQuantityPastTheServersRangeIsRefusedNamingTheField)
     EXPECT_TRUE(nuevosEnvios().filter("zubSet").isEmpty());
 }
 
+// A cost line stored with four decimals goes back as it was loaded, not cut to the cell's two.
+TEST_F(EntradaTest, ACostLineKeepsItsFourDecimalsOnASaveWithoutChanges)
+{
+    servidor().query("UPDATE OrdenCostos SET Cantidad=1.2345 WHERE IdOrdenProduccion=1001");
+    const QString guardado = "SELECT group_concat(Cantidad, '|') FROM OrdenCostos WHERE IdOrdenProduccion=1001";
+    const int lineas = sql(guardado).split('|').size();
+    auto* l = abrirLista();
+    elegirOrden(l, 1001);
+    pulsar(l, "M");
+    auto* w = esperarActiva<frmMov_OrdenesNew>();
+    nuevosEnvios();
+    clic(w->btActualizar);
+    EXPECT_TRUE(mensajes().isEmpty());
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    EXPECT_EQ(nuevosEnvios().filter("@CANTIDAD=1.2345").size(), lineas);
+    EXPECT_EQ(sql(guardado).split('|').filter("1.2345").size(), lineas) << sql(guardado).toStdString();
+}
+
 // A cost line at the top of the figure range (at the cell's two decimals) is saved, shown again and saved again
 // exactly as typed; one just past the top is refused as typed, and so is one the cell's rounding would take past it.
 TEST_F(EntradaTest, AFigureAtTheTopOfTheRangeRoundTripsThroughSaveReopenAndSave)

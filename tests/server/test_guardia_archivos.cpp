@@ -77,7 +77,8 @@ protected:
 
 TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndBytesStay)
 {
-    const int antes = candados(dbPath());
+    guardado(); // a read: the connection at rest
+    const int antes = archivosConCandado(dbPath());
     ASSERT_GT(antes, 0);
     const QString db = dbPath();
     const QString huellaAntes = huellaDe(db);
@@ -119,7 +120,7 @@ TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndB
         for (const auto& [nombre, intento] : intentos) {
             errno = 0;
             EXPECT_FALSE(intento(QFile::encodeName(archivo))) << nombre << " " << archivo.toStdString();
-            EXPECT_EQ(candados(db), antes) << nombre << " " << archivo.toStdString();
+            EXPECT_EQ(archivosConCandado(db), antes) << nombre << " " << archivo.toStdString();
         }
     EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
     EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));

@@ -34,6 +34,34 @@ inline int candados(const QString& base)
     return n;
 }
 
+// How many of a database's files this process holds any POSIX lock on. Closing any descriptor of a file
+// drops every lock on it, so a file leaves this count; how many locks SQLite holds on one varies with
+// what the connection does.
+inline int archivosConCandado(const QString& base)
+{
+    int n = 0;
+    for (const char* s : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(base + QLatin1String(s)).constData(), &st) != 0)
+            continue;
+        const QString ino = QStringLiteral(":%1").arg(quint64(st.st_ino));
+        QFile f(QStringLiteral("/proc/locks"));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QString pid = QString::number(::getpid());
+        for (const QByteArray& linea : f.readAll().split('\n')) {
+            const QStringList c = QString::fromLatin1(linea).simplified().split(QLatin1Char(' '));
+            const int i = c.value(1) == QLatin1String("->") ? 1 : 0;
+            if (c.size() >= 6 + i && c.value(1 + i) == QLatin1String("POSIX") && c.value(4 + i) == pid
+                && c.value(5 + i).endsWith(ino)) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
 // What a program outside the C library's calls does (a careless plug-in making system calls itself):
 // it opens the file and closes it again, and Linux drops every lock this process holds on it.
 inline bool abrirYCerrarPorDebajo(const QString& archivo)
