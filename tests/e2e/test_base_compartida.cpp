@@ -30,17 +30,6 @@ using db::Value;
 
 namespace {
 
-ServerCall parametro(const QString& valor)
-{
-    return ServerCall(QStringLiteral("zubSetParametros"))
-        .opcion(QStringLiteral("A"))
-        .text(QStringLiteral("Parametro"), QStringLiteral("PRUEBA_COPIAS"))
-        .text(QStringLiteral("Valor"), valor)
-        .text(QStringLiteral("ValorA"), {})
-        .text(QStringLiteral("Unico"), QStringLiteral("N"))
-        .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
-}
-
 class BaseCompartida : public QxTest {
 protected:
     void SetUp() override
@@ -52,7 +41,7 @@ protected:
         protegerDialogosDeArchivo(); // as the program's start-up does
         cn_ = std::make_unique<db::Conexion>(gConexion, db::Cursor::Cliente, 30);
         cn_->abrir();
-        cn_->ejecutar(parametro(QStringLiteral("antes")));
+        cn_->ejecutar(parametroDePrueba(QStringLiteral("PRUEBA_COPIAS"), QStringLiteral("antes")));
     }
     void TearDown() override
     {
@@ -64,10 +53,7 @@ protected:
     // Another program that opens the database, works and closes it.
     QString otroPrograma(const QStringList& args)
     {
-        QProcess p;
-        p.start(QStringLiteral(QX_BIN_DIR "/qx-db"), QStringList{dbPath()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return correrProceso(QStringLiteral(QX_BIN_DIR "/qx-db"), QStringList{dbPath()} + args);
     }
 
     // A dialog opened by `abrir` (the program's open-file dialog on the database's folder when none): once
@@ -178,7 +164,7 @@ TEST_F(BaseCompartida, AFileDialogOnTheDatabasesFolderKeepsEveryLockAndTheOtherP
                                  " @ValorA='', @Unico='N', @IdUsuario='admin'")});
     EXPECT_TRUE(QFile::exists(dbPath() + QStringLiteral("-wal")));
 
-    const db::Answer r = cn_->ejecutar(parametro(QStringLiteral("despues")));
+    const db::Answer r = cn_->ejecutar(parametroDePrueba(QStringLiteral("PRUEBA_COPIAS"), QStringLiteral("despues")));
     EXPECT_EQ(r.value(0, QStringLiteral("Error")).str(), QString());
     cn_.reset();
     db::vaciarPool();
@@ -216,13 +202,13 @@ TEST_F(BaseCompartida, AWriteIntoALogDeletedByAnotherProgramIsRefusedInSpanish)
     otroPrograma({QStringLiteral("check")});
 
     try {
-        const db::Answer r = cn_->ejecutar(parametro(QStringLiteral("perdido")));
+        const db::Answer r = cn_->ejecutar(parametroDePrueba(QStringLiteral("PRUEBA_COPIAS"), QStringLiteral("perdido")));
         ADD_FAILURE() << "no refusal: " << r.value(0, QStringLiteral("Error")).str().toStdString();
     } catch (const db::DbError& e) {
         EXPECT_TRUE(QString(e.what()).contains(QLatin1String(standin::kMensajeCerrada))) << e.what();
     }
     // Every later write of that connection is refused as well.
-    EXPECT_THROW(cn_->ejecutar(parametro(QStringLiteral("perdido"))), db::DbError);
+    EXPECT_THROW(cn_->ejecutar(parametroDePrueba(QStringLiteral("PRUEBA_COPIAS"), QStringLiteral("perdido"))), db::DbError);
     cn_.reset();
     db::vaciarPool();
     EXPECT_EQ(valorGuardado(), QStringLiteral("antes"));

@@ -28,25 +28,6 @@
 
 namespace {
 
-db::ServerCall parametroImpresion(const QString& valor)
-{
-    return db::ServerCall(QStringLiteral("zubSetParametros"))
-        .opcion(QStringLiteral("A"))
-        .text(QStringLiteral("Parametro"), QStringLiteral("PRUEBA_IMPRESION"))
-        .text(QStringLiteral("Valor"), valor)
-        .text(QStringLiteral("ValorA"), {})
-        .text(QStringLiteral("Unico"), QStringLiteral("N"))
-        .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
-}
-
-QString correrOtro(const QString& programa, const QStringList& args)
-{
-    QProcess p;
-    p.start(programa, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
 // How the dialog is answered after "Imprimir".
 enum class Camino { RechazoDelDialogo, SoloLaGuardiaSi, SoloLaGuardiaNo };
 
@@ -75,11 +56,11 @@ protected:
 
     void guardar(const QString& valor)
     {
-        const db::Answer r = cn_->ejecutar(parametroImpresion(valor));
+        const db::Answer r = cn_->ejecutar(parametroDePrueba(QStringLiteral("PRUEBA_IMPRESION"), valor));
         ASSERT_EQ(r.value(0, QStringLiteral("Error")).str(), QString());
     }
 
-    QString huella() { return correrOtro(QStringLiteral("sha256sum"), {dbPath()}).section(QLatin1Char(' '), 0, 0); }
+    QString huella() { return correrProceso(QStringLiteral("sha256sum"), {dbPath()}).section(QLatin1Char(' '), 0, 0); }
 
     // Answers the print dialog that `abrir` shows: "Imprimir a archivo (PDF)", each name typed in the
     // output file box and "Imprimir" pressed; the boxes shown then are recorded and answered; the dialog
@@ -200,7 +181,7 @@ TEST_F(ImpresionBase, ThePrintDialogRefusesTheDatabaseAsItsOutputFileAndStaysOpe
         EXPECT_EQ(candados(dbPath()), antes) << nombre;
         EXPECT_EQ(huella(), bytes) << nombre;
     }
-    correrOtro(QStringLiteral(QX_BIN_DIR "/qx-db"), {dbPath(), QStringLiteral("check")});
+    correrProceso(QStringLiteral(QX_BIN_DIR "/qx-db"), {dbPath(), QStringLiteral("check")});
     guardar(QStringLiteral("despues"));
     EXPECT_EQ(servidor().query(QStringLiteral("SELECT Valor FROM Parametros WHERE Parametro='PRUEBA_IMPRESION'")).value(0, 0).str(),
               QStringLiteral("despues"));
@@ -221,7 +202,7 @@ TEST_F(ImpresionBase, WithoutTheDialogsRefusalTheProcessGuardAloneKeepsTheDataba
         EXPECT_EQ(candados(dbPath()), antes);
         EXPECT_EQ(huella(), bytes);
     }
-    correrOtro(QStringLiteral(QX_BIN_DIR "/qx-db"), {dbPath(), QStringLiteral("check")});
+    correrProceso(QStringLiteral(QX_BIN_DIR "/qx-db"), {dbPath(), QStringLiteral("check")});
     guardar(QStringLiteral("despues"));
     EXPECT_EQ(servidor().query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).str(), QStringLiteral("ok"));
 }

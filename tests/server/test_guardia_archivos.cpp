@@ -18,29 +18,10 @@
 
 namespace {
 
-db::ServerCall parametroGuardia(const QString& valor)
-{
-    return db::ServerCall(QStringLiteral("zubSetParametros"))
-        .opcion(QStringLiteral("A"))
-        .text(QStringLiteral("Parametro"), QStringLiteral("PRUEBA_GUARDIA"))
-        .text(QStringLiteral("Valor"), valor)
-        .text(QStringLiteral("ValorA"), {})
-        .text(QStringLiteral("Unico"), QStringLiteral("N"))
-        .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
-}
-
-QString otroProceso(const QString& programa, const QStringList& args)
-{
-    QProcess p;
-    p.start(programa, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
 // The bytes of a file as another program reads them (reading them here would drop the locks).
 QString huellaDe(const QString& archivo)
 {
-    return otroProceso(QStringLiteral("sha256sum"), {archivo}).section(QLatin1Char(' '), 0, 0);
+    return correrProceso(QStringLiteral("sha256sum"), {archivo}).section(QLatin1Char(' '), 0, 0);
 }
 
 QString rutaQxDb() { return QStringLiteral(QX_BIN_DIR "/qx-db"); }
@@ -63,7 +44,7 @@ protected:
     }
     void escribir(const QString& valor)
     {
-        const db::Answer r = bd_->call(parametroGuardia(valor));
+        const db::Answer r = bd_->call(parametroDePrueba(QStringLiteral("PRUEBA_GUARDIA"), valor));
         ASSERT_EQ(r.value(0, QStringLiteral("Error")).str(), QString());
     }
     QString guardado()
@@ -133,7 +114,7 @@ TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndB
     EXPECT_TRUE(libre.remove());
 
     // Another program checks the database (it would delete the log if we held no lock), then we write.
-    otroProceso(rutaQxDb(), {db, QStringLiteral("check")});
+    correrProceso(rutaQxDb(), {db, QStringLiteral("check")});
     EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
     escribir(QStringLiteral("despues"));
     EXPECT_EQ(guardado(), QStringLiteral("despues"));
@@ -150,15 +131,15 @@ TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndB
 // see it): the next write is refused in Spanish, and so is every later one.
 TEST_F(GuardiaArchivos, ADatabaseOverwrittenInPlaceRefusesTheNextWrite)
 {
-    otroProceso(QStringLiteral("sh"), {QStringLiteral("-c"),
+    correrProceso(QStringLiteral("sh"), {QStringLiteral("-c"),
                                         QStringLiteral("printf '%%PDF-1.4 otra cosa' | dd of='%1' conv=notrunc 2>/dev/null").arg(dbPath())});
     try {
-        bd_->call(parametroGuardia(QStringLiteral("perdido")));
+        bd_->call(parametroDePrueba(QStringLiteral("PRUEBA_GUARDIA"), QStringLiteral("perdido")));
         ADD_FAILURE() << "the write was taken";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(standin::kMensajeCerrada))) << e.what();
     }
-    EXPECT_THROW(bd_->call(parametroGuardia(QStringLiteral("perdido"))), db::DbError);
+    EXPECT_THROW(bd_->call(parametroDePrueba(QStringLiteral("PRUEBA_GUARDIA"), QStringLiteral("perdido"))), db::DbError);
 }
 
 } // namespace

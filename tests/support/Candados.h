@@ -1,9 +1,13 @@
 #pragma once
+// What another program sees of a company database this test process holds: its locks, its bytes, a write.
+#include "db/ServerCall.h"
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,4 +75,25 @@ inline bool abrirYCerrarPorDebajo(const QString& archivo)
         return false;
     ::syscall(SYS_close, fd);
     return true;
+}
+
+// A program run to its end beside this one; what it printed.
+inline QString correrProceso(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.start(programa, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// A write of the test's own: the value of parameter `parametro`.
+inline db::ServerCall parametroDePrueba(const QString& parametro, const QString& valor)
+{
+    return db::ServerCall(QStringLiteral("zubSetParametros"))
+        .opcion(QStringLiteral("A"))
+        .text(QStringLiteral("Parametro"), parametro)
+        .text(QStringLiteral("Valor"), valor)
+        .text(QStringLiteral("ValorA"), {})
+        .text(QStringLiteral("Unico"), QStringLiteral("N"))
+        .text(QStringLiteral("IdUsuario"), QStringLiteral("admin"));
 }
