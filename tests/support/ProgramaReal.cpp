@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -87,6 +88,10 @@ void Usuario::cerrarVentana(std::function<QWidget*()> buscar)
 void xdotoolReal(const QStringList& args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
+    // On the program's own thread, the input reaches it before the caller looks: a slow machine would
+    // otherwise deliver a click after the next step (a box answered, then the click lands on the window).
+    if (qApp && QThread::currentThread() == qApp->thread())
+        QGuiApplication::sync();
 }
 
 void clicEnPantalla(QPoint p, int veces)
