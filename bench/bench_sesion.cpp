@@ -33,7 +33,8 @@ void BM_LoginSentencias(benchmark::State& state)
     }
     db::vaciarPool();
 }
-BENCHMARK(BM_LoginSentencias)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+// Repetitions: --benchmark_repetitions (the user-felt rows ask for one per process, interleaved with the program).
+BENCHMARK(BM_LoginSentencias)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

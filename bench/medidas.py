@@ -33,7 +33,7 @@ def leer(ruta):
     return out
 
 
-def fila(nombre, razon, meta, detalle="", menor=True):
+def fila(nombre, razon, meta, detalle="", menor=True, unidad="x"):
     ok = razon <= meta if menor else razon >= meta
     signo = "<=" if menor else ">="
-    print(f"{nombre:34s} {razon:6.2f}x  goal {signo}{meta}x  {detalle}  {'met' if ok else 'NOT met'}")
+    print(f"{nombre:34s} {razon:6.2f}{unidad}  goal {signo}{meta}{unidad}  {detalle}  {'met' if ok else 'NOT met'}")

@@ -1,6 +1,9 @@
-"""User-felt rows: the real program in a fresh process on the desktop this script runs on (an X server with a
-window manager), driven with real keys through xdotool, timed by the marks the program writes with QX_MEDIR
-set, each measure repeated and the fastest taken. Usage: usuario.py BIN_DIR REPETITIONS"""
+"""User-felt rows: the real program in fresh processes on the desktop this script runs on (an X server with a
+window manager), driven with real keys (XTest) and clicks (xdotool). Every row ends when the screen shows the
+result, as an X client beside the program sees it (pantalla.py: the server's own damage reports and key and
+button times); the marks the program writes with QX_MEDIR set only tell the script that the program took a key
+or a click, and which box it showed. Each measure is repeated in fresh processes, its peers interleaved with
+it, and the fastest taken. Usage: usuario.py BIN_DIR REPETITIONS"""
 import os
 import shutil
 import sqlite3
@@ -9,75 +12,215 @@ import sys
 import tempfile
 import time
 
-from medidas import fila
+from medidas import fila, leer
+from pantalla import Teclado
 
 BIN, REPS = sys.argv[1], int(sys.argv[2])
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAMA = os.path.join(BIN, "velmorantix-produccion")
-ENTER, SHIFT, ESPACIO = "16777220", "16777248", "32"
+MENU = "Velmorantix Produccion \u00ae"
+# Qt's key codes, as the program's marks name them.
+QT = {"Return": 16777220, "Tab": 16777217, "shift+Tab": 16777218, "Down": 16777237, "space": 32,
+      "shift": 16777248, "ctrl+a": 65}
+# A text cursor's blink repaints a strip this narrow; anything the user waits for is wider.
+CURSOR = 12
+QUIETO = 1.0
+
+
+def qt(tecla):
+    if tecla in QT:
+        return QT[tecla]
+    c = tecla.split("+")[-1]
+    return ord(c.upper()) if len(c) == 1 else None
+
+
+class Pantalla:
+    """The lines of pantalla.py, read as they come, and waits on them."""
+
+    def __init__(self):
+        fd, self.archivo = tempfile.mkstemp(suffix=".pantalla")
+        os.close(fd)
+        self.p = subprocess.Popen([sys.executable, os.path.join(RAIZ, "bench", "pantalla.py"), self.archivo])
+        self.ev, self._pos, self._resto = [], 0, b""
+        fin = time.time() + 120
+        while not self.ev or self.ev[0][0] != "listo":
+            if self.p.poll() is not None or time.time() > fin:
+                raise SystemExit("usuario: the screen watcher did not start")
+            time.sleep(0.05)
+            self.leer()
+
+    def leer(self):
+        with open(self.archivo, "rb") as f:
+            f.seek(self._pos)
+            datos = f.read()
+            self._pos = f.tell()
+        *lineas, self._resto = (self._resto + datos).split(b"\n")
+        for l in lineas:
+            p = l.decode("utf-8", "replace").split(" ")
+            e, t = p[0], float(p[1])
+            if e == "mapa":
+                self.ev.append((e, t, int(p[2]), int(p[3]), " ".join(p[4:])))
+            elif e == "dano":
+                self.ev.append((e, t, int(p[2]), int(p[3]), int(p[4]), int(p[5]), int(p[6])))
+            elif e in ("oculta", "foco"):
+                self.ev.append((e, t, int(p[2])))
+            else:
+                self.ev.append((e, t, p[2] if len(p) > 2 else ""))
+        return len(self.ev)
+
+    def esperar(self, que, prueba, desde, corrida, limite=120):
+        """Index of the first line from `desde` on that passes `prueba`."""
+        fin = time.time() + limite
+        i = desde
+        while time.time() < fin:
+            n = self.leer()
+            while i < n:
+                if prueba(self.ev[i]):
+                    return i
+                i += 1
+            if corrida.p.poll() is not None:
+                break
+            corrida.astray()
+            time.sleep(0.005)
+        mapas = " | ".join(f"{e[3]} {e[4]!r}" for e in self.ev[desde:] if e[0] == "mapa")
+        raise RuntimeError(f"the screen never showed {que} (program exit code {corrida.p.poll()}; windows mapped "
+                           f"since: {mapas})")
+
+    def mapa(self, corrida, titulo, desde):
+        """The window of `corrida` titled `titulo` mapped after line `desde`: (its line, its window)."""
+        i = self.esperar(f"the window {titulo!r}", lambda e: e[0] == "mapa" and e[3] == corrida.p.pid and e[4] == titulo,
+                         desde, corrida)
+        return i, self.ev[i][2]
+
+    def pintada(self, corrida, titulo, desde):
+        """A window mapped and its first pixels at the server: (time of those pixels, window, line)."""
+        i, w = self.mapa(corrida, titulo, desde)
+        j = self.esperar(f"the pixels of {titulo!r}", lambda e: e[0] == "dano" and e[2] == w, i, corrida)
+        return self.ev[j][1], w, j
+
+    def tecla(self, corrida, nombre, desde):
+        """The server's time of the first press of key `nombre` after line `desde`."""
+        i = self.esperar(f"the key {nombre}", lambda e: e[0] == "tecla" and e[2] == nombre, desde, corrida)
+        return self.ev[i][1]
+
+    def boton(self, corrida, desde):
+        i = self.esperar("a click", lambda e: e[0] == "boton", desde, corrida)
+        return self.ev[i][1], i
+
+    def dano_desde(self, corrida, w, t, desde):
+        """The first change wider than a text cursor of window `w` at or after time `t` (line `desde` on)."""
+        i = self.esperar("a change after a key", lambda e: e[0] == "dano" and e[2] == w and e[1] >= t - 0.0005
+                         and e[5] > CURSOR, desde, corrida)
+        return self.ev[i][1]
+
+    def quieta(self, corrida, w, t, desde, limite=120):
+        """The last change wider than a text cursor of window `w` from time `t` on, once it has shown none for
+        QUIETO seconds: when the screen stopped changing."""
+        fin = time.time() + limite
+        ultimo = None
+        while time.time() < fin:
+            n = self.leer()
+            for e in self.ev[desde:n]:
+                if e[0] == "dano" and e[2] == w and e[1] >= t and e[5] > CURSOR:
+                    ultimo = e[1] if ultimo is None else max(ultimo, e[1])
+            if ultimo is not None and time.time() - ultimo > QUIETO:
+                return ultimo
+            if corrida.p.poll() is not None:
+                break
+            corrida.astray()
+            time.sleep(0.05)
+        raise RuntimeError("the window never settled")
+
+    def foco(self, corrida, w, desde):
+        self.esperar("the focus on the window", lambda e: e[0] == "foco" and e[2] == w, desde, corrida, 30)
+
+    def terminar(self):
+        self.p.terminate()
+        self.p.wait()
+        os.unlink(self.archivo)
 
 
 class Corrida:
     """One fresh process of a program, its marks file, and the user's keys."""
 
-    def __init__(self, home, args, programa=PROGRAMA):
+    def __init__(self, home, args, programa=PROGRAMA, **kw):
         self.marcas = tempfile.mktemp(dir=home, suffix=".marcas")
         env = dict(os.environ, QX_HOME=home, QX_MEDIR=self.marcas)
         self.inicio = time.time()
-        self.p = subprocess.Popen([programa] + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        opciones = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        opciones.update(kw)
+        self.p = subprocess.Popen([programa] + args, env=env, **opciones)
+        self.esperado = None
 
     def lineas(self):
         try:
             with open(self.marcas) as f:
-                return [l.rstrip("\n").split(" ", 2) for l in f]
+                return [l.rstrip("\n").split(" ", 2) for l in f if l.endswith("\n")]
         except FileNotFoundError:
             return []
 
-    def esperar(self, evento, detalle, despues=0.0, limite=120):
-        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`. A message box
-        shown meanwhile, when none is awaited, ends the wait at once: the run went astray."""
+    def astray(self):
+        """A message box nobody awaited: the run went astray."""
+        for e, t, d in self.lineas():
+            if e == "cuadro" and not (self.esperado and d.startswith(self.esperado)):
+                raise RuntimeError(f"a box nobody awaited: {d}")
+
+    def esperar(self, evento, detalle, despues=0.0, limite=60):
+        """Time of the first mark `evento` whose detail starts with `detalle`, later than `despues`."""
         fin = time.time() + limite
         while time.time() < fin:
             for e, t, d in self.lineas():
-                if float(t) <= despues:
-                    continue
-                if e == evento and d.startswith(detalle):
+                if float(t) > despues and e == evento and d.startswith(detalle):
                     return float(t)
-                if e == "cuadro" and evento != "cuadro":
-                    fin = 0
             if self.p.poll() is not None:
                 break
+            self.astray()
             time.sleep(0.01)
         ultimas = " | ".join(" ".join(l) for l in self.lineas()[-6:])
         raise RuntimeError(f"no mark {evento} {detalle} (program exit code {self.p.poll()}; last marks: {ultimas})")
 
-    def esperar_foco(self, limite=20):
-        """Until the desktop gives one of the program's windows the focus: keys typed before it go nowhere."""
+    def tomadas(self, teclas, clase, despues):
+        """Waits until the program took every key of `teclas` (those with a Qt code) in window class `clase`, in
+        order, after `despues`: a key lost on a loaded desktop ends the run as astray. The time of the last."""
+        codigos = [c for c in map(qt, teclas) if c is not None]
+        fin = time.time() + 30
+        while time.time() < fin:
+            k, ultimo = 0, None
+            for e, t, d in self.lineas():
+                if k < len(codigos) and e == "tecla" and float(t) > despues and d == f"{codigos[k]} {clase}":
+                    k, ultimo = k + 1, float(t)
+            if k == len(codigos):
+                return ultimo
+            if self.p.poll() is not None:
+                break
+            self.astray()
+            time.sleep(0.01)
+        raise RuntimeError(f"the program did not take the keys {' '.join(teclas)} in {clase}")
+
+    def teclas(self, clase, *k):
+        t0 = time.time()
+        TECLADO.pulsar(*k)
+        return self.tomadas(k, clase, t0)
+
+    def escribir(self, clase, texto):
+        t0 = time.time()
+        TECLADO.escribir(texto)
+        return self.tomadas([("shift+" + c.lower() if c.isupper() else "space" if c == " " else c) for c in texto],
+                            clase, t0)
+
+    def listo_para_teclas(self, clase, limite=30):
+        """Until the program hands keys to a widget of window class `clase` (a Shift, harmless, until it is
+        taken): keys typed before the program has a focused widget are lost."""
         fin = time.time() + limite
         while time.time() < fin:
-            r = subprocess.run(["xdotool", "getactivewindow", "getwindowpid"], capture_output=True, text=True)
-            if r.stdout.strip() == str(self.p.pid):
+            t0 = time.time()
+            TECLADO.pulsar("shift")
+            try:
+                self.tomadas(["shift"], clase, t0)
                 return
-            time.sleep(0.02)
-        raise RuntimeError("the program's window never got the focus")
-
-    def tecla_en(self, codigo, ventana, despues):
-        return self.esperar("tecla", f"{codigo} {ventana}", despues)
-
-    @staticmethod
-    def teclas(*k):
-        subprocess.run(["xdotool", "key", "--delay", "30"] + list(k), check=True)
-
-    @staticmethod
-    def escribir(texto):
-        subprocess.run(["xdotool", "type", "--delay", "10", texto], check=True)
-
-    def al_menu(self, despues):
-        """Alt+F4 on the window in front, until the menu is painted again; the time it is."""
-        self.teclas("alt+F4")
-        menu = self.esperar("pintada", "frmMenu", despues)
-        time.sleep(0.3)
-        return menu
+            except RuntimeError:
+                pass
+        raise RuntimeError(f"{clase} never took a key")
 
     def terminar(self):
         self.p.terminate()
@@ -133,6 +276,41 @@ PRAGMA wal_checkpoint(TRUNCATE);
     return home
 
 
+def planta(limpia, destino):
+    """The plant's case beside it: explosion 1 over 1,000 presentations, each of a formula of its own (copies, with
+    their active validated version and components, of formulation formula 1 and fractioning formula 2 in turns),
+    so that every line classifies and explodes apart."""
+    shutil.copy(limpia, destino)
+    n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+    origen = "CASE WHEN n.i % 2 = 1 THEN 1 ELSE 2 END"
+    version = f"v.IdFormula = {origen} AND v.Estado = 'A' AND v.Validada = 'SI'"
+    with sqlite3.connect(destino) as db:
+        db.executescript(f"""
+DELETE FROM ProduccionReqDetalle WHERE IdReqProduccion = 900000;
+{n} INSERT INTO Formulas (IdFormula, IdArticulo, IdTipoArticulo, Formula, IdFormulaCla, TipoFormula, Estado)
+ SELECT 900000 + i, f.IdArticulo, f.IdTipoArticulo, 'FORMULA ' || i, f.IdFormulaCla, f.TipoFormula, 'A'
+ FROM n JOIN Formulas f ON f.IdFormula = {origen};
+{n} INSERT INTO FormulaVersiones (IdTabla, IdFormula, Descripcion, Merma, Validada, Estado)
+ SELECT 900000 + i, 900000 + i, v.Descripcion, v.Merma, 'SI', 'A' FROM n JOIN FormulaVersiones v ON {version};
+{n} INSERT INTO FormulaComponentes (IdVersionFormula, Literal, IdArticulo, IdTipoArticulo, IdProveedor, IgnoraTipo,
+ IgnoraProveedor, Porcentaje, Merma)
+ SELECT 900000 + i, c.Literal, c.IdArticulo, c.IdTipoArticulo, c.IdProveedor, c.IgnoraTipo, c.IgnoraProveedor,
+ c.Porcentaje, c.Merma
+ FROM n JOIN FormulaVersiones v ON {version} JOIN FormulaComponentes c ON c.IdVersionFormula = v.IdTabla;
+{n} INSERT INTO Presentaciones (IdPresentacion, IdArticulo, IdTipoArticulo, Descripcion, Factor, Costo)
+ SELECT 920000 + i, f.IdArticulo, f.IdTipoArticulo, 'PRESENTACION FORMULA ' || i, 0.5 + i % 4, 1
+ FROM n JOIN Formulas f ON f.IdFormula = 900000 + i;
+INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion)
+ SELECT IdPresentacion - 20000, IdPresentacion FROM Presentaciones WHERE IdPresentacion > 920000;
+INSERT INTO EmpaquesPresentacion (IdPresentacion, IdPresentacionEmpaque, Cantidad)
+ SELECT p.IdPresentacion, e.IdPresentacionEmpaque, e.Cantidad FROM Presentaciones p
+ JOIN EmpaquesPresentacion e ON e.IdPresentacion = 301 WHERE p.IdPresentacion > 920000;
+INSERT INTO ProduccionReqDetalle (IdReqProduccion, IdPresentacion, Cantidad)
+ SELECT 900000, IdPresentacion, 10 + IdPresentacion % 90 FROM Presentaciones WHERE IdPresentacion > 920000;
+PRAGMA wal_checkpoint(TRUNCATE);
+""")
+
+
 def clic(ventana, x, y):
     """A mouse click at (x, y) inside the window titled `ventana` (its windows have fixed sizes)."""
     w = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{ventana}$"], check=True,
@@ -140,34 +318,31 @@ def clic(ventana, x, y):
     subprocess.run(["xdotool", "mousemove", "--window", w, str(x), str(y), "click", "1"], check=True)
 
 
-def abrir_opcion(c, nombre, desde_opciones):
-    """From the menu's group list (or its option list): the search box, the option's name, Enter, then into the
-    options found, Down to the first one (a fill makes none current) and Enter on it."""
-    c.teclas("shift+Tab" if desde_opciones else "Tab")
-    c.teclas("ctrl+a")
-    c.escribir(nombre)
-    c.teclas("Return", "Tab", "Down", "Return")
-
-
 def minimo(xs):
     return min(xs) if xs else float("nan")
 
 
 def main():
+    global TECLADO
+    TECLADO = Teclado()
+    pantalla = Pantalla()
     home = carpeta()
     base = os.path.join(home, "PlantaDemo.db")
-    t = {k: [] for k in ("arranque", "desnudo", "clave", "login", "pm0_primera", "pm0_otra", "px1", "px1_piso",
-                         "explosion", "explosion_llamadas", "grabar", "grabar_llamadas")}
+    t = {k: [] for k in ("arranque", "desnudo", "desnudo_otra", "sesion", "login", "tecla_primera", "tecla_luego",
+                         "pm0_primera", "pm0_otra", "px1", "px1_piso", "explosion", "explosion_llamadas",
+                         "explosion_planta", "explosion_planta_llamadas", "grabar", "grabar_llamadas")}
     # Each repetition, and each peer's, starts from the same database: a run leaves its explosion exploded and
     # its order saved, and a second run of them would time other work.
     limpia = base + ".limpia"
     shutil.copy(base, limpia)
+    limpia_planta = base + ".planta"
+    planta(limpia, limpia_planta)
 
-    def restaurar():
+    def restaurar(origen=limpia):
         for extra in ("-wal", "-shm"):
             if os.path.exists(base + extra):
                 os.unlink(base + extra)
-        shutil.copy(limpia, base)
+        shutil.copy(origen, base)
         # Written out now: otherwise the first commit's sync after it writes the whole copy, inside a measure.
         fd = os.open(base, os.O_RDONLY)
         os.fsync(fd)
@@ -175,99 +350,183 @@ def main():
 
     salida = tempfile.mktemp(suffix=".json")
 
-    def en_proceso(programa, filtro, **env):
+    def en_proceso(programa, filtro, origen=limpia, **env):
         """One repetition of a benchmark on the restored database, in a process of its own; its time in s."""
-        restaurar()
+        restaurar(origen)
         subprocess.run([os.path.join(BIN, programa), f"--benchmark_filter={filtro}", "--benchmark_repetitions=1",
                         "--benchmark_format=json", f"--benchmark_out={salida}"],
                        env=dict(os.environ, QX_BENCH_BD=base, **env), check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        from medidas import leer
         (m,) = leer(salida).values()
         return m.minimo / 1000
 
+    def arrancar(c, m):
+        """Start-up with auto-login until the menu's pixels are at the server; its window and line."""
+        t_menu, w, i = pantalla.pintada(c, MENU, inicio_pantalla)
+        m["arranque"] = t_menu - c.inicio
+        return w, i
+
+    def al_menu(c, w_menu):
+        """Alt+F4 on the window in front (the window manager closes it), until the menu is on screen again."""
+        i = pantalla.leer()
+        TECLADO.pulsar("alt+F4")
+        pantalla.pintada(c, MENU, i)
+        time.sleep(0.3)
+
+    def abrir_opcion(c, nombre, w_menu, desde_opciones):
+        """From the menu's group list (or its option list): the search box, the option's name, Enter, then into the
+        options found, Down to the first one (a fill makes none current) and Enter on it; the time of that Enter
+        at the server."""
+        if desde_opciones is not None:
+            c.teclas("frmMenu", "shift+Tab" if desde_opciones else "Tab")
+        c.teclas("frmMenu", "ctrl+a")
+        c.escribir("frmMenu", nombre)
+        c.teclas("frmMenu", "Return", "Tab", "Down")
+        i = pantalla.leer()
+        TECLADO.pulsar("Return")
+        return pantalla.tecla(c, "Return", i), i
+
+    def explotar(c, m, clave, w_menu, desde_opciones):
+        """PM8's list, its first row (explosion 1), "Explosion", then "Grabar" until its closing box is on screen."""
+        _, i = abrir_opcion(c, "Explosion de Requerimientos", w_menu, desde_opciones)
+        pantalla.pintada(c, "Explosion de Requerimientos", i)
+        time.sleep(0.3)
+        clic("Explosion de Requerimientos", 40, 100)
+        i = pantalla.leer()
+        clic("Explosion de Requerimientos", 314, 45)
+        pantalla.pintada(c, "Generar Explosion de Requerimientos", i)
+        time.sleep(0.3)
+        c.esperado = "Explosion finalizada exitosamente"
+        i = pantalla.leer()
+        clic("Generar Explosion de Requerimientos", 355, 397)
+        grabar, i = pantalla.boton(c, i)
+        caja, _, _ = pantalla.pintada(c, "Info", i)
+        c.esperar("cuadro", c.esperado)
+        m[clave] = caja - grabar
+
     def programa(m):
-        """Start-up with auto-login to the menu painted; PM0 first and again, saving an order, PX1's summary and
-        the explosion, in one process."""
+        """Start-up with auto-login to the menu on screen; the first key in its search box and the same key 3 s
+        later; PM0 first and again, saving an order, PX1's summary and the explosion, in one process."""
         restaurar()
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
-            menu = c.esperar("pintada", "frmMenu")
-            m["arranque"] = menu - c.inicio
-            c.esperar_foco()
+            w_menu, i = arrancar(c, m)
+            # At once: into the search box, one letter; its echo is the box's first change after the program took
+            # it. Keys sent before the desktop gave the menu the focus would go nowhere.
+            pantalla.foco(c, w_menu, inicio_pantalla)
+            t0 = time.time()
+            i = pantalla.leer()
+            TECLADO.pulsar("Tab", "o")
+            tomada = c.tomadas(["Tab", "o"], "frmMenu", t0)
+            m["tecla_primera"] = pantalla.dano_desde(c, w_menu, tomada, i) - pantalla.tecla(c, "o", i)
+            time.sleep(3)
+            t0 = time.time()
+            i = pantalla.leer()
+            TECLADO.pulsar("o")
+            tomada = c.tomadas(["o"], "frmMenu", t0)
+            m["tecla_luego"] = pantalla.dano_desde(c, w_menu, tomada, i) - pantalla.tecla(c, "o", i)
+            enter, i = abrir_opcion(c, "Ordenes de Produccion", w_menu, None)
+            m["pm0_primera"] = pantalla.pintada(c, "Ordenes de Produccion", i)[0] - enter
             time.sleep(0.3)
-            abrir_opcion(c, "Ordenes de Produccion", False)
-            # The second Enter, on the option (the first ran the search).
-            enter = c.tecla_en(ENTER, "frmMenu", c.tecla_en(ENTER, "frmMenu", menu))
-            lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
-            m["pm0_primera"] = lista - enter
-            time.sleep(0.3)
-            menu = c.al_menu(lista)
-            c.teclas("Return")
-            enter = c.tecla_en(ENTER, "frmMenu", menu)
-            lista = c.esperar("pintada", "frmMov_OrdenesCon", enter)
+            al_menu(c, w_menu)
+            i = pantalla.leer()
+            TECLADO.pulsar("Return")
+            enter = pantalla.tecla(c, "Return", i)
+            lista, w_lista, _ = pantalla.pintada(c, "Ordenes de Produccion", i)
             m["pm0_otra"] = lista - enter
             # Saving order 1014 (its first row, 500 presentation lines): the row, "Modificar", then "Grabar"
-            # until the list, reloaded, is painted again.
+            # until the list, reloaded, is on screen with the order window gone.
             time.sleep(0.3)
             clic("Ordenes de Produccion", 60, 91)
+            i = pantalla.leer()
             clic("Ordenes de Produccion", 96, 27)
-            orden = c.esperar("pintada", "frmMov_OrdenesNew", lista)
+            _, w_orden, _ = pantalla.pintada(c, "Orden de Produccion", i)
             time.sleep(0.5)
+            i = pantalla.leer()
             clic("Orden de Produccion", 58, 535)
-            grabar = c.esperar("clic", "frmMov_OrdenesNew", orden)
-            lista = c.esperar("repintada", "frmMov_OrdenesCon", grabar)
-            m["grabar"] = lista - grabar
+            grabar, i = pantalla.boton(c, i)
+            pantalla.esperar("the order window closed", lambda e: e[0] == "oculta" and e[2] == w_orden, i, c)
+            c.esperar("repintada", "frmMov_OrdenesCon", grabar - 0.005)
+            m["grabar"] = pantalla.quieta(c, w_lista, grabar, i) - grabar
+            al_menu(c, w_menu)
+            _, i = abrir_opcion(c, "Existencia en Planta", w_menu, True)
+            _, w_px1, _ = pantalla.pintada(c, "Existencia en Planta", i)
             time.sleep(0.3)
-            menu = c.al_menu(lista)
-            abrir_opcion(c, "Existencia en Planta", True)
-            px1 = c.esperar("pintada", "frmCon_ExistenciaPlanta01", menu)
+            c.listo_para_teclas("frmCon_ExistenciaPlanta01")
             time.sleep(0.3)
-            c.teclas("Return")
-            c.teclas("shift")
-            enter = c.tecla_en(ENTER, "frmCon_ExistenciaPlanta01", px1)
-            fin = c.tecla_en(SHIFT, "frmCon_ExistenciaPlanta01", enter)
-            m["px1"] = fin - enter
-            # The explosion: PM8's list, its first row (explosion 1), "Explosion", then "Grabar" to its box.
+            i = pantalla.leer()
+            TECLADO.pulsar("Return")
+            enter = pantalla.tecla(c, "Return", i)
+            # The summary is worked out before the program takes its next key: the Shift after it.
+            t0 = time.time()
+            TECLADO.pulsar("shift")
+            c.tomadas(["shift"], "frmCon_ExistenciaPlanta01", t0)
+            m["px1"] = pantalla.quieta(c, w_px1, enter, i) - enter
             time.sleep(0.3)
-            menu = c.al_menu(fin)
-            abrir_opcion(c, "Explosion de Requerimientos", True)
-            lista = c.esperar("pintada", "frmMov_ExplosionesCon", menu)
-            time.sleep(0.3)
-            clic("Explosion de Requerimientos", 40, 100)
-            clic("Explosion de Requerimientos", 314, 45)
-            corrida = c.esperar("pintada", "frmMov_ExplosionesExp", lista)
-            time.sleep(0.3)
-            clic("Generar Explosion de Requerimientos", 355, 397)
-            grabar = c.esperar("clic", "frmMov_ExplosionesExp", corrida)
-            m["explosion"] = c.esperar("cuadro", "Explosion finalizada exitosamente", grabar) - grabar
+            al_menu(c, w_menu)
+            explotar(c, m, "explosion", w_menu, True)
+        finally:
+            c.terminar()
+
+    def programa_planta(m):
+        """The plant's explosion: start-up, PM8 and the explosion as above, on the 1,000-formula database."""
+        restaurar(limpia_planta)
+        c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
+        try:
+            w_menu, i = arrancar(c, {})
+            pantalla.foco(c, w_menu, inicio_pantalla)
+            c.listo_para_teclas("frmMenu")
+            explotar(c, m, "explosion_planta", w_menu, False)
         finally:
             c.terminar()
 
     def login(m):
-        """Login typed in: "Ingresar" to the menu painted."""
+        """Login typed in: "Ingresar" (Space on it) until the menu's pixels are at the server."""
+        restaurar()
         c = Corrida(home, [])
         try:
-            inicio = c.esperar("pintada", "fLogin")
-            c.esperar_foco()
-            time.sleep(0.3)
-            c.escribir("admin")
-            c.teclas("Tab")
-            c.escribir("admin")
-            c.teclas("Tab", "Tab", "space")
-            ingresar = c.tecla_en(ESPACIO, "fLogin", inicio)
-            m["login"] = c.esperar("pintada", "frmMenu", ingresar) - ingresar
+            i = pantalla.esperar("the login window", lambda e: e[0] == "mapa" and e[3] == c.p.pid
+                                 and e[4].startswith(MENU) and e[4] != MENU, inicio_pantalla, c)
+            pantalla.foco(c, pantalla.ev[i][2], inicio_pantalla)
+            c.listo_para_teclas("fLogin")
+            c.escribir("fLogin", "admin")
+            c.teclas("fLogin", "Tab")
+            c.escribir("fLogin", "admin")
+            c.teclas("fLogin", "Tab", "Tab")
+            i = pantalla.leer()
+            TECLADO.pulsar("space")
+            ingresar = pantalla.tecla(c, "space", i)
+            m["login"] = pantalla.pintada(c, MENU, i)[0] - ingresar
+        finally:
+            c.terminar()
+
+    def desnudo(m):
+        """The bare Qt program: start-up until its window's pixels are at the server; then, asked on its input,
+        a second window shown by the running program until its pixels are there."""
+        c = Corrida(home, [], os.path.join(BIN, "bench_qt_desnudo"), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                    text=True)
+        p = c.p
+        try:
+            m["desnudo"] = pantalla.pintada(c, "bench_qt_desnudo", inicio_pantalla)[0] - c.inicio
+            time.sleep(QUIETO)
+            i = pantalla.leer()
+            p.stdin.write("\n")
+            p.stdin.flush()
+            pedida = float(p.stdout.readline())
+            m["desnudo_otra"] = pantalla.pintada(c, "bench_qt_desnudo otra", i)[0] - pedida
         finally:
             c.terminar()
 
     def medir(corrida):
-        """A run of the program, once more when it goes astray (a key lost on a loaded desktop): its measures."""
-        for intento in (1, 2):
+        """A run, once more (twice at most) when it goes astray (a key lost on a loaded desktop): its measures."""
+        nonlocal inicio_pantalla
+        for intento in (1, 2, 3):
             m = {}
+            inicio_pantalla = pantalla.leer()
             try:
                 corrida(m)
             except RuntimeError as e:
-                if intento == 2:
+                if intento == 3:
                     raise
                 print(f"usuario: {corrida.__name__} run repeated: {e}", file=sys.stderr)
                 continue
@@ -275,16 +534,11 @@ def main():
                 t[k].append(v)
             return
 
+    inicio_pantalla = 0
     for _ in range(REPS):
         medir(programa)
-        # The bare Qt program to its window painted.
-        d = Corrida(home, [], os.path.join(BIN, "bench_qt_desnudo"))
-        try:
-            t["desnudo"].append(d.esperar("pintada", "QTableView") - d.inicio)
-        finally:
-            d.terminar()
-        t["clave"].append(float(subprocess.run([os.path.join(BIN, "bench_qt_desnudo"), "--clave"], check=True,
-                                               capture_output=True, text=True).stdout))
+        medir(desnudo)
+        t["sesion"].append(en_proceso("bench_sesion", "^BM_LoginSentencias/", QT_QPA_PLATFORM="offscreen"))
         medir(login)
         # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively.
         with sqlite3.connect(base) as db:
@@ -299,28 +553,35 @@ def main():
         # The peers of the save and of the explosion, each on the database restored as the program met it.
         t["grabar_llamadas"].append(en_proceso("bench_listas", "^BM_GrabarOrden", QT_QPA_PLATFORM="offscreen"))
         t["explosion_llamadas"].append(en_proceso("bench_explosion", "^BM_Explosion1000Lineas/"))
-    # The login's and menu's statements alone, through the client's functions.
-    subprocess.run([os.path.join(BIN, "bench_sesion"), f"--benchmark_repetitions={REPS}", "--benchmark_format=json",
-                    f"--benchmark_out={salida}"], env=dict(os.environ, QX_BENCH_BD=base, QT_QPA_PLATFORM="offscreen"),
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    from medidas import leer
-    solo = leer(salida)[("BM_LoginSentencias", "")].minimo / 1000
-    os.unlink(salida)
+        medir(programa_planta)
+        t["explosion_planta_llamadas"].append(en_proceso("bench_explosion", "^BM_Explosion1000Lineas/",
+                                                         limpia_planta))
+    os.path.exists(salida) and os.unlink(salida)
+    pantalla.terminar()
     shutil.rmtree(home, ignore_errors=True)
 
     m = {k: minimo(v) for k, v in t.items()}
-    piso = m["desnudo"] + m["clave"]
-    fila("arranque -u -p -c a menu pintado", m["arranque"] / piso, 3,
-         f"({m['arranque']:.2f} s vs {m['desnudo']:.2f} s bare Qt + {m['clave']:.2f} s password check)")
-    fila("login Ingresar a menu pintado", m["login"] / solo, 2,
-         f"({m['login']:.2f} s vs {solo:.2f} s its statements alone)")
+    piso = m["desnudo"] + m["sesion"]
+    fila("arranque -u -p -c a menu pintado", m["arranque"] / piso, 1.5,
+         f"({m['arranque']:.2f} s vs {m['desnudo']:.2f} s bare Qt + {m['sesion']:.2f} s its statements)")
+    piso = m["desnudo_otra"] + m["sesion"]
+    fila("login Ingresar a menu pintado", m["login"] / piso, 1.5,
+         f"({m['login']:.2f} s vs {m['desnudo_otra']:.2f} s a bare Qt window shown + {m['sesion']:.2f} s its "
+         f"statements)")
+    fila("primera tecla en el menu (eco)", m["tecla_primera"] * 1000, 100,
+         f"(max of the runs {max(t['tecla_primera']) * 1000:.0f} ms)", unidad=" ms")
+    fila("primera tecla vs 3 s despues", m["tecla_primera"] / m["tecla_luego"], 1.5,
+         f"({m['tecla_primera'] * 1000:.0f} ms vs {m['tecla_luego'] * 1000:.0f} ms)")
     fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
          f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
     fila("explosion 1000 lineas en su ventana", m["explosion"] / m["explosion_llamadas"], 2,
          f"({m['explosion']:.2f} s Grabar to its box vs {m['explosion_llamadas']:.2f} s its calls alone, "
-         f"in its batches)")
+         f"in its batches; 1,000 presentations of one formula)")
+    fila("explosion 1000 formulas en ventana", m["explosion_planta"] / m["explosion_planta_llamadas"], 2,
+         f"({m['explosion_planta']:.2f} s Grabar to its box vs {m['explosion_planta_llamadas']:.2f} s its calls "
+         f"alone; 1,000 presentations over 1,000 formulas)")
     fila("grabar orden 500 lineas + recarga", m["grabar"] / m["grabar_llamadas"], 1.5,
-         f"({m['grabar']:.2f} s Grabar to the list painted vs {m['grabar_llamadas']:.2f} s its calls + "
+         f"({m['grabar']:.2f} s Grabar to the list on screen vs {m['grabar_llamadas']:.2f} s its calls + "
          f"bare read of the list)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
          f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass)")
