@@ -25,6 +25,8 @@ QT = {"Return": 16777220, "Tab": 16777217, "shift+Tab": 16777218, "Down": 167772
 # A text cursor's blink repaints a strip this narrow; anything the user waits for is wider.
 CURSOR = 12
 QUIETO = 1.0
+# QX_BENCH_TRAZA=1 keeps the screen's lines and the program's marks, to read a row's start and end by hand.
+TRAZA = bool(os.environ.get("QX_BENCH_TRAZA"))
 
 
 def qt(tecla):
@@ -98,6 +100,17 @@ class Pantalla:
         j = self.esperar(f"the pixels of {titulo!r}", lambda e: e[0] == "dano" and e[2] == w, i, corrida)
         return self.ev[j][1], w, j
 
+    def completa(self, corrida, titulo, desde):
+        """A window mapped after line `desde` and drawn in full: the time of its last change (wider than a text
+        cursor) once it has shown none for QUIETO seconds, so that a window that fills itself after its first paint
+        ends there. (that time, its window)"""
+        i, w = self.mapa(corrida, titulo, desde)
+        return self.quieta(corrida, w, 0, i), w
+
+    def ultimo_antes(self, w, desde, t):
+        """The last change (wider than a text cursor) of window `w` from line `desde` on and before time `t`."""
+        return max(e[1] for e in self.ev[desde:] if e[0] == "dano" and e[2] == w and e[5] > CURSOR and e[1] < t)
+
     def tecla(self, corrida, nombre, desde):
         """The server's time of the first press of key `nombre` after line `desde`."""
         i = self.esperar(f"the key {nombre}", lambda e: e[0] == "tecla" and e[2] == nombre, desde, corrida)
@@ -137,7 +150,10 @@ class Pantalla:
     def terminar(self):
         self.p.terminate()
         self.p.wait()
-        os.unlink(self.archivo)
+        if TRAZA:
+            print(f"usuario: screen lines kept in {self.archivo}", file=sys.stderr)
+        else:
+            os.unlink(self.archivo)
 
 
 class Corrida:
@@ -229,7 +245,9 @@ class Corrida:
         except subprocess.TimeoutExpired:
             self.p.kill()
             self.p.wait()
-        if os.path.exists(self.marcas):
+        if TRAZA:
+            print(f"usuario: marks of pid {self.p.pid} kept in {self.marcas}", file=sys.stderr)
+        elif os.path.exists(self.marcas):
             os.unlink(self.marcas)
 
 
@@ -360,10 +378,9 @@ def main():
         (m,) = leer(salida).values()
         return m.minimo / 1000
 
-    def arrancar(c, m):
-        """Start-up with auto-login until the menu's pixels are at the server; its window and line."""
-        t_menu, w, i = pantalla.pintada(c, MENU, inicio_pantalla)
-        m["arranque"] = t_menu - c.inicio
+    def arrancar(c):
+        """Start-up with auto-login until the menu's first pixels are at the server; its window and line."""
+        _, w, i = pantalla.pintada(c, MENU, inicio_pantalla)
         return w, i
 
     def al_menu(c, w_menu):
@@ -400,7 +417,7 @@ def main():
         i = pantalla.leer()
         clic("Generar Explosion de Requerimientos", 355, 397)
         grabar, i = pantalla.boton(c, i)
-        caja, _, _ = pantalla.pintada(c, "Info", i)
+        caja, _ = pantalla.completa(c, "Info", i)
         c.esperar("cuadro", c.esperado)
         m[clave] = caja - grabar
 
@@ -410,7 +427,7 @@ def main():
         restaurar()
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
-            w_menu, i = arrancar(c, m)
+            w_menu, i_menu = arrancar(c)
             # At once: into the search box, one letter; its echo is the box's first change after the program took
             # it. Keys sent before the desktop gave the menu the focus would go nowhere.
             pantalla.foco(c, w_menu, inicio_pantalla)
@@ -419,6 +436,9 @@ def main():
             TECLADO.pulsar("Tab", "o")
             tomada = c.tomadas(["Tab", "o"], "frmMenu", t0)
             m["tecla_primera"] = pantalla.dano_desde(c, w_menu, tomada, i) - pantalla.tecla(c, "o", i)
+            # The start-up ends at the menu's last change before the user's first key: what it drew later (a list
+            # filled after the first paint) comes with that key's echo and counts there.
+            m["arranque"] = pantalla.ultimo_antes(w_menu, i_menu, pantalla.tecla(c, "Tab", i)) - c.inicio
             time.sleep(3)
             t0 = time.time()
             i = pantalla.leer()
@@ -426,13 +446,13 @@ def main():
             tomada = c.tomadas(["o"], "frmMenu", t0)
             m["tecla_luego"] = pantalla.dano_desde(c, w_menu, tomada, i) - pantalla.tecla(c, "o", i)
             enter, i = abrir_opcion(c, "Ordenes de Produccion", w_menu, None)
-            m["pm0_primera"] = pantalla.pintada(c, "Ordenes de Produccion", i)[0] - enter
+            m["pm0_primera"] = pantalla.completa(c, "Ordenes de Produccion", i)[0] - enter
             time.sleep(0.3)
             al_menu(c, w_menu)
             i = pantalla.leer()
             TECLADO.pulsar("Return")
             enter = pantalla.tecla(c, "Return", i)
-            lista, w_lista, _ = pantalla.pintada(c, "Ordenes de Produccion", i)
+            lista, w_lista = pantalla.completa(c, "Ordenes de Produccion", i)
             m["pm0_otra"] = lista - enter
             # Saving order 1014 (its first row, 500 presentation lines): the row, "Modificar", then "Grabar"
             # until the list, reloaded, is on screen with the order window gone.
@@ -473,7 +493,7 @@ def main():
         restaurar(limpia_planta)
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
-            w_menu, i = arrancar(c, {})
+            w_menu, i = arrancar(c)
             pantalla.foco(c, w_menu, inicio_pantalla)
             c.listo_para_teclas("frmMenu")
             explotar(c, m, "explosion_planta", w_menu, False)
@@ -496,7 +516,7 @@ def main():
             i = pantalla.leer()
             TECLADO.pulsar("space")
             ingresar = pantalla.tecla(c, "space", i)
-            m["login"] = pantalla.pintada(c, MENU, i)[0] - ingresar
+            m["login"] = pantalla.completa(c, MENU, i)[0] - ingresar
         finally:
             c.terminar()
 
@@ -507,13 +527,12 @@ def main():
                     text=True)
         p = c.p
         try:
-            m["desnudo"] = pantalla.pintada(c, "bench_qt_desnudo", inicio_pantalla)[0] - c.inicio
-            time.sleep(QUIETO)
+            m["desnudo"] = pantalla.completa(c, "bench_qt_desnudo", inicio_pantalla)[0] - c.inicio
             i = pantalla.leer()
             p.stdin.write("\n")
             p.stdin.flush()
             pedida = float(p.stdout.readline())
-            m["desnudo_otra"] = pantalla.pintada(c, "bench_qt_desnudo otra", i)[0] - pedida
+            m["desnudo_otra"] = pantalla.completa(c, "bench_qt_desnudo otra", i)[0] - pedida
         finally:
             c.terminar()
 
@@ -558,7 +577,8 @@ def main():
                                                          limpia_planta))
     os.path.exists(salida) and os.unlink(salida)
     pantalla.terminar()
-    shutil.rmtree(home, ignore_errors=True)
+    if not TRAZA:
+        shutil.rmtree(home, ignore_errors=True)
 
     m = {k: minimo(v) for k, v in t.items()}
     piso = m["desnudo"] + m["sesion"]
