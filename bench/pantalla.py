@@ -7,6 +7,8 @@ protocol gives one):
   tecla <t> <keysym>                  a key pressed on any keyboard (XInput 2 raw event)
   boton <t> <button>                  a mouse button pressed
   foco <t> <window>                   a top-level window got the keyboard focus (t: when this client read it)
+  tarde <t> <window>                  a window already mapped when this client began to watch it (a loaded machine):
+                                      its first pixels may have gone unseen
 Lines are in the server's order, so a damage line after a window's mapa line was drawn after it was mapped.
 Usage: pantalla.py OUTPUT  (on the desktop of $DISPLAY; it runs until killed). Only libX11, libXdamage and libXi
 are needed, through ctypes. `Teclado` types keys through XTest (libXtst) from the harness's own process: no
@@ -77,6 +79,15 @@ class XFocusChangeEvent(ctypes.Structure):
                 ("window", Window), ("mode", c_int), ("detail", c_int)]
 
 
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", c_int), ("y", c_int), ("width", c_int), ("height", c_int), ("border_width", c_int),
+                ("depth", c_int), ("visual", ctypes.c_void_p), ("root", Window), ("class_", c_int),
+                ("bit_gravity", c_int), ("win_gravity", c_int), ("backing_store", c_int), ("backing_planes", c_ulong),
+                ("backing_pixel", c_ulong), ("save_under", c_int), ("colormap", c_ulong), ("map_installed", c_int),
+                ("map_state", c_int), ("all_event_masks", c_long), ("your_event_mask", c_long),
+                ("do_not_propagate_mask", c_long), ("override_redirect", c_int), ("screen", ctypes.c_void_p)]
+
+
 class XEvent(ctypes.Union):
     _fields_ = [("type", c_int), ("any", XAnyEvent), ("create", XCreateWindowEvent), ("map", XMapEvent),
                 ("focus", XFocusChangeEvent),
@@ -107,6 +118,7 @@ for f, r, a in [
     ("XKeycodeToKeysym", c_ulong, [ctypes.c_void_p, ctypes.c_ubyte, c_int]),
     ("XKeysymToString", ctypes.c_char_p, [c_ulong]),
     ("XStringToKeysym", c_ulong, [ctypes.c_char_p]),
+    ("XGetWindowAttributes", c_int, [ctypes.c_void_p, Window, ctypes.POINTER(XWindowAttributes)]),
     ("XKeysymToKeycode", ctypes.c_ubyte, [ctypes.c_void_p, c_ulong]),
 ]:
     getattr(X11, f).restype, getattr(X11, f).argtypes = r, a
@@ -239,6 +251,13 @@ def main():
     salida.write(f"listo {time.time():.6f}\n")
     vigiladas = set()
     ev = XEvent()
+
+    def escribir_mapa(w):
+        titulo = propiedad(dpy, w, b"_NET_WM_NAME", utf8) or propiedad(dpy, w, b"WM_NAME", 31) or b""
+        pid = propiedad(dpy, w, b"_NET_WM_PID", 6) or 0  # XA_CARDINAL
+        titulo = titulo.decode("utf-8", "replace").replace("\n", " ")
+        salida.write(f"mapa {time.time():.6f} {w} {pid} {titulo}\n")
+
     while True:
         X11.XNextEvent(dpy, ctypes.byref(ev))
         t = ev.type
@@ -246,14 +265,13 @@ def main():
             w = ev.create.window
             X11.XSelectInput(dpy, w, STRUCTURE_NOTIFY | FOCUS_CHANGE)
             XDAMAGE.XDamageCreate(dpy, w, 0)  # XDamageReportRawRectangles: every drawing, with its area
-            X11.XFlush(dpy)
             vigiladas.add(w)
+            atributos = XWindowAttributes()
+            if X11.XGetWindowAttributes(dpy, w, ctypes.byref(atributos)) and atributos.map_state != 0:
+                escribir_mapa(w)
+                salida.write(f"tarde {time.time():.6f} {w}\n")
         elif t == MAP and ev.map.window in vigiladas and ev.map.event == ev.map.window:
-            w = ev.map.window
-            titulo = propiedad(dpy, w, b"_NET_WM_NAME", utf8) or propiedad(dpy, w, b"WM_NAME", 31) or b""
-            pid = propiedad(dpy, w, b"_NET_WM_PID", 6) or 0  # XA_CARDINAL
-            titulo = titulo.decode("utf-8", "replace").replace("\n", " ")
-            salida.write(f"mapa {time.time():.6f} {w} {pid} {titulo}\n")
+            escribir_mapa(ev.map.window)
         elif t == UNMAP and ev.map.window in vigiladas and ev.map.event == ev.map.window:
             salida.write(f"oculta {time.time():.6f} {ev.map.window}\n")
         elif t == FOCUS_IN and ev.focus.window in vigiladas and ev.focus.detail != NOTIFY_POINTER:

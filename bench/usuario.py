@@ -64,7 +64,7 @@ class Pantalla:
                 self.ev.append((e, t, int(p[2]), int(p[3]), " ".join(p[4:])))
             elif e == "dano":
                 self.ev.append((e, t, int(p[2]), int(p[3]), int(p[4]), int(p[5]), int(p[6])))
-            elif e in ("oculta", "foco"):
+            elif e in ("oculta", "foco", "tarde"):
                 self.ev.append((e, t, int(p[2])))
             else:
                 self.ev.append((e, t, p[2] if len(p) > 2 else ""))
@@ -90,9 +90,12 @@ class Pantalla:
 
     def mapa(self, corrida, titulo, desde):
         """The window of `corrida` titled `titulo` mapped after line `desde`: (its line, its window)."""
-        i = self.esperar(f"the window {titulo!r}", lambda e: e[0] == "mapa" and e[3] == corrida.p.pid and e[4] == titulo,
-                         desde, corrida)
-        return i, self.ev[i][2]
+        i = self.esperar(f"the window {titulo!r}",
+                         lambda e: e[0] == "mapa" and e[3] == corrida.p.pid and e[4] == titulo, desde, corrida)
+        w = self.ev[i][2]
+        if i + 1 < self.leer() and self.ev[i + 1][0] == "tarde" and self.ev[i + 1][2] == w:
+            raise RuntimeError(f"the screen watcher saw the window {titulo!r} only once it was mapped")
+        return i, w
 
     def pintada(self, corrida, titulo, desde):
         """A window mapped and its first pixels at the server: (time of those pixels, window, line)."""
@@ -537,15 +540,16 @@ def main():
             c.terminar()
 
     def medir(corrida):
-        """A run, once more (twice at most) when it goes astray (a key lost on a loaded desktop): its measures."""
+        """A run, once more when it goes astray (a key the program never took, a window the screen watcher saw
+        late): its measures."""
         nonlocal inicio_pantalla
-        for intento in (1, 2, 3):
+        for intento in (1, 2):
             m = {}
             inicio_pantalla = pantalla.leer()
             try:
                 corrida(m)
             except RuntimeError as e:
-                if intento == 3:
+                if intento == 2:
                     raise
                 print(f"usuario: {corrida.__name__} run repeated: {e}", file=sys.stderr)
                 continue
