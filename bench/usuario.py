@@ -124,8 +124,10 @@ class Pantalla:
         return self.ev[i][1], i
 
     def dano_desde(self, corrida, w, t, desde):
-        """The first change wider than a text cursor of window `w` at or after time `t` (line `desde` on)."""
-        i = self.esperar("a change after a key", lambda e: e[0] == "dano" and e[2] == w and e[1] >= t - 0.0005
+        """The first change wider than a text cursor of window `w` at or after time `t` of the program's clock (line
+        `desde` on). The server counts whole milliseconds and its clock is matched to ours to about one: 2 ms of
+        slack, so that a change drawn right after `t` is never taken for one before it."""
+        i = self.esperar("a change after a key", lambda e: e[0] == "dano" and e[2] == w and e[1] >= t - 0.002
                          and e[5] > CURSOR, desde, corrida)
         return self.ev[i][1]
 
