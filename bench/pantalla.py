@@ -139,8 +139,10 @@ ERRORES = ctypes.CFUNCTYPE(c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e:
 
 
 class Reloj:
-    """Server timestamps (milliseconds of the server's clock, 32 bits) to seconds since the epoch: the offset is
-    taken from a property change on a window of our own, the sample with the shortest round trip."""
+    """Server timestamps (milliseconds of the server's clock, 32 bits) to seconds since the epoch. The X.Org servers
+    count the system's monotonic clock: when a property change on a window of our own (the sample with the shortest
+    round trip) shows that, each timestamp is read against the monotonic clock at the time it is converted, so a
+    long run follows any adjustment of the wall clock; otherwise that sample's offset holds."""
 
     def __init__(self, dpy, root):
         self.dpy = dpy
@@ -164,11 +166,21 @@ class Reloj:
                 self.base_ms = ev.property.time
                 self.base_s = (antes + despues) / 2
 
+        monotono = time.monotonic() - (time.time() - self.base_s)
+        self.monotono = abs(_diferencia(self.base_ms, monotono * 1000)) < 5
+
     def a_epoca(self, ms):
-        d = (ms - self.base_ms) & 0xFFFFFFFF
-        if d >= 1 << 31:
-            d -= 1 << 32
-        return self.base_s + d / 1000.0
+        # A timestamp counts whole milliseconds: the middle of its millisecond.
+        if self.monotono:
+            mono, real = time.monotonic(), time.time()
+            return real + _diferencia(ms, mono * 1000) / 1000.0 + 0.0005
+        return self.base_s + _diferencia(ms, self.base_ms) / 1000.0 + 0.0005
+
+
+def _diferencia(ms, referencia_ms):
+    """ms minus referencia_ms, both read modulo 2**32 (the server's timestamps wrap after 49 days)."""
+    d = (int(ms) - int(referencia_ms)) & 0xFFFFFFFF
+    return d - (1 << 32) if d >= 1 << 31 else d
 
 
 def propiedad(dpy, w, nombre, tipo):
