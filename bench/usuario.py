@@ -200,11 +200,11 @@ class Corrida:
         ultimas = " | ".join(" ".join(l) for l in self.lineas()[-6:])
         raise RuntimeError(f"no mark {evento} {detalle} (program exit code {self.p.poll()}; last marks: {ultimas})")
 
-    def tomadas(self, teclas, clase, despues):
+    def tomadas(self, teclas, clase, despues, limite=30):
         """Waits until the program took every key of `teclas` (those with a Qt code) in window class `clase`, in
         order, after `despues`: a key lost on a loaded desktop ends the run as astray. The time of the last."""
         codigos = [c for c in map(qt, teclas) if c is not None]
-        fin = time.time() + 30
+        fin = time.time() + limite
         while time.time() < fin:
             k, ultimo = 0, None
             for e, t, d in self.lineas():
@@ -237,7 +237,7 @@ class Corrida:
             t0 = time.time()
             TECLADO.pulsar("shift")
             try:
-                self.tomadas(["shift"], clase, t0)
+                self.tomadas(["shift"], clase, t0, 2)
                 return
             except RuntimeError:
                 pass
