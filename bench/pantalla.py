@@ -14,7 +14,6 @@ Usage: pantalla.py OUTPUT  (on the desktop of $DISPLAY; it runs until killed). O
 are needed, through ctypes. `Teclado` types keys through XTest (libXtst) from the harness's own process: no
 program to start per key, so a key goes out at once."""
 import ctypes
-import ctypes.util
 import sys
 import time
 
@@ -119,6 +118,7 @@ for f, r, a in [
     ("XKeysymToString", ctypes.c_char_p, [c_ulong]),
     ("XStringToKeysym", c_ulong, [ctypes.c_char_p]),
     ("XGetWindowAttributes", c_int, [ctypes.c_void_p, Window, ctypes.POINTER(XWindowAttributes)]),
+    ("XCheckTypedWindowEvent", c_int, [ctypes.c_void_p, Window, c_int, ctypes.POINTER(XEvent)]),
     ("XKeysymToKeycode", ctypes.c_ubyte, [ctypes.c_void_p, c_ulong]),
 ]:
     getattr(X11, f).restype, getattr(X11, f).argtypes = r, a
@@ -280,8 +280,11 @@ def main():
             vigiladas.add(w)
             atributos = XWindowAttributes()
             if X11.XGetWindowAttributes(dpy, w, ctypes.byref(atributos)) and atributos.map_state != 0:
+                # Mapped since: its MapNotify is already queued, and nothing was missed.
+                tarde = not X11.XCheckTypedWindowEvent(dpy, w, MAP, ctypes.byref(XEvent()))
                 escribir_mapa(w)
-                salida.write(f"tarde {time.time():.6f} {w}\n")
+                if tarde:
+                    salida.write(f"tarde {time.time():.6f} {w}\n")
         elif t == MAP and ev.map.window in vigiladas and ev.map.event == ev.map.window:
             escribir_mapa(ev.map.window)
         elif t == UNMAP and ev.map.window in vigiladas and ev.map.event == ev.map.window:
