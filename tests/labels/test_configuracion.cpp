@@ -91,6 +91,8 @@ TEST_F(EtiquetasTest, DialogSavesFormattedKeysRefusesBadBoxesAndEscWritesNothing
     auto* d = Formulario<frmSys_EtiquetasConfig>();
     mostrar(d);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    // The focus checks below need the window manager to have made it active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     EXPECT_TRUE(d->isModal());
 
     // Required boxes in their order, then what the labels could not print with.
