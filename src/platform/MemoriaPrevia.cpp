@@ -1,4 +1,5 @@
 #include "platform/MemoriaPrevia.h"
+#include "platform/IconosEstandar.h"
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -14,6 +15,18 @@ constexpr qsizetype kPieza = qsizetype(256) << 10;
 constexpr qsizetype kBloque = qsizetype(1) << 20;
 
 qsizetype gPendiente = 0;
+
+// The toolbars' and buttons' standard icons: the first window that shows them would otherwise read the
+// icon theme and decode them while it opens.
+constexpr QStyle::StandardPixmap kIconos[] = {
+    QStyle::SP_DialogCloseButton, QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_TrashIcon,
+    QStyle::SP_DialogApplyButton, QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
+    QStyle::SP_FileDialogInfoView, QStyle::SP_ArrowRight, QStyle::SP_ArrowBack, QStyle::SP_MediaStop,
+    QStyle::SP_MediaPlay, QStyle::SP_DialogSaveButton, QStyle::SP_ArrowDown, QStyle::SP_ArrowUp,
+    QStyle::SP_DialogYesButton, QStyle::SP_DialogNoButton, QStyle::SP_BrowserReload, QStyle::SP_DialogOpenButton,
+    QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion,
+    QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical};
+constexpr int kNumIconos = int(sizeof kIconos / sizeof kIconos[0]);
 
 class TrasPintura : public QObject {
 public:
@@ -57,6 +70,13 @@ private:
 
     void pieza()
     {
+        // Icons first, one a piece: the first window the user opens needs them before its list.
+        if (icono_ < kNumIconos) {
+            const QStyle* estilo = QApplication::style();
+            const int lado = estilo->pixelMetric(QStyle::PM_ToolBarIconSize);
+            iconoEstandar(kIconos[icono_++], estilo).pixmap(QSize(lado, lado));
+            return;
+        }
         const qsizetype total = qsizetype(bloques_.size()) * kBloque;
         const qsizetype fin = qMin(escrito_ + kPieza, total);
         for (qsizetype i = escrito_; i < fin; i += 4096)
@@ -85,6 +105,7 @@ private:
 
     qsizetype bytes_;
     qsizetype escrito_ = 0;
+    int icono_ = 0;
     bool empezado_ = false;
     QTimer* reloj_ = nullptr;
     std::vector<char*> bloques_;
