@@ -242,8 +242,17 @@ void AnswerBuilder::textUtf8(int c, const char* p, qsizetype n)
     Columna& col = d_->celdas[size_t(c)];
     // UTF-8 never takes fewer bytes than UTF-16 units.
     char16_t* inicio = reservar(col, n);
-    QChar* desde = reinterpret_cast<QChar*>(inicio + 2);
-    cerrarTexto(col, inicio, utf8_.appendToBuffer(desde, QByteArrayView(p, n)) - desde);
+    char16_t* desde = inicio + 2;
+    // Most stored texts are ASCII and short: widened here, the decoder's per-call set-up costs more than
+    // the text. The rest, from the first byte above 127, goes through the decoder.
+    qsizetype i = 0;
+    for (; i < n && static_cast<unsigned char>(p[i]) < 0x80; ++i)
+        desde[i] = char16_t(static_cast<unsigned char>(p[i]));
+    if (i < n) {
+        QChar* resto = reinterpret_cast<QChar*>(desde + i);
+        i += utf8_.appendToBuffer(resto, QByteArrayView(p + i, n - i)) - resto;
+    }
+    cerrarTexto(col, inicio, i);
 }
 
 Answer respuestaError(const QString& error)

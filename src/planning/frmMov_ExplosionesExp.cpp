@@ -74,6 +74,32 @@ void enLotes(ConexionDelPaso& cn, F&& filas)
     }
 }
 
+// A column of a step's answer, looked up once for all its rows; a missing one fails as a read by name does.
+int columna(const db::Answer& r, const QString& nombre)
+{
+    const int c = r.columnIndex(nombre);
+    if (c < 0)
+        r.value(0, nombre);
+    return c;
+}
+
+// "##,##0" of the rows' total, formatted again only when a row gives another.
+class TotalFormateado {
+public:
+    const QString& operator()(qint64 n)
+    {
+        if (n != n_ || texto_.isNull()) {
+            n_ = n;
+            texto_ = Format(n, kEntero);
+        }
+        return texto_;
+    }
+
+private:
+    qint64 n_ = 0;
+    QString texto_;
+};
+
 // The refusal carried by a write's answer, "" when none.
 QString errorDe(const db::Answer& r)
 {
@@ -209,20 +235,24 @@ void frmMov_ExplosionesExp::GeneraExplosion()
             }
             const qint64 registros = r.value(0, QStringLiteral("Registros")).toInt();
             pbAvance->setMaximum(int(qMax<qint64>(registros, 1)));
+            const int cRegistros = columna(r, QStringLiteral("Registros"));
+            const int cPresentacion = columna(r, QStringLiteral("IdPresentacion"));
+            const int cCantidad = columna(r, QStringLiteral("Cantidad"));
+            TotalFormateado total;
             enLotes(cn, [&](EnvioPorLotes& lote) {
                 for (int i = 0; i < r.rowCount(); ++i) {
                     lote.respirar();
                     lote.abrir();
                     filaActual = i + 1;
                     mostrarAvance(QStringLiteral("Validado Presentacion ") + Format(qint64(filaActual), kEntero) +
-                                      QStringLiteral(" de ") + Format(r.value(i, QStringLiteral("Registros")).toInt(), kEntero),
+                                      QStringLiteral(" de ") + total(r.value(i, cRegistros).toInt()),
                                   filaActual);
                     db::ServerCall p(QStringLiteral("zubSetProduccionExplosiones"));
                     p.opcion(QStringLiteral("03"))
-                        .integer(QStringLiteral("IdPresentacion"), r.value(i, QStringLiteral("IdPresentacion")).toInt())
+                        .integer(QStringLiteral("IdPresentacion"), r.value(i, cPresentacion).toInt())
                         .text(QStringLiteral("IdUsuario"), gIdUsuario)
                         .integer(QStringLiteral("IdExplosion"), explosion)
-                        .decimal(QStringLiteral("Cantidad"), r.value(i, QStringLiteral("Cantidad")).toDouble())
+                        .decimal(QStringLiteral("Cantidad"), r.value(i, cCantidad).toDouble())
                         .integer(QStringLiteral("TipoFormula"), tipo);
                     const QString e = errorDe(cn.ejecutar(p));
                     if (!e.isEmpty())
@@ -268,20 +298,25 @@ void frmMov_ExplosionesExp::GeneraExplosion()
                 return;
             }
             pbAvance->setMaximum(int(qMax<qint64>(r.value(0, QStringLiteral("Registros")).toInt(), 1)));
+            const int cRegistros = columna(r, QStringLiteral("Registros"));
+            const int cPresentacion = columna(r, QStringLiteral("IdPresentacion"));
+            const int cCantidad = columna(r, QStringLiteral("Cantidad"));
+            const int cVersion = columna(r, QStringLiteral("IdVersionFormula"));
+            TotalFormateado total;
             enLotes(cn, [&](EnvioPorLotes& lote) {
                 for (int i = 0; i < r.rowCount(); ++i) {
                     lote.respirar();
                     lote.abrir();
                     filaActual = i + 1;
                     mostrarAvance(QStringLiteral("Explosionando Presentacion ") + Format(qint64(filaActual), kEntero) +
-                                      QStringLiteral(" de ") + Format(r.value(i, QStringLiteral("Registros")).toInt(), kEntero),
+                                      QStringLiteral(" de ") + total(r.value(i, cRegistros).toInt()),
                                   filaActual);
                     db::ServerCall p(QStringLiteral("zubSetProduccionExplosiones"));
                     p.opcion(QStringLiteral("04"))
-                        .integer(QStringLiteral("IdPresentacion"), r.value(i, QStringLiteral("IdPresentacion")).toInt())
+                        .integer(QStringLiteral("IdPresentacion"), r.value(i, cPresentacion).toInt())
                         .integer(QStringLiteral("IdExplosion"), explosion)
-                        .decimal(QStringLiteral("Cantidad"), r.value(i, QStringLiteral("Cantidad")).toDouble())
-                        .integer(QStringLiteral("IdVersionFormula"), r.value(i, QStringLiteral("IdVersionFormula")).toInt());
+                        .decimal(QStringLiteral("Cantidad"), r.value(i, cCantidad).toDouble())
+                        .integer(QStringLiteral("IdVersionFormula"), r.value(i, cVersion).toInt());
                     const QString e = errorDe(cn.ejecutar(p));
                     if (!e.isEmpty())
                         throw FalloPaso{paso3 + QStringLiteral(", presentacion %1: ").arg(filaActual) + e};

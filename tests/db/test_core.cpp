@@ -140,3 +140,20 @@ TEST(Answer, ColumnsKeepEveryKindAndCopiesShareCells)
     }
     EXPECT_THROW(a.appendRow({Value(1), Value(2)}), DbError);
 }
+
+// Texts as the stand-in hands them over (UTF-8 bytes): ASCII, ASCII then accents, accents first, a
+// character outside the basic plane, empty, and an invalid byte (replaced, as the decoder does).
+TEST(AnswerBuilder, Utf8TextsKeepEveryCharacter)
+{
+    const QList<QByteArray> textos = {"PRESENTACION 12", "Presentación ñandú", "ñ al inicio", "cajas \xF0\x9F\x93\xA6 x 12",
+                                      "", "mal \xFF byte"};
+    AnswerBuilder b({QStringLiteral("Texto")});
+    for (const QByteArray& t : textos) {
+        b.textUtf8(0, t.constData(), t.size());
+        b.endRow();
+    }
+    const Answer a = b.take();
+    ASSERT_EQ(a.rowCount(), int(textos.size()));
+    for (int i = 0; i < int(textos.size()); ++i)
+        EXPECT_EQ(a.value(i, 0).toText(), QString::fromUtf8(textos[i])) << i;
+}
