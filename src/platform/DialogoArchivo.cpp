@@ -126,6 +126,7 @@ void protegerDialogosDeArchivo()
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     p = new Proteccion(qApp);
     qApp->installEventFilter(p);
+    devolverFocoTrasDialogos();
 }
 
 QString elegirArchivoParaAbrir(QWidget* padre, const QString& titulo, const QString& filtro, const QString& carpeta)

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -1250,6 +1252,28 @@ QModelIndex FlexGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    // The second click of a double-click on a check box turns it again, as each click does: the view
+    // would take it for the double-click alone and drop its release.
+    const QModelIndex celda = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && (celda.flags() & Qt::ItemIsUserCheckable) && (celda.flags() & Qt::ItemIsEnabled) &&
+        celda.data(Qt::CheckStateRole).isValid()) {
+        QStyleOptionViewItem opt;
+        initViewItemOption(&opt);
+        opt.rect = visualRect(celda);
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        opt.checkState = Qt::CheckState(celda.data(Qt::CheckStateRole).toInt());
+        opt.text = celda.data(Qt::DisplayRole).toString();
+        if (!opt.text.isEmpty())
+            opt.features |= QStyleOptionViewItem::HasDisplay;
+        if (style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, this).contains(e->position().toPoint())) {
+            QMouseEvent pulsar(QEvent::MouseButtonPress, e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                               e->buttons(), e->modifiers(), e->pointingDevice());
+            mousePressEvent(&pulsar);
+            emit doubleClicked(celda);
+            emit dobleClic();
+            return;
+        }
+    }
     QTableView::mouseDoubleClickEvent(e);
     emit dobleClic();
 }

@@ -3,9 +3,11 @@
 #include "platform/Form.h"
 #include "platform/DialogoArchivo.h"
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
@@ -50,16 +52,109 @@ void sinConfigurarPagina(QPrintPreviewDialog* dlg)
 
 QWidget* padre() { return ventanaDelUsuario(); }
 
+// Counts the program's own modal dialogs while they are open (see dialogoPropioAbierto).
 struct DialogoAbierto {
-    QPointer<QWidget> debajo = padre();
     DialogoAbierto() { ++gDialogos; }
-    ~DialogoAbierto()
+    ~DialogoAbierto() { --gDialogos; }
+};
+
+// What a dialog was shown over: the window and the control of it that had the focus; where that control
+// was a cell editor, the view it edits in (the editor closes when the dialog takes the focus).
+class Debajo : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> ventana;
+    QPointer<QWidget> control;
+    QPointer<QWidget> vista;
+};
+
+Debajo* debajoDe(QDialog* dlg)
+{
+    for (QObject* h : dlg->children())
+        if (auto* d = dynamic_cast<Debajo*>(h))
+            return d;
+    return nullptr;
+}
+
+bool recibeFoco(const QWidget* c, const QWidget* ventana)
+{
+    return c && c->window() == ventana && c->isVisible() && c->isEnabled();
+}
+
+// Every dialog of the process (message and input boxes, file, print and preview dialogs, whoever shows
+// them): when it closes and the window it was shown over still takes the input, the focus goes back to
+// the control that had it there, else to that window's first control. The window system would hand the
+// window back with whatever control it last knew, none when that one closed meanwhile.
+class FocoTrasDialogo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        --gDialogos;
-        // The window under the dialog gets the focus back, also where no window manager hands it back.
+        if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || e->spontaneous())
+            return false;
+        auto* dlg = qobject_cast<QDialog*>(o);
+        if (!dlg || !dlg->isWindow())
+            return false;
+        if (e->type() == QEvent::Show)
+            recordar(dlg);
+        else
+            devolver(dlg);
+        return false;
+    }
+
+private:
+    static void recordar(QDialog* dlg)
+    {
+        QWidget* ventana = dlg->parentWidget() ? dlg->parentWidget()->window() : ventanaDelUsuario();
+        Debajo* d = debajoDe(dlg);
+        if (!d)
+            d = new Debajo(dlg);
+        d->ventana = ventana != dlg ? ventana : nullptr;
+        d->control = nullptr;
+        d->vista = nullptr;
+        if (!d->ventana)
+            return;
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || foco->window() != ventana)
+            foco = ventana->focusWidget();
+        if (!foco || foco->window() != ventana)
+            return;
+        d->control = foco;
+        for (QWidget* p = foco->parentWidget(); p && p != ventana; p = p->parentWidget())
+            if (auto* v = qobject_cast<QAbstractItemView*>(p); v && v->viewport()->isAncestorOf(foco)) {
+                d->vista = v;
+                break;
+            }
+    }
+
+    static void devolver(QDialog* dlg)
+    {
+        Debajo* d = debajoDe(dlg);
+        QWidget* ventana = d ? d->ventana.data() : nullptr;
+        if (!ventana || !ventana->isVisible() || !ventana->isEnabled() || ventana->isMinimized())
+            return;
+        if (auto* f = qobject_cast<Form*>(ventana); f && f->cerrando())
+            return;
+        // Another box still open (one that follows this one) keeps the input; so does another window the
+        // user went to meanwhile.
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != dlg && m != ventana)
+            return;
         QWidget* activa = QApplication::activeWindow();
-        if (debajo && debajo->isVisible() && debajo->isEnabled() && (!activa || !activa->isVisible()))
-            debajo->activateWindow();
+        if (activa && activa != dlg && activa != ventana && activa->isVisible())
+            return;
+        // Given while the window is not active yet, the focus waits in it for the window system's
+        // activation.
+        if (recibeFoco(d->control, ventana))
+            d->control->setFocus(Qt::ActiveWindowFocusReason);
+        else if (recibeFoco(d->vista, ventana))
+            d->vista->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            enfocarPrimerControl(ventana);
+        // Also where no window manager hands the window back.
+        if (!ventana->isActiveWindow())
+            ventana->activateWindow();
     }
 };
 
@@ -168,6 +263,7 @@ QtPrompts& real()
     static QtPrompts r;
     // The print and preview dialogs open file dialogs of their own.
     protegerDialogosDeArchivo();
+    devolverFocoTrasDialogos();
     return r;
 }
 
@@ -178,6 +274,15 @@ Prompts* gPrompts = nullptr;
 Prompts& prompts() { return gPrompts ? *gPrompts : real(); }
 void setPrompts(Prompts* p) { gPrompts = p; }
 bool dialogoPropioAbierto() { return gDialogos > 0; }
+
+void devolverFocoTrasDialogos()
+{
+    static FocoTrasDialogo* f = nullptr;
+    if (f || !qApp)
+        return;
+    f = new FocoTrasDialogo(qApp);
+    qApp->installEventFilter(f);
+}
 void fijarTituloAplicacion(const QString& titulo) { tituloAplicacion() = titulo; }
 
 void MensajeError(const QString& texto)

@@ -45,6 +45,10 @@ void setPrompts(Prompts* p);
 // activation that follows its closing).
 bool dialogoPropioAbierto();
 
+// Once the application exists: whenever a dialog of the process closes and the window it was shown over
+// still takes the input, the focus goes back to the control of it that had it. Later calls do nothing.
+void devolverFocoTrasDialogos();
+
 // The title of a message or input box shown without one of its own (never the executable's name).
 void fijarTituloAplicacion(const QString& titulo);
 

@@ -43,6 +43,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTimer>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include "platform/Prompts.h"
 #include "shell/frmSys_Password.h"
@@ -1485,6 +1486,11 @@ struct Dialogo {
     std::function<void()> abrirOpener;
     Paso mostrarlo;
     const char* clase; // the dialog's class
+    // The opener's class where it is no window of the program (a preview); a Form where null.
+    const char* claseOpener = nullptr;
+    // The opener's control that gets the focus back, by name, where the one that had it closes with the
+    // dialog (a cell editor: its grid); else the one that had it.
+    const char* focoTras = nullptr;
 };
 
 void PrintTo(const Dialogo& d, std::ostream* os) { *os << d.nombre; }
@@ -1498,18 +1504,98 @@ QWidget* dialogoDe(const char* clase)
     return nullptr;
 }
 
+// The report preview of the formula printout (PR0's "Imprimir").
+std::function<void()> vistaFormula()
+{
+    return [] {
+        delMenu("PR0")();
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "PR0 did not open";
+        // The real preview, not the test's record of it.
+        setPrompts(nullptr);
+        pulsar("cImprimir")();
+        setPrompts(gPrompts);
+        ASSERT_TRUE(QTest::qWaitFor([] { return activa() && activa()->inherits("QPrintPreviewDialog"); }, 8000))
+            << "the preview did not come to the front";
+    };
+}
+
+// A click on the tool button of the preview's action that Qt names `texto` (its own, translated).
+Paso accionDeVista(const char* texto)
+{
+    return [texto] {
+        QWidget* vista = activa();
+        ASSERT_TRUE(vista && vista->inherits("QPrintPreviewDialog")) << "no preview in front";
+        const QString nombre = QCoreApplication::translate("QPrintPreviewDialog", texto);
+        for (QToolButton* b : vista->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->text() == nombre && b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                return;
+            }
+        FAIL() << "the preview has no button " << texto;
+    };
+}
+
+// A price past the figure range typed into the first line's price cell and Enter: the range message shows
+// while the cell's editor has the focus, and the editor closes under it.
+Paso precioFueraDeRango()
+{
+    return [] {
+        auto* g = enActiva<FlexGrid>("vsData");
+        ASSERT_TRUE(g && g->Rows() > g->FixedRows()) << "no price lines";
+        int col = -1;
+        for (int c = 0; c < g->Cols() && col < 0; ++c)
+            if (g->TextMatrix(0, c) == QStringLiteral("Precio Final"))
+                col = c;
+        ASSERT_GE(col, 0) << "no price column";
+        ASSERT_TRUE(abrirEditor(g, g->FixedRows(), col)) << "no editor in the price cell";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9999999999999999999"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+}
+
+// The labels window's medium size, with its page and letter set in the settings file, and one label to print.
+Paso etiquetaMediana()
+{
+    return [] {
+        const QString f = archivoConexiones();
+        for (const char* clave : {"L", "LX", "LY"})
+            ini::escribir(f, "SETTING_MEDIUM", clave, QStringLiteral("10"));
+        ini::escribir(f, "SETTING_MEDIUM", "TL", QStringLiteral("8"));
+        // The size's round button, clicked where it is drawn (the rest of its row takes no click).
+        auto* o = enActiva<QAbstractButton>("Option2");
+        ASSERT_TRUE(o && o->isVisible()) << "no medium size";
+        QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(o->height() / 2, o->height() / 2));
+        ASSERT_TRUE(o->isChecked()) << "the medium size was not chosen";
+        auto* c = enActiva<QLineEdit>("cCantidad");
+        ASSERT_TRUE(c && c->isVisible()) << "no quantity box";
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c, QStringLiteral("1"));
+    };
+}
+
 const Dialogo kDialogos[] = {
     {"Cuadro_Pregunta", delMenu("PM3"), pasos({fila("vsData", nullptr), boton("E")}), "QMessageBox"},
     {"Cuadro_Entrada", requerimiento(), pasos({fila("vsData", nullptr), boton("M")}), "QInputDialog"},
+    // Enter in the order box looks the order up; the server's refusal comes in a box.
+    {"Cuadro_Desde_Tecla", delMenu("PM6"), escribir("IdOrdenProduccion", "999999"), "QMessageBox"},
+    {.nombre = "Cuadro_Desde_Editor", .abrirOpener = costeo(), .mostrarlo = precioFueraDeRango(), .clase = "QMessageBox",
+     .focoTras = "vsData"},
     {"Dialogo_Archivo", requerimiento(), boton("C"), "QFileDialog"},
     {"Vista_Reporte", delMenu("PR0"), pulsar("cImprimir"), "QPrintPreviewDialog"},
+    {"Vista_Orden", delMenu("PM0"), pasos({fila("vsData", "1014"), boton("P")}), "QPrintPreviewDialog"},
+    // The preview's printer button, as the user prints the formula sheet or an order's documents.
+    {.nombre = "Dialogo_Impresion", .abrirOpener = vistaFormula(), .mostrarlo = accionDeVista("Print"), .clase = "QPrintDialog",
+     .claseOpener = "QPrintPreviewDialog"},
+    // The labels ask for their printer through the program's own print dialog.
+    {"Dialogo_Impresion_Etiquetas", etiquetas(), pasos({etiquetaMediana(), pulsar("btImprimir")}), "QPrintDialog"},
 };
 
 class DialogosAlTeclado : public QxTest, public ::testing::WithParamInterface<Dialogo> {};
 
 // Shown over its opener it is the active window, with the focus in one of its controls, above every window
 // of the program it overlaps; a click on the opener it blocks brings it forward; Esc answers it (and any box
-// that follows), and the opener is usable again.
+// that follows), and the opener is usable again: active, with the focus back on the control that had it.
 TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -1519,9 +1605,14 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
     d.abrirOpener();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+    ASSERT_TRUE(QTest::qWaitFor([&d] {
+        QWidget* a = activa();
+        return a && (d.claseOpener ? a->inherits(d.claseOpener) : qobject_cast<Form*>(a) != nullptr);
+    })) << "the opener did not open";
     QPointer<QWidget> opener = activa();
     const std::string nombre = d.nombre;
+    // The opener's control that had the focus when the dialog showed.
+    QPointer<QWidget> foco;
 
     bool revisado = false;
     QElapsedTimer reloj;
@@ -1547,6 +1638,8 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
             return;
         }
         revisor.stop();
+        if (opener)
+            foco = d.focoTras ? opener->findChild<QWidget*>(QString::fromLatin1(d.focoTras)) : opener->focusWidget();
         EXPECT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 5000)) << nombre << ": not active";
         EXPECT_TRUE(QTest::qWaitFor([dlg] {
             QWidget* f = QApplication::focusWidget();
@@ -1579,6 +1672,16 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
     ASSERT_TRUE(visto) << nombre << ": " << (revisado ? "the dialog did not close on Esc" : "no dialog showed");
     ASSERT_TRUE(opener);
     EXPECT_TRUE(opener->isVisible() && opener->isEnabled()) << nombre << ": the opener is not usable after the answer";
+    // The opener takes the input again, with the focus on the control that had it (else its first control).
+    auto nombreDe = [](const QWidget* w) {
+        return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : std::string("none");
+    };
+    const bool sigue = foco && foco->window() == opener && foco->isVisible() && foco->isEnabled();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QWidget* f = QApplication::focusWidget();
+        return QApplication::activeWindow() == opener && f && f->window() == opener && (!sigue || f == foco);
+    }, 5000)) << nombre << ": the focus went to " << nombreDe(QApplication::focusWidget()) << " in "
+              << nombreDe(QApplication::activeWindow()) << ", not back to " << (sigue ? nombreDe(foco) : "the opener");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogos, DialogosAlTeclado, ::testing::ValuesIn(kDialogos),

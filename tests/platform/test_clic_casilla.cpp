@@ -123,5 +123,22 @@ TEST_P(ClicCasilla, TheClickedBoxsRowBecomesCurrentAndSpaceTurnsIt)
     EXPECT_TRUE(c.marcada(w, 3));
 }
 
+// Each click on a box turns it, the two of a double-click too: a double-click on row 3's box leaves it as it
+// was, and a click then clears it.
+TEST_P(ClicCasilla, EachClickOfADoubleClickTurnsTheBox)
+{
+    const Control& c = GetParam();
+    QAbstractItemView* v = c.vista(w);
+    const QModelIndex i = v->model()->index(2, c.colCasilla);
+    ASSERT_TRUE(clicEnCasilla(v, i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.marcada(w, 3); })) << "the click missed the box";
+    ASSERT_TRUE(clicRealEn(v->viewport(), rectCasilla(v, i), 2));
+    // The double-click is over once the interval in which a click would join it has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_TRUE(c.marcada(w, 3)) << "the double-click turned the box once";
+    ASSERT_TRUE(clicEnCasilla(v, i));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.marcada(w, 3); })) << "the click after the double-click missed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Controles, ClicCasilla, ::testing::ValuesIn(kControles),
                          [](const ::testing::TestParamInfo<Control>& i) { return std::string(i.param.nombre); });
