@@ -169,6 +169,7 @@ protected:
     QString accionActual;
     bool enEspera = false;                  // the stacking check waits for the window manager
     bool dialogosReales = false;
+    bool traza = qEnvironmentVariableIntValue("QX_AZAR_TRAZA") == 1;
     QString apiladoAntes;
     QPointer<QWidget> destinoActual;        // the box the step typed or pasted into
     int largoAntes = 0;
@@ -480,10 +481,32 @@ protected:
     // The rules every window keeps, after every step.
     void comprobar()
     {
+        if (traza)
+            std::fprintf(stderr, "azar: paso %lld: %s\n", static_cast<long long>(pasos), qPrintable(accionActual));
         comprobarLimite();
         comprobarEditores();
         comprobarFilas();
         comprobarApilado();
+    }
+
+    // The program's windows as the window manager stacks them, bottom first, with what the model knows.
+    static QString pilaEnPalabras()
+    {
+        QString out;
+        const QList<quintptr> pila = apilado();
+        for (quintptr id : pila)
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                if (!t->windowHandle() || quintptr(t->winId()) != id)
+                    continue;
+                auto* f = qobject_cast<Form*>(t);
+                auto clase = [](const QWidget* w) { return w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("-"); };
+                out += QStringLiteral("  %1%2%3 abridor %4 transitoria %5 por %6 activa %7\n")
+                           .arg(clase(t), t->isVisible() ? QString() : QStringLiteral(" (hidden)"),
+                                t->isEnabled() ? QString() : QStringLiteral(" (disabled)"), clase(f ? f->abridor() : nullptr),
+                                clase(transitoriaDe(t)), clase(f ? f->deshabilitadaPor() : nullptr))
+                           .arg(QApplication::activeWindow() == t);
+            }
+        return out;
     }
 
     // The window taking input is the active one and lies under no window that does not take input, as
@@ -499,6 +522,8 @@ protected:
             falta = esperarApilado(2000);
             enEspera = false;
         }
+        if (!falta.isEmpty() && traza && falta != apiladoAntes)
+            std::fprintf(stderr, "azar: stacking, bottom first:\n%s", qPrintable(pilaEnPalabras()));
         apiladoAntes = falta;
         if (!falta.isEmpty())
             hallar(QStringLiteral("apilado"), falta);
