@@ -1,15 +1,19 @@
 // Random-input run: opens every window (the menu's codes, the older menu's names and the windows that
 // only tests open) and sends the windows on screen random keys, typing, pastes and clicks for a fixed
 // time. After every step the rules every window keeps are checked, the stacking as the window manager
-// shows it included; at the end, the database's own. With QX_AZAR_DIALOGOS=1 every other stretch of the
-// run shows the real message boxes, input boxes, file, print and preview dialogs instead of scripted
-// answers, and answers them by keys.
+// shows it included (the active window takes input; no window that takes input lies under a disabled one
+// that waits for it); at the end, the database's own. Every other stretch of the run shows the real
+// message boxes, input boxes, file, print and preview dialogs instead of scripted answers, and answers
+// them by keys.
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
 // longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 //   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
-//                     separated (limite, editor, fila, lista, apilado, base); "-" for none. The default is in kAvisos.
+//                     separated (limite, editor, fila, lista, apilado, base); none by default
+//   QX_AZAR_DIALOGOS  0: scripted answers for the whole run, no real dialog
+//   QX_AZAR_TRAZA     1: every step on stderr, and the stacking (bottom first) when the stacking check finds
+//                     a fault
 #include "AbrirVentana.h"
 #include "Apilado.h"
 #include "ProgramaReal.h"
@@ -106,10 +110,8 @@ const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "999999999
 const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
-// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS). The stacking check
-// still finds, late in a long run, order entry under the disabled order list (seed 1, past step 8000):
-// it reports until that is mended.
-constexpr const char* kAvisos = "apilado";
+// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS): none.
+constexpr const char* kAvisos = "";
 
 QString caja(const QWidget* w)
 {
@@ -692,9 +694,8 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     std::fprintf(stderr, "azar: %d s, semilla %llu, %s\n", segundos, static_cast<unsigned long long>(semilla),
                  qPrintable(QGuiApplication::platformName()));
     fotoInicial();
-    // QX_AZAR_DIALOGOS=1: every other stretch with the real dialogs (a run with them once hung past its
-    // time; off by default until that is found).
-    const bool conReales = qEnvironmentVariableIntValue("QX_AZAR_DIALOGOS") == 1;
+    // Every other stretch with the real dialogs, unless QX_AZAR_DIALOGOS=0.
+    const bool conReales = qEnvironmentVariable("QX_AZAR_DIALOGOS") != QLatin1String("0");
     PromptsMixtos mixtos(promptsReales(), prompts);
     setPrompts(&prompts);
     const auto lista = aperturas();
@@ -712,6 +713,12 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     auto programar = [&] { QTimer::singleShot(2, &bucle, [&] { tick(); }); };
     tick = [&] {
         if (reloj.elapsed() >= qint64(segundos) * 1000) {
+            // The closing answers from the script, first button first: a real box or a scripted "No" to a
+            // window's closing question would keep it open, and the run would close it again for ever.
+            if (!fin) {
+                setPrompts(&prompts);
+                prompts.respuestas.clear();
+            }
             fin = true;
             // Closes menus and what is modal until every nested loop has returned, then the run ends.
             if (QWidget* p = QApplication::activePopupWidget()) {

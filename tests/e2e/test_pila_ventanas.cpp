@@ -1,7 +1,8 @@
-// A single-instance window already on screen that another window opens again (names it as its opener, or
-// shows it beside itself) is kept above that window from then on, as one it opened fresh would be: a click
-// on the new opener leaves it above, and once the opener is disabled for another child the window that
-// still takes input is not buried under the grey opener. Elsewhere (offscreen) these tests skip.
+// How the platform keeps the program's windows stacked on a desktop with a window manager: a single-instance
+// window already on screen that another window opens again (names it as its opener, or shows it beside
+// itself) is kept above that window from then on, as one it opened fresh would be: a click on the new opener
+// leaves it above, and once the opener is disabled for another child the window that still takes input is
+// not buried under the grey opener. Elsewhere (offscreen) these tests skip.
 #include "QxTest.h"
 #include "Apilado.h"
 #include "Foco.h"
@@ -84,7 +85,7 @@ TEST_F(AbiertaDeNuevo, AWindowOpenedAgainByAnotherStaysAboveIt)
         else
             mostrar(otra, abridor);
         ASSERT_TRUE(ventanaConFoco(otra));
-        EXPECT_EQ(esperarApilado(3000), QString());
+        EXPECT_EQ(esperarApilado(3000).toStdString(), "");
         EXPECT_TRUE(apiladaEncima(hija, abridor));
 
         otra->close();
