@@ -519,6 +519,26 @@ bool Form::KeyPreview(QWidget* destino, QKeyEvent* e)
     }
 }
 
+// A window already on screen that another window names as its opener (a single-instance window opened
+// again from elsewhere) is kept above the new one from now on, not above the one it first opened from.
+void Form::setOpener(QWidget* opener)
+{
+    if (opener_ == opener)
+        return;
+    opener_ = opener;
+    if (isVisible())
+        encimaDeAbridor();
+}
+
+void Form::setAbridor(QWidget* abridor)
+{
+    if (abridor_ == abridor)
+        return;
+    abridor_ = abridor;
+    if (isVisible())
+        encimaDeAbridor();
+}
+
 // Shown by a window that stays on screen: the window manager keeps this one above it, so a click on the
 // opener (disabled under it or not) does not bury it. The show event comes before the window system maps
 // the window, which is when the relation is passed on.
@@ -727,6 +747,9 @@ void mostrar(QWidget* w)
 {
     if (!w)
         return;
+    // Already on screen, it gets no show event: the window it stays above is named again here.
+    if (auto* f = qobject_cast<Form*>(w); f && f->isVisible() && !f->cerrando_)
+        f->encimaDeAbridor();
     if (w->isMinimized())
         w->showNormal();
     else

@@ -31,13 +31,13 @@ public:
     bool cargado() const { return cargado_; }
 
     // The window that opened this one and is re-enabled and focused when it closes.
-    void setOpener(QWidget* opener) { opener_ = opener; }
+    void setOpener(QWidget* opener);
     QWidget* opener() const { return opener_; }
     // The window that opened this one: the opener, else the one named when it was shown beside it
     // (mostrar(hijo, abridor)), else the one that disabled itself right before showing it. It is kept
     // above that one while that one stays on screen.
     QWidget* abridor() const { return opener_ ? opener_ : abridor_ ? abridor_ : deshabilitoAlAbrir_; }
-    void setAbridor(QWidget* abridor) { abridor_ = abridor; }
+    void setAbridor(QWidget* abridor);
 
     // Enter moves to the next control, Esc to the previous one, and the key goes no further.
     void setNavegacionEnterEsc(bool on) { navegacion_ = on; }
@@ -74,6 +74,7 @@ protected:
 
 private:
     friend class Activaciones;
+    friend void mostrar(QWidget* w);
     void encimaDeAbridor();
     bool cargado_ = false;
     bool mostrado_ = false;

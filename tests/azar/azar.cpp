@@ -1,15 +1,20 @@
 // Random-input run: opens every window (the menu's codes, the older menu's names and the windows that
 // only tests open) and sends the windows on screen random keys, typing, pastes and clicks for a fixed
 // time. After every step the rules every window keeps are checked, the stacking as the window manager
-// shows it included; at the end, the database's own. With QX_AZAR_DIALOGOS=1 every other stretch of the
+// shows it included (the active window takes input; no window that takes input lies under a disabled one
+// that waits for it); at the end, the database's own. With QX_AZAR_DIALOGOS=1 every other stretch of the
 // run shows the real message boxes, input boxes, file, print and preview dialogs instead of scripted
-// answers, and answers them by keys.
+// answers, and answers them by keys (off by default: the focus a real box hands back still leaves, now
+// and then, a window active that takes no input, which the stacking check fails on).
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
 // longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 //   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
 //                     separated (limite, editor, fila, lista, apilado, base); "-" for none. The default is in kAvisos.
+//   QX_AZAR_DIALOGOS  1: every other stretch with the real dialogs
+//   QX_AZAR_TRAZA     1: every step on stderr, and the stacking (bottom first) when the stacking check finds
+//                     a fault
 #include "AbrirVentana.h"
 #include "Apilado.h"
 #include "ProgramaReal.h"
@@ -106,9 +111,10 @@ const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "999999999
 const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
-// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS). The stacking check
-// still finds, late in a long run, order entry under the disabled order list (seed 1, past step 8000):
-// it reports until that is mended.
+// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS). The stacking check still
+// finds, now and then within two minutes of seed 1, a grandchild under its disabled parent once the
+// grandparent is activated (order entry's stock check or formula lookup under order entry, after the order
+// list comes forward as another window closes): it reports until that is mended.
 constexpr const char* kAvisos = "apilado";
 
 QString caja(const QWidget* w)
@@ -169,6 +175,7 @@ protected:
     QString accionActual;
     bool enEspera = false;                  // the stacking check waits for the window manager
     bool dialogosReales = false;
+    bool traza = qEnvironmentVariableIntValue("QX_AZAR_TRAZA") == 1;
     QString apiladoAntes;
     QPointer<QWidget> destinoActual;        // the box the step typed or pasted into
     int largoAntes = 0;
@@ -480,10 +487,32 @@ protected:
     // The rules every window keeps, after every step.
     void comprobar()
     {
+        if (traza)
+            std::fprintf(stderr, "azar: paso %lld: %s\n", static_cast<long long>(pasos), qPrintable(accionActual));
         comprobarLimite();
         comprobarEditores();
         comprobarFilas();
         comprobarApilado();
+    }
+
+    // The program's windows as the window manager stacks them, bottom first, with what the model knows.
+    static QString pilaEnPalabras()
+    {
+        QString out;
+        const QList<quintptr> pila = apilado();
+        for (quintptr id : pila)
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                if (!t->windowHandle() || quintptr(t->winId()) != id)
+                    continue;
+                auto* f = qobject_cast<Form*>(t);
+                auto clase = [](const QWidget* w) { return w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("-"); };
+                out += QStringLiteral("  %1%2%3 abridor %4 transitoria %5 por %6 activa %7\n")
+                           .arg(clase(t), t->isVisible() ? QString() : QStringLiteral(" (hidden)"),
+                                t->isEnabled() ? QString() : QStringLiteral(" (disabled)"), clase(f ? f->abridor() : nullptr),
+                                clase(transitoriaDe(t)), clase(f ? f->deshabilitadaPor() : nullptr))
+                           .arg(QApplication::activeWindow() == t);
+            }
+        return out;
     }
 
     // The window taking input is the active one and lies under no window that does not take input, as
@@ -499,6 +528,8 @@ protected:
             falta = esperarApilado(2000);
             enEspera = false;
         }
+        if (!falta.isEmpty() && traza && falta != apiladoAntes)
+            std::fprintf(stderr, "azar: stacking, bottom first:\n%s", qPrintable(pilaEnPalabras()));
         apiladoAntes = falta;
         if (!falta.isEmpty())
             hallar(QStringLiteral("apilado"), falta);
@@ -667,8 +698,7 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     std::fprintf(stderr, "azar: %d s, semilla %llu, %s\n", segundos, static_cast<unsigned long long>(semilla),
                  qPrintable(QGuiApplication::platformName()));
     fotoInicial();
-    // QX_AZAR_DIALOGOS=1: every other stretch with the real dialogs (a run with them once hung past its
-    // time; off by default until that is found).
+    // QX_AZAR_DIALOGOS=1: every other stretch with the real dialogs.
     const bool conReales = qEnvironmentVariableIntValue("QX_AZAR_DIALOGOS") == 1;
     PromptsMixtos mixtos(promptsReales(), prompts);
     setPrompts(&prompts);
@@ -687,6 +717,12 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     auto programar = [&] { QTimer::singleShot(2, &bucle, [&] { tick(); }); };
     tick = [&] {
         if (reloj.elapsed() >= qint64(segundos) * 1000) {
+            // The closing answers from the script, first button first: a real box or a scripted "No" to a
+            // window's closing question would keep it open, and the run would close it again for ever.
+            if (!fin) {
+                setPrompts(&prompts);
+                prompts.respuestas.clear();
+            }
             fin = true;
             // Closes menus and what is modal until every nested loop has returned, then the run ends.
             if (QWidget* p = QApplication::activePopupWidget()) {
