@@ -2,17 +2,16 @@
 // only tests open) and sends the windows on screen random keys, typing, pastes and clicks for a fixed
 // time. After every step the rules every window keeps are checked, the stacking as the window manager
 // shows it included (the active window takes input; no window that takes input lies under a disabled one
-// that waits for it); at the end, the database's own. With QX_AZAR_DIALOGOS=1 every other stretch of the
-// run shows the real message boxes, input boxes, file, print and preview dialogs instead of scripted
-// answers, and answers them by keys (off by default: the focus a real box hands back still leaves, now
-// and then, a window active that takes no input, which the stacking check fails on).
+// that waits for it); at the end, the database's own. Every other stretch of the run shows the real
+// message boxes, input boxes, file, print and preview dialogs instead of scripted answers, and answers
+// them by keys.
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
 // longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 //   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
 //                     separated (limite, editor, fila, lista, apilado, base); "-" for none. The default is in kAvisos.
-//   QX_AZAR_DIALOGOS  1: every other stretch with the real dialogs
+//   QX_AZAR_DIALOGOS  0: scripted answers all the run (default 1: every other stretch with the real dialogs)
 //   QX_AZAR_TRAZA     1: every step on stderr, and the stacking (bottom first) when the stacking check finds
 //                     a fault
 #include "AbrirVentana.h"
@@ -698,8 +697,8 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     std::fprintf(stderr, "azar: %d s, semilla %llu, %s\n", segundos, static_cast<unsigned long long>(semilla),
                  qPrintable(QGuiApplication::platformName()));
     fotoInicial();
-    // QX_AZAR_DIALOGOS=1: every other stretch with the real dialogs.
-    const bool conReales = qEnvironmentVariableIntValue("QX_AZAR_DIALOGOS") == 1;
+    // Every other stretch with the real dialogs, unless QX_AZAR_DIALOGOS=0.
+    const bool conReales = qEnvironmentVariable("QX_AZAR_DIALOGOS") != QLatin1String("0");
     PromptsMixtos mixtos(promptsReales(), prompts);
     setPrompts(&prompts);
     const auto lista = aperturas();
