@@ -64,6 +64,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -505,11 +507,28 @@ protected:
                     continue;
                 auto* f = qobject_cast<Form*>(t);
                 auto clase = [](const QWidget* w) { return w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("-"); };
-                out += QStringLiteral("  %1%2%3 abridor %4 transitoria %5 por %6 activa %7\n")
+                // What the window manager reads, beside what Qt keeps.
+                QString enX = QStringLiteral("-");
+                if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+                    xcb_connection_t* c = x11->connection();
+                    auto ck = xcb_get_property(c, 0, xcb_window_t(t->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+                    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, nullptr)) {
+                        if (xcb_get_property_value_length(r) == 4) {
+                            const auto p = *static_cast<xcb_window_t*>(xcb_get_property_value(r));
+                            enX = QStringLiteral("0x%1").arg(p, 0, 16);
+                            for (QWidget* u : QApplication::topLevelWidgets())
+                                if (u->windowHandle() && xcb_window_t(u->winId()) == p)
+                                    enX = clase(u);
+                        }
+                        free(r);
+                    }
+                }
+                out += QStringLiteral("  %1%2%3 abridor %4 transitoria %5 (X %8) por %6 activa %7\n")
                            .arg(clase(t), t->isVisible() ? QString() : QStringLiteral(" (hidden)"),
                                 t->isEnabled() ? QString() : QStringLiteral(" (disabled)"), clase(f ? f->abridor() : nullptr),
                                 clase(transitoriaDe(t)), clase(f ? f->deshabilitadaPor() : nullptr))
-                           .arg(QApplication::activeWindow() == t);
+                           .arg(QApplication::activeWindow() == t)
+                           .arg(enX);
             }
         return out;
     }
