@@ -747,9 +747,12 @@ void mostrar(QWidget* w)
 {
     if (!w)
         return;
-    // Already on screen, it gets no show event: the window it stays above is named again here.
-    if (auto* f = qobject_cast<Form*>(w); f && f->isVisible() && !f->cerrando_)
+    // Already on screen, it gets no show event: the window it stays above is named again here, and the
+    // window disabled for it (its opener, by mostrarHijo) is recorded as waiting for it.
+    if (auto* f = qobject_cast<Form*>(w); f && f->isVisible() && !f->cerrando_) {
+        Activaciones::instancia().mostrandose(f);
         f->encimaDeAbridor();
+    }
     if (w->isMinimized())
         w->showNormal();
     else
