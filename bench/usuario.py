@@ -112,7 +112,13 @@ class Pantalla:
 
     def ultimo_antes(self, w, desde, t):
         """The last change (wider than a text cursor) of window `w` from line `desde` on and before time `t`."""
-        return max(e[1] for e in self.ev[desde:] if e[0] == "dano" and e[2] == w and e[5] > CURSOR and e[1] < t)
+        cambios = [e[1] for e in self.ev[desde:] if e[0] == "dano" and e[2] == w and e[5] > CURSOR and e[1] < t]
+        if not cambios:
+            # The key came at the window's first pixels (same millisecond): those pixels are its last change.
+            cambios = [e[1] for e in self.ev[desde:] if e[0] == "dano" and e[2] == w and e[1] <= t]
+        if not cambios:
+            raise RuntimeError("the window showed nothing before the key")
+        return max(cambios)
 
     def tecla(self, corrida, nombre, desde):
         """The server's time of the first press of key `nombre` after line `desde`."""
