@@ -1,5 +1,6 @@
 #include "composicion/Ventanas.h"
 #include "db/GuardiaArchivos.h"
+#include "platform/ComposicionPrevia.h"
 #include "platform/DialogoArchivo.h"
 #include "platform/Estilo.h"
 #include "platform/Medicion.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     medicion::instalar();
     prepararMemoriaTrasPrimeraPintura(qsizetype(32) << 20);
+    prepararComposicionAlEnfocarTexto();
     QApplication::setApplicationName(QStringLiteral("velmorantix-produccion"));
     instalarEstilo();
     cargarTraduccionesQt();

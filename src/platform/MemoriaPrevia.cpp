@@ -9,8 +9,8 @@
 
 namespace {
 
-// One piece: 64 pages, well under a millisecond of faults on an idle machine.
-constexpr qsizetype kPieza = qsizetype(256) << 10;
+// One piece: 16 pages, a fraction of a millisecond of faults, so a key waits for little.
+constexpr qsizetype kPieza = qsizetype(64) << 10;
 // Blocks below the heap's mmap threshold, so they come from the heap and return to it when freed.
 constexpr qsizetype kBloque = qsizetype(1) << 20;
 
@@ -42,6 +42,10 @@ public:
         if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && !empezado_) {
             empezado_ = true;
             qApp->removeEventFilter(this);
+            // The first icon reads the icon theme's index, one step of tens of milliseconds that no piece
+            // can split: it belongs to the start-up, before the first window is drawn, not to the user's
+            // first key.
+            decodificarIcono();
             reservar();
             if (bloques_.empty()) {
                 terminar();
@@ -72,9 +76,7 @@ private:
     {
         // Icons first, one a piece: the first window the user opens needs them before its list.
         if (icono_ < kNumIconos) {
-            const QStyle* estilo = QApplication::style();
-            const int lado = estilo->pixelMetric(QStyle::PM_ToolBarIconSize);
-            iconoEstandar(kIconos[icono_++], estilo).pixmap(QSize(lado, lado));
+            decodificarIcono();
             return;
         }
         const qsizetype total = qsizetype(bloques_.size()) * kBloque;
@@ -85,6 +87,13 @@ private:
         gPendiente = qMax<qsizetype>(0, bytes_ - escrito_);
         if (escrito_ >= total)
             terminar();
+    }
+
+    void decodificarIcono()
+    {
+        const QStyle* estilo = QApplication::style();
+        const int lado = estilo->pixelMetric(QStyle::PM_ToolBarIconSize);
+        iconoEstandar(kIconos[icono_++], estilo).pixmap(QSize(lado, lado));
     }
 
     void liberar()
