@@ -102,6 +102,9 @@ void frmMov_AperturasCon::GetAperturas()
                          r[QStringLiteral("SALE")].str(), r[QStringLiteral("ENTRA")].str(), r[QStringLiteral("ESTADO")].str(),
                          r[QStringLiteral("USUARIO")].str(), r[QStringLiteral("NOTAS")].str()});
     }
+    // Opening and applying act on the selected order whenever the list holds any: the one chosen
+    // before (found again by its number), else the first.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmMov_AperturasCon::Nuevo()

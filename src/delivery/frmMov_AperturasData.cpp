@@ -129,6 +129,8 @@ void frmMov_AperturasData::GetDetalleApertura()
         lvData->agregar({r[QStringLiteral("IDTABLA")].str(), r[QStringLiteral("CODIGO")].str(), r[QStringLiteral("ARTICULO")].str(),
                          r[QStringLiteral("DE")].str(), Format(r[QStringLiteral("CANTIDAD_O")].toDouble(), patron),
                          r[QStringLiteral("A")].str(), Format(r[QStringLiteral("CANTIDAD_D")].toDouble(), patron)});
+    // Del removes the selected line whenever the list holds any: the one chosen before, else the first.
+    lvData->elegirPrimeroSiNinguno();
 }
 
 void frmMov_AperturasData::Unload(bool&)

@@ -104,7 +104,8 @@ struct Ventana {
     std::function<void()> borrar = {};
     const char* rejillaBorrada = nullptr;
     // A list whose buttons act on "the selected" item, only when it has items: after a load (a removal's
-    // reload too) its first item is current and highlighted, so the buttons never do nothing.
+    // reload too) its first item is current and highlighted, so the buttons never do nothing. The list is
+    // `rejillaBorrada`, else "lvData".
     const char* primeroTrasCargar = nullptr;
     // A notice that closes itself a moment later: only its opening above its opener is checked.
     bool seCierraSola = false;
@@ -570,12 +571,15 @@ std::function<void()> solicitudNueva()
     };
 }
 
+constexpr const char* kModificarElegida = "Modificar opens the selected record, only when the list has items";
+
 const Ventana kVentanas[] = {
     // The menu's registry.
     // A search lists the formulas; Enter in the search box lists them again.
     {.nombre = "PC0", .abrir = delMenu("PC0"), .recargar = teclaEnCaja("Consulta", Qt::Key_Return), .antesDeElegir = escribir("Consulta", "")},
-    {"PC1", delMenu("PC1")},
-    {"PC2", delMenu("PC2")},
+    // "Modificar" opens the selected record, only when the list has items.
+    {.nombre = "PC1", .abrir = delMenu("PC1"), .primeroTrasCargar = kModificarElegida},
+    {.nombre = "PC2", .abrir = delMenu("PC2"), .primeroTrasCargar = kModificarElegida},
     {"PC3", delMenu("PC3")},
     // "Eliminar" removes nothing in these two catalogs; the chosen record, modified and saved, reloads the list.
     {.nombre = "PC4", .abrir = delMenu("PC4"), .recargar = enVentanas({boton("M"), pulsar("btActualizar")})},
@@ -628,7 +632,8 @@ const Ventana kVentanas[] = {
     {"frmMenuOld", directa<frmMenuOld>(), "its options are clickable labels: no control takes the focus"},
     {"zConsultas", directa<zConsultas>()},
     {"frmCat_FormulasTiposCon", directa<frmCat_FormulasTiposCon>()},
-    {"frmMov_AperturasCon", directa<frmMov_AperturasCon>()},
+    {.nombre = "frmMov_AperturasCon", .abrir = directa<frmMov_AperturasCon>(),
+     .primeroTrasCargar = "opening and applying act on the selected order, only when the list has items"},
     {"frmMov_OrdenesPrint", directa<frmMov_OrdenesPrint>(), "its options are clickable labels: no control takes the focus"},
     {.nombre = "frmRep_Explosion", .abrir = directa<frmRep_Explosion>(), .recargar = pulsar("cCargar"), .antesDeElegir = pulsar("cCargar")},
     {.nombre = "zXML", .abrir = directa<zXML>(),
@@ -714,8 +719,13 @@ const Ventana kHijas[] = {
      .recargar = enVentanas({pulsar("cmdAuto"), cerrar()}), .clase = "frmMov_MasterPlan03"},
     {.nombre = "Monitoreo_Nuevo", .abrir = hija(delMenuAnterior("frmMov_Monitoreo"), {pulsar("Nuevo")}), .clase = "frmMov_MonitoreoData"},
     {.nombre = "Aperturas_Nuevo", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), .clase = "frmMov_AperturasNew"},
-    {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(), .clase = "frmMov_AperturasData",
-     .borrar = pasos({teclaEnItem("lvData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "lvData"},
+    // Two more lines, so that a removal leaves lines to choose from.
+    {.nombre = "Aperturas_Modificar", .abrir = aperturaModificada(),
+     .datos = escribirFilas({"INSERT INTO AperturasCajasLineas (IdTabla, Numero, IdArticulo, IdPresentacion_O, IdPresentacion_D, Cantidad_O, IdLote) "
+                             "VALUES (5101, 1, 'ME-001', 202, 201, 3, 0), (5102, 1, 'ME-001', 202, 201, 4, 0)"}),
+     .clase = "frmMov_AperturasData",
+     .borrar = pasos({teclaEnItem("lvData", nullptr, Qt::Key_Delete)}), .rejillaBorrada = "lvData",
+     .primeroTrasCargar = "Del removes the selected line, only when the list has items"},
     {.nombre = "Aperturas_Modificar_Articulo", .abrir = hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert)}), .clase = "frmMov_AperturasArtCon"},
     {.nombre = "Aperturas_Nuevo_Bodega", .abrir = hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo"), consulta("BodegaSalida")}), .clase = "frmConsultas"},
     // Closing an order.
@@ -1162,6 +1172,19 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
     }
 }
 
+// A list whose buttons act on its selected item whenever it has items: its first item is current and
+// highlighted after a load.
+void comprobarPrimero(QWidget* w, const Ventana& v, const std::string& donde)
+{
+    const char* nombre = v.rejillaBorrada ? v.rejillaBorrada : "lvData";
+    auto* l = w->findChild<ListView*>(QString::fromLatin1(nombre));
+    ASSERT_TRUE(l) << donde << ": no list " << nombre;
+    if (l->topLevelItemCount() == 0)
+        return;
+    EXPECT_EQ(l->currentItem(), l->topLevelItem(0)) << donde << ": " << v.primeroTrasCargar;
+    EXPECT_TRUE(l->topLevelItem(0)->isSelected()) << donde << ": " << v.primeroTrasCargar;
+}
+
 bool filaVisible(const FlexGrid* g, int fila) { return fila >= g->FixedRows() && fila < g->Rows() && !g->RowHidden(fila); }
 
 int siguienteVisible(const FlexGrid* g, int desde, int paso)
@@ -1391,8 +1414,11 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         }
     }
     QPointer<QWidget> viva(w);
-    if (!v.pendienteFila)
+    if (!v.pendienteFila) {
         comprobarResaltado(w, nombre + " after its load");
+        if (v.primeroTrasCargar)
+            comprobarPrimero(w, v, nombre + " after its load");
+    }
     if (!v.pendienteEncima) {
         comprobarEncima(w, nombre);
         if (!viva)
