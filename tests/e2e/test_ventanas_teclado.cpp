@@ -107,6 +107,9 @@ struct Ventana {
     // reload too) its first item is current and highlighted, so the buttons never do nothing. The list is
     // `rejillaBorrada`, else "lvData".
     const char* primeroTrasCargar = nullptr;
+    // What the user does in the window that makes more boxes take text (a tick, a choice); the boxes'
+    // limits are checked again after it.
+    std::function<void()> desbloquear = {};
     // A notice that closes itself a moment later: only its opening above its opener is checked.
     bool seCierraSola = false;
     // Why the window's figure or entry columns cannot all be in view (widths its design fixes).
@@ -160,6 +163,18 @@ Paso pulsar(const char* nombre)
                     b = x;
         ASSERT_TRUE(b && b->isVisible()) << "no button " << nombre;
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    };
+}
+
+// Check box `nombre` ticked by a click on its box.
+Paso marcar(const char* nombre)
+{
+    return [nombre] {
+        auto* b = enActiva<QAbstractButton>(nombre);
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << "no check box " << nombre;
+        ASSERT_FALSE(b->isChecked()) << nombre << " is ticked already";
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
+        ASSERT_TRUE(b->isChecked()) << nombre << " was not ticked";
     };
 }
 
@@ -693,7 +708,8 @@ const Ventana kHijas[] = {
      .clase = "frmMov_OrdenesEtiquetas"},
     {.nombre = "PM0_Surtir", .abrir = hija(delMenu("PM0"), {boton("SUR")}), .clase = "frmMov_OrdenesSurtir"},
     {.nombre = "PM0_Nueva_Formula", .abrir = hija(ordenNueva(), {consulta("IdFormula")}), .clase = "frmMov_FormulasCon", .sinLimite = {{"Consulta", kBusqueda}}},
-    {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew"},
+    // "Pre-Formula" makes the product box take the formula's name.
+    {.nombre = "PC0_Nuevo", .abrir = hija(delMenu("PC0"), {pulsar("Nuevo")}), .clase = "frmCat_FormulasNew", .desbloquear = marcar("chkPre")},
     {.nombre = "PC4_Nuevo", .abrir = hija(delMenu("PC4"), {boton("N")}), .clase = "frmCat_AuditoresCalidadData"},
     {.nombre = "PC5_Nuevo", .abrir = hija(delMenu("PC5"), {boton("N")}), .clase = "frmCat_AreasData"},
     {.nombre = "PM1_MP", .abrir = entregaMP(), .clase = "frmMov_EntregaMPMOData",
@@ -1444,6 +1460,17 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         return; // Enter in a box may end the window (its own rule), as it would for the user
     if (QApplication::activeWindow() != w)
         w->activateWindow();
+    if (v.desbloquear && !v.pendienteLimite) {
+        (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+        v.desbloquear();
+        if (::testing::Test::HasFatalFailure() || !viva)
+            return;
+        comprobarCajas(w, v);
+        if (!viva || !viva->isVisible())
+            return;
+        if (QApplication::activeWindow() != w)
+            w->activateWindow();
+    }
 
     for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
         if (!g->isVisible() || !g->isEnabled() || g->Rows() <= g->FixedRows())
