@@ -4,6 +4,7 @@
 // it from its opener). A window that does not fit a rule says why in its row.
 #include "QxTest.h"
 #include "Apilado.h"
+#include "ClicCasilla.h"
 #include "ClicReal.h"
 #include "ClicUsuario.h"
 #include "ColumnasALaVista.h"
@@ -1201,6 +1202,53 @@ void comprobarPrimero(QWidget* w, const Ventana& v, const std::string& donde)
     EXPECT_TRUE(l->topLevelItem(0)->isSelected()) << donde << ": " << v.primeroTrasCargar;
 }
 
+// In every grid or list with check boxes the user may turn in its first two rows: with the first row
+// current, a click on the second row's box turns it and makes that row current, so Space turns it back and
+// leaves the first alone.
+void comprobarCasillas(QWidget* w, const std::string& nombre)
+{
+    const auto casilla = [](const QModelIndex& i) {
+        return i.isValid() && (i.flags() & Qt::ItemIsUserCheckable) && (i.flags() & Qt::ItemIsEnabled) &&
+               i.data(Qt::CheckStateRole).isValid();
+    };
+    for (QPointer<QAbstractItemView> v : w->findChildren<QAbstractItemView*>()) {
+        if (!v || !v->isVisible() || !v->isEnabled() || !v->model() || QApplication::activeWindow() != w)
+            continue;
+        QAbstractItemModel* m = v->model();
+        if (m->rowCount() < 2)
+            continue;
+        // A grid's check boxes are the user's only in the columns the window lets them edit.
+        auto* g = qobject_cast<FlexGrid*>(v.data());
+        QModelIndex a, b;
+        for (int c = 0; c < m->columnCount() && !a.isValid(); ++c)
+            if ((!g || g->ColEditable(c)) && casilla(m->index(0, c)) && casilla(m->index(1, c)) &&
+                !v->visualRect(m->index(1, c)).isEmpty()) {
+                a = m->index(0, c);
+                b = m->index(1, c);
+            }
+        if (!a.isValid())
+            continue;
+        const std::string donde = nombre + "/" + v->objectName().toStdString();
+        v->scrollTo(b);
+        v->setCurrentIndex(a);
+        v->setFocus();
+        const QVariant antesA = a.data(Qt::CheckStateRole), antesB = b.data(Qt::CheckStateRole);
+        if (!clicEnCasilla(v, b))
+            continue; // another window covers it
+        ASSERT_TRUE(v && QApplication::activeWindow() == w) << donde << ": a click on a check box left the window";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b.data(Qt::CheckStateRole) != antesB; }, 2000))
+            << donde << ": a click on row 2's check box did not turn it";
+        EXPECT_EQ(v->currentIndex().row(), 1) << donde << ": a click on row 2's check box left row "
+                                              << v->currentIndex().row() + 1 << " current";
+        teclaReal(Qt::Key_Space, "space");
+        QTest::qWait(100);
+        ASSERT_TRUE(v) << donde;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b.data(Qt::CheckStateRole) == antesB; }, 2000))
+            << donde << ": Space after the click did not turn the clicked row back";
+        EXPECT_EQ(a.data(Qt::CheckStateRole), antesA) << donde << ": Space after a click on row 2's box turned row 1";
+    }
+}
+
 bool filaVisible(const FlexGrid* g, int fila) { return fila >= g->FixedRows() && fila < g->Rows() && !g->RowHidden(fila); }
 
 int siguienteVisible(const FlexGrid* g, int desde, int paso)
@@ -1478,6 +1526,11 @@ void comprobarReglas(QWidget* w, const Ventana& v)
         const std::string donde = nombre + "/" + g->objectName().toStdString();
         comprobarFlechas(g, donde);
         comprobarEdicion(g, donde);
+    }
+    if (!v.pendienteFila && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        comprobarCasillas(w, nombre);
+        if (::testing::Test::HasFatalFailure() || !viva)
+            return;
     }
 
     if (v.borrar && !v.pendienteFila)
