@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "platform/reportes/Reporte.h"
 #include "shell/Globales.h"
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPrintPreviewDialog>
@@ -374,6 +375,15 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
     EXPECT_EQ(dlg->windowModality(), Qt::NonModal);
     EXPECT_EQ(dlg->windowTitle(), "HOJA");
     EXPECT_EQ(dlg->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    // The report fixes its own page: the preview's page setup is not offered.
+    const QString configurar = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    int configuraciones = 0;
+    for (QAction* a : dlg->findChildren<QAction*>())
+        if (a->text() == configurar) {
+            ++configuraciones;
+            EXPECT_FALSE(a->isVisible() || a->isEnabled()) << "the preview offers page setup";
+        }
+    EXPECT_GT(configuraciones, 0) << "the preview has no page setup action to hide";
     QApplication::processEvents();
     auto* vista = dlg->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(vista, nullptr);
