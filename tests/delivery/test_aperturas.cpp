@@ -330,9 +330,9 @@ TEST_F(AperturasTest, ActualizarShowsTheRefusalTextAndNothingOnSuccess)
 {
     auto* l = abrirLista();
     nuevosEnvios();
-    QTest::mouseClick(l->cActualizar, Qt::LeftButton);
-    EXPECT_EQ(nuevosEnvios(), QStringList()) << "no order chosen: nothing is applied";
-    clicEnItem(l->lvData, "1");
+    // Right after opening, the first order is the selected one, highlighted: the button applies it.
+    ASSERT_EQ(l->lvData->SelectedItem(), l->lvData->ListItem(1));
+    EXPECT_TRUE(l->lvData->ListItem(1)->isSelected());
     QTest::mouseClick(l->cActualizar, Qt::LeftButton);
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetProdAbrirCajas @OPCION='D', @NUMERO=1, @USUARIO='admin'"});
     EXPECT_EQ(prompts.mostrados.size(), 0);
