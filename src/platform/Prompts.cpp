@@ -39,12 +39,15 @@ QString tituloDe(const QString& titulo)
     return titulo.isEmpty() && !tituloAplicacion().isEmpty() ? tituloAplicacion() : titulo;
 }
 
-// Each report fixes its own page (paper and orientation): the preview offers no page setup.
+// Each report fixes its own page (paper and orientation): the preview offers no page setup, and no
+// orientation buttons, which the report would undo.
 void sinConfigurarPagina(QPrintPreviewDialog* dlg)
 {
-    const QString texto = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    QStringList textos;
+    for (const char* t : {"Page setup", "Portrait", "Landscape"})
+        textos << QCoreApplication::translate("QPrintPreviewDialog", t);
     for (QAction* a : dlg->findChildren<QAction*>())
-        if (a->text() == texto) {
+        if (textos.contains(a->text())) {
             a->setEnabled(false);
             a->setVisible(false);
         }

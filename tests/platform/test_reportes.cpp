@@ -375,15 +375,17 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
     EXPECT_EQ(dlg->windowModality(), Qt::NonModal);
     EXPECT_EQ(dlg->windowTitle(), "HOJA");
     EXPECT_EQ(dlg->printer()->pageLayout().orientation(), QPageLayout::Landscape);
-    // The report fixes its own page: the preview's page setup is not offered.
-    const QString configurar = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
-    int configuraciones = 0;
-    for (QAction* a : dlg->findChildren<QAction*>())
-        if (a->text() == configurar) {
-            ++configuraciones;
-            EXPECT_FALSE(a->isVisible() || a->isEnabled()) << "the preview offers page setup";
-        }
-    EXPECT_GT(configuraciones, 0) << "the preview has no page setup action to hide";
+    // The report fixes its own page: the preview offers neither page setup nor orientation.
+    for (const char* t : {"Page setup", "Portrait", "Landscape"}) {
+        const QString texto = QCoreApplication::translate("QPrintPreviewDialog", t);
+        int acciones = 0;
+        for (QAction* a : dlg->findChildren<QAction*>())
+            if (a->text() == texto) {
+                ++acciones;
+                EXPECT_FALSE(a->isVisible() || a->isEnabled()) << "the preview offers " << t;
+            }
+        EXPECT_GT(acciones, 0) << "the preview has no action to hide: " << t;
+    }
     QApplication::processEvents();
     auto* vista = dlg->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(vista, nullptr);
