@@ -10,6 +10,8 @@
 #include "platform/Form.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QTest>
 #include <functional>
@@ -93,6 +95,121 @@ TEST_F(AbiertaDeNuevo, AWindowOpenedAgainByAnotherStaysAboveIt)
         otra->close();
         hija->close();
         abridor->close();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A chain of windows opened from a list: each window kept above the one that opened it, the last one
+// taking the input.
+class CadenaAlFrente : public QxTest {};
+
+// A window that closes on a click on its button; its closing step enables and focuses another window, as
+// the windows whose Unload hands the focus back to a list do.
+class Cierre : public Ventana {
+public:
+    Cierre(const QRect& donde, std::function<void()> alCerrar)
+        : Ventana(QStringLiteral("cierre"), donde), alCerrar_(std::move(alCerrar))
+    {
+        boton = new QPushButton(QStringLiteral("Grabar"), this);
+        layout()->addWidget(boton);
+        QObject::connect(boton, &QPushButton::clicked, this, [this] { close(); });
+    }
+    QPushButton* boton;
+
+protected:
+    void Unload(bool&) override { alCerrar_(); }
+
+private:
+    std::function<void()> alCerrar_;
+};
+
+QPoint centroEnPantalla(QWidget* w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
+// The window manager forgets a relation it read while the opener was off screen (the order entry hidden
+// and shown again under its stock check): a click on the list brings the whole chain up as the program
+// knows it, the stock check above the grey order entry.
+TEST_F(CadenaAlFrente, AClickOnTheListBringsItsChainUpInOrder)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    auto* lista = new Ventana(QStringLiteral("lista"), QRect(50, 50, 900, 700));
+    mostrar(lista);
+    ASSERT_TRUE(ventanaConFoco(lista));
+    auto* orden = new Ventana(QStringLiteral("orden"), QRect(150, 150, 600, 500));
+    mostrar(orden, lista);
+    ASSERT_TRUE(ventanaConFoco(orden));
+    auto* verifica = new Ventana(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
+    mostrarHijo(verifica, orden);
+    ASSERT_TRUE(ventanaConFoco(verifica));
+    orden->hide();
+    QApplication::processEvents();
+    mostrar(orden);
+    ASSERT_TRUE(ventanaConFoco(verifica));
+    // Another window over the chain, clear of the list's corner.
+    auto* otra = new Ventana(QStringLiteral("otra"), QRect(100, 100, 800, 500));
+    mostrar(otra);
+    ASSERT_TRUE(ventanaConFoco(otra));
+
+    // A moment later (sooner, the click would be taken for the rest of one that opened a window).
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    clicEnPantalla(lista->mapToGlobal(QPoint(lista->width() - 40, lista->height() - 40)));
+    ASSERT_TRUE(ventanaConFoco(lista));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apiladaEncima(verifica, orden) && apiladaEncima(orden, lista); }, 3000))
+        << "the stock check is under the grey order entry";
+    EXPECT_EQ(esperarApilado(3000).toStdString(), "");
+
+    for (QWidget* w : {otra, verifica, orden, lista})
+        w->close();
+    QApplication::processEvents();
+}
+
+// A window's closing step enables and focuses a list. Disabled by the closing window itself, the list
+// comes back; disabled for another window still open, it stays grey and the window taking the input in
+// its chain comes forward with the focus.
+TEST_F(CadenaAlFrente, AClosingStepEnablesAListOnlyWhenWhatItWaitsForIsGone)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    for (const bool porOtra : {false, true}) {
+        SCOPED_TRACE(porOtra ? "list disabled for an order entry still open" : "list disabled for the closing window");
+        auto* lista = new Ventana(QStringLiteral("lista"), QRect(50, 50, 900, 700));
+        mostrar(lista);
+        ASSERT_TRUE(ventanaConFoco(lista));
+        QPointer<Ventana> orden, verifica;
+        if (porOtra) {
+            orden = new Ventana(QStringLiteral("orden"), QRect(150, 150, 600, 500));
+            mostrarHijo(orden, lista);
+            verifica = new Ventana(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
+            mostrarHijo(verifica, orden);
+            ASSERT_TRUE(ventanaConFoco(verifica));
+        }
+        QPointer<Ventana> listaViva(lista);
+        QPointer<Cierre> cierre = new Cierre(QRect(1000, 100, 300, 200), [listaViva] { habilitarYEnfocar(listaViva); });
+        if (porOtra)
+            mostrar(cierre);
+        else
+            mostrarHijo(cierre, lista);
+        ASSERT_TRUE(ventanaConFoco(cierre));
+
+        // A moment later (sooner, the click would be taken for the rest of one that opened a window).
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        clicEnPantalla(centroEnPantalla(cierre->boton));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cierre || !cierre->isVisible(); }));
+        QWidget* entrada = porOtra ? static_cast<QWidget*>(verifica) : lista;
+        EXPECT_TRUE(ventanaConFoco(entrada));
+        EXPECT_EQ(lista->isEnabled(), !porOtra);
+        EXPECT_EQ(esperarApilado(3000).toStdString(), "");
+
+        for (QWidget* w : {static_cast<QWidget*>(verifica), static_cast<QWidget*>(orden), static_cast<QWidget*>(lista)})
+            if (w)
+                w->close();
         QApplication::processEvents();
     }
 }
