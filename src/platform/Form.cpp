@@ -63,25 +63,33 @@ bool traerCadena(QWidget* deshabilitada)
 // Qt names a window's transient parent to the window system only for dialogs and tool windows, and
 // deletes the property from a plain window in its own show: the window manager would not keep a child
 // above its opener. So it is written here, once that show is done, and deleted when the relation ends.
-void pasarTransitoria(QWidget* ventana)
+// A window manager that sees a window's own relation change forgets the windows kept above that window
+// (and one it maps again is a new window to it): they are named again after it, down the chain.
+void pasarTransitoria(QWidget* ventana, int nivel = 0)
 {
 #if QT_CONFIG(xcb)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     QWindow* h = ventana ? ventana->windowHandle() : nullptr;
-    if (!x11 || !h || !h->handle() || h->type() != Qt::Window)
+    if (!x11 || !h || !h->handle())
         return;
     xcb_connection_t* c = x11->connection();
     const auto id = xcb_window_t(h->winId());
     QWindow* padre = h->transientParent();
+    // A dialog without a parent stays as Qt named it (transient for the whole program).
     if (padre && padre->handle()) {
         const auto p = xcb_window_t(padre->winId());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &p);
-    } else {
+    } else if (h->type() == Qt::Window) {
         xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
     }
     xcb_flush(c);
+    if (nivel < 16)
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != ventana && t->isVisible() && t->windowHandle() && t->windowHandle()->transientParent() == h)
+                pasarTransitoria(t, nivel + 1);
 #else
     Q_UNUSED(ventana);
+    Q_UNUSED(nivel);
 #endif
 }
 } // namespace

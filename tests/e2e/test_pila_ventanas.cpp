@@ -132,42 +132,59 @@ QPoint centroEnPantalla(QWidget* w)
     return w->mapToGlobal(w->rect().center());
 }
 
-// The window manager forgets a relation it read while the opener was off screen (the order entry hidden
-// and shown again under its stock check): a click on the list brings the whole chain up as the program
-// knows it, the stock check above the grey order entry.
+// Ways the window manager loses which windows it keeps above a window while they stay open: the window is
+// hidden and shown again (a new window to it), or it is named again as the child of another (its own
+// relation changes, and the ones above it are dropped).
+struct Olvido {
+    const char* nombre;
+    bool abiertaDesdeLaLista; // the order entry opened from the list, else on its own
+    std::function<void(Form* orden, Form* lista)> hacer;
+};
+
+const Olvido kOlvidos[] = {
+    {"the order entry hidden and shown again", true, [](Form* o, Form*) { o->hide(); QApplication::processEvents(); mostrar(o); }},
+    {"the order entry named again as the list's child", false, [](Form* o, Form* l) { o->setOpener(l); mostrar(o); }},
+};
+
+// After either, a click on the list brings its whole chain up as the program knows it: the stock check
+// above the grey order entry, above the list.
 TEST_F(CadenaAlFrente, AClickOnTheListBringsItsChainUpInOrder)
 {
     if (!escritorioReal())
         GTEST_SKIP() << "needs an X server with a window manager";
-    auto* lista = new Ventana(QStringLiteral("lista"), QRect(50, 50, 900, 700));
-    mostrar(lista);
-    ASSERT_TRUE(ventanaConFoco(lista));
-    auto* orden = new Ventana(QStringLiteral("orden"), QRect(150, 150, 600, 500));
-    mostrar(orden, lista);
-    ASSERT_TRUE(ventanaConFoco(orden));
-    auto* verifica = new Ventana(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
-    mostrarHijo(verifica, orden);
-    ASSERT_TRUE(ventanaConFoco(verifica));
-    orden->hide();
-    QApplication::processEvents();
-    mostrar(orden);
-    ASSERT_TRUE(ventanaConFoco(verifica));
-    // Another window over the chain, clear of the list's corner.
-    auto* otra = new Ventana(QStringLiteral("otra"), QRect(100, 100, 800, 500));
-    mostrar(otra);
-    ASSERT_TRUE(ventanaConFoco(otra));
+    for (const Olvido& k : kOlvidos) {
+        SCOPED_TRACE(k.nombre);
+        auto* lista = new Ventana(QStringLiteral("lista"), QRect(50, 50, 900, 700));
+        mostrar(lista);
+        ASSERT_TRUE(ventanaConFoco(lista));
+        auto* orden = new Ventana(QStringLiteral("orden"), QRect(150, 150, 600, 500));
+        if (k.abiertaDesdeLaLista)
+            mostrar(orden, lista);
+        else
+            mostrar(orden);
+        ASSERT_TRUE(ventanaConFoco(orden));
+        auto* verifica = new Ventana(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
+        mostrarHijo(verifica, orden);
+        ASSERT_TRUE(ventanaConFoco(verifica));
+        k.hacer(orden, lista);
+        ASSERT_TRUE(ventanaConFoco(verifica));
+        // Another window over the chain, clear of the list's corner.
+        auto* otra = new Ventana(QStringLiteral("otra"), QRect(100, 100, 800, 500));
+        mostrar(otra);
+        ASSERT_TRUE(ventanaConFoco(otra));
 
-    // A moment later (sooner, the click would be taken for the rest of one that opened a window).
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    clicEnPantalla(lista->mapToGlobal(QPoint(lista->width() - 40, lista->height() - 40)));
-    ASSERT_TRUE(ventanaConFoco(lista));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return apiladaEncima(verifica, orden) && apiladaEncima(orden, lista); }, 3000))
-        << "the stock check is under the grey order entry";
-    EXPECT_EQ(esperarApilado(3000).toStdString(), "");
+        // A moment later (sooner, the click would be taken for the rest of one that opened a window).
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        clicEnPantalla(lista->mapToGlobal(QPoint(lista->width() - 40, lista->height() - 40)));
+        ASSERT_TRUE(ventanaConFoco(lista));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return apiladaEncima(verifica, orden) && apiladaEncima(orden, otra); }, 3000))
+            << "the stock check is under the grey order entry";
+        EXPECT_EQ(esperarApilado(3000).toStdString(), "");
 
-    for (QWidget* w : {otra, verifica, orden, lista})
-        w->close();
-    QApplication::processEvents();
+        for (QWidget* w : {otra, verifica, orden, lista})
+            w->close();
+        QApplication::processEvents();
+    }
 }
 
 // A window's closing step enables and focuses a list. Disabled by the closing window itself, the list
