@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -197,6 +198,8 @@ protected:
             }
             return false;
         case QEvent::EnabledChange:
+            if (auto* w = qobject_cast<QWidget*>(receptor); w && w->isWindow() && !w->isEnabled())
+                dialogosSiguenHabilitados(w);
             if (auto* f = qobject_cast<Form*>(receptor); f && f->isWindow())
                 habilitacion(f);
             return false;
@@ -265,6 +268,16 @@ private:
         if (m->type() == QEvent::MouseButtonPress && (pulsacion_.ventana != ventana || pulsacion_.momento != m->timestamp()))
             pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0};
         return false;
+    }
+
+    // Qt disables a window's dialogs with it; a box or dialog on screen over a window that disables itself
+    // (a step on a timer while the box is open) would then take no key or click, and its loop would never
+    // end. It stays enabled unless it was disabled itself.
+    static void dialogosSiguenHabilitados(QWidget* ventana)
+    {
+        for (QObject* o : ventana->children())
+            if (auto* d = qobject_cast<QDialog*>(o); d && d->isWindow() && d->isVisible() && !d->testAttribute(Qt::WA_ForceDisabled))
+                d->setEnabled(true);
     }
 
     // A window disabled now waits for the window shown next (in the same pass of the event loop: the

@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include "platform/Prompts.h"
 #include <QVBoxLayout>
 #include <QTest>
 #include <functional>
@@ -229,6 +232,56 @@ TEST_F(CadenaAlFrente, AClosingStepEnablesAListOnlyWhenWhatItWaitsForIsGone)
                 w->close();
         QApplication::processEvents();
     }
+}
+
+// A window that disables itself while its real box is open (a step that runs on a timer of its own): the
+// box, which Qt would disable with its window, still takes the input and Esc answers it.
+TEST_F(CadenaAlFrente, ABoxStaysAnswerableWhenItsWindowDisablesItself)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    auto* abridor = new Ventana(QStringLiteral("abridor"), QRect(100, 100, 700, 500));
+    mostrar(abridor);
+    ASSERT_TRUE(ventanaConFoco(abridor));
+    auto* hija = new Ventana(QStringLiteral("hija"), QRect(200, 200, 400, 250));
+
+    bool visto = false, habilitado = false, activo = false, respondido = false;
+    QString apilado;
+    QTimer revisor;
+    revisor.setInterval(50);
+    QObject::connect(&revisor, &QTimer::timeout, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja || !caja->isVisible())
+            return;
+        revisor.stop();
+        abridor->setEnabled(false);
+        visto = true;
+        habilitado = caja->isEnabled();
+        activo = QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; }, 3000);
+        apilado = esperarApilado();
+        QPointer<QMessageBox> viva(caja);
+        xdotoolReal({QStringLiteral("key"), QStringLiteral("Escape")});
+        respondido = QTest::qWaitFor([&viva] { return !viva || !viva->isVisible(); }, 3000);
+        if (viva && viva->isVisible())
+            viva->reject(); // a box that took no key would keep the test waiting
+    });
+    revisor.start();
+    setPrompts(nullptr);
+    ::prompts().mensaje(QStringLiteral("No hay articulos"), QStringLiteral("Error"), Icono::Critico, Botones::Ok);
+    setPrompts(&this->prompts);
+    revisor.stop();
+    mostrarHijo(hija, abridor);
+
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(habilitado) << "the box took its window's disabled state";
+    EXPECT_TRUE(activo);
+    EXPECT_EQ(apilado.toStdString(), "");
+    EXPECT_TRUE(respondido) << "Esc did not answer the box";
+    EXPECT_TRUE(ventanaConFoco(hija));
+
+    hija->close();
+    abridor->close();
+    QApplication::processEvents();
 }
 
 } // namespace
