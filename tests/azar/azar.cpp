@@ -440,6 +440,11 @@ protected:
         QPointer<QWidget> w = hijos[al(int(hijos.size()))];
         accionActual = QStringLiteral("on %1").arg(caja(w));
         QPointer<QWidget> foco = QApplication::focusWidget();
+        // The system gives a window that a box blocks no key (the focus may still be there as the box opens):
+        // keys go to the box then, as the user's would.
+        if (QWidget* modal = QApplication::activeModalWidget(); foco && modal && !QApplication::activePopupWidget() &&
+                                                                 foco->window() != modal)
+            foco = nullptr;
         auto apuntar = [&](QWidget* d) {
             destinoActual = d;
             largoAntes = d ? int(textoDe(d).size()) : 0;
@@ -484,8 +489,8 @@ protected:
             QWidget* destino = cajas.isEmpty() ? (foco ? foco.data() : w.data()) : cajas[al(int(cajas.size()))];
             if (!cajas.isEmpty())
                 QTest::mouseClick(destino, Qt::LeftButton, {}, destino->rect().center());
-            if (QApplication::focusWidget())
-                destino = QApplication::focusWidget();
+            if (QWidget* f = QApplication::focusWidget(); f && (foco || f->window() == ventana))
+                destino = f;
             apuntar(destino);
             pegar(destino);
         } else if (accion < 106) {
