@@ -2,7 +2,9 @@
 // window already on screen that another window opens again (names it as its opener, or shows it beside
 // itself) is kept above that window from then on, as one it opened fresh would be: a click on the new opener
 // leaves it above, and once the opener is disabled for another child the window that still takes input is
-// not buried under the grey opener. Elsewhere (offscreen) these tests skip.
+// not buried under the grey opener. A chain of windows comes up in order whatever the window manager
+// remembers of it, a window's closing step gives no focus to a window still waiting for another, and a box
+// stays answerable whatever its window does. Elsewhere (offscreen) these tests skip.
 #include "QxTest.h"
 #include "Apilado.h"
 #include "Foco.h"
