@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <algorithm>
 #include <unordered_map>
 
 QString tag(const QWidget* w)
@@ -43,6 +45,7 @@ void setTag(QWidget* w, const QString& valor)
 // is hidden or closed stops being it.
 namespace {
 void asegurarFoco(QWidget* ventana);
+void apilarCadena(QWidget* ventana, QWidget* entrada);
 
 // A disabled window the user clicked or the window manager activated: the window that takes the input
 // instead comes to the front with the focus. False when there is none.
@@ -53,7 +56,7 @@ bool traerCadena(QWidget* deshabilitada)
         return false;
     if (entrada->isMinimized())
         entrada->showNormal();
-    entrada->raise();
+    apilarCadena(deshabilitada, entrada);
     entrada->activateWindow();
     return true;
 }
@@ -61,25 +64,33 @@ bool traerCadena(QWidget* deshabilitada)
 // Qt names a window's transient parent to the window system only for dialogs and tool windows, and
 // deletes the property from a plain window in its own show: the window manager would not keep a child
 // above its opener. So it is written here, once that show is done, and deleted when the relation ends.
-void pasarTransitoria(QWidget* ventana)
+// A window manager that sees a window's own relation change forgets the windows kept above that window
+// (and one it maps again is a new window to it): they are named again after it, down the chain.
+void pasarTransitoria(QWidget* ventana, int nivel = 0)
 {
 #if QT_CONFIG(xcb)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     QWindow* h = ventana ? ventana->windowHandle() : nullptr;
-    if (!x11 || !h || !h->handle() || h->type() != Qt::Window)
+    if (!x11 || !h || !h->handle())
         return;
     xcb_connection_t* c = x11->connection();
     const auto id = xcb_window_t(h->winId());
     QWindow* padre = h->transientParent();
+    // A dialog without a parent stays as Qt named it (transient for the whole program).
     if (padre && padre->handle()) {
         const auto p = xcb_window_t(padre->winId());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &p);
-    } else {
+    } else if (h->type() == Qt::Window) {
         xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
     }
     xcb_flush(c);
+    if (nivel < 16)
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != ventana && t->isVisible() && t->windowHandle() && t->windowHandle()->transientParent() == h)
+                pasarTransitoria(t, nivel + 1);
 #else
     Q_UNUSED(ventana);
+    Q_UNUSED(nivel);
 #endif
 }
 } // namespace
@@ -100,6 +111,15 @@ public:
     }
 
     Form* ultima() const { return ultima_; }
+
+    // Where `w` stands among the program's windows by their last activation (older first); -1 when never.
+    qsizetype ordenDeActivacion(const QWidget* w) const
+    {
+        for (qsizetype i = 0; i < historial_.size(); ++i)
+            if (historial_[i] == w)
+                return i;
+        return -1;
+    }
 
     // The program's window that was active last and still takes input, `salvo` left aside.
     Form* ultimaConEntrada(const QWidget* salvo) const
@@ -178,6 +198,8 @@ protected:
             }
             return false;
         case QEvent::EnabledChange:
+            if (auto* w = qobject_cast<QWidget*>(receptor); w && w->isWindow() && !w->isEnabled())
+                dialogosSiguenHabilitados(w);
             if (auto* f = qobject_cast<Form*>(receptor); f && f->isWindow())
                 habilitacion(f);
             return false;
@@ -246,6 +268,16 @@ private:
         if (m->type() == QEvent::MouseButtonPress && (pulsacion_.ventana != ventana || pulsacion_.momento != m->timestamp()))
             pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0};
         return false;
+    }
+
+    // Qt disables a window's dialogs with it; a box or dialog on screen over a window that disables itself
+    // (a step on a timer while the box is open) would then take no key or click, and its loop would never
+    // end. It stays enabled unless it was disabled itself.
+    static void dialogosSiguenHabilitados(QWidget* ventana)
+    {
+        for (QObject* o : ventana->children())
+            if (auto* d = qobject_cast<QDialog*>(o); d && d->isWindow() && d->isVisible() && !d->testAttribute(Qt::WA_ForceDisabled))
+                d->setEnabled(true);
     }
 
     // A window disabled now waits for the window shown next (in the same pass of the event loop: the
@@ -355,6 +387,10 @@ private:
         if (!f->isVisible() || f->cerrando_)
             return;
         anotarActiva(f);
+        // The window manager raised it with the windows it remembers as kept above it; the platform's
+        // own record of who opened whom decides.
+        if (!QApplication::activeModalWidget())
+            apilarCadena(f, nullptr);
         if (recienMostrada_ == f) {
             recienMostrada_ = nullptr;
             ultima_ = f;
@@ -388,6 +424,62 @@ private:
 };
 
 namespace {
+// The window `ventana` was opened from and is kept above: its named opener while that one is on screen,
+// else its transient parent.
+QWidget* abiertaDesde(const QWidget* ventana)
+{
+    auto* f = qobject_cast<const Form*>(ventana);
+    if (f && f->abridor() && f->abridor()->isVisible())
+        return f->abridor()->window();
+    return transitoriaDe(ventana);
+}
+
+// `ventana` is `raiz` or was opened down its chain.
+bool enCadena(const QWidget* ventana, const QWidget* raiz)
+{
+    for (int paso = 0; ventana && paso < 16; ++paso, ventana = abiertaDesde(ventana))
+        if (ventana == raiz)
+            return true;
+    return false;
+}
+
+// Every window opened down `ventana`'s chain comes above the window that opened it, and `entrada` (the
+// one taking the input, when given) above them all. The window manager raises a window with the ones it
+// keeps above it, but what it remembers of those relations can be older than the program's (a relation it
+// read while the opener was not on screen is dropped): the program's own record decides. Branches go in
+// the order they were last active, the one leading to `entrada` last.
+void apilarCadena(QWidget* ventana, QWidget* entrada)
+{
+    if (!ventana || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QList<QWidget*> orden;
+    std::function<void(QWidget*, int)> bajar = [&](QWidget* padre, int nivel) {
+        if (nivel > 16)
+            return;
+        QList<QWidget*> hijos;
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* f = qobject_cast<Form*>(t);
+            if (t != padre && t->isVisible() && !t->isMinimized() && !(f && f->cerrando()) && !orden.contains(t) &&
+                !hijos.contains(t) && abiertaDesde(t) == padre)
+                hijos << t;
+        }
+        auto clave = [entrada](QWidget* h) {
+            return std::pair(entrada && enCadena(entrada, h), Activaciones::instancia().ordenDeActivacion(h));
+        };
+        std::stable_sort(hijos.begin(), hijos.end(), [&](QWidget* a, QWidget* b) { return clave(a) < clave(b); });
+        for (QWidget* h : hijos) {
+            orden << h;
+            bajar(h, nivel + 1);
+        }
+    };
+    bajar(ventana->window(), 0);
+    for (QWidget* t : std::as_const(orden))
+        if (t != entrada)
+            t->raise();
+    if (entrada)
+        entrada->raise();
+}
+
 // Set on a read-only box whose lookup key makes it a control the user works in.
 const char* const kConsulta = "qx_consulta";
 } // namespace
@@ -583,11 +675,18 @@ bool otraAbierta(const Form* f)
 }
 
 // A window that does not take input is never left above the one that does: once the window system has
-// it on screen, the one taking the input comes above it.
+// it on screen, the one taking the input comes above it. The windows kept above it name it again: the
+// window manager drops a relation to a window it does not manage, and a window hidden and shown again is
+// a new one for it.
 void despuesDeMostrar(Form* f)
 {
     QTimer::singleShot(0, f, [f = QPointer<Form>(f)] {
-        if (f && f->isVisible() && !f->isEnabled() && !QApplication::activeModalWidget())
+        if (!f || !f->isVisible())
+            return;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != f && t->isVisible() && transitoriaDe(t) == f)
+                pasarTransitoria(t);
+        if (!f->isEnabled() && !QApplication::activeModalWidget())
             traerCadena(f);
     });
 }
@@ -657,7 +756,10 @@ void Form::closeEvent(QCloseEvent* e)
     }
     bool cancel = false;
     // A failing closing step keeps the window open, as any failed step does.
-    if (!accion([&] { QueryUnload(cancel); }) || cancel || !accion([&] { Unload(cancel); }) || cancel) {
+    descargando_ = true;
+    const bool sigue = accion([&] { QueryUnload(cancel); }) && !cancel && accion([&] { Unload(cancel); }) && !cancel;
+    descargando_ = false;
+    if (!sigue) {
         e->ignore();
         return;
     }
@@ -854,14 +956,26 @@ void habilitarYEnfocar(QWidget* w)
 {
     if (!w)
         return;
+    auto* f = qobject_cast<Form*>(w);
+    // Disabled for a window still open (not the one closing now): it stays disabled under it, and the
+    // window taking the input comes forward instead.
+    if (f && !f->isEnabled()) {
+        auto* por = f->deshabilitadaPor();
+        auto* forma = qobject_cast<Form*>(por ? por->window() : nullptr);
+        if (por && por->window() != w && por->isVisible() && !(forma && (forma->cerrando() || forma->descargando()))) {
+            if (f->isVisible() && !QApplication::activeModalWidget())
+                traerCadena(f);
+            return;
+        }
+    }
     w->setEnabled(true);
     if (!w->isVisible())
         return;
-    auto* f = qobject_cast<Form*>(w);
     QWidget* control = f ? f->ultimoFoco() : nullptr;
     // Its control gets the focus back when it is the window the user works in, now or once picked.
     if (!quedaDebajo(w)) {
         w->raise();
+        apilarCadena(w, nullptr);
         w->activateWindow();
     }
     // A window that names its own focus control (a focus proxy) keeps that choice.

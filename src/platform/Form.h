@@ -52,6 +52,8 @@ public:
     // The window shown right after this one was disabled (the one it waits for), while it stays disabled.
     QWidget* deshabilitadaPor() const { return deshabilitadaPor_; }
     bool cerrando() const { return cerrando_; }
+    // Its closing steps are running (the close may still be cancelled).
+    bool descargando() const { return descargando_; }
     // Shown again below the windows still open, not yet picked by the user.
     bool reaparecida() const { return reaparecida_; }
 
@@ -80,6 +82,7 @@ private:
     bool mostrado_ = false;
     bool activadoAlMostrar_ = false; // the first show ran Activate; the focus change it causes must not
     bool cerrando_ = false;
+    bool descargando_ = false;
     bool navegacion_ = false;
     QPointer<QWidget> opener_;
     QPointer<QWidget> ultimoFoco_;

@@ -1,8 +1,10 @@
 // Random-input run: opens every window (the menu's codes, the older menu's names and the windows that
 // only tests open) and sends the windows on screen random keys, typing, pastes and clicks for a fixed
-// time. After every step the rules every window keeps are checked, the stacking as the window manager
-// shows it included (the active window takes input; no window that takes input lies under a disabled one
-// that waits for it); at the end, the database's own. Every other stretch of the run shows the real
+// time. After every step, once the program has had its turn (a box the step answered has returned from its
+// loop and the code after it has run, as it has before a user's next key), the rules every window keeps are
+// checked, the stacking as the window manager shows it included (the active window takes input; no window
+// that takes input lies under a disabled one that waits for it); at the end, the database's own. Any finding
+// fails the run. Every other stretch of the run shows the real
 // message boxes, input boxes, file, print and preview dialogs instead of scripted answers, and answers
 // them by keys.
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
@@ -10,7 +12,7 @@
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 //   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
-//                     separated (limite, editor, fila, lista, apilado, base); "-" for none. The default is in kAvisos.
+//                     separated (limite, editor, fila, lista, apilado, base); default none (kAvisos).
 //   QX_AZAR_DIALOGOS  0: scripted answers all the run (default 1: every other stretch with the real dialogs)
 //   QX_AZAR_TRAZA     1: every step on stderr, and the stacking (bottom first) when the stacking check finds
 //                     a fault
@@ -60,6 +62,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -112,11 +115,8 @@ const char* const kTextos[] = {"", "1", "0", "-5", "1.5", "1,234.50", "999999999
 const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3", "-1.5E+2", "1a0b0c9", "12,5",
                                 "uno\ndos\ntres", "linea\r\n", "\n\n\n", "ñandú \t fin"};
 
-// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS). The stacking check still
-// finds, now and then within two minutes of seed 1, a grandchild under its disabled parent once the
-// grandparent is activated (order entry's stock check or formula lookup under order entry, after the order
-// list comes forward as another window closes): it reports until that is mended.
-constexpr const char* kAvisos = "apilado";
+// Checks that only report by default instead of failing the run (QX_AZAR_AVISOS): none, every check fails it.
+constexpr const char* kAvisos = "";
 
 QString caja(const QWidget* w)
 {
@@ -180,6 +180,10 @@ protected:
     QString apiladoAntes;
     QPointer<QWidget> destinoActual;        // the box the step typed or pasted into
     int largoAntes = 0;
+    bool porComprobar = false;              // the last step's checks wait for the program's turn
+    QPointer<QWidget> cuadroCerrado;        // the modal box the last step closed, while its loop may still run
+    int nivelDelCuadro = 0;                 // the event loop level the step ran at (the box's own loop)
+    QElapsedTimer desdeCierre;
 
     int al(int n) { return n <= 0 ? 0 : int(rng() % quint64(n)); }
 
@@ -351,9 +355,13 @@ protected:
         return true;
     }
 
-    // A window's close box, in any order: an opener before its children too.
+    // A window's close box, in any order: an opener before its children too. Not while a box or dialog
+    // blocks the program: the system keeps a blocked window's close box from it (the box may be running
+    // inside a step of that window).
     void cerrarAlAzar()
     {
+        if (QApplication::activeModalWidget())
+            return;
         QList<Form*> abiertas, abridores;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<Form*>(t); f && f->isVisible() && !f->cerrando())
@@ -373,9 +381,34 @@ protected:
         cerrarConLaCruz(f);
     }
 
+    // The checks run once the program has had its turn after the step: a box the step answered returns
+    // from its own loop only after the step, and the code after it (closing or opening windows) runs then.
+    // A user cannot act before that either.
+    void comprobarDespues(QWidget* modalAntes, int nivel)
+    {
+        porComprobar = true;
+        if (modalAntes && !modalAntes->isVisible()) {
+            cuadroCerrado = modalAntes;
+            nivelDelCuadro = nivel;
+            desdeCierre.start();
+        }
+    }
+
+    // The box the last step closed has returned from its loop (and was destroyed, as the program's boxes
+    // are, or its loop level was left); a box kept alive by its window is not waited for long.
+    bool dentroDelCuadro()
+    {
+        if (cuadroCerrado && QThread::currentThread()->loopLevel() >= nivelDelCuadro && desdeCierre.elapsed() < 3000)
+            return true;
+        cuadroCerrado = nullptr;
+        return false;
+    }
+
     void paso(const QList<QPair<QString, Abrir>>& lista)
     {
         ++pasos;
+        const QPointer<QWidget> modalAntes = QApplication::activeModalWidget();
+        const int nivel = QThread::currentThread()->loopLevel();
         if (pasos % 500 == 0) {
             std::fprintf(stderr, "azar: %lld pasos\n", static_cast<long long>(pasos));
             prompts.limpiar();
@@ -387,15 +420,17 @@ protected:
         destinoActual = nullptr;
 
         QWidget* ventana = ventanaAlAzar();
-        if (!ventana || al(40) == 0) {
+        // Windows open from the menus, which a box or an open menu keeps from the user.
+        const bool bloqueado = QApplication::activeModalWidget() || QApplication::activePopupWidget();
+        if (!ventana || (al(40) == 0 && !bloqueado)) {
             const auto& a = lista[al(int(lista.size()))];
             accionActual = QStringLiteral("opening ") + a.first;
             a.second();
-            comprobar();
+            comprobarDespues(modalAntes, nivel);
             return;
         }
         if (QApplication::activeModalWidget() == ventana && dialogosReales && responderConTeclas(ventana)) {
-            comprobar();
+            comprobarDespues(modalAntes, nivel);
             return;
         }
         QList<QWidget*> hijos{ventana};
@@ -405,6 +440,11 @@ protected:
         QPointer<QWidget> w = hijos[al(int(hijos.size()))];
         accionActual = QStringLiteral("on %1").arg(caja(w));
         QPointer<QWidget> foco = QApplication::focusWidget();
+        // The system gives a window that a box blocks no key (the focus may still be there as the box opens):
+        // keys go to the box then, as the user's would.
+        if (QWidget* modal = QApplication::activeModalWidget(); foco && modal && !QApplication::activePopupWidget() &&
+                                                                 foco->window() != modal)
+            foco = nullptr;
         auto apuntar = [&](QWidget* d) {
             destinoActual = d;
             largoAntes = d ? int(textoDe(d).size()) : 0;
@@ -449,8 +489,8 @@ protected:
             QWidget* destino = cajas.isEmpty() ? (foco ? foco.data() : w.data()) : cajas[al(int(cajas.size()))];
             if (!cajas.isEmpty())
                 QTest::mouseClick(destino, Qt::LeftButton, {}, destino->rect().center());
-            if (QApplication::focusWidget())
-                destino = QApplication::focusWidget();
+            if (QWidget* f = QApplication::focusWidget(); f && (foco || f->window() == ventana))
+                destino = f;
             apuntar(destino);
             pegar(destino);
         } else if (accion < 106) {
@@ -482,7 +522,7 @@ protected:
         } else if (auto* d = qobject_cast<QDialog*>(ventana)) {
             d->reject();
         }
-        comprobar();
+        comprobarDespues(modalAntes, nivel);
     }
 
     // The rules every window keeps, after every step.
@@ -767,6 +807,14 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
         // The stacking check waits for the window manager: no step meanwhile.
         if (enEspera)
             return;
+        // The program's code after the box the last step answered runs first; then the last step's checks.
+        if (dentroDelCuadro())
+            return;
+        if (porComprobar) {
+            porComprobar = false;
+            comprobar();
+            return;
+        }
         // Stretches of 15 seconds, every other one with the real dialogs.
         const bool reales = conReales && (reloj.elapsed() / 15000) % 2 == 1;
         if (reales != dialogosReales) {

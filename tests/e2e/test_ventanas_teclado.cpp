@@ -1597,6 +1597,10 @@ struct Dialogo {
     // The opener's control that gets the focus back, by name, where the one that had it closes with the
     // dialog (a cell editor: its grid); else the one that had it.
     const char* focoTras = nullptr;
+    // The key that answers it (Esc: the way out that changes nothing).
+    Qt::Key respuesta = Qt::Key_Escape;
+    // Where the answer closes the opener: the class of the window under it, which then takes the input.
+    const char* debajo = nullptr;
 };
 
 void PrintTo(const Dialogo& d, std::ostream* os) { *os << d.nombre; }
@@ -1695,13 +1699,18 @@ const Dialogo kDialogos[] = {
      .claseOpener = "QPrintPreviewDialog"},
     // The labels ask for their printer through the program's own print dialog.
     {"Dialogo_Impresion_Etiquetas", etiquetas(), pasos({etiquetaMediana(), pulsar("btImprimir")}), "QPrintDialog"},
+    // "Desea Iniciar la Orden" (an order whose material was delivered) answered Yes with Enter: the order starts and its window closes; the order list
+    // under it takes the input.
+    {.nombre = "Cuadro_Cierra_Opener", .abrirOpener = hija(delMenu("PM0"), {fila("vsData", "1004"), boton("I")}),
+     .mostrarlo = pulsar("btActualizar"), .clase = "QMessageBox", .respuesta = Qt::Key_Return, .debajo = "frmMov_OrdenesCon"},
 };
 
 class DialogosAlTeclado : public QxTest, public ::testing::WithParamInterface<Dialogo> {};
 
 // Shown over its opener it is the active window, with the focus in one of its controls, above every window
-// of the program it overlaps; a click on the opener it blocks brings it forward; Esc answers it (and any box
-// that follows), and the opener is usable again: active, with the focus back on the control that had it.
+// of the program it overlaps; a click on the opener it blocks brings it forward; its key answers it (and Esc
+// any box that follows), and the opener is usable again: active, with the focus back on the control that had
+// it; or, where the answer closes the opener, the window under it takes the input.
 TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -1766,7 +1775,7 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         }
         revisado = true;
         QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == dlg ? QApplication::focusWidget() : dlg,
-                        Qt::Key_Escape);
+                        d.respuesta);
         revisor.start();
     });
     revisor.start();
@@ -1775,7 +1784,20 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
     const bool visto = QTest::qWaitFor([&] { return revisado && !dialogoDe(d.clase) && !QApplication::activeModalWidget(); }, 20000);
     revisor.stop();
     setPrompts(&prompts);
-    ASSERT_TRUE(visto) << nombre << ": " << (revisado ? "the dialog did not close on Esc" : "no dialog showed");
+    ASSERT_TRUE(visto) << nombre << ": " << (revisado ? "the dialog did not close on its answer" : "no dialog showed");
+    if (d.debajo) {
+        // The opener closed with the answer: the window under it is active and enabled, with the focus in it,
+        // and lies under no window that does not take input.
+        EXPECT_TRUE(QTest::qWaitFor([&opener] { return !opener || !opener->isVisible(); }, 5000)) << nombre << ": the opener stayed open";
+        EXPECT_TRUE(QTest::qWaitFor([&d] {
+            QWidget* a = activa();
+            QWidget* f = QApplication::focusWidget();
+            return a && a->inherits(d.debajo) && a->isEnabled() && f && f->window() == a;
+        }, 5000)) << nombre << ": the input went to " << (activa() ? activa()->metaObject()->className() : "no window")
+                  << ", not to " << d.debajo;
+        EXPECT_EQ(esperarApilado().toStdString(), "") << nombre;
+        return;
+    }
     ASSERT_TRUE(opener);
     EXPECT_TRUE(opener->isVisible() && opener->isEnabled()) << nombre << ": the opener is not usable after the answer";
     // The opener takes the input again, with the focus on the control that had it (else its first control).
