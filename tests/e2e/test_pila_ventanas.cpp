@@ -78,8 +78,9 @@ TEST_F(AbiertaDeNuevo, AWindowOpenedAgainByAnotherStaysAboveIt)
         k.abrir(hija, abridor);
         EXPECT_TRUE(ventanaConFoco(hija));
         EXPECT_EQ(transitoriaDe(hija), abridor);
-        if (!abridor->isEnabled())
+        if (!abridor->isEnabled()) {
             EXPECT_EQ(abridor->deshabilitadaPor(), hija) << "the grey opener is not recorded as waiting for the child";
+        }
 
         // The user clicks the opener where the child does not cover it: the child stays above it.
         clicEnPantalla(puntoLibre(abridor, hija));

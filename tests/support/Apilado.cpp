@@ -83,6 +83,6 @@ QString esperarApilado(int ms)
 {
     QString falta = faltaDeApilado();
     if (!falta.isEmpty())
-        QTest::qWaitFor([&falta] { return (falta = faltaDeApilado()).isEmpty(); }, ms);
+        static_cast<void>(QTest::qWaitFor([&falta] { return (falta = faltaDeApilado()).isEmpty(); }, ms));
     return falta;
 }
