@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRadioButton>
 
 TEST_F(FormulasTest, PreFormulaProductTakesTheFormulaNamesLength)
 {
