@@ -173,7 +173,11 @@ class Reloj:
         # A timestamp counts whole milliseconds: the middle of its millisecond.
         if self.monotono:
             mono, real = time.monotonic(), time.time()
-            return real + _diferencia(ms, mono * 1000) / 1000.0 + 0.0005
+            # The whole milliseconds go through the wrap-around; the fraction of the clock's millisecond is kept,
+            # else every stamp would move by up to a millisecond with the moment it is converted.
+            mono_ms = mono * 1000
+            entero = int(mono_ms)
+            return real + (_diferencia(ms, entero) - (mono_ms - entero)) / 1000.0 + 0.0005
         return self.base_s + _diferencia(ms, self.base_ms) / 1000.0 + 0.0005
 
 

@@ -25,6 +25,7 @@ QT = {"Return": 16777220, "Tab": 16777217, "shift+Tab": 16777218, "Down": 167772
 # A text cursor's blink repaints a strip this narrow; anything the user waits for is wider.
 CURSOR = 12
 QUIETO = 1.0
+RESOLUCION = 0.001  # the X server's timestamps: whole milliseconds
 # QX_BENCH_TRAZA=1 keeps the screen's lines and the program's marks, to read a row's start and end by hand.
 TRAZA = bool(os.environ.get("QX_BENCH_TRAZA"))
 
@@ -602,8 +603,11 @@ def main():
          f"statements)")
     fila("primera tecla en el menu (eco)", m["tecla_primera"] * 1000, 100,
          f"(max of the runs {max(t['tecla_primera']) * 1000:.0f} ms)", unidad=" ms")
-    fila("primera tecla vs 3 s despues", m["tecla_primera"] / m["tecla_luego"], 1.5,
-         f"({m['tecla_primera'] * 1000:.0f} ms vs {m['tecla_luego'] * 1000:.0f} ms)")
+    # The server stamps keys and drawings in whole milliseconds, so an echo within the same millisecond reads 0:
+    # below one millisecond the two sides cannot be told apart, and each counts as that millisecond.
+    fila("primera tecla vs 3 s despues", max(m["tecla_primera"], RESOLUCION) / max(m["tecla_luego"], RESOLUCION),
+         1.5, f"({m['tecla_primera'] * 1000:.1f} ms vs {m['tecla_luego'] * 1000:.1f} ms; the server's stamps count "
+         f"whole milliseconds)")
     fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
          f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
     fila("explosion 1000 lineas en su ventana", m["explosion"] / m["explosion_llamadas"], 2,
