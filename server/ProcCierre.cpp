@@ -219,11 +219,20 @@ Answer grabarProducido(Contexto& c)
     const double cantidadK = c.decimal(QStringLiteral("CantidadPK"));
     const double kilos = c.decimal(QStringLiteral("KilosP"));
     const QString bodega = c.texto(QStringLiteral("IdBodega")).trimmed();
-    exigirAbierta(ordenDeTabla(c, QStringLiteral("OrdenPresentaciones"), linea, QStringLiteral("La linea %1 no existe")));
+    const OrdenCierre o = ordenDeTabla(c, QStringLiteral("OrdenPresentaciones"), linea, QStringLiteral("La linea %1 no existe"));
+    exigirAbierta(o);
     if (cantidad < 0 || kilos < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
     if (!bodegaEn(c, bodega, "ProPT"))
         throw Rechazo(QStringLiteral("La bodega %1 no esta habilitada para producto terminado").arg(bodega));
+    // The line's standard cost at costing is this quantity at the presentation's standard: refused here, where
+    // the quantity can still be corrected.
+    const Answer p = c.bd.consultar(QStringLiteral("SELECT op.IdPresentacion, o.TIPO FROM OrdenPresentaciones op JOIN PRODUCCIONORDENENC o"
+                                                   " ON o.IDORDENPRODUCCION=op.IdOrdenProduccion WHERE op.IdTabla=?"),
+                                    {linea});
+    const qint64 presentacion = p.value(0, 0).toInt();
+    cifraEnRango(redondo4(redondo4(cantidad) * costoStandard(c.bd, presentacion, p.value(0, 1).isNull() ? 0 : p.value(0, 1).toInt())),
+                 QStringLiteral("Costo STD (presentacion %1)").arg(presentacion));
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=ROUND(?,4), KilosProducidos=ROUND(?,4),"
                                  " IdBodega=? WHERE IdTabla=?"),
                   {cantidad, kilos > 0.00005 ? kilos : cantidadK, bodega, linea});

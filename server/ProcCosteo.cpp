@@ -1,6 +1,7 @@
 #include "server/Subsistemas.h"
 #include "server/Limites.h"
 #include "server/CostosFormula.h"
+#include "server/Ordenes.h"
 #include <cmath>
 
 // Order costing: the costing of a finished order (its lines kept in CosteoLineas), the cost lines the
@@ -17,6 +18,10 @@ CREATE TABLE IF NOT EXISTS CosteoLineas (
     CostoActual REAL NOT NULL, Margen REAL NOT NULL, PActual REAL NOT NULL, TipoCambio REAL NOT NULL,
     IVA REAL NOT NULL, RecargoP90 REAL NOT NULL, Moneda TEXT NOT NULL, Precio REAL);
 CREATE INDEX IF NOT EXISTS CosteoLineas_Orden ON CosteoLineas (IdOrdenProduccion);
+CREATE TABLE IF NOT EXISTS CosteoOperarios (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, Costo REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS CosteoMateriales (
+    IdTabla INTEGER PRIMARY KEY, IdOrdenProduccion INTEGER NOT NULL, CostoK REAL NOT NULL);
 CREATE TABLE IF NOT EXISTS VariacionesPresentacion (
     IdPresentacion INTEGER PRIMARY KEY, CostoMinimo REAL NOT NULL, CostoMaximo REAL NOT NULL,
     PrecioMinimo REAL NOT NULL, PrecioMaximo REAL NOT NULL, IdUsuarioModifica TEXT, FechaModifica DATETIME);
@@ -145,9 +150,7 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
                                         {x.presentacion});
         const double costo = p.isEmpty() ? 0 : num(p.value(0, 0)), factor = p.isEmpty() ? 1 : num(p.value(0, 1));
         const double margen = p.isEmpty() ? 0 : num(p.value(0, 2)), precioUS = p.isEmpty() ? 0 : num(p.value(0, 3));
-        const double costoS = num(bd.escalar(QStringLiteral("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=?"
-                                                              " ORDER BY TipoFormula<>? , TipoFormula LIMIT 1"),
-                                               {x.presentacion, tipo}));
+        const double costoS = costoStandard(bd, x.presentacion, tipo);
         const double existencia = div0(num(bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias"
                                                                        " WHERE IdPresentacion=?"),
                                                         {x.presentacion})),
@@ -168,6 +171,18 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
                       {x.id, orden, x.presentacion, x.q, x.k, cmp * parteK(x), costoME.value(x.id), mo, costoS * x.q,
                        div0(costo, factor), existencia, costo, margen, precioUS, tc, iva, recargo, moneda});
     }
+    // The costs it was costed with stay with it: each operator's cost an hour and each material line's catalog
+    // cost, so its labour and its undelivered lines read the same after the catalogs change.
+    bd.ejecutar(QStringLiteral("INSERT INTO CosteoOperarios (IdTabla, IdOrdenProduccion, Costo) SELECT oo.IdTabla, oo.IdOrdenProduccion,"
+                               " pc.Costo FROM OrdenOperarios oo JOIN Operarios op ON op.IdOperario=oo.IdOperario"
+                               " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=op.IdCostoProduccion WHERE oo.IdOrdenProduccion=?"
+                               " ON CONFLICT (IdTabla) DO UPDATE SET Costo=excluded.Costo"),
+                {orden});
+    const Answer materiales = bd.consultar(QStringLiteral("SELECT IdTabla FROM OrdenMateriales WHERE IdOrdenProduccion=?"), {orden});
+    for (int i = 0; i < materiales.rowCount(); ++i)
+        bd.ejecutar(QStringLiteral("INSERT INTO CosteoMateriales (IdTabla, IdOrdenProduccion, CostoK) VALUES (?,?,?)"
+                                   " ON CONFLICT (IdTabla) DO UPDATE SET CostoK=excluded.CostoK"),
+                    {materiales.value(i, 0), orden, costoKDeCatalogo(bd, materiales.value(i, 0).toInt())});
     bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"), {ahora, orden});
 }
 
@@ -351,6 +366,17 @@ Answer ingresoProducto(Contexto& c)
         c.bd.ejecutar(QStringLiteral("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU) VALUES (?,?,?,?)"
                                      " ON CONFLICT (IdPresentacion, IdLote, IdBodega) DO UPDATE SET CantidadKU=CantidadKU+excluded.CantidadKU"),
                       {p.value(i, 1), lote, p.value(i, 3), ku});
+        // The lot's stock, and the presentation's that every later costing reads, stay figures (the refusal
+        // undoes the entry).
+        const Answer x = c.bd.consultar(QStringLiteral("SELECT x.CantidadKU, IFNULL(l.Numero_Lote,x.IdLote), (SELECT SUM(CantidadKU)"
+                                                       " FROM Existencias WHERE IdPresentacion=x.IdPresentacion) FROM Existencias x"
+                                                       " LEFT JOIN Lotes l ON l.IdLote=x.IdLote WHERE x.IdPresentacion=? AND x.IdLote=?"
+                                                       " AND x.IdBodega=?"),
+                                        {p.value(i, 1), lote, p.value(i, 3)});
+        cifraEnRango(redondo4(num(x.value(0, 0))),
+                     QStringLiteral("Existencia (presentacion %1, lote %2)").arg(p.value(i, 1).str(), x.value(0, 1).str()));
+        cifraEnRango(redondo4(div0(num(x.value(0, 2)), num(p.value(i, 4)))),
+                     QStringLiteral("Existencia (presentacion %1)").arg(p.value(i, 1).str()));
         c.bd.ejecutar(QStringLiteral("INSERT INTO Movimientos (Tipo, IdOrdenProduccion, IdPresentacion, IdLote, IdBodega, Cantidad,"
                                      " CantidadKU, CostoKU, IdUsuario, Fecha) VALUES ('EPT',?,?,?,?,?,?,?,?,?)"),
                       {orden, p.value(i, 1), lote, p.value(i, 3), p.value(i, 2), ku, costo, c.texto(QStringLiteral("IdUsuario")),
@@ -447,8 +473,8 @@ Answer grabarVariaciones(Contexto& c)
     return db::respuestaError();
 }
 
-// Get 30: the order's expense items (their snapshot cost) and one labour row per operator (the catalog cost
-// of the operator's item now).
+// Get 30: the order's expense items (their snapshot cost) and one labour row per operator, at the cost an hour
+// the order was costed with (the catalog cost of the operator's item while it was never costed).
 Answer manoObraOrden(Contexto& c)
 {
     const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
@@ -457,8 +483,9 @@ Answer manoObraOrden(Contexto& c)
                        " oc.CantidadFinal*oc.Costo AS CostoMO, 0 AS k, oc.IdTabla AS i FROM OrdenCostos oc"
                        " JOIN ProduccionCostos pc ON pc.IdCostoProduccion=oc.IdCostoProduccion"
                        " JOIN TiposMedicion tm ON tm.IdTipoMedicion=pc.IdTipoMedicion WHERE oc.IdOrdenProduccion=?"
-                       " UNION ALL SELECT pc.CostoProduccion || ' – ' || o.Operario, tm.TipoMedicion, oo.HorasValidas, pc.Costo,"
-                       " oo.HorasValidas, oo.HorasValidas*pc.Costo, 1, oo.IdTabla FROM OrdenOperarios oo"
+                       " UNION ALL SELECT pc.CostoProduccion || ' – ' || o.Operario, tm.TipoMedicion, oo.HorasValidas,"
+                       " IFNULL(k.Costo,pc.Costo), oo.HorasValidas, oo.HorasValidas*IFNULL(k.Costo,pc.Costo), 1, oo.IdTabla"
+                       " FROM OrdenOperarios oo LEFT JOIN CosteoOperarios k ON k.IdTabla=oo.IdTabla"
                        " JOIN Operarios o ON o.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=o.IdCostoProduccion"
                        " JOIN TiposMedicion tm ON tm.IdTipoMedicion=pc.IdTipoMedicion WHERE oo.IdOrdenProduccion=?"
                        " ORDER BY 7, 8"),

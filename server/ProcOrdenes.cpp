@@ -796,13 +796,20 @@ Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const c
 {
     const qint64 linea = c.entero(QStringLiteral("IdTabla"));
     const double valor = c.decimal(QString::fromLatin1(parametro));
-    exigirAbierta(ordenDeLinea(c, tabla, linea));
+    const Orden o = ordenDeLinea(c, tabla, linea);
+    exigirAbierta(o);
     if (valor < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
-    if (const auto costo = costoDeLinea(c, tabla, linea))
-        cifraEnRango(redondo4(valor) * costo->unitario, costo->nombre);
+    // A cost is compared as kept, to four decimals, so one exactly at the top of the range is taken.
+    const auto costo = costoDeLinea(c, tabla, linea);
+    if (costo)
+        cifraEnRango(redondo4(redondo4(valor) * costo->unitario), costo->nombre);
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
                   {valor, linea});
+    // The order's expenses and labour together are its costing's "Costo MO": refused here, while the quantity can
+    // still be corrected, rather than at the costing (the refusal undoes the write above).
+    if (costo)
+        cifraEnRango(redondo4(costoManoObra(c.bd, o.id)), QStringLiteral("Costo MO (orden %1)").arg(o.id));
     return db::respuestaError();
 }
 
@@ -847,13 +854,11 @@ Answer materialesOrden(Contexto& c, const char* clase)
 {
     const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
     const bool mp = qstrcmp(clase, "MP") == 0;
-    const Answer k = c.bd.consultar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(KilosProducidos,Kilos)),0), IFNULL(SUM(Kilos),0),"
-                                                   " (SELECT IgnoraTipo FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?1)"
-                                                   " FROM OrdenPresentaciones WHERE IdOrdenProduccion=?1"),
+    const Answer k = c.bd.consultar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(KilosProducidos,Kilos)),0), IFNULL(SUM(Kilos),0)"
+                                                   " FROM OrdenPresentaciones WHERE IdOrdenProduccion=?"),
                                     {orden});
     const double ordenados = k.value(0, 1).toDouble();
     const double proporcion = ordenados > 0.00005 ? k.value(0, 0).toDouble() / ordenados : 1.0;
-    const bool ordenIgnoraTipo = k.value(0, 2).str() == QLatin1String("S");
     const Answer l = c.bd.consultar(
         QStringLiteral("SELECT m.IdTabla, m.IdArticulo, IFNULL(a.Descripcion,m.IdArticulo) || ' - ' || IFNULL(t.Descripcion,'')"
                        " AS Articulo, IFNULL(v.Nombre,'') AS Proveedor, m.CantidadReq, m.IdTipoArticulo, m.IdProveedor,"
@@ -864,7 +869,8 @@ Answer materialesOrden(Contexto& c, const char* clase)
                        " IFNULL((SELECT SUM(IFNULL(op.CantidadProducida,op.Cantidad)*u.Cantidad) FROM OrdenEmpaqueUso u"
                        " JOIN OrdenPresentaciones op ON op.IdTabla=u.IdOrdenPresentacion WHERE u.IdOrdenMaterial=m.IdTabla),0)"
                        " AS UsoEmpaque, IFNULL((SELECT SUM(d.CantidadPK) FROM Devoluciones d JOIN Entregas e ON"
-                       " e.IdTabla=d.IdEntrega WHERE e.IdOrdenMaterial=m.IdTabla),0) AS Dev"
+                       " e.IdTabla=d.IdEntrega WHERE e.IdOrdenMaterial=m.IdTabla),0) AS Dev,"
+                       " (SELECT k.CostoK FROM CosteoMateriales k WHERE k.IdTabla=m.IdTabla) AS CostoCosteo"
                        " FROM OrdenMateriales m LEFT JOIN Articulos a ON a.IdArticulo=m.IdArticulo AND"
                        " a.IdTipoArticulo=m.IdTipoArticulo LEFT JOIN TiposArticulo t ON t.IdTipoArticulo=m.IdTipoArticulo"
                        " LEFT JOIN Proveedores v ON v.IdProveedor=m.IdProveedor"
@@ -880,27 +886,12 @@ Answer materialesOrden(Contexto& c, const char* clase)
         const double prod = mp ? req * proporcion : l.value(i, QStringLiteral("UsoEmpaque")).toDouble();
         const double dev = l.value(i, QStringLiteral("Dev")).toDouble(); // returns registered at closing
         const double merma = des - prod - dev;
-        double costo = 0;
+        // Delivered lines cost what was delivered; the others what the order was costed with, else today's catalog.
         const Value entregado = l.value(i, QStringLiteral("CostoEntregado"));
-        if (!entregado.isNull()) {
-            costo = entregado.toDouble();
-        } else if (!mp) {
-            costo = c.bd.escalar(QStringLiteral("SELECT IFNULL(Costo/Factor,0) FROM Presentaciones WHERE IdPresentacion=?"),
-                                 {l.value(i, QStringLiteral("IdPresentacionRef"))})
-                        .toDouble();
-        } else {
-            // Component cost per kilo: mean cost per kilo of the active presentations that match the line.
-            const bool ignoraTipo = ordenIgnoraTipo || l.value(i, QStringLiteral("IgnoraTipo")).str() == QLatin1String("S");
-            const Value proveedor = l.value(i, QStringLiteral("IgnoraProveedor")).str() == QLatin1String("S")
-                                        ? Value()
-                                        : l.value(i, QStringLiteral("IdProveedor"));
-            costo = c.bd.escalar(QStringLiteral("SELECT IFNULL(AVG(p.Costo/p.Factor),0) FROM Presentaciones p WHERE p.Estado='A'"
-                                                " AND %1").arg(QLatin1String(kCoincide)),
-                                 {l.value(i, QStringLiteral("IdArticulo")),
-                                  ignoraTipo ? Value() : l.value(i, QStringLiteral("IdTipoArticulo")),
-                                  proveedor.isNull() || proveedor.str().isEmpty() ? Value() : proveedor})
-                        .toDouble();
-        }
+        const Value costeado = l.value(i, QStringLiteral("CostoCosteo"));
+        const double costo = !entregado.isNull() ? entregado.toDouble()
+                             : !costeado.isNull() ? costeado.toDouble()
+                                                  : costoKDeCatalogo(c.bd, l.value(i, 0).toInt());
         out.appendRow({l.value(i, 0), l.value(i, 1), l.value(i, 2), l.value(i, 3), Value(redondo4(costo)), Value(redondo4(req)),
                        Value(redondo4(des)), Value(redondo4(prod)), Value(redondo4(dev)), Value(redondo4(merma)),
                        // From the figures the line shows, so the waste's cost is what a reader works out from them.
@@ -996,6 +987,48 @@ Answer propuestaProduccion(Contexto& c)
 }
 
 } // namespace
+
+double costoKDeCatalogo(Bd& bd, qint64 lineaMaterial)
+{
+    const Answer l = bd.consultar(QStringLiteral("SELECT m.Clase, m.IdArticulo, m.IdTipoArticulo, m.IdProveedor, m.IgnoraTipo,"
+                                                 " m.IgnoraProveedor, m.IdPresentacionRef, o.IgnoraTipo FROM OrdenMateriales m"
+                                                 " JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=m.IdOrdenProduccion"
+                                                 " WHERE m.IdTabla=?"),
+                                  {lineaMaterial});
+    if (l.isEmpty())
+        return 0;
+    // Packaging: its reference presentation.
+    if (l.value(0, 0).str() != QLatin1String("MP"))
+        return bd.escalar(QStringLiteral("SELECT IFNULL(Costo/Factor,0) FROM Presentaciones WHERE IdPresentacion=?"), {l.value(0, 6)})
+            .toDouble();
+    // A component: mean cost per kilo of the active presentations that match the line.
+    const bool ignoraTipo = l.value(0, 7).str() == QLatin1String("S") || l.value(0, 4).str() == QLatin1String("S");
+    const Value proveedor = l.value(0, 5).str() == QLatin1String("S") ? Value() : l.value(0, 3);
+    return bd.escalar(QStringLiteral("SELECT IFNULL(AVG(p.Costo/p.Factor),0) FROM Presentaciones p WHERE p.Estado='A' AND %1")
+                          .arg(QLatin1String(kCoincide)),
+                      {l.value(0, 1), ignoraTipo ? Value() : l.value(0, 2),
+                       proveedor.isNull() || proveedor.str().isEmpty() ? Value() : proveedor})
+        .toDouble();
+}
+
+double costoStandard(Bd& bd, qint64 presentacion, qint64 tipo)
+{
+    const Value v = bd.escalar(QStringLiteral("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=?"
+                                              " ORDER BY TipoFormula<>?, TipoFormula LIMIT 1"),
+                               {presentacion, tipo});
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+double costoManoObra(Bd& bd, qint64 orden)
+{
+    const Value v = bd.escalar(
+        QStringLiteral("SELECT (SELECT IFNULL(SUM(CantidadFinal*Costo),0) FROM OrdenCostos WHERE IdOrdenProduccion=?1)"
+                       " + (SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios op ON"
+                       " op.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=op.IdCostoProduccion"
+                       " WHERE oo.IdOrdenProduccion=?1)"),
+        {orden});
+    return v.isNull() ? 0.0 : v.toDouble();
+}
 
 void procedimientosOrdenes(Registro& r)
 {

@@ -494,15 +494,18 @@ void frmMov_OrdenesFin::Finalizar()
     // Finished: costing, validation and entry run to the end whatever they answer.
     db::ServerCall costeo(QStringLiteral("zubGetOrdenProduccion"));
     costeo.opcion(QStringLiteral("25")).add(QStringLiteral("IdOrdenProduccion"), ordenes::desnudo(orden));
-    accion([&] { SinError(Ejecutar(costeo)); });
+    bool costeada = false;
+    accion([&] { costeada = SinError(Ejecutar(costeo)); });
     db::ServerCall valida(QStringLiteral("zubSetOrdenProduccion"));
     valida.opcion(QStringLiteral("31"))
         .add(QStringLiteral("IdOrdenProduccion"), ordenes::desnudo(orden))
         .text(QStringLiteral("IdUsuario"), gIdUsuario);
     accion([&] {
+        // A refused costing was shown already; the end does not call the order costed.
         if (SinError(Ejecutar(valida)))
-            prompts().mensaje(QStringLiteral("Orden Finalizada, Vallidada e Ingresada exitosamente"), QStringLiteral("Info"),
-                              Icono::Informacion);
+            prompts().mensaje(costeada ? QStringLiteral("Orden Finalizada, Vallidada e Ingresada exitosamente")
+                                       : QStringLiteral("La orden fue finalizada, pero no fue costeada"),
+                              QStringLiteral("Info"), Icono::Informacion);
     });
     if (Forms::existe<frmMov_OrdenesCon>())
         accion([] { Formulario<frmMov_OrdenesCon>()->GetOrdenesProduccion(); });

@@ -413,6 +413,8 @@ void frmMov_OrdenesNew::GetPresentaciones()
                          QStringLiteral("0.00"), QStringLiteral("0.00")},
                         1);
     vsData->AutoSize(1);
+    // The suggested quantity is the sum of the rows just loaded, not of the previous version's.
+    SumarKilos();
 }
 
 void frmMov_OrdenesNew::GetCostos()

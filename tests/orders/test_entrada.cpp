@@ -30,6 +30,12 @@ protected:
         pulsar(l, "N");
         auto* w = esperarActiva<frmMov_OrdenesNew>();
         EXPECT_TRUE(l->isEnabled()) << "a new order leaves the list enabled";
+        elegirV11(w);
+        return w;
+    }
+    // The version picker from the formula field: V11 chosen.
+    void elegirV11(frmMov_OrdenesNew* w)
+    {
         QTest::keyRelease(w->IdFormula, Qt::Key_F1);
         auto* p = esperarActiva<frmMov_FormulasCon>();
         EXPECT_FALSE(w->isEnabled());
@@ -41,7 +47,6 @@ protected:
         QTest::keyClick(p->lvData, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::existe<frmMov_FormulasCon>(); }));
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->isEnabled(); }));
-        return w;
     }
 };
 
@@ -125,6 +130,30 @@ TEST_F(EntradaTest, NewOrderFromTheVersionPickerIsCheckedGeneratedAndSaved)
     EXPECT_EQ(l->vsData->TextMatrix(1, 1), "1017");
     EXPECT_EQ(l->vsData->TextMatrix(1, 7), "Pendiente");
     EXPECT_TRUE(l->isEnabled());
+}
+
+// A version chosen again reloads its presentations at 0.00, and the suggested quantity with them: the save is
+// refused for a zero suggested quantity instead of writing an order without a presentation line.
+TEST_F(EntradaTest, AVersionChosenAgainSumsTheSuggestedQuantityAgain)
+{
+    auto* l = abrirLista();
+    auto* w = nuevaConV11(l);
+    editarCelda(w->vsData, 1, 5, "10");
+    EXPECT_EQ(w->Cantidad->text(), "10.00");
+    elegirV11(w);
+    EXPECT_EQ(w->vsData->TextMatrix(1, 5), "0.00");
+    EXPECT_EQ(w->Cantidad->text(), "0.00");
+
+    w->CantidadPro->setText("10");
+    w->IdAuditorCalidad->setCurrentIndex(w->IdAuditorCalidad->findText("SOTO"));
+    editarCelda(w->vsOperarios, 1, 3, "R");
+    clic(w->cLoteAutomatico);
+    nuevosEnvios();
+    clic(w->btActualizar);
+    EXPECT_EQ(mensajes(), QStringList{"La cantidad a producir debe ser mayor que cero"});
+    EXPECT_TRUE(nuevosEnvios().filter("zubSetOrdenProduccion").isEmpty());
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1017"), "0");
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(EntradaTest, ARefusedLineKeepsNothingAndTheWindowKeepsWhatWasTyped)

@@ -275,6 +275,28 @@ TEST_F(FinalizarTest, QuestionsWasteRightAndConfirmationThenTheOrderIsFinishedWi
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1005), 7), "Finalizada");
 }
 
+// A refused costing is shown as the server words it, and the end says the order was finished but not costed.
+TEST_F(FinalizarTest, ARefusedCostingIsNotReportedAsASuccess)
+{
+    // Stored before the writes checked it: 1005's labour cost alone is past the range.
+    servidor().query("UPDATE OrdenCostos SET CantidadFinal=4000000000 WHERE IdTabla=308");
+    auto* l = abrirLista();
+    auto* w = abrirFin(l, 1005);
+    w->Hora->setText("10:15");
+    prompts.respuestas = {Respuesta::Si, Respuesta::Si, Respuesta::Si};
+    QTest::mouseClick(w->btActualizar, Qt::LeftButton);
+    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFin>());
+    EXPECT_EQ(estado(1005), "F");
+    EXPECT_EQ(sql("SELECT IFNULL(FechaCosteo,'-') FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005"), "-");
+    ASSERT_GE(prompts.mostrados.size(), 2);
+    const auto& costeo = prompts.mostrados[prompts.mostrados.size() - 2];
+    EXPECT_TRUE(costeo.texto.startsWith("Costo MO (presentacion ")) << costeo.texto.toStdString();
+    EXPECT_EQ(prompts.mostrados.last().texto, "La orden fue finalizada, pero no fue costeada");
+    EXPECT_EQ(prompts.mostrados.last().titulo, "Info");
+    EXPECT_EQ(prompts.mostrados.last().icono, Icono::Informacion);
+    EXPECT_FALSE(prompts.textos().contains("Orden Finalizada, Vallidada e Ingresada exitosamente"));
+}
+
 TEST_F(FinalizarTest, StandInFinishesOnlyStartedOrdersAndRecordsTheProposalOnlyOnFinishedOnes)
 {
     auto error = [&](const QString& t) { return servidor().call(standin::parsearExec(t)).value(0, "Error").str(); };

@@ -55,6 +55,24 @@ TEST_F(CierreStandIn, ClosingWritesAreCheckedAndRefusalsChangeNothing)
     EXPECT_DOUBLE_EQ(mp.value(0, "Merma").toDouble(), -100);
 }
 
+// A produced quantity whose standard cost (quantity x 304's 9.25) leaves the range is refused naming it, and
+// nothing is stored; exactly at the top it is kept.
+TEST_F(CierreStandIn, AProducedQuantityKeepsItsStandardCostInTheRange)
+{
+    const QString producido = "Exec zubSetOrdenProduccionCierre @Opcion='01',@IdTabla=108,@CantidadP=%1,@CantidadPK=%1,@KilosP=0,"
+                              "@IdBodega='B03'";
+    const QString linea = "SELECT CantidadProducida FROM OrdenPresentaciones WHERE IdTabla=108";
+    const QString antes = q(linea);
+    for (const char* cantidad : {"10810810810.8109", "99999999999.99"}) {
+        const QString e = error(producido.arg(cantidad));
+        EXPECT_TRUE(e.startsWith("Costo STD (presentacion 304): El valor \"")) << e.toStdString();
+        EXPECT_TRUE(e.endsWith(" esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).")) << e.toStdString();
+        EXPECT_EQ(q(linea), antes);
+    }
+    EXPECT_EQ(error(producido.arg("10810810810.8108")), "");
+    EXPECT_EQ(q(linea), "10810810810.8108");
+}
+
 TEST_F(CierreStandIn, FinalClosingNeedsProductionAppliesReturnsOnceAndClosesTheOrder)
 {
     srv->query("UPDATE OrdenPresentaciones SET CantidadProducida=NULL WHERE IdOrdenProduccion=1007");

@@ -166,8 +166,14 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
         {"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=%1",
          "Costo total de MANO DE OBRA DIRECTA - JUAN PEREZ"},
     };
+    // 1006 with nothing costed but the line each call writes, so the order's total is that line's cost.
+    const auto soloLaLinea = [&] {
+        srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdOrdenProduccion=1006");
+        srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.llamada);
+        soloLaLinea();
         const QString antes = q(lineas) + q(horas);
         EXPECT_EQ(error(QString::fromLatin1(c.llamada).arg("4000000000")),
                   QString::fromLatin1(c.nombre) + ": El valor \"100000000000\"" + fuera);
@@ -178,23 +184,127 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
 }
 
 // A costing whose figures would leave the range is refused, naming the figure and its presentation, and the
-// previous costing stays: each cost of 1007 is within the range, their sum in Costo MO is not.
+// previous costing stays: each cost of 1007 is within the range, their sum in Costo MO is not (stored before
+// the writes checked it).
 TEST_F(OrdenesStandIn, ACostingPastTheRangeIsRefusedAndKeepsThePreviousOne)
 {
     const QString costeo = "SELECT IFNULL(FechaCosteo,'-') || ':' || (SELECT IFNULL(group_concat(CostoMO, ' '),'') FROM CosteoLineas"
                            " WHERE IdOrdenProduccion=1007) FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007";
-    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=312, @Cantidad=3999999999.9999"), "");
-    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=410, @Cantidad=3999999999.9999"), "");
+    // Written before the writes checked the order's total.
+    srv->query("UPDATE OrdenCostos SET CantidadFinal=3999999999.9999 WHERE IdTabla=312");
+    srv->query("UPDATE OrdenOperarios SET HorasValidas=3999999999.9999 WHERE IdTabla=410");
     const QString antes = q(costeo);
     const QString e = error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007");
     EXPECT_TRUE(e.startsWith("Costo MO (presentacion ")) << e.toStdString();
     EXPECT_TRUE(e.endsWith("esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).")) << e.toStdString();
     EXPECT_EQ(q(costeo), antes);
     // Back within the range, the same costing is written.
-    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=312, @Cantidad=8"), "");
-    ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=410, @Cantidad=8"), "");
+    srv->query("UPDATE OrdenCostos SET CantidadFinal=8 WHERE IdTabla=312");
+    srv->query("UPDATE OrdenOperarios SET HorasValidas=8 WHERE IdTabla=410");
     EXPECT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007"), "");
     EXPECT_NE(q(costeo), antes);
+}
+
+// Set 20 and Set 23 refuse a quantity that takes the order's expenses and labour together (its costing's whole
+// "Costo MO") past the range, though the line's own cost is within it; nothing is stored. A total exactly at the
+// top, made of a quantity at 1.5 whose binary product lies a hair above it, is taken.
+TEST_F(OrdenesStandIn, TheOrdersExpensesAndLabourTogetherStayInTheRange)
+{
+    const QString fuera = " esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).";
+    const QString cifras = "SELECT (SELECT group_concat(CantidadFinal, ' ') FROM OrdenCostos WHERE IdOrdenProduccion=1006) || '|' ||"
+                           " (SELECT group_concat(HorasValidas, ' ') FROM OrdenOperarios WHERE IdOrdenProduccion=1006)";
+    // 1006: MANO DE OBRA DIRECTA 8 x 25 (line 310), ENERGIA ELECTRICA 40 x 1.5 (311), two operators 8 h x 25.
+    QString antes = q(cifras);
+    for (const char* llamada : {"Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=310, @Cantidad=3999999999.9999",
+                                "Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=3999999999.9999"}) {
+        EXPECT_EQ(error(llamada), "Costo MO (orden 1006): El valor \"100000000459.9975\"" + fuera) << llamada;
+        EXPECT_EQ(q(cifras), antes);
+    }
+
+    // Everything else at 0 and labour at 1.5 an hour: 66666666666.6666 x 1.5 is the top.
+    srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdOrdenProduccion=1006");
+    srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
+    srv->query("UPDATE ProduccionCostos SET Costo=1.5 WHERE IdCostoProduccion=1");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=311, @Cantidad=66666666666.6666"), "");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=311, @Cantidad=0"), "");
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=66666666666.6666"), "");
+    EXPECT_EQ(q(cifras), "0.0 0.0|66666666666.6666 0.0");
+    // Then any more is past the top.
+    antes = q(cifras);
+    EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=409, @Cantidad=0.001"),
+              "Costo MO (orden 1006): El valor \"100000000000.0014\"" + fuera);
+    EXPECT_EQ(q(cifras), antes);
+}
+
+// A costed order reads the costs it was costed with after the catalogs change: its labour (Get 30) at the cost an
+// hour of its costing, its undelivered material lines (Get 17/18) at their cost then; an order never costed reads
+// today's catalog. The seed's costed orders keep theirs too.
+TEST_F(OrdenesStandIn, ACostedOrderKeepsTheCostsItWasCostedWith)
+{
+    const auto costosMO = [&](int orden) {
+        const db::Answer a = exec(QString("Exec zubGetOrdenProduccion @Opcion='30', @IdOrdenProduccion=%1").arg(orden));
+        QStringList out;
+        for (int i = 0; i < a.rowCount(); ++i)
+            out << a.value(i, "Costo").str() + "/" + a.value(i, "CostoMO").str();
+        return out.join(' ');
+    };
+    const auto costoK = [&](const char* opcion, int orden) {
+        return exec(QString("Exec zubGetOrdenProduccion @Opcion='%1', @IdOrdenProduccion=%2").arg(opcion).arg(orden))
+            .value(0, "CostoK")
+            .str();
+    };
+    // 1007's lines undelivered, its operators with hours; costed at today's catalog.
+    srv->query("DELETE FROM Entregas WHERE IdOrdenProduccion=1007");
+    srv->query("UPDATE OrdenOperarios SET HorasValidas=2 WHERE IdOrdenProduccion IN (1006, 1007)");
+    ASSERT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007"), "");
+    const QString mo1007 = costosMO(1007), mo1008 = costosMO(1008), mp = costoK("17", 1007), me = costoK("18", 1007);
+    const QString costeo = q("SELECT group_concat(CostoMO || ' ' || CostoMP || ' ' || CostoME, ' ') FROM CosteoLineas");
+    EXPECT_EQ(mo1007, "25/200 1.5/60 25/50 25/50");
+    EXPECT_EQ(mo1008, "25/200 1.5/60 25/0 25/0");
+
+    // The catalogs change: labour at 40, every presentation at ten times its cost.
+    srv->query("UPDATE ProduccionCostos SET Costo=40 WHERE IdCostoProduccion=1");
+    srv->query("UPDATE Presentaciones SET Costo=Costo*10");
+    EXPECT_EQ(costosMO(1007), mo1007);
+    EXPECT_EQ(costosMO(1008), mo1008);
+    EXPECT_EQ(costoK("17", 1007), mp);
+    EXPECT_EQ(costoK("18", 1007), me);
+    EXPECT_EQ(q("SELECT group_concat(CostoMO || ' ' || CostoMP || ' ' || CostoME, ' ') FROM CosteoLineas"), costeo);
+    // Never costed: today's catalog.
+    EXPECT_EQ(costosMO(1006), "25/200 1.5/60 40/80 40/80");
+    // A new costing takes the catalog of its moment.
+    ASSERT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007"), "");
+    EXPECT_EQ(costosMO(1007), "25/200 1.5/60 40/80 40/80");
+    EXPECT_NE(costoK("17", 1007), mp);
+}
+
+// Product entry refuses an entry that would take its lot's stock, or the presentation's that every costing reads,
+// past the range, and keeps nothing of it; a stock exactly at the top is taken. 1008 enters 100 of 304 (factor 1)
+// into its lot in B03.
+TEST_F(OrdenesStandIn, ProductEntryKeepsStockInTheRange)
+{
+    const QString fuera = " esta fuera del rango permitido (de -99999999999.9999 a 99999999999.9999).";
+    const QString ept = "Exec zubSetOrdenProduccionEPT @IdOrdenProduccion=1008, @IdUsuario='costos'";
+    const QString lote = q("SELECT l.Numero_Lote FROM PRODUCCIONORDENENC o JOIN Lotes l ON l.IdLote=o.IdLote"
+                           " WHERE o.IDORDENPRODUCCION=1008");
+    const QString existencias = "SELECT group_concat(IdLote || ':' || CantidadKU, ' ') || '|' || (SELECT EPT FROM PRODUCCIONORDENENC"
+                                " WHERE IDORDENPRODUCCION=1008) FROM Existencias WHERE IdPresentacion=304";
+    srv->query("UPDATE Existencias SET CantidadKU=0 WHERE IdPresentacion=304");
+    srv->query("INSERT INTO Existencias (IdPresentacion, IdLote, IdBodega, CantidadKU) SELECT 304, IdLote, 'B03', 99999999900"
+               " FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1008");
+    QString antes = q(existencias);
+    EXPECT_EQ(error(ept), "Existencia (presentacion 304, lote " + lote + "): El valor \"100000000000\"" + fuera);
+    EXPECT_EQ(q(existencias), antes);
+    // The lot within the range, the presentation's stock over all lots not.
+    srv->query("UPDATE Existencias SET CantidadKU=1 WHERE IdPresentacion=304 AND IdLote=813");
+    srv->query("UPDATE Existencias SET CantidadKU=99999999899.9999 WHERE IdPresentacion=304 AND IdLote<>813");
+    antes = q(existencias);
+    EXPECT_EQ(error(ept), "Existencia (presentacion 304): El valor \"100000000000.9999\"" + fuera);
+    EXPECT_EQ(q(existencias), antes);
+    // Exactly at the top.
+    srv->query("UPDATE Existencias SET CantidadKU=0 WHERE IdPresentacion=304 AND IdLote=813");
+    EXPECT_EQ(error(ept), "");
+    EXPECT_EQ(q("SELECT SUM(CantidadKU) FROM Existencias WHERE IdPresentacion=304"), "99999999999.9999");
 }
 
 // A figure the stand-in keeps to four decimals is rounded as written, also at the top of the range: SQLite's
