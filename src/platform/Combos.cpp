@@ -95,20 +95,29 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::FocusIn:
-            switch (static_cast<QFocusEvent*>(e)->reason()) {
-            case Qt::MouseFocusReason:
+        case QEvent::FocusIn: {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            // The focus coming back with its window (the window system's activation, which may come a
+            // moment after keys already typed in the box), or from a menu or a drop-down list, did not
+            // enter the box.
+            if (r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason || (r == Qt::ActiveWindowFocusReason && dentro_))
+                break;
+            dentro_ = true;
+            if (r == Qt::MouseFocusReason) {
                 trasClic_ = true;
-                break;
-            // The focus coming back from a menu or a drop-down list did not enter the box.
-            case Qt::PopupFocusReason:
-            case Qt::MenuBarFocusReason:
-                break;
-            default:
+            } else {
                 trasClic_ = false;
                 seleccionarTodo(caja_);
             }
             break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
+                dentro_ = false;
+            trasClic_ = false;
+            break;
+        }
         case QEvent::MouseButtonRelease:
             if (trasClic_) {
                 trasClic_ = false;
@@ -118,7 +127,10 @@ protected:
                     seleccionarTodo(caja_);
             }
             break;
-        case QEvent::FocusOut:
+        // A window shown again is entered anew.
+        case QEvent::Hide:
+            dentro_ = trasClic_ = false;
+            break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
         case QEvent::MouseButtonDblClick:
@@ -152,6 +164,8 @@ private:
     QWidget* caja_;
     // The focus came by a press whose release is still to come.
     bool trasClic_ = false;
+    // The box has the focus, or had it when its window lost the activation.
+    bool dentro_ = false;
 };
 
 } // namespace

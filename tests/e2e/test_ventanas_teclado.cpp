@@ -1932,7 +1932,7 @@ class CajasQueSeleccionan : public QxTest, public ::testing::WithParamInterface<
 // Typed ahead into a box that selects its text on entry, every key stays: (a) the key that enters it and the
 // first character in one stream, the rest once those are handled, leave exactly the text; (b) the key and
 // the whole text in one stream, then one more character, leave the text and that character; (c) a click
-// in it and digits in one stream, then one more digit, leave the digits, typed over the whole text where
+// in it, then digits in one stream, then one more digit, leave the digits, typed over the whole text where
 // the selection came first, else where the click put the cursor.
 TEST_P(CajasQueSeleccionan, KeepTheKeysTypedBehindTheKeyThatEntersThem)
 {
@@ -1996,12 +1996,15 @@ TEST_P(CajasQueSeleccionan, KeepTheKeysTypedBehindTheKeyThatEntersThem)
 
     if (!c.clic)
         return;
-    // (c) A click at the end of the text and digits in one stream.
+    // (c) A click at the end of the text, then digits.
     ASSERT_TRUE(volverAlAnterior()) << "Shift+Tab went to " << nombreDe(QApplication::focusWidget());
     const QString antes = caja->text();
     const QPoint p = caja->mapToGlobal(QPoint(caja->width() - 3, caja->height() / 2));
-    xdotoolReal({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1"),
-                 QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("5")});
+    // The window manager may hold a click back while it passes keys on: the digits follow the click once it came.
+    clicEnPantalla(p);
+    EXPECT_EQ(focoEn(caja), caja.data()) << "a click did not give the box the focus";
+    asentar();
+    teclasJuntas({QStringLiteral("4"), QStringLiteral("5")});
     (void)QTest::qWaitFor([&] { return caja && caja->hasFocus() && caja->text().endsWith(QStringLiteral("45")); }, 3000);
     asentar();
     teclasJuntas({QStringLiteral("6")});
@@ -2041,7 +2044,7 @@ const CajaDeFecha kCajasDeFecha[] = {
 
 class FechasAlClic : public QxTest, public ::testing::WithParamInterface<CajaDeFecha> {};
 
-// A click on the day of a date and two digits, in one stream through the X server: the day is the digits,
+// A click on the day of a date, then two digits in one stream, through the X server: the day is the digits,
 // the month and year stay.
 TEST_P(FechasAlClic, AClickOnTheDaySelectsItAndDigitsReplaceIt)
 {
@@ -2073,8 +2076,11 @@ TEST_P(FechasAlClic, AClickOnTheDaySelectsItAndDigitsReplaceIt)
     const QPoint p = texto->mapToGlobal(QPoint(texto->contentsRect().left() + 2 + fm.horizontalAdvance(texto->text().left(1)),
                                                texto->height() / 2));
     const QString d = QString::number(dia);
-    xdotoolReal({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1"),
-                 QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), d.left(1), d.mid(1)});
+    // The window manager may hold a click back while it passes keys on: the digits follow the click once it came.
+    clicEnPantalla(p);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caja && caja->hasFocus(); })) << "a click did not give the box the focus";
+    asentar();
+    teclasJuntas({d.left(1), d.mid(1)});
     (void)QTest::qWaitFor([&] { return caja && caja->date().day() == dia; }, 3000);
     ASSERT_TRUE(caja);
     EXPECT_EQ(caja->date().toString(Qt::ISODate).toStdString(), QDate(antes.year(), antes.month(), dia).toString(Qt::ISODate).toStdString())
