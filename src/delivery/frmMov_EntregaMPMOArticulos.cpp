@@ -98,6 +98,8 @@ frmMov_EntregaMPMOArticulos::frmMov_EntregaMPMOArticulos()
     InstalarFiltro(CantidadKU, Filtro::Decimal | Filtro::Punto);
     Cantidad->installEventFilter(this);
     CantidadKU->installEventFilter(this);
+    SeleccionarAlEntrar(Cantidad);
+    SeleccionarAlEntrar(CantidadKU);
     // Typing kilos discards the presentations typed before.
     connect(CantidadKU, &QLineEdit::textEdited, this, [this] { Cantidad->setText(QStringLiteral("0.00")); });
 
@@ -184,7 +186,6 @@ bool frmMov_EntregaMPMOArticulos::eventFilter(QObject* o, QEvent* e)
             return Form::eventFilter(o, e);
     }
     if (o == Cantidad && e->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(Cantidad, &QLineEdit::selectAll, Qt::QueuedConnection);
         CantidadKU->clear();
         colorCaja(Cantidad, 0xC0FFC0);
     } else if (o == Cantidad && e->type() == QEvent::FocusOut) {
@@ -199,7 +200,6 @@ bool frmMov_EntregaMPMOArticulos::eventFilter(QObject* o, QEvent* e)
         if (factorActual(factor))
             CantidadKU->setText(Format(factor * ValorNumerico(Cantidad->text()), kFormato));
     } else if (o == CantidadKU && e->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(CantidadKU, &QLineEdit::selectAll, Qt::QueuedConnection);
         colorCaja(CantidadKU, 0xC0FFC0);
     } else if (o == CantidadKU && e->type() == QEvent::FocusOut) {
         colorCaja(CantidadKU, 0xFFFFFF);

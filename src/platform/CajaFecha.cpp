@@ -2,16 +2,31 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 
 namespace {
 
 template <class Base>
 class PorPartes : public Base {
 public:
-    explicit PorPartes(QWidget* padre) : Base(padre) {}
+    explicit PorPartes(QWidget* padre) : Base(padre) { this->lineEdit()->installEventFilter(this); }
 
 protected:
+    // A click on a part selects it, as Left and Right do, so digits typed next replace it: the press has
+    // placed the cursor in the part by the time the button comes up. A drag keeps what it selected.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == this->lineEdit() && e->type() == QEvent::MouseButtonRelease) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier) && this->hasFocus()
+                && !this->lineEdit()->hasSelectedText() && this->currentSectionIndex() >= 0)
+                this->setSelectedSection(this->currentSection());
+        }
+        return Base::eventFilter(o, e);
+    }
+
     // Qt's box walks its parts with Tab; here Tab goes on to the next control.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 

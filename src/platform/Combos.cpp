@@ -4,14 +4,15 @@
 #include "platform/Form.h"
 #include "platform/IdCombo.h"
 #include "platform/ListView.h"
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
-#include <QTimer>
 
 void IniciarCombo(IdCombo* combo)
 {
@@ -69,23 +70,102 @@ void seleccionarTodo(QWidget* w)
     }
 }
 
+// Selects a box's whole text when the focus comes in. By a key or by the program it selects at once, so
+// keys typed behind the Tab or Enter that moved the focus go in after it, never under a later selection.
+// By a click it selects once the press has placed the cursor, when the button comes up, unless the press
+// was a drag that selected part of the text; input that reaches the box first (a key, a paste) wins.
 class FiltroSeleccion : public QObject {
 public:
-    using QObject::QObject;
+    explicit FiltroSeleccion(QWidget* caja) : QObject(caja), caja_(caja)
+    {
+        caja->installEventFilter(this);
+        // The mouse of a composite box goes to the part that shows its text.
+        QWidget* texto = nullptr;
+        if (auto* combo = qobject_cast<QComboBox*>(caja))
+            texto = combo->lineEdit();
+        else if (qobject_cast<QAbstractSpinBox*>(caja))
+            texto = caja->findChild<QLineEdit*>();
+        else if (auto* area = qobject_cast<QAbstractScrollArea*>(caja))
+            texto = area->viewport();
+        if (texto && texto != caja)
+            texto->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn) {
-            // After the click that gave the focus has placed the cursor.
-            QPointer<QWidget> w = static_cast<QWidget*>(o);
-            QTimer::singleShot(0, this, [w] {
-                if (w && w->hasFocus())
-                    seleccionarTodo(w);
-            });
+        switch (e->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            // The focus coming back with its window (the window system's activation, which may come a
+            // moment after keys already typed in the box), or from a menu or a drop-down list, did not
+            // enter the box.
+            if (r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason || (r == Qt::ActiveWindowFocusReason && dentro_))
+                break;
+            dentro_ = true;
+            if (r == Qt::MouseFocusReason) {
+                trasClic_ = true;
+            } else {
+                trasClic_ = false;
+                seleccionarTodo(caja_);
+            }
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
+                dentro_ = false;
+            trasClic_ = false;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (trasClic_) {
+                trasClic_ = false;
+                const auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier) && caja_->hasFocus()
+                    && !tieneSeleccion(caja_))
+                    seleccionarTodo(caja_);
+            }
+            break;
+        // A window shown again is entered anew.
+        case QEvent::Hide:
+            dentro_ = trasClic_ = false;
+            break;
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            trasClic_ = false;
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    static bool tieneSeleccion(QWidget* w)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            w = combo->lineEdit();
+        if (auto* le = qobject_cast<QLineEdit*>(w))
+            return le->hasSelectedText();
+        if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
+            if (auto* le = sb->findChild<QLineEdit*>())
+                return le->hasSelectedText();
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+            return pe->textCursor().hasSelection();
+        if (auto* te = qobject_cast<QTextEdit*>(w))
+            return te->textCursor().hasSelection();
+        return false;
+    }
+
+    QWidget* caja_;
+    // The focus came by a press whose release is still to come.
+    bool trasClic_ = false;
+    // The box has the focus, or had it when its window lost the activation.
+    bool dentro_ = false;
 };
 
 } // namespace
@@ -98,5 +178,5 @@ void SeleccionarTexto()
 void SeleccionarAlEntrar(QWidget* caja)
 {
     if (caja)
-        caja->installEventFilter(new FiltroSeleccion(caja));
+        new FiltroSeleccion(caja);
 }

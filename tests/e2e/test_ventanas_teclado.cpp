@@ -28,6 +28,7 @@
 #include "planning/frmRep_Explosion.h"
 #include "shell/fLogin.h"
 #include "shell/frmMenu.h"
+#include "shell/frmLogin.h"
 #include "shell/frmMenuOld.h"
 #include "shell/zXML.h"
 #include "shell/Arranque.h"
@@ -55,6 +56,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -1814,5 +1817,277 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
 
 INSTANTIATE_TEST_SUITE_P(Dialogos, DialogosAlTeclado, ::testing::ValuesIn(kDialogos),
                          [](const ::testing::TestParamInfo<Dialogo>& i) { return std::string(i.param.nombre); });
+
+} // namespace
+
+namespace {
+
+// Keys a user types without waiting for the screen, sent through the X server in one stream: the program
+// handles them together, however fast the machine is.
+void teclasJuntas(const QStringList& teclas)
+{
+    xdotoolReal(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + teclas);
+}
+
+// The keys that type `texto` (digits, letters, '-' and '.').
+QStringList teclasDe(const QString& texto)
+{
+    QStringList t;
+    for (QChar c : texto)
+        t << (c == QLatin1Char('.') ? QStringLiteral("period") : c == QLatin1Char('-') ? QStringLiteral("minus") : QString(c));
+    return t;
+}
+
+// Lets every event already queued be handled, timers of no interval included.
+void asentar()
+{
+    QGuiApplication::sync();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::string nombreDe(const QWidget* w)
+{
+    return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : std::string("none");
+}
+
+// A box that selects its whole text when the focus comes in, as a user reaches it in its window.
+struct CajaAlEntrar {
+    const char* nombre;
+    std::function<void()> abrir;
+    const char* clase;
+    const char* caja;
+    // The key that moves the focus from the control before it into it ("Tab", or "Return" where the
+    // window moves on with Enter).
+    const char* llegada;
+    // A text the box takes, and one more character.
+    const char* texto;
+    const char* otra = "7";
+    // What the box shows for `texto`, and for it with `otra`, where it formats what is typed (a mask).
+    const char* muestra = nullptr;
+    const char* muestraMas = nullptr;
+    // Whether a click then digits is tried too (not in a masked box, whose click leaves no room to type).
+    bool clic = true;
+};
+
+void PrintTo(const CajaAlEntrar& c, std::ostream* os) { *os << c.nombre; }
+
+std::function<void()> deHija(const char* nombre)
+{
+    for (const Ventana& v : kHijas)
+        if (std::string(v.nombre) == nombre)
+            return v.abrir;
+    return [nombre] { FAIL() << "no window row " << nombre; };
+}
+
+std::function<void()> password() { return deHija("Menu_CambiarClave"); }
+
+const CajaAlEntrar kCajasAlEntrar[] = {
+    {"Menu_Consulta", directa<frmMenu>(), "frmMenu", "Consulta", "Tab", "125"},
+    {"fLogin_tUsuario", directa<fLogin>(), "fLogin", "tUsuario", "Tab", "125"},
+    {"fLogin_tClave", directa<fLogin>(), "fLogin", "tClave", "Return", "125"},
+    {"frmLogin_tUsuario", directa<frmLogin>(), "frmLogin", "tUsuario", "Tab", "125"},
+    {"frmLogin_tClave", directa<frmLogin>(), "frmLogin", "tClave", "Return", "125"},
+    {"Password_Anterior", password(), "frmSys_Password", "cAnterior", "Tab", "125"},
+    {"Password_Actual", password(), "frmSys_Password", "cActual", "Return", "125"},
+    {"Password_Actual2", password(), "frmSys_Password", "cActual2", "Return", "125"},
+    {"Conexiones_Descripcion", deHija("Login_Conexiones_Nueva"), "frmCat_ConexionesData", "Descripcion", "Tab", "125"},
+    {"Conexiones_Servidor", deHija("Login_Conexiones_Nueva"), "frmCat_ConexionesData", "Servidor", "Return", "125"},
+    {"Conexiones_WS1", deHija("Login_Conexiones_Nueva"), "frmCat_ConexionesData", "WS1", "Return", "125"},
+    {"Conexiones_WS2", deHija("Login_Conexiones_Nueva"), "frmCat_ConexionesData", "WS2", "Return", "125"},
+    {"ReqArtNew_Consulta", deHija("PM3_Abrir_Adicionar"), "frmMov_ReqArtNew", "Consulta", "Tab", "125"},
+    {"SolProdArt_Consulta", deHija("SolProdData_Articulo"), "frmMov_SolProdArt", "Consulta", "Tab", "125"},
+    {"SolProdArt_Cantidad", deHija("SolProdData_Articulo"), "frmMov_SolProdArt", "Cantidad", "Tab", "125"},
+    {"MonitoreoData_Consulta", deHija("Monitoreo_Nuevo"), "frmMov_MonitoreoData", "Consulta", "Tab", "125"},
+    {"MonitoreoData_Cantidad", deHija("Monitoreo_Nuevo"), "frmMov_MonitoreoData", "Cantidad", "Tab", "125"},
+    {"AperturasArtCon_Articulo", deHija("Aperturas_Modificar_Articulo"), "frmMov_AperturasArtCon", "Articulo", "Tab", "125"},
+    {"FormulasCon_Consulta", deHija("PM0_Nueva_Formula"), "frmMov_FormulasCon", "Consulta", "Tab", "125"},
+    {"Consultas_Consulta", deHija("Aperturas_Nuevo_Bodega"), "frmConsultas", "Consulta", "Tab", "125"},
+    {"zConsultas_Consulta", deHija("PR0_Consulta"), "zConsultas", "Consulta", "Tab", "125"},
+    {"FraccionamientoData_Consulta", deHija("Fraccionamiento_Empaque"), "frmCat_FraccionamientoData", "Consulta", "Tab", "125"},
+    {"FraccionamientoData_Cantidad", deHija("Fraccionamiento_Empaque"), "frmCat_FraccionamientoData", "Cantidad", "Tab", "125"},
+    {"FormulasComponente_Consulta", deHija("PC0_Modificar_Componente"), "frmCat_FormulasComponente", "Consulta", "Tab", "125"},
+    {"LotesDocumentosData_Vence", deHija("PC0_Modificar_DatosVersion_Documentos_Nuevo"), "frmCat_LotesDocumentosData", "Vence", "Return",
+     "0503", "7", "05-03-", "05-03-7", false},
+    {"FormulasEmpNew_Consulta", deHija("PC0_Modificar_Empaque"), "frmCat_FormulasEmpNew", "Consulta", "Tab", "125"},
+    {"FormulasIng_Porcentaje", deHija("PC0_Modificar_Ingrediente"), "frmCat_FormulasIng", "Porcentaje", "Return", "12.5"},
+    {"FormulasIng_Merma", deHija("PC0_Modificar_Ingrediente"), "frmCat_FormulasIng", "Merma", "Return", "1.25"},
+    {"FormulasIng_Literal", deHija("PC0_Modificar_Ingrediente"), "frmCat_FormulasIng", "Literal", "Return", "125"},
+    {"EntregaMPMOArticulos_Cantidad", deHija("PM1_MP_Existencias"), "frmMov_EntregaMPMOArticulos", "Cantidad", "Return", "125"},
+    {"ArticulosTipo_Consulta", deHija("PC0_Nuevo_Articulo"), "frmCon_ArticulosTipo", "Consulta", "Tab", "125"},
+    {"OrdenesCierreEV_Consulta", deHija("PM6_Envase"), "frmMov_OrdenesCierreEV", "Consulta", "Tab", "125"},
+    {"OrdenesCierre01_CantidadP", deHija("PM6_Producido"), "frmMov_OrdenesCierre01", "CantidadP", "Return", "125"},
+    {"OrdenesCierre01_KilosP", deHija("PM6_Producido"), "frmMov_OrdenesCierre01", "KilosP", "Return", "12.5"},
+    {"OrdenesCierre02_CantidadDev", deHija("PM6_Devolver"), "frmMov_OrdenesCierre02", "CantidadDev", "Return", "125"},
+    {"OrdenesCierre02_KilosDev", deHija("PM6_Devolver"), "frmMov_OrdenesCierre02", "KilosDev", "Return", "12.5"},
+    {"Variaciones_CostoMaximo", deHija("PM2_Costeo_Variaciones"), "frmCat_ArticulosVariaciones", "CostoMaximo", "Tab", "125"},
+    {"Variaciones_CostoMinimo", deHija("PM2_Costeo_Variaciones"), "frmCat_ArticulosVariaciones", "CostoMinimo", "Tab", "125"},
+    {"Variaciones_PrecioMaximo", deHija("PM2_Costeo_Variaciones"), "frmCat_ArticulosVariaciones", "PrecioMaximo", "Tab", "125"},
+    {"Variaciones_PrecioMinimo", deHija("PM2_Costeo_Variaciones"), "frmCat_ArticulosVariaciones", "PrecioMinimo", "Tab", "125"},
+    {"Variaciones_Margen", deHija("PM2_Costeo_Variaciones"), "frmCat_ArticulosVariaciones", "Margen", "Tab", "125"},
+};
+
+class CajasQueSeleccionan : public QxTest, public ::testing::WithParamInterface<CajaAlEntrar> {};
+
+// Typed ahead into a box that selects its text on entry, every key stays: (a) the key that enters it and the
+// first character in one stream, the rest once those are handled, leave exactly the text; (b) the key and
+// the whole text in one stream, then one more character, leave the text and that character; (c) a click
+// in it, then digits in one stream, then one more digit, leave the digits, typed over the whole text where
+// the selection came first, else where the click put the cursor.
+TEST_P(CajasQueSeleccionan, KeepTheKeysTypedBehindTheKeyThatEntersThem)
+{
+    if (!escritorioReal() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+    const CajaAlEntrar& c = GetParam();
+    gOpener = nullptr;
+    gPrompts = &prompts;
+    gBandera = false;
+    gCambiarClave = false;
+    c.abrir();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&c] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(c.clase); }))
+        << c.clase << " did not open; active: " << nombreDe(activa());
+    QPointer<QWidget> ventana = activa();
+    ASSERT_TRUE(ventanaConFoco(ventana));
+    QPointer<QLineEdit> caja = ventana->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+    ASSERT_TRUE(caja && caja->isVisible() && caja->isEnabled()) << "no box " << c.caja;
+    const QString texto = QString::fromLatin1(c.texto), otra = QString::fromLatin1(c.otra);
+    const QString muestra = c.muestra ? QString::fromLatin1(c.muestra) : texto;
+    const QString muestraMas = c.muestraMas ? QString::fromLatin1(c.muestraMas) : texto + otra;
+
+    // The control before the box, where its key leaves the focus: a click in the box, then Shift+Tab.
+    ASSERT_TRUE(clicRealEn(caja, caja->rect()));
+    ASSERT_EQ(focoEn(caja), caja.data()) << "a click did not give the box the focus";
+    auto alAnterior = [&]() -> QWidget* {
+        teclasJuntas({QStringLiteral("shift+Tab")});
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget() != caja; });
+        asentar();
+        return QApplication::focusWidget();
+    };
+    QPointer<QWidget> anterior = alAnterior();
+    ASSERT_TRUE(anterior && anterior != caja && anterior->window() == ventana)
+        << "Shift+Tab from the box went to " << nombreDe(anterior) << "; boxes: " << prompts.textos().join(" | ").toStdString();
+    auto volverAlAnterior = [&] {
+        if (QApplication::focusWidget() != anterior)
+            alAnterior();
+        return QApplication::focusWidget() == anterior;
+    };
+    const QString llegada = QString::fromLatin1(c.llegada);
+
+    // (a)
+    teclasJuntas({llegada, texto.left(1)});
+    EXPECT_EQ(focoEn(caja), caja.data()) << c.llegada << " from " << nombreDe(anterior) << " did not reach the box";
+    asentar();
+    teclasJuntas(teclasDe(texto.mid(1)));
+    (void)QTest::qWaitFor([&] { return caja && caja->text() == muestra; }, 3000);
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->text().toStdString(), muestra.toStdString()) << "(a) " << c.llegada << " and the first character together";
+
+    // (b)
+    ASSERT_TRUE(volverAlAnterior()) << "Shift+Tab went to " << nombreDe(QApplication::focusWidget());
+    teclasJuntas(QStringList{llegada} + teclasDe(texto));
+    (void)QTest::qWaitFor([&] { return caja && caja->hasFocus() && caja->text() == muestra; }, 3000);
+    asentar();
+    teclasJuntas(teclasDe(otra));
+    (void)QTest::qWaitFor([&] { return caja && caja->text() == muestraMas; }, 3000);
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->text().toStdString(), muestraMas.toStdString()) << "(b) " << c.llegada << " and the whole text together";
+
+    if (!c.clic)
+        return;
+    // (c) A click at the end of the text, then digits.
+    ASSERT_TRUE(volverAlAnterior()) << "Shift+Tab went to " << nombreDe(QApplication::focusWidget());
+    const QString antes = caja->text();
+    const QPoint p = caja->mapToGlobal(QPoint(caja->width() - 3, caja->height() / 2));
+    // The window manager may hold a click back while it passes keys on: the digits follow the click once it came.
+    clicEnPantalla(p);
+    EXPECT_EQ(focoEn(caja), caja.data()) << "a click did not give the box the focus";
+    asentar();
+    teclasJuntas({QStringLiteral("4"), QStringLiteral("5")});
+    (void)QTest::qWaitFor([&] { return caja && caja->hasFocus() && caja->text().endsWith(QStringLiteral("45")); }, 3000);
+    asentar();
+    teclasJuntas({QStringLiteral("6")});
+    (void)QTest::qWaitFor([&] { return caja && caja->text().endsWith(QStringLiteral("456")); }, 3000);
+    ASSERT_TRUE(caja);
+    EXPECT_TRUE(caja->text() == QStringLiteral("456") || caja->text() == antes + QStringLiteral("456"))
+        << "(c) a click and digits together left \"" << caja->text().toStdString() << "\" (it read \"" << antes.toStdString() << "\")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cajas, CajasQueSeleccionan, ::testing::ValuesIn(kCajasAlEntrar),
+                         [](const ::testing::TestParamInfo<CajaAlEntrar>& i) { return std::string(i.param.nombre); });
+
+// A date box, as the user reaches it in its window.
+struct CajaDeFecha {
+    const char* nombre;
+    std::function<void()> abrir;
+    const char* clase;
+    const char* caja;
+    // What the user does first so that the box shows (a tab).
+    Paso antes = {};
+};
+
+void PrintTo(const CajaDeFecha& c, std::ostream* os) { *os << c.nombre; }
+
+const CajaDeFecha kCajasDeFecha[] = {
+    {"Orden_Lote_Produccion", ordenModificada(), "frmMov_OrdenesNew", "fProduccion", pestana("TabOrden", 3)},
+    {"Orden_Lote_Vencimiento", ordenModificada(), "frmMov_OrdenesNew", "fVencimiento", pestana("TabOrden", 3)},
+    {"FechasLote_Produccion", deHija("PM0_FechasLote"), "frmMov_OrdenesFechas", "fProduccion"},
+    {"FechasLote_Vencimiento", deHija("PM0_FechasLote"), "frmMov_OrdenesFechas", "fVencimiento"},
+    {"SolProdData_Entrega", solicitudNueva(), "frmMov_SolProdData", "FEntrega"},
+    {"Etiquetas_Produccion", etiquetas(), "frmSys_Etiquetas", "cProduccion"},
+    {"Etiquetas_Vencimiento", etiquetas(), "frmSys_Etiquetas", "cVencimiento"},
+    {"Etiquetas_Impresion", etiquetas(), "frmSys_Etiquetas", "cImpresion"},
+    {"ConsultaConsumos_Inicial", delMenuAnterior("frmCon_ConsultaConsumos"), "frmCon_ConsultaConsumos", "fInicial"},
+    {"ConsultaConsumos_Final", delMenuAnterior("frmCon_ConsultaConsumos"), "frmCon_ConsultaConsumos", "fFinal"},
+};
+
+class FechasAlClic : public QxTest, public ::testing::WithParamInterface<CajaDeFecha> {};
+
+// A click on the day of a date, then two digits in one stream, through the X server: the day is the digits,
+// the month and year stay.
+TEST_P(FechasAlClic, AClickOnTheDaySelectsItAndDigitsReplaceIt)
+{
+    if (!escritorioReal() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+    const CajaDeFecha& c = GetParam();
+    gOpener = nullptr;
+    gPrompts = &prompts;
+    gBandera = false;
+    c.abrir();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&c] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(c.clase); }))
+        << c.clase << " did not open; active: " << nombreDe(activa());
+    QPointer<QWidget> ventana = activa();
+    ASSERT_TRUE(ventanaConFoco(ventana));
+    if (c.antes) {
+        c.antes();
+        asentar();
+    }
+    QPointer<QDateTimeEdit> caja = ventana->findChild<QDateTimeEdit*>(QString::fromLatin1(c.caja));
+    ASSERT_TRUE(caja && caja->isVisible() && caja->isEnabled()) << "no date box " << c.caja;
+    auto* texto = caja->findChild<QLineEdit*>();
+    ASSERT_TRUE(texto);
+    const QDate antes = caja->date();
+    const int dia = antes.day() == 12 ? 21 : 12;
+    // Between the two digits of the day, which the text starts with.
+    const QFontMetrics fm(texto->font());
+    const QPoint p = texto->mapToGlobal(QPoint(texto->contentsRect().left() + 2 + fm.horizontalAdvance(texto->text().left(1)),
+                                               texto->height() / 2));
+    const QString d = QString::number(dia);
+    // The window manager may hold a click back while it passes keys on: the digits follow the click once it came.
+    clicEnPantalla(p);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caja && caja->hasFocus(); })) << "a click did not give the box the focus";
+    asentar();
+    teclasJuntas({d.left(1), d.mid(1)});
+    (void)QTest::qWaitFor([&] { return caja && caja->date().day() == dia; }, 3000);
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->date().toString(Qt::ISODate).toStdString(), QDate(antes.year(), antes.month(), dia).toString(Qt::ISODate).toStdString())
+        << "the box reads \"" << caja->text().toStdString() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fechas, FechasAlClic, ::testing::ValuesIn(kCajasDeFecha),
+                         [](const ::testing::TestParamInfo<CajaDeFecha>& i) { return std::string(i.param.nombre); });
 
 } // namespace
