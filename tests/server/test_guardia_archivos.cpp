@@ -215,4 +215,29 @@ TEST_F(GuardiaArchivos, ADatabaseOverwrittenInPlaceRefusesTheNextWrite)
     EXPECT_THROW(bd_->call(parametroDePrueba(QStringLiteral("PRUEBA_GUARDIA"), QStringLiteral("perdido"))), db::DbError);
 }
 
+// A file under the system database's name that is no database (a document printed to that name) is named
+// in Spanish, with what to do, each time a connection opens; a missing one is no error.
+TEST_F(QxTest, ASystemDatabaseThatIsNoDatabaseIsNamedInSpanish)
+{
+    const QString sistema = QDir(home()).filePath(QStringLiteral("Sistema_Zub.db"));
+    QFile::remove(sistema);
+    {
+        QFile pdf(sistema);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n" + QByteArray(4096, 'x'));
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            standin::Servidor s(dbPath());
+            ADD_FAILURE() << "opened";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("El archivo %1 no es una base de datos; retirelo o reemplacelo por "
+                                                      "la base del sistema")
+                                           .arg(sistema));
+        }
+    }
+    QFile::remove(sistema);
+    EXPECT_NO_THROW(standin::Servidor s(dbPath()));
+}
+
 } // namespace
