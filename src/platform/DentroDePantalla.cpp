@@ -81,7 +81,9 @@ protected:
         QPointer<QWidget> v(w);
         QMetaObject::invokeMethod(
             w, [v] {
-                if (v && v->isVisible() && v->windowHandle())
+                // A window inside the area is left where the window manager put it.
+                if (v && v->isVisible() && v->windowHandle() && v->screen()
+                    && !v->screen()->availableGeometry().contains(v->frameGeometry()))
                     ajustar(v, v->windowHandle()->frameMargins(), true);
             },
             Qt::QueuedConnection);
