@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <sqlite3.h>
 
 namespace standin {
 
@@ -294,7 +295,18 @@ Servidor::Servidor(const QString& path)
         throw db::DbError(QStringLiteral("El archivo %1 no es una base de datos de la empresa").arg(path));
     const QString sistema = rutaSistemaZub(path);
     if (QFileInfo(sistema).isFile()) {
-        d->bd.ejecutar(QStringLiteral("ATTACH DATABASE ? AS Sistema_Zub"), {db::Value(sistema)});
+        try {
+            d->bd.ejecutar(QStringLiteral("ATTACH DATABASE ? AS Sistema_Zub"), {db::Value(sistema)});
+        } catch (const db::DbError&) {
+            // Another file under the system database's name (a document printed to it): said in Spanish,
+            // with what to do, instead of SQLite's text.
+            const int codigo = sqlite3_extended_errcode(d->bd.handle()) & 0xff;
+            if (codigo == SQLITE_NOTADB || codigo == SQLITE_CORRUPT)
+                throw db::DbError(QStringLiteral("El archivo %1 no es una base de datos; retirelo o reemplacelo por la "
+                                                 "base del sistema")
+                                      .arg(QDir::toNativeSeparators(sistema)));
+            throw;
+        }
         d->sistema = sistema;
         db::registrarBaseAbierta(sistema);
     }

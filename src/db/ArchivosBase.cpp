@@ -32,4 +32,12 @@ bool esArchivoDeBaseAbierta(const QString& ruta)
     return rutaGuardada(QFile::encodeName(QFileInfo(ruta).absoluteFilePath()).constData());
 }
 
+QStringList basesAbiertas()
+{
+    QStringList rutas;
+    for (const std::string& r : rutasGuardadas())
+        rutas << QFile::decodeName(QByteArray::fromStdString(r));
+    return rutas;
+}
+
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The company database files this process has open through SQLite. SQLite's locks on a file are POSIX
 // locks, which Linux drops for the whole process as soon as any descriptor of that file is closed: no
@@ -21,5 +22,8 @@ void olvidarBaseAbierta(const QString& ruta);
 // True when `ruta` is an open company database, or its -wal, -shm or -journal file (found by device and
 // inode, so another name of the same file counts too).
 bool esArchivoDeBaseAbierta(const QString& ruta);
+
+// The absolute paths of the databases open now (the companies' and the attached system database).
+QStringList basesAbiertas();
 
 } // namespace db

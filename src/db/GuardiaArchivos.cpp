@@ -71,6 +71,32 @@ bool guardada(int dirfd, const char* ruta, bool seguir)
     } salida;
     const int errnoAntes = errno;
 
+    // A symbolic link counts as the name it leads to, also one not created yet: opening a link to the
+    // missing -journal would create the journal.
+    char resuelta[PATH_MAX];
+    if (seguir) {
+        char destino[PATH_MAX];
+        for (int vuelta = 0; vuelta < 40; ++vuelta) {
+            struct stat enlace {};
+            if (fstatat(dirfd, ruta, &enlace, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(enlace.st_mode))
+                break;
+            const ssize_t n = readlinkat(dirfd, ruta, destino, sizeof destino - 1);
+            if (n <= 0)
+                break;
+            destino[n] = '\0';
+            // A relative target is relative to the link's folder.
+            const char* b = destino[0] == '/' ? nullptr : std::strrchr(ruta, '/');
+            const size_t na = b ? size_t(b - ruta + 1) : 0;
+            if (na + size_t(n) + 1 > PATH_MAX)
+                break;
+            char junto[PATH_MAX];
+            std::memcpy(junto, ruta, na);
+            std::memcpy(junto + na, destino, size_t(n) + 1);
+            std::memcpy(resuelta, junto, na + size_t(n) + 1);
+            ruta = resuelta;
+        }
+    }
+
     // The folder and name the call names.
     char carpeta[PATH_MAX];
     const char* barra = std::strrchr(ruta, '/');
@@ -203,6 +229,16 @@ void soltarBase(const char* rutaAbsoluta)
 }
 
 bool rutaGuardada(const char* ruta) { return guardada(AT_FDCWD, ruta, true); }
+
+std::vector<std::string> rutasGuardadas()
+{
+    std::vector<std::string> rutas;
+    std::lock_guard<std::mutex> l(gRegistro);
+    for (const Ranura& r : gRanuras)
+        if (const char* ruta = r.ruta.load(std::memory_order_relaxed); ruta && r.cuenta.load(std::memory_order_relaxed) > 0)
+            rutas.emplace_back(ruta);
+    return rutas;
+}
 
 } // namespace db
 
@@ -396,6 +432,88 @@ int remove(const char* ruta)
         return -1;
     static const auto fn = real<int (*)(const char*)>("remove");
     return fn ? fn(ruta) : (errno = ENOSYS, -1);
+}
+
+// Calls that make a new name: a link, a folder, a device or a pipe named as a database's file (the
+// -journal while the database is open) would make every later open fail or hang.
+int link(const char* de, const char* a)
+{
+    if (negar(AT_FDCWD, a, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, const char*)>("link");
+    return fn ? fn(de, a) : (errno = ENOSYS, -1);
+}
+
+int linkat(int dirDe, const char* de, int dirA, const char* a, int flags)
+{
+    if (negar(dirA, a, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return fn ? fn(dirDe, de, dirA, a, flags) : (errno = ENOSYS, -1);
+}
+
+int symlink(const char* destino, const char* ruta)
+{
+    if (negar(AT_FDCWD, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, const char*)>("symlink");
+    return fn ? fn(destino, ruta) : (errno = ENOSYS, -1);
+}
+
+int symlinkat(const char* destino, int dirfd, const char* ruta)
+{
+    if (negar(dirfd, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, int, const char*)>("symlinkat");
+    return fn ? fn(destino, dirfd, ruta) : (errno = ENOSYS, -1);
+}
+
+int mkdir(const char* ruta, mode_t modo)
+{
+    if (negar(AT_FDCWD, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, mode_t)>("mkdir");
+    return fn ? fn(ruta, modo) : (errno = ENOSYS, -1);
+}
+
+int mkdirat(int dirfd, const char* ruta, mode_t modo)
+{
+    if (negar(dirfd, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, mode_t)>("mkdirat");
+    return fn ? fn(dirfd, ruta, modo) : (errno = ENOSYS, -1);
+}
+
+int mknod(const char* ruta, mode_t modo, dev_t dispositivo)
+{
+    if (negar(AT_FDCWD, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, mode_t, dev_t)>("mknod");
+    return fn ? fn(ruta, modo, dispositivo) : (errno = ENOSYS, -1);
+}
+
+int mknodat(int dirfd, const char* ruta, mode_t modo, dev_t dispositivo)
+{
+    if (negar(dirfd, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, mode_t, dev_t)>("mknodat");
+    return fn ? fn(dirfd, ruta, modo, dispositivo) : (errno = ENOSYS, -1);
+}
+
+int mkfifo(const char* ruta, mode_t modo)
+{
+    if (negar(AT_FDCWD, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(const char*, mode_t)>("mkfifo");
+    return fn ? fn(ruta, modo) : (errno = ENOSYS, -1);
+}
+
+int mkfifoat(int dirfd, const char* ruta, mode_t modo)
+{
+    if (negar(dirfd, ruta, false))
+        return -1;
+    static const auto fn = real<int (*)(int, const char*, mode_t)>("mkfifoat");
+    return fn ? fn(dirfd, ruta, modo) : (errno = ENOSYS, -1);
 }
 
 } // extern "C"

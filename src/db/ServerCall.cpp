@@ -102,18 +102,67 @@ void registrarSecreto(const QString& valor)
         secretos() << valor;
 }
 
+namespace {
+
+// `texto` with its XML character references decoded (&amp; &lt; &gt; &quot; &apos; &#38; &#x26;);
+// `origen[i]` is where decoded character i starts in `texto`, and its last entry is texto's size.
+QString sinReferencias(const QString& texto, QList<qsizetype>& origen)
+{
+    static const QRegularExpression ref(QStringLiteral(R"(\G&(?:(amp|lt|gt|quot|apos)|#([0-9]{1,7})|#[xX]([0-9A-Fa-f]{1,6}));)"));
+    QString out;
+    origen.clear();
+    out.reserve(texto.size());
+    origen.reserve(texto.size() + 1);
+    for (qsizetype i = 0; i < texto.size();) {
+        if (texto[i] == QLatin1Char('&')) {
+            const auto m = ref.match(texto, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            char32_t c = 0;
+            if (m.hasMatch()) {
+                const QString n = m.captured(1);
+                if (!n.isEmpty())
+                    c = n == u"amp" ? U'&' : n == u"lt" ? U'<' : n == u"gt" ? U'>' : n == u"quot" ? U'"' : U'\'';
+                else
+                    c = m.capturedLength(2) ? m.captured(2).toUInt() : m.captured(3).toUInt(nullptr, 16);
+            }
+            if (c > 0 && c <= 0x10FFFF) {
+                const QString decodificado = QString::fromUcs4(&c, 1);
+                for (qsizetype k = 0; k < decodificado.size(); ++k)
+                    origen.append(i);
+                out += decodificado;
+                i = m.capturedEnd(0);
+                continue;
+            }
+        }
+        origen.append(i);
+        out += texto[i++];
+    }
+    origen.append(texto.size());
+    return out;
+}
+
+} // namespace
+
 QString enmascararValor(QString texto, const QString& valor)
 {
     if (valor.size() < kMinimoSecreto)
         return texto;
     texto.replace(valor, QStringLiteral("***"), Qt::CaseInsensitive);
     // The forms a remote side echoes it in: percent-encoded (an address) and XML-escaped (a SOAP fault).
-    const QString xml = valor.toHtmlEscaped();
-    for (const QString& forma : {QString::fromLatin1(QUrl::toPercentEncoding(valor)), xml,
-                                 QString(xml).replace(QLatin1Char('\''), QLatin1String("&apos;")),
-                                 QString(xml).replace(QLatin1Char('\''), QLatin1String("&#39;"))})
-        if (forma != valor)
-            texto.replace(forma, QStringLiteral("***"), Qt::CaseInsensitive);
+    const QString url = QString::fromLatin1(QUrl::toPercentEncoding(valor));
+    if (url != valor)
+        texto.replace(url, QStringLiteral("***"), Qt::CaseInsensitive);
+    if (!texto.contains(QLatin1Char('&')))
+        return texto;
+    // XML escapes it in any spelling (named or numbered references, some characters left raw): matched
+    // on the decoded text, each match masked over the escaped characters it came from.
+    QList<qsizetype> origen;
+    const QString claro = sinReferencias(texto, origen);
+    QList<std::pair<qsizetype, qsizetype>> tramos;
+    for (qsizetype i = claro.indexOf(valor, 0, Qt::CaseInsensitive); i >= 0;
+         i = claro.indexOf(valor, i + valor.size(), Qt::CaseInsensitive))
+        tramos.append({origen[i], origen[i + valor.size()]});
+    for (auto it = tramos.crbegin(); it != tramos.crend(); ++it)
+        texto.replace(it->first, it->second - it->first, QStringLiteral("***"));
     return texto;
 }
 

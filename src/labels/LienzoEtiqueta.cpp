@@ -1,6 +1,8 @@
 #include "labels/LienzoEtiqueta.h"
 #include "labels/PrinterControl.h"
+#include "db/ArchivosBase.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -42,10 +44,16 @@ void LienzoImpresora::prepararPagina(const PaginaEtiqueta& p)
     printer_.setFullPage(true);
     printer_.setPageLayout(pagina);
     if (!painter_.isActive()) {
+        // A file printed to is removed on a cancel only when this run made it.
+        const QString archivo = printer_.outputFileName();
+        creado_ = {};
+        archivoPropio_ = !archivo.isEmpty() && !QFileInfo::exists(archivo) && !QFileInfo(archivo).isSymLink();
         if (!painter_.begin(&printer_))
             throw std::runtime_error(
                 QStringLiteral("No se pudo iniciar la impresion en %1").arg(printer_.printerName()).toStdString());
         pendiente_ = false;
+        if (archivoPropio_ && !db::idArchivo(archivo, creado_))
+            creado_ = {}; // made when the painting ends
     } else {
         abrirPaginaPendiente();
     }
@@ -110,10 +118,13 @@ void LienzoImpresora::cancelar()
     printer_.abort();
     if (painter_.isActive())
         painter_.end();
-    // Printing to a file writes what was drawn when the painting ends: a dropped run leaves no file.
+    // Printing to a file writes what was drawn when the painting ends: a dropped run leaves no file of
+    // its own. A file that was there before (another program's, or one it holds open) stays.
     const QString archivo = printer_.outputFileName();
-    if (!archivo.isEmpty())
+    db::IdArchivo ahora;
+    if (archivoPropio_ && (creado_.ino == 0 || (db::idArchivo(archivo, ahora) && ahora == creado_)))
         QFile::remove(archivo);
+    archivoPropio_ = false;
 }
 
 void LienzoImpresora::nuevaPagina()

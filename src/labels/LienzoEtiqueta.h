@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QString>
+#include "db/ArchivosBase.h"
 #include <QPrinter>
 #include <memory>
 
@@ -56,7 +57,7 @@ public:
     void nuevaPagina() override;
     void terminarDocumento() override;
     // Drops the run: the printer is told to abort the job and nothing more is drawn; a file printed to
-    // is removed.
+    // is removed when this run made it.
     void cancelar();
 
 protected:
@@ -68,6 +69,8 @@ private:
     QFont font_;
     double paso_ = 0; // characters per inch of a draft face, else 0
     bool pendiente_ = false;
+    bool archivoPropio_ = false; // the output file was not there before this run
+    db::IdArchivo creado_;       // that file, once the run has made it
 };
 
 // A PDF file as the printer (the printer is built before the canvas that draws on it).

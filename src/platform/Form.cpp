@@ -1,4 +1,5 @@
 #include "platform/Form.h"
+#include "platform/DentroDePantalla.h"
 #include <QPushButton>
 #include <QAbstractButton>
 #include "platform/CajaInicio.h"
@@ -341,6 +342,7 @@ private:
     {
         VigilarLimites();
         MostrarInicioSiempre();
+        mantenerVentanasEnPantalla();
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { cambio(w); });
         // Disabling a window takes the focus from its control; remember the control to give it back.
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* ahora) {

@@ -2,6 +2,7 @@
 #include "platform/reportes/Documento.h"
 #include "platform/Form.h"
 #include "platform/DialogoArchivo.h"
+#include "platform/DentroDePantalla.h"
 #include <algorithm>
 #include <QAbstractItemView>
 #include <QAction>
@@ -281,6 +282,7 @@ bool dialogoPropioAbierto() { return gDialogos > 0; }
 void devolverFocoTrasDialogos()
 {
     static FocoTrasDialogo* f = nullptr;
+    mantenerVentanasEnPantalla();
     if (f || !qApp)
         return;
     f = new FocoTrasDialogo(qApp);

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -205,6 +207,133 @@ TEST_F(ImpresionBase, WithoutTheDialogsRefusalTheProcessGuardAloneKeepsTheDataba
     correrProceso(QStringLiteral(QX_BIN_DIR "/qx-db"), {dbPath(), QStringLiteral("check")});
     guardar(QStringLiteral("despues"));
     EXPECT_EQ(servidor().query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).str(), QStringLiteral("ok"));
+}
+
+// Started from another folder than the program's, which is the home folder: Qt prints a bare name into the
+// home folder. The program's settings files, the system database beside the open company and the
+// company's -espera side file are refused as the output file by that name, each with its own message,
+// and the dialog stays open.
+TEST_F(ImpresionBase, ThePrintDialogRefusesTheProgramsOwnFilesWhereItWouldReallyWrite)
+{
+    QTemporaryDir otra;
+    QDir::setCurrent(otra.path());
+    for (const char* ini : {"mAvo.ini", "QxConfig.Ini"}) {
+        QFile f(QDir(home()).filePath(QString::fromLatin1(ini)));
+        if (!f.exists() && f.open(QIODevice::WriteOnly))
+            f.write("[X]\r\nA=1\r\n");
+    }
+    auto huellaDe = [](const QString& f) { return correrProceso(QStringLiteral("sha256sum"), {f}).section(QLatin1Char(' '), 0, 0); };
+    const QString mavo = huellaDe(QDir(home()).filePath(QStringLiteral("mAvo.ini")));
+    const QStringList nombres{QStringLiteral("mAvo.ini"), QStringLiteral("QxConfig.Ini"), QStringLiteral("Sistema_Zub.db"),
+                              QStringLiteral("PlantaDemo.db-espera"), QDir(home()).filePath(QStringLiteral("mAvo.ini"))};
+    imprimirA(nombres, Camino::RechazoDelDialogo, &desdeLasEtiquetas);
+    EXPECT_EQ(cuadros, (QStringList{
+                           "El archivo mAvo.ini es un archivo de configuracion del programa; elija otro archivo",
+                           "El archivo QxConfig.Ini es un archivo de configuracion del programa; elija otro archivo",
+                           "El archivo Sistema_Zub.db es la base de datos del sistema; elija otro archivo",
+                           "El archivo PlantaDemo.db-espera es la base de datos de la empresa, que el programa tiene "
+                           "abierta; elija otro archivo",
+                           "El archivo mAvo.ini es un archivo de configuracion del programa; elija otro archivo",
+                       }));
+    EXPECT_EQ(seguiaAbierto, QList<bool>(nombres.size(), true));
+    EXPECT_EQ(huellaDe(QDir(home()).filePath(QStringLiteral("mAvo.ini"))), mavo);
+    // Another name in the working folder is no file of the program's: it prints.
+    cuadros.clear();
+    seguiaAbierto.clear();
+    imprimirA({QStringLiteral("otro.pdf")}, Camino::RechazoDelDialogo, &desdeLasEtiquetas);
+    EXPECT_TRUE(cuadros.isEmpty()) << cuadros.join(QLatin1Char('|')).toStdString();
+}
+
+// Runs `paso` while the print dialog of `impresora` is open, then closes it.
+void conElDialogo(QPrinter& impresora, const std::function<void(QPrintDialog*)>& paso)
+{
+    setPrompts(nullptr);
+    bool hecho = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg || hecho)
+            return;
+        hecho = true;
+        t.stop();
+        paso(dlg);
+        dlg->reject();
+    });
+    t.start(100);
+    ::prompts().elegirImpresora(impresora);
+    EXPECT_TRUE(hecho);
+}
+
+// A widget of `padre` shown on screen.
+bool aLaVista(QWidget* padre, const char* nombre)
+{
+    for (QWidget* w : padre->findChildren<QWidget*>(QLatin1String(nombre)))
+        if (w->isVisibleTo(padre) && w->isEnabled())
+            return true;
+    return false;
+}
+
+// The print dialog's own file chooser ("…") deletes, renames and makes nothing; the offered PDF name holds
+// no folder the report's title would make; "Propiedades" offers no paper size nor orientation.
+TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(QStringLiteral("ORDEN DE ENVASADO / EMPAQUE"));
+    conElDialogo(impresora, [&](QPrintDialog* dlg) {
+        auto* impresoras = dlg->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* archivo = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(impresoras && archivo);
+        impresoras->setFocus();
+        QTest::keyClick(impresoras, Qt::Key_End);
+        EXPECT_EQ(QFileInfo(archivo->text()).fileName(), QStringLiteral("ORDEN DE ENVASADO - EMPAQUE.pdf"))
+            << archivo->text().toStdString();
+        EXPECT_TRUE(QFileInfo(QFileInfo(archivo->text()).absolutePath()).isDir()) << archivo->text().toStdString();
+
+        // "…"
+        QFileDialog* elegir = nullptr;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); f && !elegir) {
+                elegir = f;
+                EXPECT_TRUE(f->testOption(QFileDialog::ReadOnly));
+                EXPECT_FALSE(aLaVista(f, "newFolderButton"));
+                for (const char* accion : {"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}) {
+                    auto* a = f->findChild<QAction*>(QLatin1String(accion));
+                    EXPECT_TRUE(!a || !(a->isVisible() || a->isEnabled())) << accion;
+                }
+                f->reject();
+            }
+        });
+        t.start(100);
+        QAbstractButton* examinar = dlg->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+        ASSERT_TRUE(examinar);
+        QTest::mouseClick(examinar, Qt::LeftButton);
+        QTRY_VERIFY(elegir != nullptr);
+        t.stop();
+
+        // "Propiedades"
+        QDialog* propiedades = nullptr;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (p && p != dlg && !propiedades && p->inherits("QPrintPropertiesDialog")) {
+                propiedades = p;
+                QStringList nombres;
+                for (QWidget* w : p->findChildren<QWidget*>())
+                    if (w->isVisibleTo(p))
+                        nombres << w->objectName();
+                for (const char* n : {"pageSizeCombo", "portrait", "landscape", "reverseLandscape", "reversePortrait"})
+                    EXPECT_FALSE(aLaVista(p, n)) << n << " " << nombres.join(QLatin1Char(',')).toStdString();
+                p->reject();
+            }
+        });
+        t.start(100);
+        QAbstractButton* boton = dlg->findChild<QAbstractButton*>(QStringLiteral("properties"));
+        ASSERT_TRUE(boton);
+        ASSERT_TRUE(boton->isEnabled());
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QTRY_VERIFY(propiedades != nullptr);
+    });
+    setPrompts(&prompts);
 }
 
 } // namespace

@@ -363,8 +363,17 @@ TEST_F(EtiquetasTest, HiddenTransportTabPrintsItsLinesAndFailsSilently)
     EXPECT_EQ(w->seccion(), "SETTING_SMALL") << "the current size stays";
 }
 
-TEST_F(EtiquetasTest, ALongRunShowsItsProgressAndCanBeCancelled)
+// A cancelled run removes the file it made, never one that was there before it.
+class CancelarEtiquetas : public EtiquetasTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CancelarEtiquetas, ALongRunShowsItsProgressAndCanBeCancelled)
 {
+    const bool yaExistia = GetParam();
+    if (yaExistia) {
+        QFile otro(pdf());
+        ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+        otro.write("de otro programa");
+    }
     configurar("SETTING_MEDIUM");
     auto* w = abrirEtiquetas(abrirLista(1001));
     QTest::mouseClick(w->Option2, Qt::LeftButton, {}, QPoint(8, w->Option2->height() / 2));
@@ -394,5 +403,7 @@ TEST_F(EtiquetasTest, ALongRunShowsItsProgressAndCanBeCancelled)
     EXPECT_EQ(textosMostrados(), (QStringList{"<impresora>", "Impresion cancelada; la impresora no recibio el trabajo"}));
     EXPECT_EQ(w->findChild<QProgressDialog*>(QStringLiteral("avanceImpresion")), nullptr);
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_FALSE(QFile::exists(pdf())) << "a cancelled run to a file leaves no file";
+    EXPECT_EQ(QFile::exists(pdf()), yaExistia) << "a cancelled run removes only the file it made";
 }
+
+INSTANTIATE_TEST_SUITE_P(Etiquetas, CancelarEtiquetas, ::testing::Bool());

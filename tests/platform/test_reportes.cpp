@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -356,6 +359,31 @@ TEST(Reportes, PdfHoldsTheTextsOnLandscapeLetterWithTheLiberationFonts)
         EXPECT_TRUE(texto.contains(t)) << t;
 
     EXPECT_FALSE(doc->exportarPdf(dir.filePath("no/existe/hoja.pdf")));
+}
+
+// The preview asks for 900 x 1000 pixels: on a screen no taller than that it opens smaller, inside the
+// screen's available area with its frame.
+TEST_F(ReportesDbTest, TheRealPreviewOpensInsideTheScreen)
+{
+    Hoja r(5);
+    const auto doc = r.ejecutar();
+    setPrompts(nullptr);
+    ::prompts().vistaReporte("HOJA", doc);
+    setPrompts(&this->prompts);
+    QPrintPreviewDialog* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w))
+            dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    const QRect area = dlg->screen()->availableGeometry();
+    ASSERT_LE(area.height(), 1000) << "the desktop's screen is taller than the preview";
+    // Framed by the window manager, and fitted again if need be.
+    for (int i = 0; i < 100 && (dlg->windowHandle()->frameMargins().isNull() || !area.contains(dlg->frameGeometry())); ++i)
+        QTest::qWait(50);
+    const QRect marco = dlg->frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    dlg->close();
 }
 
 TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)

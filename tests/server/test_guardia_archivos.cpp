@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +129,77 @@ TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndB
     EXPECT_TRUE(f.read(15) == "SQLite format 3");
 }
 
+// The -journal name of an open database cannot be made by any call that makes a name: as a link, a folder
+// or a device every later open of the database would fail, as a pipe it would hang. A symbolic link to the
+// missing journal does not let it be created through the link, and QSaveFile (which links its finished
+// file into place) cannot write it either.
+TEST_F(GuardiaArchivos, NoCallMakesTheJournalsNameWhileTheDatabaseIsOpen)
+{
+    guardado();
+    const int antes = archivosConCandado(dbPath());
+    const QByteArray diario = QFile::encodeName(dbPath() + QStringLiteral("-journal"));
+    const QByteArray relativo = "PlantaDemo.db-journal";
+    const QByteArray otro = QFile::encodeName(QDir(home()).filePath(QStringLiteral("otro.txt")));
+    {
+        QFile f(QFile::decodeName(otro));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    using Intento = std::function<int(const QByteArray&)>; // the call's result (0 or a descriptor: made)
+    const std::vector<std::pair<const char*, Intento>> intentos = {
+        {"link", [&](const QByteArray& r) { return ::link(otro.constData(), r.constData()); }},
+        {"linkat", [&](const QByteArray& r) { return ::linkat(AT_FDCWD, otro.constData(), AT_FDCWD, r.constData(), 0); }},
+        {"symlink", [&](const QByteArray& r) { return ::symlink(otro.constData(), r.constData()); }},
+        {"symlinkat", [&](const QByteArray& r) { return ::symlinkat(otro.constData(), AT_FDCWD, r.constData()); }},
+        {"mkdir", [](const QByteArray& r) { return ::mkdir(r.constData(), 0700); }},
+        {"mkdirat", [](const QByteArray& r) { return ::mkdirat(AT_FDCWD, r.constData(), 0700); }},
+        {"mknod", [](const QByteArray& r) { return ::mknod(r.constData(), S_IFIFO | 0600, 0); }},
+        {"mknodat", [](const QByteArray& r) { return ::mknodat(AT_FDCWD, r.constData(), S_IFREG | 0600, 0); }},
+        {"mkfifo", [](const QByteArray& r) { return ::mkfifo(r.constData(), 0600); }},
+        {"mkfifoat", [](const QByteArray& r) { return ::mkfifoat(AT_FDCWD, r.constData(), 0600); }},
+        {"QSaveFile", [](const QByteArray& r) {
+             QSaveFile f(QFile::decodeName(r));
+             if (!f.open(QIODevice::WriteOnly))
+                 return -1;
+             f.write("%PDF-1.4");
+             return f.commit() ? 0 : -1;
+         }},
+    };
+    for (const QByteArray& ruta : {diario, relativo})
+        for (const auto& [nombre, intento] : intentos) {
+            EXPECT_LT(intento(ruta), 0) << nombre << " " << ruta.constData();
+            struct stat st {};
+            EXPECT_NE(::lstat(diario.constData(), &st), 0) << nombre << " " << ruta.constData();
+            if (::lstat(diario.constData(), &st) == 0) {
+                ::rmdir(diario.constData());
+                correrProceso(QStringLiteral("rm"), {QStringLiteral("-f"), QFile::decodeName(diario)});
+            }
+        }
+
+    // A link made beforehand to the missing journal, absolute or relative: opening it does not create it.
+    const QByteArray enlace = QFile::encodeName(QDir(home()).filePath(QStringLiteral("enlace.pdf")));
+    for (const QByteArray& destino : {diario, relativo, QByteArray("./sub/../PlantaDemo.db-journal")}) {
+        QDir(home()).mkdir(QStringLiteral("sub"));
+        ::unlink(enlace.constData());
+        ASSERT_EQ(::symlink(destino.constData(), enlace.constData()), 0);
+        const int fd = ::open(enlace.constData(), O_WRONLY | O_CREAT, 0600);
+        EXPECT_LT(fd, 0) << destino.constData();
+        if (fd >= 0)
+            ::close(fd);
+        QFile f(QFile::decodeName(enlace));
+        EXPECT_FALSE(f.open(QIODevice::WriteOnly)) << destino.constData();
+        EXPECT_FALSE(QFile::exists(QFile::decodeName(diario))) << destino.constData();
+    }
+    // The link itself may be removed, and other files linked and made as before.
+    EXPECT_EQ(::unlink(enlace.constData()), 0);
+    EXPECT_EQ(::symlink(otro.constData(), enlace.constData()), 0);
+    EXPECT_EQ(::mkdir(QFile::encodeName(QDir(home()).filePath(QStringLiteral("carpeta"))).constData(), 0700), 0);
+
+    EXPECT_EQ(archivosConCandado(dbPath()), antes);
+    correrProceso(rutaQxDb(), {dbPath(), QStringLiteral("check")});
+    escribir(QStringLiteral("despues"));
+    EXPECT_EQ(guardado(), QStringLiteral("despues"));
+}
+
 // A file overwritten in place by another program (the same inode, so the replaced-file check cannot
 // see it): the next write is refused in Spanish, and so is every later one.
 TEST_F(GuardiaArchivos, ADatabaseOverwrittenInPlaceRefusesTheNextWrite)
@@ -140,6 +213,31 @@ TEST_F(GuardiaArchivos, ADatabaseOverwrittenInPlaceRefusesTheNextWrite)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(standin::kMensajeCerrada))) << e.what();
     }
     EXPECT_THROW(bd_->call(parametroDePrueba(QStringLiteral("PRUEBA_GUARDIA"), QStringLiteral("perdido"))), db::DbError);
+}
+
+// A file under the system database's name that is no database (a document printed to that name) is named
+// in Spanish, with what to do, each time a connection opens; a missing one is no error.
+TEST_F(QxTest, ASystemDatabaseThatIsNoDatabaseIsNamedInSpanish)
+{
+    const QString sistema = QDir(home()).filePath(QStringLiteral("Sistema_Zub.db"));
+    QFile::remove(sistema);
+    {
+        QFile pdf(sistema);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n" + QByteArray(4096, 'x'));
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            standin::Servidor s(dbPath());
+            ADD_FAILURE() << "opened";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("El archivo %1 no es una base de datos; retirelo o reemplacelo por "
+                                                      "la base del sistema")
+                                           .arg(sistema));
+        }
+    }
+    QFile::remove(sistema);
+    EXPECT_NO_THROW(standin::Servidor s(dbPath()));
 }
 
 } // namespace

@@ -176,6 +176,29 @@ TEST(ParsearExec, SecretosDeLaConfiguracion)
         EXPECT_EQ(db::enmascararSecretos(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
 }
 
+// A remote side's XML escapes a secret in any spelling: named or numbered references, some characters left
+// raw. Each is masked, and so is the text around it kept.
+TEST(ParsearExec, SecretoEscapadoEnXml)
+{
+    const QString a = QStringLiteral("Pa&ss<W0rd>Zq");
+    const QString b = QStringLiteral("Pa\"ss&W0rd1");
+    const std::pair<QString, QString> casos[] = {
+        {a, "<f>Pa&amp;ss&lt;W0rd>Zq</f>"},
+        {a, "<f>Pa&amp;ss&lt;W0rd&gt;Zq</f>"},
+        {a, "<f>Pa&#38;ss&#60;W0rd&#62;Zq</f>"},
+        {a, "<f>Pa&#x26;ss&#X3c;W0rd&#x3E;Zq</f>"},
+        {a, "<f>pa&#x26;SS&lt;w0rd>zq</f>"},
+        {b, "<f>Pa\"ss&amp;W0rd1</f>"},
+        {b, "<f>Pa&quot;ss&amp;W0rd1</f>"},
+        {b, "<f>Pa&#34;ss&#38;W0rd1</f>"},
+    };
+    for (const auto& [secreto, texto] : casos)
+        EXPECT_EQ(db::enmascararValor(texto, secreto).toStdString(), "<f>***</f>") << texto.toStdString();
+    // Other references of the text stay as they came.
+    EXPECT_EQ(db::enmascararValor(QStringLiteral("&lt;a&gt; Pa&amp;ss&lt;W0rd>Zq &amp;"), a),
+              QStringLiteral("&lt;a&gt; *** &amp;"));
+}
+
 // However a secret's value is quoted, neither the program's masker nor the stand-in's shows it; where
 // the quoting hides where the value ends, the text is masked from the secret's name on.
 TEST(ParsearExec, ComillasRarasNoDejanVerElSecreto)
