@@ -583,7 +583,7 @@ Answer lineaCosto(Contexto& c)
     const Value unitario = item.value(0, 0);
     if (cantidad < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
-    cifraEnRango(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
+    cifraDerivada(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
     c.bd.ejecutar(QStringLiteral("DELETE FROM OrdenCostos WHERE IdOrdenProduccion=? AND IdCostoProduccion=?"), {o.id, costo});
     ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO OrdenCostos (IdOrdenProduccion, IdCostoProduccion, Cantidad, CantidadFinal, Costo)"
                                  " VALUES (?,?,ROUND(?,4),ROUND(?,4),?)"),
@@ -800,7 +800,7 @@ Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const c
     if (valor < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
     if (const auto costo = costoDeLinea(c, tabla, linea))
-        cifraEnRango(redondo4(valor) * costo->unitario, costo->nombre);
+        cifraDerivada(redondo4(valor) * costo->unitario, costo->nombre);
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
                   {valor, linea});
     return db::respuestaError();
