@@ -166,9 +166,11 @@ void frmMov_OrdenesCon::ModificarOrden()
     if (!SinError(Ejecutar(c)))
         return;
     // Order entry exists once: loading the order into it would drop a new order being typed.
+    bool yaAbierta = false;
     if (Forms::existe<frmMov_OrdenesNew>()) {
         frmMov_OrdenesNew* abierta = Formulario<frmMov_OrdenesNew>();
-        if (abierta->isVisible() && abierta->NuevaConCambios() &&
+        yaAbierta = abierta->isVisible();
+        if (yaAbierta && abierta->NuevaConCambios() &&
             prompts().mensaje(QStringLiteral("Hay una orden nueva sin grabar; si continua, lo ingresado se perdera. Desea continuar?"),
                               QStringLiteral("Modificar?"), Icono::Pregunta, Botones::SiNo) != Respuesta::Si) {
             mostrar(abierta);
@@ -180,6 +182,9 @@ void frmMov_OrdenesCon::ModificarOrden()
     frmMov_OrdenesNew* w = Formulario<frmMov_OrdenesNew>();
     w->Numero->setText(orden);
     mostrarHijo(w, this);
+    // Brought forward from the screen, it need not see a new activation: it loads the order now.
+    if (yaAbierta)
+        w->activar();
 }
 
 void frmMov_OrdenesCon::ConfirmarOrden()

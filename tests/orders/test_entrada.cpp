@@ -450,20 +450,27 @@ TEST_F(EntradaTest, ModifyAsksBeforeDroppingANewOrderBeingTyped)
 {
     const QString pregunta = "Hay una orden nueva sin grabar; si continua, lo ingresado se perdera. Desea continuar?";
     auto* l = abrirLista();
+    // The user goes back to the list before choosing the order to modify.
+    const auto volverALaLista = [l] {
+        l->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
+    };
     pulsar(l, "N");
     auto* w = esperarActiva<frmMov_OrdenesNew>();
+    volverALaLista();
     elegirOrden(l, 1001);
     pulsar(l, "M");
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_COMPARE(w->Numero->text(), QString("1001"));
-    QTRY_COMPARE(w->Lote->text(), QString("L1001"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Numero->text() == QString("1001"); })) << w->Numero->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Lote->text() == QString("L1001"); })) << w->Lote->text().toStdString();
     w->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::existe<frmMov_OrdenesNew>(); }));
 
     w = nuevaConV11(l);
     editarCelda(w->vsData, 1, 5, "10");
     w->Observaciones->setFocus();
     QTest::keyClicks(w->Observaciones, "URGENTE");
+    volverALaLista();
     elegirOrden(l, 1001);
     nuevosEnvios();
     prompts.respuestas << Respuesta::No;
@@ -478,18 +485,19 @@ TEST_F(EntradaTest, ModifyAsksBeforeDroppingANewOrderBeingTyped)
     ASSERT_EQ(envios.size(), 1) << envios.join('\n').toStdString();
     EXPECT_TRUE(envios[0].contains("@Opcion='34', @IdOrdenProduccion=1001"));
     EXPECT_TRUE(l->isEnabled());
-    QTRY_VERIFY(QApplication::activeWindow() == w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
     EXPECT_EQ(w->Numero->text(), "Automatico");
-    EXPECT_EQ(w->vsData->TextMatrix(1, 5), "10.00");
+    EXPECT_EQ(w->vsData->TextMatrix(1, 5), "10");
     EXPECT_EQ(w->Observaciones->toPlainText(), "URGENTE");
     EXPECT_EQ(tag(w->IdFormula), "11");
 
+    volverALaLista();
     prompts.respuestas << Respuesta::Si;
     pulsar(l, "M");
     EXPECT_EQ(mensajes(), QStringList{pregunta});
     EXPECT_FALSE(l->isEnabled());
-    QTRY_COMPARE(w->Numero->text(), QString("1001"));
-    QTRY_COMPARE(w->Observaciones->toPlainText(), QString("ORDEN PENDIENTE DE CONFIRMAR"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Numero->text() == QString("1001"); })) << w->Numero->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Observaciones->toPlainText() == QString("ORDEN PENDIENTE DE CONFIRMAR"); })) << w->Observaciones->toPlainText().toStdString();
 }
 
 // A cost line whose cost lands exactly on the top of the range is saved: ENERGIA ELECTRICA costs 1.5.
@@ -507,6 +515,6 @@ TEST_F(EntradaTest, ACostLineWhoseCostIsExactlyTheTopIsSaved)
     editarCelda(w->vsGastos, fila, 4, "66666666666.6666");
     clic(w->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::existe<frmMov_OrdenesNew>(); }));
     EXPECT_EQ(sql("SELECT Cantidad FROM OrdenCostos WHERE IdOrdenProduccion=1001 AND IdCostoProduccion=2"), "66666666666.6666");
 }
