@@ -35,8 +35,8 @@ void revisarPresentacionEnVersion(Contexto& c, double factor, double costoEpq, d
                           .toDouble();
     const double costoMp = cifraEnRango(redondo4(factor * costoMateriaPrimaKilo(c, version)), campo("Costo MP"));
     const double costoMo = cifraEnRango(redondo4(factor * mo), campo("Costo MO"));
-    const double total = cifraEnRango(costoMp + costoEpq + costoMo, campo("Costo Total"));
-    cifraEnRango(total * (margen / 100 + 1), campo("Precio Venta"));
+    const double total = cifraDerivada(costoMp + costoEpq + costoMo, campo("Costo Total"));
+    cifraDerivada(total * (margen / 100 + 1), campo("Precio Venta"));
 }
 
 } // namespace

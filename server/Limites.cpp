@@ -267,6 +267,15 @@ double cifraEnRango(double valor, const QString& campo)
     return valor;
 }
 
+double cifraDerivada(double valor, const QString& campo)
+{
+    const double r = redondo4(valor);
+    if (std::isfinite(r) && std::fabs(r) <= kCifraMaxima)
+        return r;
+    const LecturaNumero l = leerCifra(valor);
+    rechazar((l.valido() ? leerCifra(r) : l).mensaje(campo));
+}
+
 int ejecutarRedondeado(Bd& bd, const QString& sql, QVector<db::Value> args)
 {
     static const QString marca = QStringLiteral("ROUND(?,4)");

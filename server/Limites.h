@@ -29,6 +29,11 @@ double cifraEnRango(double valor, const QString& campo);
 // The stand-in's rounding of stored figures to four decimals, exact for every figure inside the range.
 inline double redondo4(double x) { return RedondearDecimales(x, 4); }
 
+// A figure derived by arithmetic (a product, a sum, a total): compared as it is stored and shown, rounded to
+// four decimals, so 1.5 x 66666666666.6666 (99999999999.99991 as a double) is the top of the range and passes.
+// Returns the rounded figure; out of range, the call is refused naming `campo` and quoting the figure as derived.
+double cifraDerivada(double valor, const QString& campo);
+
 // Runs a write whose "ROUND(?,4)" placeholders store their value rounded by redondo4: SQLite's ROUND rounds
 // the binary value, so a typed 47367360030.44675 would keep .4467 where the figure's decimals say .4468.
 int ejecutarRedondeado(Bd& bd, const QString& sql, QVector<db::Value> args = {});

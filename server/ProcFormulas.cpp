@@ -640,7 +640,7 @@ Answer empaqueAgregar(Contexto& c)
                                     " p.Estado='A'"),
                      {empaque}))
         throw Rechazo(QStringLiteral("La presentacion %1 no es un material de empaque activo").arg(empaque));
-    cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM EmpaquesPresentacion"
+    cifraDerivada(cantidad + c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM EmpaquesPresentacion"
                                                         " WHERE IdPresentacion=? AND IdPresentacionEmpaque=?"),
                                          {presentacion, empaque})
                                 .toDouble(),

@@ -224,7 +224,7 @@ Answer empaqueEtapa(Contexto& c)
                          QStringLiteral(") WHERE IdPresentacion=?"),
                      {presentacion}))
         throw Rechazo(QStringLiteral("La presentacion %1 no es un material de empaque activo").arg(presentacion));
-    cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM FraccionamientoEmpaques WHERE"
+    cifraDerivada(cantidad + c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(Cantidad),0) FROM FraccionamientoEmpaques WHERE"
                                                         " IdLlave=? AND IdEmpaque=? AND IdMedida=? AND IdPresentacion=?"),
                                          {k, empaque, medida, presentacion})
                                 .toDouble(),

@@ -583,7 +583,7 @@ Answer lineaCosto(Contexto& c)
     const Value unitario = item.value(0, 0);
     if (cantidad < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
-    cifraEnRango(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
+    cifraDerivada(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
     c.bd.ejecutar(QStringLiteral("DELETE FROM OrdenCostos WHERE IdOrdenProduccion=? AND IdCostoProduccion=?"), {o.id, costo});
     ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO OrdenCostos (IdOrdenProduccion, IdCostoProduccion, Cantidad, CantidadFinal, Costo)"
                                  " VALUES (?,?,ROUND(?,4),ROUND(?,4),?)"),
@@ -803,7 +803,7 @@ Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const c
     // A cost is compared as kept, to four decimals, so one exactly at the top of the range is taken.
     const auto costo = costoDeLinea(c, tabla, linea);
     if (costo)
-        cifraEnRango(redondo4(redondo4(valor) * costo->unitario), costo->nombre);
+        cifraDerivada(redondo4(valor) * costo->unitario, costo->nombre);
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
                   {valor, linea});
     // The order's expenses and labour together are its costing's "Costo MO": refused here, while the quantity can

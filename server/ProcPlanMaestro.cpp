@@ -181,8 +181,8 @@ Answer agregarLinea(Contexto& c)
                            " FROM ProduccionMasterPlanDetalle d LEFT JOIN Presentaciones p ON p.IdPresentacion=d.IdPresentacion"
                            " WHERE d.IdMasterPlan=?"),
             {presentacion, id});
-        cifraEnRango(totales.value(0, 0).toDouble() + cantidad, QStringLiteral("Total del plan"));
-        cifraEnRango(totales.value(0, 1).toDouble() + cantidad * totales.value(0, 2).toDouble(),
+        cifraDerivada(totales.value(0, 0).toDouble() + cantidad, QStringLiteral("Total del plan"));
+        cifraDerivada(totales.value(0, 1).toDouble() + cantidad * totales.value(0, 2).toDouble(),
                      QStringLiteral("Total de kilos del plan"));
     }
     ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO ProduccionMasterPlanDetalle (IdMasterPlan, IdPresentacion, Cantidad, Notas,"

@@ -127,7 +127,7 @@ qint64 agregarLinea(Contexto& c)
         QStringLiteral("SELECT IdTabla FROM ProduccionReqDetalle WHERE IdReqProduccion=? AND IdPresentacion=?"),
         {req, presentacion});
     if (!linea.isNull()) {
-        cifraEnRango(cantidad + c.bd.escalar(QStringLiteral("SELECT Cantidad FROM ProduccionReqDetalle WHERE IdTabla=?"),
+        cifraDerivada(cantidad + c.bd.escalar(QStringLiteral("SELECT Cantidad FROM ProduccionReqDetalle WHERE IdTabla=?"),
                                              {linea})
                                     .toDouble(),
                      QStringLiteral("Cantidad"));
@@ -343,10 +343,10 @@ void explotarPresentacion(Bd& bd, qint64 id, qint64 presentacion, double unidade
                                " ON CONFLICT (IdExplosion, IdPresentacion) DO UPDATE SET Cantidad=Cantidad+excluded.Cantidad"),
                 {id, unidades, presentacion});
     // The run's sums stay figures.
-    cifraEnRango(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionMP WHERE IdExplosion=?"), {id})
+    cifraDerivada(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionMP WHERE IdExplosion=?"), {id})
                      .toDouble(),
                  QStringLiteral("Kilos de materia prima"));
-    cifraEnRango(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionME WHERE IdExplosion=?"), {id})
+    cifraDerivada(bd.escalar(QStringLiteral("SELECT IFNULL(MAX(ABS(Cantidad)),0) FROM ProduccionExplosionME WHERE IdExplosion=?"), {id})
                      .toDouble(),
                  QStringLiteral("Cantidad de empaque"));
 }

@@ -3,6 +3,7 @@
 #include "platform/Combos.h"
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
+#include "platform/NumeroCaja.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -14,6 +15,7 @@
 
 namespace {
 const QString kMoneda = QStringLiteral("##,##0.00");
+const QString kCampoCosto = QStringLiteral("Costo");
 
 // A typed or formatted amount; a lone point or an empty box is no number and stays as it is.
 bool esNumero(const QString& t)
@@ -89,7 +91,9 @@ void frmCat_GastosData::GetDatosCosto()
 bool frmCat_GastosData::eventFilter(QObject* o, QEvent* e)
 {
     // A figure past the range keeps the text as typed, for the message that refuses it on saving.
-    if (o == Costo && e->type() == QEvent::FocusOut && esNumero(Costo->text()) && LeerNumero(Costo->text()).valido())
+    // So does one that the box's two decimals would carry past it.
+    if (o == Costo && e->type() == QEvent::FocusOut && esNumero(Costo->text()) &&
+        RechazoCifraCaja(Costo->text(), kCampoCosto, kMoneda, false).isEmpty())
         Costo->setText(Format(ValorNumerico(Costo->text()), kMoneda));
     return CatalogoDetalle::eventFilter(o, e);
 }
@@ -110,9 +114,9 @@ bool frmCat_GastosData::Validar()
                                      : tipo.mensaje(QStringLiteral("Tipo de Medicion")));
         return false;
     }
-    const LecturaNumero costo = LeerNumero(Costo->text());
-    if (!costo.valido() || costo.valor == 0) {
-        MensajeDetalle(costo.valido() ? QStringLiteral("Debe proporcionar un costo.") : costo.mensaje(QStringLiteral("Costo")));
+    const QString rechazo = RechazoCifraCaja(Costo->text(), kCampoCosto, kMoneda, false);
+    if (!rechazo.isEmpty() || ValorNumerico(Costo->text()) == 0) {
+        MensajeDetalle(rechazo.isEmpty() ? QStringLiteral("Debe proporcionar un costo.") : rechazo);
         return false;
     }
     return true;

@@ -493,8 +493,8 @@ void frmCat_FormulasData::despuesDeEditarPresentacion(int fila, int col)
     FlexGrid* g = vsPresentaciones;
     const QString id = g->TextMatrix(fila, PreSku);
     if (col == PreMargen) {
-        const auto l = LeerCifraTecleada(g->TextMatrix(fila, col), g->TextMatrix(0, col));
-        const double margen = l ? RedondearAlFormato(l->valor, kDos) : 0;
+        const auto l = LeerCifraCaja(g->TextMatrix(fila, col), g->TextMatrix(0, col), kDos);
+        const double margen = l ? *l : 0;
         if (!l || margen == 0) {
             // A margin of 0 is not stored, so the stored one and its price stay on screen.
             g->setTextMatrix(fila, col, Format(margenGuardado_, kDos));

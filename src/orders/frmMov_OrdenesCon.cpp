@@ -165,11 +165,26 @@ void frmMov_OrdenesCon::ModificarOrden()
     c.opcion(QStringLiteral("34")).add(QStringLiteral("IdOrdenProduccion"), ordenes::desnudo(orden));
     if (!SinError(Ejecutar(c)))
         return;
+    // Order entry exists once: loading the order into it would drop a new order being typed.
+    bool yaAbierta = false;
+    if (Forms::existe<frmMov_OrdenesNew>()) {
+        frmMov_OrdenesNew* abierta = Formulario<frmMov_OrdenesNew>();
+        yaAbierta = abierta->isVisible();
+        if (yaAbierta && abierta->NuevaConCambios() &&
+            prompts().mensaje(QStringLiteral("Hay una orden nueva sin grabar; si continua, lo ingresado se perdera. Desea continuar?"),
+                              QStringLiteral("Modificar?"), Icono::Pregunta, Botones::SiNo) != Respuesta::Si) {
+            mostrar(abierta);
+            return;
+        }
+    }
     gBandera = false;
     setEnabled(false);
     frmMov_OrdenesNew* w = Formulario<frmMov_OrdenesNew>();
     w->Numero->setText(orden);
     mostrarHijo(w, this);
+    // Brought forward from the screen, it need not see a new activation: it loads the order now.
+    if (yaAbierta)
+        w->activar();
 }
 
 void frmMov_OrdenesCon::ConfirmarOrden()

@@ -353,15 +353,23 @@ void frmMov_OrdenesFin::GetLoteOrden()
 
 void frmMov_OrdenesFin::despuesDeEditar(FlexGrid* g, int fila, int col)
 {
-    const auto l = LeerCifraTecleada(g->TextMatrix(fila, col), g->TextMatrix(0, col));
+    // Valid hours are sent as the cell shows them, so they are read at its two decimals.
+    const bool alFormato = g == vsCostos || g == vsOpe;
+    const QString texto = g->TextMatrix(fila, col);
+    const QString campo = g->TextMatrix(0, col);
+    std::optional<double> l;
+    if (alFormato)
+        l = LeerCifraCaja(texto, campo, kNumero);
+    else if (const auto leida = LeerCifraTecleada(texto, campo))
+        l = leida->valor;
     if (!l) {
         g->setTextMatrix(fila, col, anterior_);
         return;
     }
-    const double tecleado = l->valor;
+    const double tecleado = *l;
     g->setTextMatrix(fila, col, Format(tecleado, kNumero));
     const db::Value linea = ordenes::desnudo(g->TextMatrix(fila, 1));
-    if (g == vsCostos || g == vsOpe) {
+    if (alFormato) {
         // The number the cell now shows, that is the typed one to two decimals.
         db::ServerCall c(QStringLiteral("zubSetOrdenProduccion"));
         c.opcion(g == vsCostos ? QStringLiteral("20") : QStringLiteral("23"))

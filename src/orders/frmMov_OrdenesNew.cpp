@@ -315,6 +315,30 @@ void frmMov_OrdenesNew::Load()
     c.opcion(QStringLiteral("03"));
     LlenarCombo(IdAuditorCalidad, QStringLiteral("AuditorCalidad"), QStringLiteral("IdAuditorCalidad"), c);
     TabOrden->setCurrentIndex(0);
+    nueva_ = gBandera;
+    alAbrir_ = Entradas();
+}
+
+QString frmMov_OrdenesNew::Entradas() const
+{
+    QStringList t;
+    // Leaving the empty quantity box writes "0.00" into it: nothing entered either way.
+    const QString pro = CantidadPro->text();
+    t << tag(IdFormula) << IdFormula->text() << IdVersionFormula->text()
+      << (ValorNumerico(pro) == 0 && LeerNumero(pro).valido() ? QString() : pro) << TipoOrden->Text() << tag(TipoOrden)
+      << IdAuditorCalidad->Text() << tag(IdAuditorCalidad) << Lote->text() << tag(Lote)
+      << fProduccion->date().toString(Qt::ISODate) << fVencimiento->date().toString(Qt::ISODate)
+      << Observaciones->toPlainText();
+    for (const FlexGrid* g : {vsData, vsGastos, vsOperarios})
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int col = 1; col < g->Cols(); ++col)
+                t << g->TextMatrix(r, col);
+    return t.join(QChar(0x1F));
+}
+
+bool frmMov_OrdenesNew::NuevaConCambios() const
+{
+    return nueva_ && !cargada_ && Entradas() != alAbrir_;
 }
 
 void frmMov_OrdenesNew::Activate()

@@ -50,6 +50,8 @@ public:
     void GetOperarios();
     void CargarOrden();
     void Grabar();
+    // True while the window holds a new order with something the user entered since it opened.
+    bool NuevaConCambios() const;
 
 protected:
     void Load() override;
@@ -68,5 +70,8 @@ private:
     void Verificar();
     bool Validar() const;
     bool cargada_ = false;
+    QString Entradas() const; // what the user can enter, as one text
+    bool nueva_ = false;      // opened for a new order
+    QString alAbrir_;         // Entradas() when it opened
     QString anterior_; // the edited figure cell's text when its edit began
 };

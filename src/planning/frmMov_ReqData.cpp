@@ -125,6 +125,9 @@ void frmMov_ReqData::GetDetalleReq()
                               {QStringLiteral("Articulo"), siNulo},
                               {QStringLiteral("Presentacion"), siNulo},
                               {QStringLiteral("Cantidad"), [](const db::Celda& v) { return Format(v.toDouble(), kDos); }}});
+    guardadas_.clear();
+    for (int i = 0; i < r.rowCount(); ++i)
+        guardadas_.insert(r.value(i, QStringLiteral("IdTabla")).toText(), r.value(i, QStringLiteral("Cantidad")).toText());
     vsData->AutoSize(1);
 }
 
@@ -144,8 +147,13 @@ void frmMov_ReqData::ModificarCantidadReq()
     const int fila = filaSeleccionada(vsData);
     if (fila == 0 || !ValidaReqEditable())
         return;
-    const QString respuesta =
-        prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), vsData->TextMatrix(fila, ColCantidad));
+    // A line at the top of the range reads "100,000,000,000.00" at two decimals, which would be refused as
+    // typed: the box then offers the stored quantity, so accepting it unchanged saves it unchanged.
+    const QString id = vsData->TextMatrix(fila, ColIdTabla);
+    QString propuesta = vsData->TextMatrix(fila, ColCantidad);
+    if (!LeerNumero(propuesta).valido() && guardadas_.contains(id))
+        propuesta = guardadas_.value(id);
+    const QString respuesta = prompts().inputBox(QStringLiteral("Ingrese cantidad"), QStringLiteral("Cantidad"), propuesta);
     double cantidad = 0;
     if (!LeerCifraTecleada(respuesta, QStringLiteral("Cantidad")))
         return;
@@ -161,6 +169,7 @@ void frmMov_ReqData::ModificarCantidadReq()
     if (!SinError(Ejecutar(c)))
         return; // refused: the grid keeps the stored quantity
     vsData->setTextMatrix(fila, ColCantidad, Format(cantidad, kDos));
+    guardadas_.insert(id, db::Value(cantidad).toText());
 }
 
 void frmMov_ReqData::EliminarArticuloReq()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Form.h"
+#include <QHash>
 
 class FlexGrid;
 class Toolbar;
@@ -34,4 +35,5 @@ private:
     qint64 requerimiento() const;
     bool cargado_ = false; // set on load, cleared by the first activation, which loads the lines
     QString cargadoDe_;    // the requisition whose lines the grid shows
+    QHash<QString, QString> guardadas_; // each line's stored quantity in plain decimals, by IdTabla
 };

@@ -15,6 +15,11 @@ std::optional<qint64> LeerNumeroCaja(const QString& texto, const QString& campo)
 // (the caption the user sees) is shown and nullopt returned, so nothing is sent or shown in its place.
 std::optional<LecturaNumero> LeerCifraTecleada(const QString& texto, const QString& campo);
 
-// The same, as the figure to store: with `patron` (the box's display format), rounded as that format
-// rounds, so what is shown is what is stored.
-std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo, const QString& patron = {});
+// The same, as the figure to store: with `patron` (the cell's or box's display format), rounded as that
+// format rounds, so what is shown is what is stored. A figure inside the range that those decimals carry
+// past it is refused saying so, quoting the typed text and what it would become; `enCelda` names where.
+std::optional<double> LeerCifraCaja(const QString& texto, const QString& campo, const QString& patron = {},
+                                    bool enCelda = true);
+// LeerCifraCaja's check alone, for windows that show its refusal their own way: empty when the figure is
+// accepted, else the refusal's text.
+QString RechazoCifraCaja(const QString& texto, const QString& campo, const QString& patron = {}, bool enCelda = true);

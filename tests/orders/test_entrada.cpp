@@ -471,3 +471,79 @@ TEST_F(EntradaTest, AFigureAtTheTopOfTheRangeRoundTripsThroughSaveReopenAndSave)
     EXPECT_EQ(nuevosEnvios().filter("@CANTIDAD="), primera) << "saved again byte for byte";
     EXPECT_EQ(sql(guardado), almacenado);
 }
+
+// "Modificar" while order entry holds a new order the user has typed into asks before loading the chosen
+// order over it: No keeps the list enabled and the new order as typed, Yes loads the chosen one. An
+// untouched new order is replaced without a question.
+TEST_F(EntradaTest, ModifyAsksBeforeDroppingANewOrderBeingTyped)
+{
+    const QString pregunta = "Hay una orden nueva sin grabar; si continua, lo ingresado se perdera. Desea continuar?";
+    auto* l = abrirLista();
+    // The user goes back to the list before choosing the order to modify.
+    const auto volverALaLista = [l] {
+        l->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(l));
+    };
+    pulsar(l, "N");
+    auto* w = esperarActiva<frmMov_OrdenesNew>();
+    volverALaLista();
+    elegirOrden(l, 1001);
+    pulsar(l, "M");
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Numero->text() == QString("1001"); })) << w->Numero->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Lote->text() == QString("L1001"); })) << w->Lote->text().toStdString();
+    w->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::existe<frmMov_OrdenesNew>(); }));
+
+    w = nuevaConV11(l);
+    editarCelda(w->vsData, 1, 5, "10");
+    w->Observaciones->setFocus();
+    QTest::keyClicks(w->Observaciones, "URGENTE");
+    volverALaLista();
+    elegirOrden(l, 1001);
+    nuevosEnvios();
+    prompts.respuestas << Respuesta::No;
+    pulsar(l, "M");
+    ASSERT_EQ(prompts.mostrados.size(), 1);
+    EXPECT_EQ(prompts.mostrados[0].texto, pregunta);
+    EXPECT_EQ(prompts.mostrados[0].titulo, "Modificar?");
+    EXPECT_EQ(prompts.mostrados[0].icono, Icono::Pregunta);
+    EXPECT_EQ(prompts.mostrados[0].botones, Botones::SiNo);
+    mensajes();
+    const QStringList envios = nuevosEnvios();
+    ASSERT_EQ(envios.size(), 1) << envios.join('\n').toStdString();
+    EXPECT_TRUE(envios[0].contains("@Opcion='34', @IdOrdenProduccion=1001"));
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+    EXPECT_EQ(w->Numero->text(), "Automatico");
+    EXPECT_EQ(w->vsData->TextMatrix(1, 5), "10");
+    EXPECT_EQ(w->Observaciones->toPlainText(), "URGENTE");
+    EXPECT_EQ(tag(w->IdFormula), "11");
+
+    volverALaLista();
+    prompts.respuestas << Respuesta::Si;
+    pulsar(l, "M");
+    EXPECT_EQ(mensajes(), QStringList{pregunta});
+    EXPECT_FALSE(l->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Numero->text() == QString("1001"); })) << w->Numero->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Observaciones->toPlainText() == QString("ORDEN PENDIENTE DE CONFIRMAR"); })) << w->Observaciones->toPlainText().toStdString();
+}
+
+// A cost line whose cost lands exactly on the top of the range is saved: ENERGIA ELECTRICA costs 1.5.
+TEST_F(EntradaTest, ACostLineWhoseCostIsExactlyTheTopIsSaved)
+{
+    auto* l = abrirLista();
+    elegirOrden(l, 1001);
+    pulsar(l, "M");
+    auto* w = esperarActiva<frmMov_OrdenesNew>();
+    int fila = 0;
+    for (int r = 1; r < w->vsGastos->Rows(); ++r)
+        if (w->vsGastos->TextMatrix(r, 2) == "ENERGIA ELECTRICA")
+            fila = r;
+    ASSERT_GT(fila, 0);
+    editarCelda(w->vsGastos, fila, 4, "66666666666.6666");
+    clic(w->btActualizar);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::existe<frmMov_OrdenesNew>(); }));
+    EXPECT_EQ(sql("SELECT Cantidad FROM OrdenCostos WHERE IdOrdenProduccion=1001 AND IdCostoProduccion=2"), "66666666666.6666");
+}

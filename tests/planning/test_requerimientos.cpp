@@ -448,3 +448,31 @@ TEST_F(RequerimientosTest, AfterADeletedLineEnterActsOnNoLine)
     EXPECT_TRUE(g->FilaResaltada(1));
     prompts.entradas.clear();
 }
+
+// A line stored at the top of the range reads "100,000,000,000.00" at two decimals; "Modificar" offers the stored
+// quantity instead, so accepting it unchanged saves it unchanged. Other lines keep their text as the default.
+TEST_F(RequerimientosTest, ALineAtTheTopOfTheRangeIsSavedAgainUnchanged)
+{
+    servidor().query("UPDATE ProduccionReqDetalle SET Cantidad=99999999999.9999 WHERE IdTabla=900");
+    frmMov_ReqCon* lista = abrir<frmMov_ReqCon>();
+    frmMov_ReqData* d = abrirLineas(lista, "1");
+    ASSERT_EQ(d->vsData->TextMatrix(1, frmMov_ReqData::ColIdTabla), "900");
+    EXPECT_EQ(d->vsData->TextMatrix(1, frmMov_ReqData::ColCantidad), "100,000,000,000.00");
+    prompts.limpiar();
+    prompts.propuestas.clear();
+    nuevosEnvios();
+    d->vsData->setRow(1);
+    prompts.entradas << "99999999999.9999"; // "Aceptar" on what the box offers
+    d->ModificarCantidadReq();
+    EXPECT_EQ(prompts.propuestas, QStringList{"99999999999.9999"});
+    EXPECT_EQ(prompts.textos(), QStringList{}) << "nothing refused";
+    EXPECT_TRUE(nuevosEnvios().last().contains("@IdTabla=900, @Cantidad=99999999999.9999"));
+    EXPECT_EQ(sql("SELECT Cantidad FROM ProduccionReqDetalle WHERE IdTabla=900"), "99999999999.9999");
+    // Again, after the change: the line still offers what it stores; the other line its text.
+    prompts.entradas << "99999999999.9999";
+    d->ModificarCantidadReq();
+    d->vsData->setRow(2);
+    prompts.entradas << "50";
+    d->ModificarCantidadReq();
+    EXPECT_EQ(prompts.propuestas, (QStringList{"99999999999.9999", "99999999999.9999", "50.00"}));
+}

@@ -494,3 +494,59 @@ TEST_F(CifrasTecleadas, ADerivedFigureIsRefusedByTheCaptionOfItsBox)
         Forms::descargarTodas();
     }
 }
+
+// A figure inside the range that the two decimals of a cell or box would carry past the top is refused before
+// anything is sent, quoting the text as read and what it would become, and naming what the user sees.
+TEST_F(CifrasTecleadas, AFigureTheTwoDecimalsCarryPastTheTopIsRefusedSayingSo)
+{
+    const auto finalizar = [](FlexGrid* frmMov_OrdenesFin::*grid, int col) {
+        return [grid, col](const QString& texto) { return teclearCelda(ordenAFinalizar()->*grid, 1, col, texto); };
+    };
+    const auto margen = [](const QString& texto) {
+        auto* e = editorDeFormula("2", "FRACCIONADO ESTANDAR");
+        QTest::mouseClick(e->SSTab1->tabBar(), Qt::LeftButton, {}, e->SSTab1->tabBar()->tabRect(2).center());
+        return teclearCelda(e->vsPresentaciones, 1, frmCat_FormulasData::PreMargen, texto);
+    };
+    const auto presentacion = [](const QString& texto) { return teclearCelda(ordenConFormula()->vsData, 1, 5, texto); };
+    const auto gasto = [](const QString& texto) {
+        auto* l = abrirDelMenu<frmCat_Gastos>("PC1");
+        QTest::mouseClick(l->cNuevo, Qt::LeftButton);
+        auto* d = esperarActiva<frmCat_GastosData>();
+        QTest::keyClicks(d->CostoProduccion, "horno");
+        d->TipoMedicion->setCurrentIndex(d->TipoMedicion->findText(QStringLiteral("HORA")));
+        return teclearCaja(d->Costo, texto, [d] { QTest::mouseClick(d->btActualizar, Qt::LeftButton); });
+    };
+    const struct {
+        const char* ventana;
+        std::function<Intento(const QString&)> teclear;
+        const char* leido; // the box's 15 characters cut the typed text
+        const char* mensaje;
+        bool queda; // a box keeps the text as typed, a cell what it held
+    } casos[] = {
+        {"frmMov_OrdenesNew", presentacion, "99999999999.9999", "Cantidad: %1 con los dos decimales de la celda, %2", false},
+        {"frmMov_OrdenesFin", finalizar(&frmMov_OrdenesFin::vsCostos, 4), "99999999999.9999",
+         "Horas Validas: %1 con los dos decimales de la celda, %2", false},
+        {"frmMov_OrdenesFin", finalizar(&frmMov_OrdenesFin::vsOpe, 3), "99999999999.9999",
+         "Horas Validas: %1 con los dos decimales de la celda, %2", false},
+        {"frmCat_FormulasData", margen, "99999999999.9999", "Margen (%): %1 con los dos decimales de la celda, %2", false},
+        {"frmCat_GastosData", gasto, "99999999999.999", "Costo: %1 con los dos decimales del campo, %2", true},
+    };
+    gOlvidarEnvios = [this] {
+        grabadora().calls.clear();
+        grabadora().textos.clear();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        prompts.limpiar();
+        const Intento i = c.teclear(QStringLiteral("99999999999.9999"));
+        EXPECT_EQ(i.leido, c.leido);
+        const QString esperado = QString::fromLatin1(c.mensaje)
+                                     .arg(QStringLiteral("El valor \"%1\" queda en \"100,000,000,000.00\"").arg(i.leido),
+                                          QStringLiteral("fuera del rango permitido (de -99999999999.9999 a 99999999999.9999)."));
+        EXPECT_EQ(prompts.textos(), QStringList{esperado});
+        for (const QString& s : enviados())
+            EXPECT_FALSE(s.contains(QStringLiteral("zubSet"), Qt::CaseInsensitive)) << qPrintable(s);
+        EXPECT_EQ(i.despues, c.queda ? i.leido : i.antes);
+        Forms::descargarTodas();
+    }
+}

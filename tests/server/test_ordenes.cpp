@@ -183,6 +183,30 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
     }
 }
 
+// A costed quantity whose cost lands exactly on the top is kept: ENERGIA ELECTRICA costs 1.5, and 1.5 x
+// 66666666666.6666 is 99999999999.9999, though the product of the doubles reads 99999999999.99991.
+TEST_F(OrdenesStandIn, ACostedQuantityWhoseCostIsExactlyTheTopIsKept)
+{
+    srv->query("UPDATE Operarios SET IdCostoProduccion=2 WHERE IdOperario=1");
+    const struct {
+        const char* llamada;
+        const char* guardado;
+    } casos[] = {
+        {"Exec zubSetOrdenProduccion @Opcion='05', @IdOrdenProduccion=1001, @IdCostoProduccion=2, @Cantidad=%1",
+         "SELECT Cantidad FROM OrdenCostos WHERE IdOrdenProduccion=1001 AND IdCostoProduccion=2"},
+        {"Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=311, @Cantidad=%1", "SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=311"},
+        {"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=%1", "SELECT HorasValidas FROM OrdenOperarios WHERE IdTabla=408"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.llamada);
+        EXPECT_EQ(error(QString::fromLatin1(c.llamada).arg("66666666666.6666")), "");
+        EXPECT_EQ(q(c.guardado), "66666666666.6666");
+        // One ten-thousandth more is past the top.
+        EXPECT_TRUE(error(QString::fromLatin1(c.llamada).arg("66666666666.6667")).contains("esta fuera del rango permitido"));
+        EXPECT_EQ(q(c.guardado), "66666666666.6666");
+    }
+}
+
 // A costing whose figures would leave the range is refused, naming the figure and its presentation, and the
 // previous costing stays: each cost of 1007 is within the range, their sum in Costo MO is not (stored before
 // the writes checked it).
