@@ -61,6 +61,22 @@ bool traerCadena(QWidget* deshabilitada)
     return true;
 }
 
+// The window system's input focus set straight on `ventana` (on an X server), whatever the window manager
+// last saw.
+void enfocarEnServidor(QWidget* ventana)
+{
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWindow* h = ventana ? ventana->windowHandle() : nullptr;
+    if (!x11 || !h || !h->handle() || !ventana->isVisible())
+        return;
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(h->winId()), XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+#else
+    Q_UNUSED(ventana);
+#endif
+}
+
 // Qt names a window's transient parent to the window system only for dialogs and tool windows, and
 // deletes the property from a plain window in its own show: the window manager would not keep a child
 // above its opener. So it is written here, once that show is done, and deleted when the relation ends.
@@ -197,6 +213,12 @@ protected:
                 return raton(static_cast<QWidget*>(receptor), m);
             }
             return false;
+        case QEvent::Show:
+            // A box or dialog shown by a click (a double-click on a menu option that hides the menu) is
+            // the window that click opened, as a window of the program is.
+            if (auto* d = qobject_cast<QDialog*>(receptor); d && d->isWindow() && !e->spontaneous())
+                mostrada(d);
+            return false;
         case QEvent::EnabledChange:
             if (auto* w = qobject_cast<QWidget*>(receptor); w && w->isWindow() && !w->isEnabled())
                 dialogosSiguenHabilitados(w);
@@ -307,10 +329,16 @@ private:
     void activarAbierta(bool forzar = false)
     {
         QWidget* v = abiertaPorClic_;
-        if (v && v->isVisible() && v->isEnabled() && (forzar || !v->isActiveWindow()) && !QApplication::activeModalWidget() &&
+        QWidget* modal = QApplication::activeModalWidget();
+        if (v && v->isVisible() && v->isEnabled() && (forzar || !v->isActiveWindow()) && (!modal || modal == v) &&
             !QApplication::activePopupWidget()) {
             v->raise();
             v->activateWindow();
+            // The rest of the click went to the desktop, where the window manager took the focus from the
+            // program at a time later than any the program knows: it refuses the program's request as
+            // older input. With no window of the program active, the focus is set on the window itself.
+            if (!QApplication::activeWindow() || QApplication::activeWindow() == v)
+                enfocarEnServidor(v);
         }
     }
 
