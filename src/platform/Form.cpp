@@ -61,22 +61,6 @@ bool traerCadena(QWidget* deshabilitada)
     return true;
 }
 
-// The window system's input focus set straight on `ventana` (on an X server), whatever the window manager
-// last saw.
-void enfocarEnServidor(QWidget* ventana)
-{
-#if QT_CONFIG(xcb)
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    QWindow* h = ventana ? ventana->windowHandle() : nullptr;
-    if (!x11 || !h || !h->handle() || !ventana->isVisible())
-        return;
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(h->winId()), XCB_CURRENT_TIME);
-    xcb_flush(x11->connection());
-#else
-    Q_UNUSED(ventana);
-#endif
-}
-
 // Qt names a window's transient parent to the window system only for dialogs and tool windows, and
 // deletes the property from a plain window in its own show: the window manager would not keep a child
 // above its opener. So it is written here, once that show is done, and deleted when the relation ends.
@@ -334,11 +318,6 @@ private:
             !QApplication::activePopupWidget()) {
             v->raise();
             v->activateWindow();
-            // The rest of the click went to the desktop, where the window manager took the focus from the
-            // program at a time later than any the program knows: it refuses the program's request as
-            // older input. With no window of the program active, the focus is set on the window itself.
-            if (!QApplication::activeWindow() || QApplication::activeWindow() == v)
-                enfocarEnServidor(v);
         }
     }
 
