@@ -1871,6 +1871,11 @@ const CeldaConCuadro kCeldasConCuadro[] = {
     {"Orden_Presentaciones", ordenEnEdicion(0), "vsData", "Cantidad", "301", "99999999999999"},
     {"Orden_Costos", ordenEnEdicion(1), "vsGastos", "Cantidad", "MANO DE OBRA DIRECTA", "99999999999.99991"},
     {"Orden_Operarios", ordenEnEdicion(2), "vsOperarios", "Participación", nullptr, "R", unResponsable},
+    // The finishing window's final cost quantities and operator hours.
+    {"Finalizar_Costos", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 3)}), "vsCostos",
+     "Horas Validas", nullptr, "99999999999999"},
+    {"Finalizar_Operarios", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 4)}), "vsOpe",
+     "Horas Validas", nullptr, "99999999999999"},
 };
 
 class CeldasConCuadro : public QxTest, public ::testing::WithParamInterface<CeldaConCuadro> {};
