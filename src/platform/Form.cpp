@@ -198,6 +198,12 @@ protected:
                 return raton(static_cast<QWidget*>(receptor), m);
             }
             return false;
+        case QEvent::Show:
+            // A box or dialog shown by a click (a double-click on a menu option that hides the menu) is
+            // the window that click opened, as a window of the program is.
+            if (auto* d = qobject_cast<QDialog*>(receptor); d && d->isWindow() && !e->spontaneous())
+                mostrada(d);
+            return false;
         case QEvent::EnabledChange:
             if (auto* w = qobject_cast<QWidget*>(receptor); w && w->isWindow() && !w->isEnabled())
                 dialogosSiguenHabilitados(w);
@@ -308,7 +314,8 @@ private:
     void activarAbierta(bool forzar = false)
     {
         QWidget* v = abiertaPorClic_;
-        if (v && v->isVisible() && v->isEnabled() && (forzar || !v->isActiveWindow()) && !QApplication::activeModalWidget() &&
+        QWidget* modal = QApplication::activeModalWidget();
+        if (v && v->isVisible() && v->isEnabled() && (forzar || !v->isActiveWindow()) && (!modal || modal == v) &&
             !QApplication::activePopupWidget()) {
             v->raise();
             v->activateWindow();

@@ -85,6 +85,37 @@ bool recibeFoco(const QWidget* c, const QWidget* ventana)
     return c && c->window() == ventana && c->isVisible() && c->isEnabled();
 }
 
+// A cell editor given the focus back while its window is not active yet holds it only as the window's
+// pending focus: the view closing it (the commit that showed the dialog ends) sees no focus on it and
+// leaves none, and the window system's activation then focuses whatever comes first. When it hides still
+// holding that pending focus, the view takes it, so the next key reaches the grid at its cell.
+class VistaTrasEditor : public QObject {
+public:
+    VistaTrasEditor(QWidget* editor, QAbstractItemView* vista) : QObject(editor), editor_(editor), vista_(vista)
+    {
+        editor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != editor_ || e->type() != QEvent::Hide || e->spontaneous())
+            return false;
+        QWidget* ventana = editor_->window();
+        QWidget* pendiente = ventana->focusWidget();
+        if (vista_ && vista_->window() == ventana && vista_->isVisible() && vista_->isEnabled() &&
+            (!pendiente || pendiente == editor_ || editor_->isAncestorOf(pendiente)))
+            vista_->setFocus(Qt::OtherFocusReason);
+        editor_->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* editor_;
+    QPointer<QAbstractItemView> vista_;
+};
+
 // Every dialog of the process (message and input boxes, file, print and preview dialogs, whoever shows
 // them): when it closes and the window it was shown over still takes the input, the focus goes back to
 // the control that had it there, else to that window's first control. The window system would hand the
@@ -150,8 +181,11 @@ private:
             return;
         // Given while the window is not active yet, the focus waits in it for the window system's
         // activation.
-        if (recibeFoco(d->control, ventana))
+        if (recibeFoco(d->control, ventana)) {
             d->control->setFocus(Qt::ActiveWindowFocusReason);
+            if (auto* v = qobject_cast<QAbstractItemView*>(d->vista.data()))
+                new VistaTrasEditor(d->control, v);
+        }
         else if (recibeFoco(d->vista, ventana))
             d->vista->setFocus(Qt::ActiveWindowFocusReason);
         else

@@ -10,6 +10,7 @@
 #include "shell/Funciones.h"
 #include "shell/frmSys_Password.h"
 #include "shell/zCommon.h"
+#include <utility>
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -235,7 +236,14 @@ bool frmMenu::eventFilter(QObject* obj, QEvent* e)
             auto* m = static_cast<QMouseEvent*>(e);
             boton_ = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 0;
             yPulsada_ = int(m->position().y());
+            segundoClic_ = false;
+        } else if (e->type() == QEvent::MouseButtonDblClick) {
+            segundoClic_ = true;
         } else if (e->type() == QEvent::MouseButtonRelease) {
+            // The first click of a double-click opened the option already: its second click would open it
+            // again over the box or window it showed (both clicks come in before either is handled).
+            if (std::exchange(segundoClic_, false))
+                return Form::eventFilter(obj, e);
             // After the list has moved its selection to the row under the pointer.
             const int boton = boton_;
             QTimer::singleShot(0, this, [this, boton] { accion([this, boton] { clicOpcion(boton); }); });

@@ -57,6 +57,7 @@ private:
     QTimer* reloj_;
     int boton_ = 0;      // button of the last press on the option list
     int yPulsada_ = 0;   // pointer position of that press, pixels
+    bool segundoClic_ = false; // the press was the second click of a double-click
     bool teclaGrupos_ = false;     // a key is down on the group list
     bool listaFavoritos_ = false; // the option list shows the "Favoritos" group itself
 };

@@ -1818,6 +1818,259 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
 INSTANTIATE_TEST_SUITE_P(Dialogos, DialogosAlTeclado, ::testing::ValuesIn(kDialogos),
                          [](const ::testing::TestParamInfo<Dialogo>& i) { return std::string(i.param.nombre); });
 
+// A grid whose cell's commit shows a real box (a figure past the range, a rule of the window): the opener as
+// the user opens it, the grid, the cell (its column's heading, and a text some column of its row reads; the
+// last row for null) and the text whose commit shows the box; what the user does first where the box needs it.
+struct CeldaConCuadro {
+    const char* nombre;
+    std::function<void()> abrirOpener;
+    const char* grid;
+    const char* columna;
+    const char* fila;
+    const char* texto;
+    std::function<void(FlexGrid*, int)> antes = {};
+};
+
+void PrintTo(const CeldaConCuadro& c, std::ostream* os) { *os << c.nombre; }
+
+int columnaTitulada(const FlexGrid* g, const char* titulo)
+{
+    for (int c = 0; c < g->Cols(); ++c)
+        if (!g->ColHidden(c) && g->TextMatrix(0, c) == QString::fromUtf8(titulo))
+            return c;
+    return -1;
+}
+
+// `texto` typed on the cell as the user does (a click, then the keys: the first starts the edit), then Enter.
+void escribirEnCelda(FlexGrid* g, int fila, int col, const QString& texto)
+{
+    const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
+    g->scrollTo(celda);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+    for (QChar ch : texto)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, ch.toLatin1());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_Return);
+}
+
+// Operarios: every row but the last one a helper, the first one the responsible; the last one then asks for
+// a second responsible.
+void unResponsable(FlexGrid* g, int col)
+{
+    ASSERT_GE(g->Rows() - g->FixedRows(), 2) << "fewer than two workers";
+    for (int r = g->FixedRows(); r < g->Rows() - 1; ++r) {
+        escribirEnCelda(g, r, col, QStringLiteral("M"));
+        ASSERT_TRUE(QTest::qWaitFor([g] { return g->ColEditada() < 0 && !QApplication::activeModalWidget(); }));
+    }
+    escribirEnCelda(g, g->FixedRows(), col, QStringLiteral("R"));
+    ASSERT_TRUE(QTest::qWaitFor([g] { return g->ColEditada() < 0 && !QApplication::activeModalWidget(); }));
+}
+
+std::function<void()> ordenEnEdicion(int pestanaOrden)
+{
+    return hija(delMenu("PM0"), {fila("vsData", "1001"), boton("M"), pestana("TabOrden", pestanaOrden)});
+}
+
+const CeldaConCuadro kCeldasConCuadro[] = {
+    {"Orden_Presentaciones", ordenEnEdicion(0), "vsData", "Cantidad", "301", "99999999999999"},
+    {"Orden_Costos", ordenEnEdicion(1), "vsGastos", "Cantidad", "MANO DE OBRA DIRECTA", "99999999999.99991"},
+    {"Orden_Operarios", ordenEnEdicion(2), "vsOperarios", "Participación", nullptr, "R", unResponsable},
+    // The finishing window's final cost quantities and operator hours.
+    {"Finalizar_Costos", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 3)}), "vsCostos",
+     "Horas Validas", nullptr, "99999999999999"},
+    {"Finalizar_Operarios", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 4)}), "vsOpe",
+     "Horas Validas", nullptr, "99999999999999"},
+};
+
+class CeldasConCuadro : public QxTest, public ::testing::WithParamInterface<CeldaConCuadro> {};
+
+// The box a cell's commit shows, answered through the window system as a user answers it (Enter, then a
+// click on its button), hands the keys back to the grid at that cell: a digit typed then starts an edit there.
+TEST_P(CeldasConCuadro, HandTheKeysBackToTheCellAfterTheBox)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    const CeldaConCuadro& d = GetParam();
+    gPrompts = &prompts;
+    d.abrirOpener();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+    QPointer<QWidget> opener = activa();
+    auto* g = enActiva<FlexGrid>(d.grid);
+    ASSERT_TRUE(g && g->isVisible()) << "no grid " << d.grid;
+    const int col = columnaTitulada(g, d.columna);
+    ASSERT_GE(col, 0) << "no column " << d.columna;
+    if (d.antes) {
+        d.antes(g, col);
+        if (HasFatalFailure())
+            return;
+    }
+    int fila = g->Rows() - 1;
+    for (int r = g->FixedRows(); d.fila && r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(r, c) == QString::fromUtf8(d.fila))
+                fila = r;
+    ASSERT_GE(fila, g->FixedRows()) << "no row " << (d.fila ? d.fila : "");
+    auto nombreDe = [](const QWidget* w) {
+        return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : std::string("none");
+    };
+    for (const bool conClic : {false, true}) {
+        const std::string modo = conClic ? "a click on its button" : "Enter";
+        bool respondido = false;
+        QTimer revisor;
+        revisor.setInterval(30);
+        // Inside the box's own loop: once it is the active window, the answer through the X server.
+        QObject::connect(&revisor, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (respondido || !box || !box->isVisible() || QApplication::activeWindow() != box)
+                return;
+            respondido = true;
+            revisor.stop();
+            if (!conClic) {
+                xdotoolReal({QStringLiteral("key"), QStringLiteral("Return")});
+                return;
+            }
+            QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+            ASSERT_TRUE(b);
+            clicEnPantalla(b->mapToGlobal(b->rect().center()));
+        });
+        revisor.start();
+        setPrompts(nullptr);
+        // The cell clicked, then the text and Enter typed through the X server, as the user types them.
+        const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
+        g->scrollTo(celda);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+        xdotoolReal({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), QString::fromUtf8(d.texto)});
+        xdotoolReal({QStringLiteral("key"), QStringLiteral("Return")});
+        const bool cerrado = QTest::qWaitFor([&] { return respondido && !QApplication::activeModalWidget(); }, 20000);
+        revisor.stop();
+        setPrompts(&prompts);
+        if (!cerrado) {
+            while (QWidget* m = QApplication::activeModalWidget())
+                QTest::keyClick(m, Qt::Key_Escape);
+            FAIL() << d.nombre << ": " << (respondido ? "the box did not take " + modo : std::string("no box showed"));
+        }
+        ASSERT_TRUE(opener && QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 5000))
+            << d.nombre << ": the opener is not active after the box";
+        xdotoolReal({QStringLiteral("key"), QStringLiteral("7")});
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return g->ColEditada() == col && g->Row() == fila && e && g->isAncestorOf(e) && e->text() == QStringLiteral("7");
+        }, 5000)) << d.nombre << ", answered by " << modo << ": the digit went to " << nombreDe(QApplication::focusWidget())
+                  << ", not to an edit of the cell";
+        if (g->ColEditada() >= 0 && QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([g] { return g->ColEditada() < 0; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Celdas, CeldasConCuadro, ::testing::ValuesIn(kCeldasConCuadro),
+                         [](const ::testing::TestParamInfo<CeldaConCuadro>& i) { return std::string(i.param.nombre); });
+
+// A menu option whose box shows while the menu hides: its group, its code, the box's class and the keys the
+// user types in it.
+struct OpcionConCuadro {
+    const char* nombre;
+    const char* grupo;
+    const char* opcion;
+    const char* clase;
+    const char* texto; // typed before Enter; null: Enter alone
+};
+
+void PrintTo(const OpcionConCuadro& o, std::ostream* os) { *os << o.nombre; }
+
+const OpcionConCuadro kOpcionesConCuadro[] = {
+    {"Importar_Costos_Estandar", "AD", "PM7", "QMessageBox", nullptr},
+    {"Detalle_Costos_Orden", "CO", "PX0", "QInputDialog", "1008"},
+};
+
+class OpcionesConCuadro : public QxTest, public ::testing::WithParamInterface<OpcionConCuadro> {};
+
+// Opened by a double-click through the window system, the box is the active window and takes the keys the
+// user then types.
+TEST_P(OpcionesConCuadro, TakeTheKeysWhenOpenedByADoubleClick)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    const OpcionConCuadro& d = GetParam();
+    gPrompts = &prompts;
+    mostrar(Formulario<frmMenu>());
+    ASSERT_TRUE(QTest::qWaitFor([] { return activa() && activa()->inherits("frmMenu"); })) << "no menu";
+    item("lvMenu", d.grupo, false)();
+    if (HasFatalFailure())
+        return;
+    auto* lista = enActiva<ListView>("lvOpciones");
+    ASSERT_TRUE(lista);
+    QTreeWidgetItem* it = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < lista->topLevelItemCount() && !it; ++i)
+            for (int c = 0; c < lista->columnCount() && !it; ++c)
+                if (lista->topLevelItem(i)->text(c) == QString::fromLatin1(d.opcion))
+                    it = lista->topLevelItem(i);
+        return it != nullptr;
+    })) << "no option " << d.opcion;
+    lista->scrollToItem(it);
+    const QPoint punto = lista->viewport()->mapToGlobal(lista->visualItemRect(it).center());
+
+    enum { Esperando, Activo, Inactivo } estado = Esperando;
+    QString tomado;
+    bool tomo = false;
+    QElapsedTimer reloj;
+    QTimer revisor;
+    revisor.setInterval(30);
+    QObject::connect(&revisor, &QTimer::timeout, [&] {
+        QWidget* dlg = dialogoDe(d.clase);
+        if (estado == Esperando) {
+            if (!dlg)
+                return;
+            if (!reloj.isValid()) {
+                reloj.start();
+                if (auto* m = qobject_cast<QMessageBox*>(dlg))
+                    QObject::connect(m, &QMessageBox::buttonClicked, [&tomo](QAbstractButton*) { tomo = true; });
+                if (auto* e = qobject_cast<QInputDialog*>(dlg))
+                    QObject::connect(e, &QInputDialog::textValueSelected, [&](const QString& t) {
+                        tomo = true;
+                        tomado = t;
+                    });
+            }
+            if (QApplication::activeWindow() != dlg) {
+                if (reloj.elapsed() < 5000)
+                    return;
+                // Never active: the keys would go nowhere; the box is left with a key of its own.
+                estado = Inactivo;
+                return;
+            }
+            estado = Activo;
+            if (d.texto)
+                xdotoolReal({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QString::fromLatin1(d.texto)});
+            xdotoolReal({QStringLiteral("key"), QStringLiteral("Return")});
+            return;
+        }
+        // What follows the answer (a file dialog, a message, the box left unanswered) is closed.
+        if (QWidget* m = QApplication::activeModalWidget(); m && (estado == Inactivo || m != dlg || reloj.elapsed() > 10000))
+            QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == m ? QApplication::focusWidget() : m,
+                            Qt::Key_Escape);
+    });
+    revisor.start();
+    setPrompts(nullptr);
+    // The two clicks of a quick double-click, through the X server.
+    xdotoolReal({QStringLiteral("mousemove"), QString::number(punto.x()), QString::number(punto.y()), QStringLiteral("click"),
+                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("1")});
+    const bool visto = QTest::qWaitFor([&] { return estado != Esperando; }, 20000);
+    QTest::qWaitFor([&] { return tomo || estado == Inactivo; }, 10000);
+    QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000);
+    revisor.stop();
+    setPrompts(&prompts);
+    ASSERT_TRUE(visto) << d.nombre << ": no box showed";
+    EXPECT_NE(estado, Inactivo) << d.nombre << ": the box never became the active window";
+    EXPECT_TRUE(tomo) << d.nombre << ": the box did not take Enter";
+    if (d.texto)
+        EXPECT_EQ(tomado.toStdString(), d.texto) << d.nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, OpcionesConCuadro, ::testing::ValuesIn(kOpcionesConCuadro),
+                         [](const ::testing::TestParamInfo<OpcionConCuadro>& i) { return std::string(i.param.nombre); });
+
 } // namespace
 
 namespace {
