@@ -1245,7 +1245,10 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
         if (const std::optional<QPoint> p = puntoALaVista(w, w->frameGeometry().adjusted(8, 4, -8, -8))) {
             clicEnPantalla(*p);
             EXPECT_TRUE(trasRespuestaDelGestor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); }))
-                << donde << ": a click on the window under its box did not bring the box forward";
+                << donde << ": a click on the window under its box did not bring the box forward (active: "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+                << ", box at " << apilado().indexOf(quintptr(caja->winId())) << ", window at "
+                << apilado().indexOf(quintptr(w->winId())) << " of " << apilado().size() << ")";
         }
         revisado = true;
         QTest::keyClick(caja, Qt::Key_Escape);
