@@ -1243,11 +1243,13 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << donde << " with a box open: " << falta.toStdString();
         if (const std::optional<QPoint> p = puntoALaVista(w, w->frameGeometry().adjusted(8, 4, -8, -8))) {
+            const qsizetype cajaAntes = apilado().indexOf(quintptr(caja->winId()));
             clicEnPantalla(*p);
             EXPECT_TRUE(trasRespuestaDelGestor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); }))
                 << donde << ": a click on the window under its box did not bring the box forward (active: "
                 << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
-                << ", box at " << apilado().indexOf(quintptr(caja->winId())) << ", window at "
+                << ", box at " << apilado().indexOf(quintptr(caja->winId())) << " (before the click " << cajaAntes
+                << ", shown " << caja->isVisible() << "), window at "
                 << apilado().indexOf(quintptr(w->winId())) << " of " << apilado().size() << ")";
         }
         revisado = true;
