@@ -1208,6 +1208,9 @@ void comprobarEncima(QWidget* hijo, const std::string& donde)
         if (!gris || !gris->isVisible() || !hijo->isVisible())
             continue;
         const std::string cual = donde + ", a click on the disabled " + gris->metaObject()->className();
+        gestorAlDia();
+        if (!gris || !gris->isVisible() || !hijo->isVisible())
+            continue;
         const std::optional<QPoint> punto = puntoALaVista(gris, gris->frameGeometry().adjusted(8, 4, -8, -8));
         if (!punto)
             continue; // the windows above it cover it whole
@@ -1242,6 +1245,9 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
         EXPECT_TRUE(QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; }, 3000)) << donde << ": the box is not active";
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << donde << " with a box open: " << falta.toStdString();
+        // Where the window manager put the box is known only once its answer reached the program: a click
+        // aimed by an older place could land on the box itself.
+        gestorAlDia();
         if (const std::optional<QPoint> p = puntoALaVista(w, w->frameGeometry().adjusted(8, 4, -8, -8))) {
             const qsizetype cajaAntes = apilado().indexOf(quintptr(caja->winId()));
             clicEnPantalla(*p);
@@ -1841,7 +1847,7 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         })) << nombre << ": no control of it has the focus";
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << nombre << ": " << falta.toStdString();
-        if (opener && QApplication::activeModalWidget() == dlg) {
+        if (opener && QApplication::activeModalWidget() == dlg && gestorAlDia() && opener && QApplication::activeModalWidget() == dlg) {
             const QRect tapa = dlg->frameGeometry().adjusted(-20, -20, 20, 20);
             const QRect o = opener->frameGeometry().adjusted(12, 40, -12, -12);
             for (const QPoint& p : {o.topLeft(), o.topRight(), o.bottomLeft(), o.bottomRight()})
