@@ -3,13 +3,14 @@ each, as the server reports them (times in seconds since the epoch, from the ser
 protocol gives one):
   mapa <t> <window> <pid> <title>     a top-level window mapped (t: when this client read it)
   oculta <t> <window>                 a top-level window unmapped
-  dano <t> <window> <x> <y> <w> <h>   pixels of the window changed at the server (XDamage, every drawing)
-  tecla <t> <keysym>                  a key pressed on any keyboard (XInput 2 raw event)
+  dano <t> <window> <x> <y> <w> <h> <r>  pixels of the window changed at the server (XDamage, every drawing)
+  tecla <t> <keysym> <r>              a key pressed on any keyboard (XInput 2 raw event)
   boton <t> <button>                  a mouse button pressed
   foco <t> <window>                   a top-level window got the keyboard focus (t: when this client read it)
   tarde <t> <window>                  a window already mapped when this client began to watch it (a loaded machine):
                                       its first pixels may have gone unseen
-Lines are in the server's order, so a damage line after a window's mapa line was drawn after it was mapped.
+<r> is when this client read the report (microseconds, on the epoch clock): the server's stamps count whole
+milliseconds, so a row shorter than a few of them compares these. Lines are in the server's order, so a damage line after a window's mapa line was drawn after it was mapped.
 Usage: pantalla.py OUTPUT  (on the desktop of $DISPLAY; it runs until killed). Only libX11, libXdamage and libXi
 are needed, through ctypes. `Teclado` types keys through XTest (libXtst) from the harness's own process: no
 program to start per key, so a key goes out at once."""
@@ -298,15 +299,17 @@ def main():
         elif t == DESTROY and ev.map.window in vigiladas and ev.map.event == ev.map.window:
             vigiladas.discard(ev.map.window)
         elif t == dano:
+            recibido = time.time()
             d = ev.damage
             salida.write(f"dano {reloj.a_epoca(d.timestamp):.6f} {d.drawable} {d.area.x} {d.area.y} "
-                         f"{d.area.width} {d.area.height}\n")
+                         f"{d.area.width} {d.area.height} {recibido:.6f}\n")
         elif t == GENERIC and ev.cookie.extension == xi.value and X11.XGetEventData(dpy, ctypes.byref(ev.cookie)):
+            recibido = time.time()
             try:
                 r = ctypes.cast(ev.cookie.data, ctypes.POINTER(XIRawEvent))[0]
                 if ev.cookie.evtype == XI_RAW_KEY_PRESS:
                     nombre = X11.XKeysymToString(X11.XKeycodeToKeysym(dpy, r.detail, 0)) or b"?"
-                    salida.write(f"tecla {reloj.a_epoca(r.time):.6f} {nombre.decode()}\n")
+                    salida.write(f"tecla {reloj.a_epoca(r.time):.6f} {nombre.decode()} {recibido:.6f}\n")
                 elif ev.cookie.evtype == XI_RAW_BUTTON_PRESS:
                     salida.write(f"boton {reloj.a_epoca(r.time):.6f} {r.detail}\n")
             finally:

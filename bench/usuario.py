@@ -2,11 +2,13 @@
 window manager), driven with real keys (XTest) and clicks (xdotool). Every row ends when the screen shows the
 result, as an X client beside the program sees it (pantalla.py: the server's own damage reports and key and
 button times); the marks the program writes with QX_MEDIR set only tell the script that the program took a key
-or a click, and which box it showed. Each measure is repeated in fresh processes, its peers interleaved with
-it, and the fastest taken. Usage: usuario.py BIN_DIR REPETITIONS"""
+or a click, which box it showed, and what a text box shows. Each measure is repeated in fresh processes, its
+peers interleaved with it, and the fastest taken (the first key's rows: its slowest run, and the median of per-run
+ratios). Usage: usuario.py BIN_DIR REPETITIONS"""
 import os
 import shutil
 import sqlite3
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,7 +27,6 @@ QT = {"Return": 16777220, "Tab": 16777217, "shift+Tab": 16777218, "Down": 167772
 # A text cursor's blink repaints a strip this narrow; anything the user waits for is wider.
 CURSOR = 12
 QUIETO = 1.0
-RESOLUCION = 0.001  # the X server's timestamps: whole milliseconds
 # QX_BENCH_TRAZA=1 keeps the screen's lines and the program's marks, to read a row's start and end by hand.
 TRAZA = bool(os.environ.get("QX_BENCH_TRAZA"))
 
@@ -64,7 +65,10 @@ class Pantalla:
             if e == "mapa":
                 self.ev.append((e, t, int(p[2]), int(p[3]), " ".join(p[4:])))
             elif e == "dano":
-                self.ev.append((e, t, int(p[2]), int(p[3]), int(p[4]), int(p[5]), int(p[6])))
+                # The last: when the screen watcher read it.
+                self.ev.append((e, t, int(p[2]), int(p[3]), int(p[4]), int(p[5]), int(p[6]), float(p[7])))
+            elif e == "tecla":
+                self.ev.append((e, t, p[2], float(p[3])))
             elif e in ("oculta", "foco", "tarde"):
                 self.ev.append((e, t, int(p[2])))
             else:
@@ -111,32 +115,29 @@ class Pantalla:
         i, w = self.mapa(corrida, titulo, desde)
         return self.quieta(corrida, w, 0, i), w
 
-    def ultimo_antes(self, w, desde, t):
-        """The last change (wider than a text cursor) of window `w` from line `desde` on and before time `t`."""
-        cambios = [e[1] for e in self.ev[desde:] if e[0] == "dano" and e[2] == w and e[5] > CURSOR and e[1] < t]
-        if not cambios:
-            # The key came at the window's first pixels (same millisecond): those pixels are its last change.
-            cambios = [e[1] for e in self.ev[desde:] if e[0] == "dano" and e[2] == w and e[1] <= t]
-        if not cambios:
-            raise RuntimeError("the window showed nothing before the key")
-        return max(cambios)
-
-    def tecla(self, corrida, nombre, desde):
-        """The server's time of the first press of key `nombre` after line `desde`."""
+    def tecla(self, corrida, nombre, desde, recibida=False):
+        """The server's time of the first press of key `nombre` after line `desde` (`recibida`: when the screen
+        watcher read it)."""
         i = self.esperar(f"the key {nombre}", lambda e: e[0] == "tecla" and e[2] == nombre, desde, corrida)
-        return self.ev[i][1]
+        return self.ev[i][3 if recibida else 1]
 
     def boton(self, corrida, desde):
         i = self.esperar("a click", lambda e: e[0] == "boton", desde, corrida)
         return self.ev[i][1], i
 
-    def dano_desde(self, corrida, w, t, desde):
-        """The first change wider than a text cursor of window `w` at or after time `t` of the program's clock (line
-        `desde` on). The server counts whole milliseconds and its clock is matched to ours to about one: 2 ms of
-        slack, so that a change drawn right after `t` is never taken for one before it."""
-        i = self.esperar("a change after a key", lambda e: e[0] == "dano" and e[2] == w and e[1] >= t - 0.002
-                         and e[5] > CURSOR, desde, corrida)
-        return self.ev[i][1]
+    def eco(self, corrida, w, caja, t, desde):
+        """When the screen watcher read the first change wider than a text cursor inside the box `caja` (x, y, width,
+        height in window `w`) drawn at or after time `t` of the program's clock. The server counts whole milliseconds
+        and its clock is matched to ours to about one: 2 ms of slack, so that a change drawn right after `t` is never
+        taken for one before it."""
+        x, y, ancho, alto = caja
+
+        def dentro(e):
+            return e[3] < x + ancho and x < e[3] + e[5] and e[4] < y + alto and y < e[4] + e[6]
+
+        i = self.esperar("the box's echo", lambda e: e[0] == "dano" and e[2] == w and e[1] >= t - 0.002
+                         and e[5] > CURSOR and dentro(e), desde, corrida)
+        return self.ev[i][7]
 
     def quieta(self, corrida, w, t, desde, limite=120):
         """The last change wider than a text cursor of window `w` from time `t` on, once it has shown none for
@@ -224,6 +225,27 @@ class Corrida:
             self.astray()
             time.sleep(0.01)
         raise RuntimeError(f"the program did not take the keys {' '.join(teclas)} in {clase}")
+
+    def texto(self, clase, caja, despues, esperado, limite=30):
+        """The box `caja` of window class `clase` shows `esperado` (a text, or a test of it) once the keys sent after
+        `despues` were handled (what it showed at the release of the last key): letters taken, then replaced by a
+        step run late, end the run as astray. Its place in its window: (x, y, width, height)."""
+        prueba = esperado if callable(esperado) else (lambda s: s == esperado)
+        fin = time.time() + limite
+        visto = None
+        while time.time() < fin:
+            for e, t, d in self.lineas():
+                if e == "texto" and float(t) > despues:
+                    p = d.split(" ", 6)
+                    if p[0] == clase and p[1] == caja:
+                        visto = (tuple(map(int, p[2:6])), p[6] if len(p) > 6 else "")
+            if visto and prueba(visto[1]):
+                return visto[0]
+            if self.p.poll() is not None:
+                break
+            self.astray()
+            time.sleep(0.01)
+        raise RuntimeError(f"the box {caja} of {clase} shows {visto[1] if visto else None!r}, not {esperado!r}")
 
     def teclas(self, clase, *k):
         t0 = time.time()
@@ -352,13 +374,17 @@ def minimo(xs):
     return min(xs) if xs else float("nan")
 
 
+def mediana(xs):
+    return statistics.median(xs) if xs else float("nan")
+
+
 def main():
     global TECLADO
     TECLADO = Teclado()
     pantalla = Pantalla()
     home = carpeta()
     base = os.path.join(home, "PlantaDemo.db")
-    t = {k: [] for k in ("arranque", "desnudo", "desnudo_otra", "sesion", "login", "tecla_primera", "tecla_luego",
+    t = {k: [] for k in ("arranque", "eco", "desnudo", "desnudo_otra", "sesion", "login", "tecla_primera", "tecla_luego",
                          "pm0_primera", "pm0_otra", "px1", "px1_piso", "explosion", "explosion_llamadas",
                          "explosion_planta", "explosion_planta_llamadas", "grabar", "grabar_llamadas")}
     # Each repetition, and each peer's, starts from the same database: a run leaves its explosion exploded and
@@ -439,7 +465,7 @@ def main():
         restaurar()
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
-            w_menu, i_menu = arrancar(c)
+            w_menu, _ = arrancar(c)
             # At once: into the search box, one letter; its echo is the box's first change after the program took
             # it. Keys sent before the desktop gave the menu the focus would go nowhere.
             pantalla.foco(c, w_menu, inicio_pantalla)
@@ -447,16 +473,18 @@ def main():
             i = pantalla.leer()
             TECLADO.pulsar("Tab", "o")
             tomada = c.tomadas(["Tab", "o"], "frmMenu", t0)
-            m["tecla_primera"] = pantalla.dano_desde(c, w_menu, tomada, i) - pantalla.tecla(c, "o", i)
-            # The start-up ends at the menu's last change before the user's first key: what it drew later (a list
-            # filled after the first paint) comes with that key's echo and counts there.
-            m["arranque"] = pantalla.ultimo_antes(w_menu, i_menu, pantalla.tecla(c, "Tab", i)) - c.inicio
+            caja = c.texto("frmMenu", "Consulta", t0, "o")
+            # Both ends as the screen watcher read them: finer than the server's whole milliseconds.
+            eco = pantalla.eco(c, w_menu, caja, tomada, i)
+            m["eco"] = eco - pantalla.tecla(c, "Tab", i, recibida=True)
+            m["tecla_primera"] = eco - pantalla.tecla(c, "o", i, recibida=True)
             time.sleep(3)
             t0 = time.time()
             i = pantalla.leer()
             TECLADO.pulsar("o")
             tomada = c.tomadas(["o"], "frmMenu", t0)
-            m["tecla_luego"] = pantalla.dano_desde(c, w_menu, tomada, i) - pantalla.tecla(c, "o", i)
+            c.texto("frmMenu", "Consulta", t0, "oo")
+            m["tecla_luego"] = pantalla.eco(c, w_menu, caja, tomada, i) - pantalla.tecla(c, "o", i, recibida=True)
             enter, i = abrir_opcion(c, "Ordenes de Produccion", w_menu, None)
             m["pm0_primera"] = pantalla.completa(c, "Ordenes de Produccion", i)[0] - enter
             time.sleep(0.3)
@@ -500,6 +528,16 @@ def main():
         finally:
             c.terminar()
 
+    def arranque(m):
+        """Start-up with auto-login until the menu is on screen, no key sent: its last change once it has shown
+        none for a second, as the bare program's window is read."""
+        restaurar()
+        c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
+        try:
+            m["arranque"] = pantalla.completa(c, MENU, inicio_pantalla)[0] - c.inicio
+        finally:
+            c.terminar()
+
     def programa_planta(m):
         """The plant's explosion: start-up, PM8 and the explosion as above, on the 1,000-formula database."""
         restaurar(limpia_planta)
@@ -521,9 +559,14 @@ def main():
                                  and e[4].startswith(MENU) and e[4] != MENU, inicio_pantalla, c)
             pantalla.foco(c, pantalla.ev[i][2], inicio_pantalla)
             c.listo_para_teclas("fLogin")
+            t0 = time.time()
             c.escribir("fLogin", "admin")
+            c.texto("fLogin", "tUsuario", t0, "admin")
             c.teclas("fLogin", "Tab")
+            t0 = time.time()
             c.escribir("fLogin", "admin")
+            # The password shows one mark a letter.
+            c.texto("fLogin", "tClave", t0, lambda s: len(s) == 5 and "a" not in s)
             c.teclas("fLogin", "Tab", "Tab")
             i = pantalla.leer()
             TECLADO.pulsar("space")
@@ -568,20 +611,16 @@ def main():
 
     inicio_pantalla = 0
     for _ in range(REPS):
+        medir(arranque)
         medir(programa)
         medir(desnudo)
         t["sesion"].append(en_proceso("bench_sesion", "^BM_LoginSentencias/", QT_QPA_PLATFORM="offscreen"))
         medir(login)
-        # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively.
-        with sqlite3.connect(base) as db:
-            t0 = time.perf_counter()
-            for _ in db.execute(
-                    "SELECT e.IdPresentacion, SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END),"
-                    " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU * e.CostoKU ELSE 0 END)"
-                    " FROM Entregas e JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION = e.IdOrdenProduccion"
-                    " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion"):
-                pass
-            t["px1_piso"].append(time.perf_counter() - t0)
+        # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively, in
+        # a process of its own on the restored database.
+        restaurar()
+        t["px1_piso"].append(float(subprocess.run([sys.executable, os.path.join(RAIZ, "bench", "px1_pasada.py"), base],
+                                                  check=True, capture_output=True, text=True).stdout))
         # The peers of the save and of the explosion, each on the database restored as the program met it.
         t["grabar_llamadas"].append(en_proceso("bench_listas", "^BM_GrabarOrden", QT_QPA_PLATFORM="offscreen"))
         t["explosion_llamadas"].append(en_proceso("bench_explosion", "^BM_Explosion1000Lineas/"))
@@ -601,13 +640,16 @@ def main():
     fila("login Ingresar a menu pintado", m["login"] / piso, 1.5,
          f"({m['login']:.2f} s vs {m['desnudo_otra']:.2f} s a bare Qt window shown + {m['sesion']:.2f} s its "
          f"statements)")
-    fila("primera tecla en el menu (eco)", m["tecla_primera"] * 1000, 100,
-         f"(max of the runs {max(t['tecla_primera']) * 1000:.0f} ms)", unidad=" ms")
-    # The server stamps keys and drawings in whole milliseconds, so an echo within the same millisecond reads 0:
-    # below one millisecond the two sides cannot be told apart, and each counts as that millisecond.
-    fila("primera tecla vs 3 s despues", max(m["tecla_primera"], RESOLUCION) / max(m["tecla_luego"], RESOLUCION),
-         1.5, f"({m['tecla_primera'] * 1000:.1f} ms vs {m['tecla_luego'] * 1000:.1f} ms; the server's stamps count "
-         f"whole milliseconds)")
+    # The wait this row catches (a key landing on pending work) comes now and then: the slowest run is judged.
+    fila("primera tecla en el menu (eco)", max(t["eco"]) * 1000, 100,
+         f"(the slowest run; median {mediana(t['eco']) * 1000:.1f} ms, fastest {m['eco'] * 1000:.1f} ms)",
+         unidad=" ms")
+    # Each run's first key against its own key 3 s later, ends as the screen watcher read them (finer than the
+    # server's whole milliseconds); the median of those ratios.
+    razones = [a / max(b, 1e-6) for a, b in zip(t["tecla_primera"], t["tecla_luego"])]
+    fila("primera tecla vs 3 s despues", mediana(razones), 1.5,
+         f"(median of {len(razones)} runs' ratios; medians {mediana(t['tecla_primera']) * 1000:.2f} ms vs "
+         f"{mediana(t['tecla_luego']) * 1000:.2f} ms)")
     fila("PM0 primera ventana vs otra vez", m["pm0_primera"] / m["pm0_otra"], 1.3,
          f"({m['pm0_primera']:.2f} s vs {m['pm0_otra']:.2f} s opened again)")
     fila("explosion 1000 lineas en su ventana", m["explosion"] / m["explosion_llamadas"], 2,
@@ -620,7 +662,7 @@ def main():
          f"({m['grabar']:.2f} s Grabar to the list on screen vs {m['grabar_llamadas']:.2f} s its calls + "
          f"bare read of the list)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
-         f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass)")
+         f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass, a process of its own)")
 
 
 if __name__ == "__main__":

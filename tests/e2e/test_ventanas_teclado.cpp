@@ -52,6 +52,7 @@
 #include "formulas/frmCat_FormulasVerNew.h"
 #include "formulas/frmCat_FormulasData.h"
 #include "formulas/frmCon_ArticulosTipoProveedor.h"
+#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -70,6 +71,7 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -1120,6 +1122,78 @@ bool encima(QWidget* arriba, QWidget* abajo)
     return a >= 0 && b >= 0 && a > b;
 }
 
+// The window manager has handled whatever the X server handed it before now: it answers a request for the frame
+// of a window it does not manage (one of ours, never mapped) in turn, and what it did to the program's windows
+// meanwhile reached the program before that answer, in the server's order. False when it never answers.
+bool gestorAlDia()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto atomo = [c](const char* nombre) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(nombre)), nombre), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    static const xcb_atom_t pedido = atomo("_NET_REQUEST_FRAME_EXTENTS"), respuesta = atomo("_NET_FRAME_EXTENTS");
+    static const xcb_window_t testigo = [&] {
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t mascara = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, raiz, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mascara);
+        return w;
+    }();
+    struct Respuesta : QAbstractNativeEventFilter {
+        bool llego = false;
+        bool nativeEventFilter(const QByteArray& tipo, void* m, qintptr*) override
+        {
+            const auto* ev = static_cast<const xcb_generic_event_t*>(m);
+            if (tipo == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = static_cast<const xcb_property_notify_event_t*>(m);
+                llego = llego || (p->window == testigo && p->atom == respuesta);
+            }
+            return false;
+        }
+    } filtro;
+    qApp->installNativeEventFilter(&filtro);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = testigo;
+    ev.type = pedido;
+    xcb_send_event(c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    // The bound only keeps a dead window manager from hanging the run.
+    const bool llego = QTest::qWaitFor([&filtro] { return filtro.llego; }, 120000);
+    qApp->removeNativeEventFilter(&filtro);
+    QCoreApplication::processEvents();
+    return llego;
+}
+
+// Whether `hecho` holds once the window manager has answered the input sent so far and whatever the program
+// asked of it in turn (a blocked window handing its activation to its box): until a round with the window
+// manager changes neither the active window nor the stacking, however long the rounds take on a loaded desktop.
+bool trasRespuestaDelGestor(const std::function<bool()>& hecho)
+{
+    auto estado = [] { return std::pair(QApplication::activeWindow(), apilado()); };
+    std::optional<decltype(estado())> antes;
+    for (int ronda = 0; ronda < 100; ++ronda) {
+        if (hecho())
+            return true;
+        if (!gestorAlDia())
+            return hecho();
+        const auto ahora = estado();
+        if (antes && *antes == ahora)
+            return hecho();
+        antes = ahora;
+    }
+    return hecho();
+}
+
 // Under the window manager the window taking input lies under no window of the program that does not take
 // it, and a click on any disabled window of the program (its opener, or a sibling the opener disabled too),
 // through the X server as the user's mouse, brings it to the front with the focus.
@@ -1137,14 +1211,17 @@ void comprobarEncima(QWidget* hijo, const std::string& donde)
         if (!gris || !gris->isVisible() || !hijo->isVisible())
             continue;
         const std::string cual = donde + ", a click on the disabled " + gris->metaObject()->className();
+        gestorAlDia();
+        if (!gris || !gris->isVisible() || !hijo->isVisible())
+            continue;
         const std::optional<QPoint> punto = puntoALaVista(gris, gris->frameGeometry().adjusted(8, 4, -8, -8));
         if (!punto)
             continue; // the windows above it cover it whole
         clicEnPantalla(*punto);
         QTest::qWait(300);
         ASSERT_TRUE(hijo->isVisible()) << cual;
-        EXPECT_TRUE(QTest::qWaitFor([hijo, &gris] { return !gris || encima(hijo, gris); }, 2000)) << cual << " buried the window taking input";
-        EXPECT_TRUE(QTest::qWaitFor([hijo] { return QApplication::activeWindow() == hijo; }, 2000))
+        EXPECT_TRUE(trasRespuestaDelGestor([hijo, &gris] { return !gris || encima(hijo, gris); })) << cual << " buried the window taking input";
+        EXPECT_TRUE(trasRespuestaDelGestor([hijo] { return QApplication::activeWindow() == hijo; }))
             << cual << " did not bring the window taking input to the front";
     }
 }
@@ -1171,10 +1248,18 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
         EXPECT_TRUE(QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; }, 3000)) << donde << ": the box is not active";
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << donde << " with a box open: " << falta.toStdString();
+        // Where the window manager put the box is known only once its answer reached the program: a click
+        // aimed by an older place could land on the box itself.
+        gestorAlDia();
         if (const std::optional<QPoint> p = puntoALaVista(w, w->frameGeometry().adjusted(8, 4, -8, -8))) {
+            const qsizetype cajaAntes = apilado().indexOf(quintptr(caja->winId()));
             clicEnPantalla(*p);
-            EXPECT_TRUE(QTest::qWaitFor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); }, 3000))
-                << donde << ": a click on the window under its box did not bring the box forward";
+            EXPECT_TRUE(trasRespuestaDelGestor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); }))
+                << donde << ": a click on the window under its box did not bring the box forward (active: "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+                << ", box at " << apilado().indexOf(quintptr(caja->winId())) << " (before the click " << cajaAntes
+                << ", shown " << caja->isVisible() << "), window at "
+                << apilado().indexOf(quintptr(w->winId())) << " of " << apilado().size() << ")";
         }
         revisado = true;
         QTest::keyClick(caja, Qt::Key_Escape);
@@ -1765,13 +1850,13 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         })) << nombre << ": no control of it has the focus";
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << nombre << ": " << falta.toStdString();
-        if (opener && QApplication::activeModalWidget() == dlg) {
+        if (opener && QApplication::activeModalWidget() == dlg && gestorAlDia() && opener && QApplication::activeModalWidget() == dlg) {
             const QRect tapa = dlg->frameGeometry().adjusted(-20, -20, 20, 20);
             const QRect o = opener->frameGeometry().adjusted(12, 40, -12, -12);
             for (const QPoint& p : {o.topLeft(), o.topRight(), o.bottomLeft(), o.bottomRight()})
                 if (!tapa.contains(p) && QRect(0, 0, 1600, 1000).contains(p)) {
                     clicEnPantalla(p);
-                    EXPECT_TRUE(QTest::qWaitFor([dlg, &opener] { return QApplication::activeWindow() == dlg && encima(dlg, opener); }, 3000))
+                    EXPECT_TRUE(trasRespuestaDelGestor([dlg, &opener] { return QApplication::activeWindow() == dlg && encima(dlg, opener); }))
                         << nombre << ": a click on the blocked opener did not bring the dialog forward";
                     break;
                 }
