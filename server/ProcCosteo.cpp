@@ -207,8 +207,8 @@ Answer costear(Contexto& c)
     const Answer l = lineasCosto(c.bd, orden);
     for (int i = 0; i < l.rowCount(); ++i)
         for (const auto& [columna, nombre] : figuras)
-            cifraEnRango(num(l.value(i, QString::fromLatin1(columna))),
-                         QStringLiteral("%1 (presentacion %2)").arg(QString::fromLatin1(nombre), l.value(i, 1).str()));
+            cifraDerivada(num(l.value(i, QString::fromLatin1(columna))),
+                          QStringLiteral("%1 (presentacion %2)").arg(QString::fromLatin1(nombre), l.value(i, 1).str()));
     return db::respuestaError();
 }
 
@@ -272,8 +272,8 @@ Answer precioFinal(Contexto& c)
     if (!std::isfinite(precio) || precio < 0)
         throw Rechazo(QStringLiteral("Precio invalido"));
     // The variation against the current price, which the line shows, stays a figure.
-    cifraEnRango(variacion(precio, num(c.bd.escalar(QStringLiteral("SELECT PActual FROM CosteoLineas WHERE IdTabla=?"), {id}))),
-                 QStringLiteral("% Var. Precio"));
+    cifraDerivada(variacion(precio, num(c.bd.escalar(QStringLiteral("SELECT PActual FROM CosteoLineas WHERE IdTabla=?"), {id}))),
+                  QStringLiteral("% Var. Precio"));
     c.bd.ejecutar(QStringLiteral("UPDATE CosteoLineas SET Precio=? WHERE IdTabla=?"), {precio, id});
     return db::respuestaError();
 }

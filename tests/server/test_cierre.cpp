@@ -71,6 +71,9 @@ TEST_F(CierreStandIn, AProducedQuantityKeepsItsStandardCostInTheRange)
     }
     EXPECT_EQ(error(producido.arg("10810810810.8108")), "");
     EXPECT_EQ(q(linea), "10810810810.8108");
+    // What the closing kept at the top, the costing takes too: its figures are compared as they are kept.
+    EXPECT_EQ(error("Exec zubGetOrdenProduccion @Opcion='25', @IdOrdenProduccion=1007"), "");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM CosteoLineas WHERE IdOrdenProduccion=1007"), "1");
 }
 
 TEST_F(CierreStandIn, FinalClosingNeedsProductionAppliesReturnsOnceAndClosesTheOrder)
