@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <utility>
 
 namespace {
 
@@ -18,7 +19,9 @@ protected:
     // placed the cursor in the part by the time the button comes up. A drag keeps what it selected.
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == this->lineEdit() && e->type() == QEvent::MouseButtonRelease) {
+        if (o == this->lineEdit() && e->type() == QEvent::MouseButtonPress)
+            pulsado_ = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        if (o == this->lineEdit() && e->type() == QEvent::MouseButtonRelease && std::exchange(pulsado_, false)) {
             const auto* m = static_cast<QMouseEvent*>(e);
             if (m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier) && this->hasFocus()
                 && !this->lineEdit()->hasSelectedText() && this->currentSectionIndex() >= 0)
@@ -32,6 +35,8 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
+        // A digit typed while the button is still down is kept: the release selects nothing over it.
+        pulsado_ = false;
         const bool izquierda = e->key() == Qt::Key_Left, derecha = e->key() == Qt::Key_Right;
         if ((izquierda || derecha) && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             const int i = this->currentSectionIndex() + (derecha ? 1 : -1);
@@ -44,6 +49,9 @@ protected:
         }
         Base::keyPressEvent(e);
     }
+
+private:
+    bool pulsado_ = false;
 };
 
 template <class T>

@@ -100,13 +100,24 @@ protected:
             // The focus coming back with its window (the window system's activation, which may come a
             // moment after keys already typed in the box), or from a menu or a drop-down list, did not
             // enter the box.
-            if (r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason || (r == Qt::ActiveWindowFocusReason && dentro_))
+            // Nor does it when keys reached the box while it was its inactive window's focus control: the
+            // activation comes after them.
+            if (r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason
+                || (r == Qt::ActiveWindowFocusReason && (dentro_ || tecleado_)))
                 break;
             dentro_ = true;
+            tecleado_ = false;
             if (r == Qt::MouseFocusReason) {
                 trasClic_ = true;
             } else {
                 trasClic_ = false;
+                // A masked box puts its cursor on the first blank when it takes a Tab's focus: select after.
+                auto* le = qobject_cast<QLineEdit*>(caja_);
+                if (le && !le->inputMask().isEmpty()) {
+                    static_cast<QObject*>(le)->event(e);
+                    seleccionarTodo(caja_);
+                    return true;
+                }
                 seleccionarTodo(caja_);
             }
             break;
@@ -114,7 +125,7 @@ protected:
         case QEvent::FocusOut: {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
-                dentro_ = false;
+                dentro_ = tecleado_ = false;
             trasClic_ = false;
             break;
         }
@@ -129,10 +140,13 @@ protected:
             break;
         // A window shown again is entered anew.
         case QEvent::Hide:
-            dentro_ = trasClic_ = false;
+            dentro_ = trasClic_ = tecleado_ = false;
             break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
+            tecleado_ = true;
+            trasClic_ = false;
+            break;
         case QEvent::MouseButtonDblClick:
         case QEvent::ContextMenu:
         case QEvent::Drop:
@@ -166,6 +180,8 @@ private:
     bool trasClic_ = false;
     // The box has the focus, or had it when its window lost the activation.
     bool dentro_ = false;
+    // A key reached the box since it was last entered.
+    bool tecleado_ = false;
 };
 
 } // namespace

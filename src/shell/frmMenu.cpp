@@ -227,7 +227,11 @@ bool frmMenu::eventFilter(QObject* obj, QEvent* e)
     if (obj == lvOpciones && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            QTimer::singleShot(0, this, [this] { accion([this] { clicOpcion(1); }); });
+            // The option is the one Enter was pressed on: keys typed after it (Down, a letter) may move the
+            // selection before the step runs, and are meant for the window it opens.
+            QTreeWidgetItem* it = lvOpciones->SelectedItem();
+            const QString codigo = it ? it->text(1) : QString();
+            QTimer::singleShot(0, this, [this, codigo] { accion([this, codigo] { clicOpcion(1, codigo); }); });
             return true;
         }
     }
@@ -244,21 +248,24 @@ bool frmMenu::eventFilter(QObject* obj, QEvent* e)
             // again over the box or window it showed (both clicks come in before either is handled).
             if (std::exchange(segundoClic_, false))
                 return Form::eventFilter(obj, e);
-            // After the list has moved its selection to the row under the pointer.
+            // The option opened is the row pressed, whatever keys typed after the click do to the selection
+            // before the step runs.
             const int boton = boton_;
-            QTimer::singleShot(0, this, [this, boton] { accion([this, boton] { clicOpcion(boton); }); });
+            QTreeWidgetItem* it = lvOpciones->itemAt(QPoint(1, yPulsada_));
+            const QString codigo = boton == 1 && it ? it->text(1) : QString();
+            QTimer::singleShot(0, this, [this, boton, codigo] { accion([this, boton, codigo] { clicOpcion(boton, codigo); }); });
         }
     }
     return Form::eventFilter(obj, e);
 }
 
-void frmMenu::clicOpcion(int boton)
+void frmMenu::clicOpcion(int boton, const QString& codigo)
 {
     QTreeWidgetItem* it = lvOpciones->SelectedItem();
     if (lvOpciones->count() == 0 || !it)
         return;
     if (boton == 1) {
-        abrirOpcion(it->text(1));
+        abrirOpcion(codigo.isEmpty() ? it->text(1) : codigo);
     } else if (boton == 2) {
         // Removing is offered only for the favourites list itself: after a search the rows carry
         // menu-entry ids, which are no favourite ids.

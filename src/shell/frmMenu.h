@@ -34,7 +34,7 @@ public:
     void CargarOpciones(const QString& grupo);
     void BuscarOpciones();
     // A click on the selected option with the given mouse button (1 left, 2 right).
-    void clicOpcion(int boton);
+    void clicOpcion(int boton, const QString& codigo = {});
 
     // Options run inside the menu.
     void CargarCostosExcel();

@@ -470,6 +470,46 @@ TEST(SeleccionarTextoTest, SelectsTheWholeTextOfTheFocusedBox)
     EXPECT_EQ(b->selectedText(), QStringLiteral("otra"));
 }
 
+// A box that selects on entry: a masked one entered by Tab is selected whole too (its own entry puts the
+// cursor on the first blank); keys that reached the box while its window was not active yet are not
+// selected when the activation comes after them.
+TEST(SeleccionarTextoTest, EntryByTabAndActivationAfterKeys)
+{
+    Form w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* lay = new QVBoxLayout(&w);
+    auto* a = new QLineEdit(&w);
+    auto* fecha = new QLineEdit(&w);
+    fecha->setInputMask(QStringLiteral("99-99-9999"));
+    fecha->setText(QStringLiteral("05032025"));
+    lay->addWidget(a);
+    lay->addWidget(fecha);
+    SeleccionarAlEntrar(fecha);
+    mostrar(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    a->setFocus();
+    QApplication::processEvents();
+    fecha->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(fecha->selectedText(), QStringLiteral("05-03-2025"));
+
+    auto* b = new QLineEdit(QStringLiteral("viejo"), &w);
+    lay->addWidget(b);
+    b->show();
+    SeleccionarAlEntrar(b);
+    a->setFocus();
+    QApplication::processEvents();
+    // The box is its window's focus control while the window is away: keys reach it before the focus-in
+    // of the window system's activation does.
+    b->setCursorPosition(b->text().size());
+    QTest::keyClicks(b, QStringLiteral("12"));
+    ASSERT_EQ(b->text(), QStringLiteral("viejo12"));
+    QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(b, &dentro);
+    EXPECT_EQ(b->selectedText(), QString()) << "the activation selected the keys typed before it";
+    QTest::keyClicks(b, QStringLiteral("5"));
+    EXPECT_EQ(b->text(), QStringLiteral("viejo125"));
+}
+
 // Every locked box shows the start of a long text, however and whenever the window fills or locks it;
 // a box the user types in keeps the cursor at the end of what was put in it.
 TEST(CajaInicioTest, LockedBoxesShowTheStartOfTheirText)

@@ -232,6 +232,40 @@ TEST_F(MenuTest, RightsDecideWhetherAnOptionOpens)
     ASSERT_TRUE(Forms::existe<frmSys_Password>());
 }
 
+// Enter or a click opens the option it was on, though a key typed right behind it (for the window it
+// opens) reaches the list first and moves its selection.
+TEST_F(MenuTest, TheOptionOpenedIsTheOneEnterOrTheClickWasOn)
+{
+    // A second option in the group, with no window here.
+    servidor().query("INSERT INTO Menus (IdTabla, IdModulo, IdPadre, IdMenu, Nombre, Orden) VALUES (999, 'QX', 'IA', 'PZ9',"
+                     " 'OPCION SIN VENTANA', 999)");
+    servidor().query(QString("INSERT INTO Permisos (IdUsuario, CodigoPermiso) VALUES ('%1', 'PZ9')").arg(gIdUsuario));
+    frmMenu* m = abrirMenu();
+    elegirGrupo(m, "IA");
+    const QStringList codigos = codigosListados(m);
+    ASSERT_GE(codigos.size(), 2);
+    const int i = int(codigos.indexOf("ZZZ"));
+    ASSERT_GE(i, 0);
+    const Qt::Key vecina = i + 1 < codigos.size() ? Qt::Key_Down : Qt::Key_Up;
+    for (const bool clic : {false, true}) {
+        SCOPED_TRACE(clic ? "click" : "Enter");
+        m->lvOpciones->setFocus();
+        m->lvOpciones->setCurrentItem(opcion(m, "ZZZ"));
+        if (clic) {
+            const QPoint p = m->lvOpciones->visualItemRect(opcion(m, "ZZZ")).center();
+            QTest::mouseClick(m->lvOpciones->viewport(), Qt::LeftButton, {}, p);
+        } else {
+            QTest::keyClick(m->lvOpciones, Qt::Key_Return);
+        }
+        QTest::keyClick(m->lvOpciones, vecina);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m->isVisible());
+        ASSERT_TRUE(Forms::existe<frmSys_Password>());
+        QTest::mouseClick(Formulario<frmSys_Password>()->btRegresar, Qt::LeftButton);
+        ASSERT_TRUE(m->isVisible());
+    }
+}
+
 TEST_F(MenuTest, ClosingTheMenuEndsTheProgram)
 {
     frmMenu* m = abrirMenu();
