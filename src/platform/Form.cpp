@@ -25,6 +25,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <algorithm>
+#include <QStyleHints>
 #include <unordered_map>
 
 QString tag(const QWidget* w)
@@ -165,6 +166,7 @@ public:
         abiertaPorClic_ = ventana;
         ventanaDelClic_ = pulsacion_.ventana;
         clicApertura_ = pulsacion_.momento;
+        lugarApertura_ = pulsacion_.lugar;
         tragarSoltar_ = false;
         // The rest of that click may land on another window (the opener, or the desktop where a menu that
         // hid itself was) and the window manager gives that one the focus, or keeps it from the new window
@@ -260,21 +262,29 @@ private:
                 tragarSoltar_ = false;
                 return true;
             }
-            const quint64 t = m->timestamp();
-            if (t >= clicApertura_ && t - clicApertura_ <= quint64(QApplication::doubleClickInterval())) {
+            if (restoDelClic(m)) {
                 tragarSoltar_ = m->type() != QEvent::MouseButtonRelease;
                 QTimer::singleShot(0, this, [this] { activarAbierta(); });
                 return true;
             }
             abiertaPorClic_ = nullptr;
-        } else if (abiertaPorClic_ && ventana == ventanaDelClic_ && m->timestamp() >= clicApertura_ &&
-                   m->timestamp() - clicApertura_ <= quint64(QApplication::doubleClickInterval())) {
+        } else if (abiertaPorClic_ && ventana == ventanaDelClic_ && restoDelClic(m)) {
             QTimer::singleShot(0, this, [this] { activarAbierta(); });
         }
         // An event made without a time (by code) tells nothing about the user's clicks.
         if (m->type() == QEvent::MouseButtonPress && (pulsacion_.ventana != ventana || pulsacion_.momento != m->timestamp()))
-            pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0};
+            pulsacion_ = {ventana, m->timestamp(), m->timestamp() != 0, m->globalPosition()};
         return false;
+    }
+
+    // The rest of the click that opened a window (its release, the second click of a double-click) comes
+    // within the double-click time and where that click was; a click elsewhere is a new one.
+    bool restoDelClic(const QMouseEvent* m) const
+    {
+        const quint64 t = m->timestamp();
+        const qreal lejos = std::max(QGuiApplication::styleHints()->mouseDoubleClickDistance(), QApplication::startDragDistance());
+        return t >= clicApertura_ && t - clicApertura_ <= quint64(QApplication::doubleClickInterval()) &&
+               (m->globalPosition() - lugarApertura_).manhattanLength() <= lejos;
     }
 
     // Qt disables a window's dialogs with it; a box or dialog on screen over a window that disables itself
@@ -422,12 +432,14 @@ private:
         QPointer<QWidget> ventana;
         quint64 momento = 0;
         bool valida = false;
+        QPointF lugar;
     } pulsacion_;                    // the last mouse press, and the window it was in
     bool ultimaEntradaRaton_ = false; // the user's last input was the mouse (no key since)
     QPointer<QWidget> abiertaPorClic_;
     std::pair<QEvent::Type, quint64> vistoEnVentana_{QEvent::None, 0}; // the last mouse event seen at its window
     QPointer<QWidget> ventanaDelClic_; // the window the click that opened it was in
     quint64 clicApertura_ = 0;
+    QPointF lugarApertura_;           // where that click was, on the screen
     QElapsedTimer desdeApertura_;
     bool tragarSoltar_ = false;      // a press was dropped: its release goes too
 };
