@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -472,10 +473,10 @@ public:
     }
 };
 
-void raton(QWidget* w, QEvent::Type tipo, QPoint p, quint64 t)
+void raton(QWidget* w, QEvent::Type tipo, QPoint p, quint64 t, std::optional<QPoint> global = {})
 {
     const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(tipo, p, w->mapToGlobal(p), Qt::LeftButton, botones, Qt::NoModifier);
+    QMouseEvent e(tipo, p, global.value_or(w->mapToGlobal(p)), Qt::LeftButton, botones, Qt::NoModifier);
     e.setTimestamp(t);
     QApplication::sendEvent(w, &e);
 }
@@ -495,13 +496,20 @@ TEST_F(FormTest, AWindowOpenedByAClickGetsNothingOfThatClick)
     ASSERT_TRUE(ventanaConFoco(b));
     QWidget* vp = b->g->viewport();
     const QPoint fila3 = b->g->visualRect(b->g->model()->index(2, 1)).center();
-
-    // The second click of the double-click lands on row 3 of the new window's grid.
-    raton(vp, QEvent::MouseButtonPress, fila3, t0 + 150);
-    raton(vp, QEvent::MouseButtonDblClick, fila3, t0 + 150);
-    raton(vp, QEvent::MouseButtonRelease, fila3, t0 + 200);
+    // The second click of the double-click lands, where the first was on the screen, on row 3 of the new
+    // window's grid.
+    const QPoint alli = a->boton->mapToGlobal(enBoton);
+    raton(vp, QEvent::MouseButtonPress, fila3, t0 + 150, alli);
+    raton(vp, QEvent::MouseButtonDblClick, fila3, t0 + 150, alli);
+    raton(vp, QEvent::MouseButtonRelease, fila3, t0 + 200, alli);
     EXPECT_EQ(b->dobles, 0);
     EXPECT_LT(b->g->Row(), b->g->FixedRows()) << "the click chose no row";
+
+    // A click elsewhere, however soon, is a new one: it acts.
+    const QPoint fila4 = b->g->visualRect(b->g->model()->index(3, 1)).center();
+    raton(vp, QEvent::MouseButtonPress, fila4, t0 + 250);
+    raton(vp, QEvent::MouseButtonRelease, fila4, t0 + 300);
+    EXPECT_EQ(b->g->Row(), 4);
 
     // A click of the user's own, later, acts.
     raton(vp, QEvent::MouseButtonPress, fila3, t0 + 5000);
