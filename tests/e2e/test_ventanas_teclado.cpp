@@ -1964,6 +1964,9 @@ const CeldaConCuadro kCeldasConCuadro[] = {
      "Horas Validas", nullptr, "99999999999999"},
     {"Finalizar_Operarios", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 4)}), "vsOpe",
      "Horas Validas", nullptr, "99999999999999"},
+    // The formula editor's packing: a presentation's margin.
+    {"Formula_Empaque", hija(versionCompleta(), {pestana("SSTab1", 2)}), "vsPresentaciones", "Margen (%)", "302",
+     "99999999999999"},
 };
 
 class CeldasConCuadro : public QxTest, public ::testing::WithParamInterface<CeldaConCuadro> {};
