@@ -4,6 +4,8 @@
 #include "platform/DialogoArchivo.h"
 #include "platform/DentroDePantalla.h"
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLibraryInfo>
@@ -21,6 +24,9 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <QTranslator>
 #include <QUrl>
 
@@ -70,6 +76,7 @@ public:
     QPointer<QWidget> ventana;
     QPointer<QWidget> control;
     QPointer<QWidget> vista;
+    int nivel = 0; // the event loop level the dialog was shown from
 };
 
 Debajo* debajoDe(QDialog* dlg)
@@ -149,6 +156,7 @@ private:
         d->ventana = ventana != dlg ? ventana : nullptr;
         d->control = nullptr;
         d->vista = nullptr;
+        d->nivel = QThread::currentThread()->loopLevel();
         if (!d->ventana)
             return;
         QWidget* foco = QApplication::focusWidget();
@@ -194,6 +202,115 @@ private:
         if (!ventana->isActiveWindow())
             ventana->activateWindow();
     }
+};
+
+// Keys typed right after the key that closed a dialog were sent by the window system to the dialog's
+// window, which keeps getting them until the window manager hands the input back. Each one reaching a
+// closed window is held, with every key after it, and handed in arrival order to the window that takes
+// the input once the code that showed the dialog has gone on (the window's own focus then, whatever that
+// code focused). A held key is never handed to a window a dialog blocks: that dialog gets it.
+class TeclasTrasDialogo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !o->isWindowType() ||
+            !e->spontaneous() || e == entregando_)
+            return false;
+        auto* w = static_cast<QWindow*>(o);
+        if (cola_.empty()) {
+            QWidget* cerrado = w->isVisible() ? nullptr : widgetDe(w);
+            if (!cerrado)
+                return false;
+            cerrado_ = cerrado;
+            Debajo* d = qobject_cast<QDialog*>(cerrado) ? debajoDe(static_cast<QDialog*>(cerrado)) : nullptr;
+            if (d) {
+                ventana_ = d->ventana;
+                nivel_ = d->nivel;
+            } else {
+                ventana_ = cerrado->parentWidget() ? cerrado->parentWidget()->window() : nullptr;
+                nivel_ = QThread::currentThread()->loopLevel();
+            }
+        }
+        // Keys after a held one wait behind it, wherever they were sent.
+        cola_.emplace_back(static_cast<QKeyEvent*>(e)->clone());
+        programar();
+        return true;
+    }
+
+private:
+    static QWidget* widgetDe(QWindow* w)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == w)
+                return top;
+        return nullptr;
+    }
+
+    void programar()
+    {
+        if (!programado_) {
+            programado_ = true;
+            QTimer::singleShot(0, this, [this] { entregar(); });
+        }
+    }
+
+    // The dialog's own event loop has ended: it was destroyed, its caller's loop runs again, or the code
+    // after it showed another dialog.
+    bool listo() const
+    {
+        if (!cerrado_ || cerrado_->isVisible() || QThread::currentThread()->loopLevel() <= nivel_)
+            return true;
+        QWidget* m = QApplication::activeModalWidget();
+        return m && m != cerrado_ && m != ventana_ && m->isVisible();
+    }
+
+    QWidget* destino() const
+    {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
+            return m;
+        if (QWidget* a = QApplication::activeWindow(); a && a != cerrado_ && a->isVisible() && a->isEnabled())
+            return a;
+        if (cerrado_ && cerrado_->isVisible())
+            return cerrado_;
+        if (ventana_ && ventana_->isVisible() && ventana_->isEnabled())
+            return ventana_;
+        return nullptr;
+    }
+
+    void entregar()
+    {
+        programado_ = false;
+        if (!listo()) {
+            programar();
+            return;
+        }
+        // One at a time: a key that opens a dialog runs its loop here, and the keys still held go to it.
+        while (!cola_.empty()) {
+            std::unique_ptr<QKeyEvent> k = std::move(cola_.front());
+            cola_.pop_front();
+            QWidget* d = destino();
+            QWindow* w = d ? d->window()->windowHandle() : nullptr;
+            if (!w)
+                continue;
+            QKeyEvent* antes = entregando_;
+            entregando_ = k.get();
+            // Handed as the window system hands a key (spontaneous, as the clone of one).
+            qApp->notify(w, k.get());
+            entregando_ = antes;
+        }
+        cerrado_ = nullptr;
+        ventana_ = nullptr;
+    }
+
+    std::deque<std::unique_ptr<QKeyEvent>> cola_;
+    QPointer<QWidget> cerrado_;
+    QPointer<QWidget> ventana_;
+    int nivel_ = 0;
+    bool programado_ = false;
+    QKeyEvent* entregando_ = nullptr;
 };
 
 class QtPrompts : public Prompts {
@@ -321,6 +438,7 @@ void devolverFocoTrasDialogos()
         return;
     f = new FocoTrasDialogo(qApp);
     qApp->installEventFilter(f);
+    qApp->installEventFilter(new TeclasTrasDialogo(qApp));
 }
 void fijarTituloAplicacion(const QString& titulo) { tituloAplicacion() = titulo; }
 
