@@ -27,6 +27,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QAbstractNativeEventFilter>
+#include <xcb/xcb.h>
+#include <unordered_map>
 #include <QTranslator>
 #include <QUrl>
 
@@ -209,13 +212,46 @@ private:
 // closed window is held, with every key after it, and handed in arrival order to the window that takes
 // the input once the code that showed the dialog has gone on (the window's own focus then, whatever that
 // code focused). A held key is never handed to a window a dialog blocks: that dialog gets it.
-class TeclasTrasDialogo : public QObject {
+class TeclasTrasDialogo : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
+
+    // A key the window system sent to a dialog's window that is gone (the dialog was destroyed once its
+    // loop ended) would be dropped: it is named as sent to the window that takes the input now.
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(mensaje);
+        const uint8_t t = ev->response_type & 0x7f;
+        if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
+            return false;
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        auto it = cerrados_.find(k->event);
+        if (it == cerrados_.end() || it->second.dlg)
+            return false;
+        QWidget* d = nullptr;
+        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
+            d = m;
+        else if (QWidget* a = QApplication::activeWindow(); a && a->isVisible())
+            d = a;
+        else if (QWidget* v = it->second.ventana; v && v->isVisible() && v->isEnabled())
+            d = v;
+        else
+            d = ventanaDelUsuario();
+        if (d && d->window()->windowHandle() && d->window()->windowHandle()->handle())
+            k->event = xcb_window_t(d->window()->winId());
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Show && !e->spontaneous()) {
+            if (auto* dlg = qobject_cast<QDialog*>(o); dlg && dlg->isWindow() && dlg->windowHandle())
+                recordar(dlg);
+            return false;
+        }
         if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !o->isWindowType() ||
             !e->spontaneous() || e == entregando_)
             return false;
@@ -234,13 +270,30 @@ protected:
                 nivel_ = QThread::currentThread()->loopLevel();
             }
         }
-        // Keys after a held one wait behind it, wherever they were sent.
+        // Keys after a held one wait behind it, wherever they were sent; a window that is shown and gets
+        // them is one the window system gave the input to.
+        if (w->isVisible())
+            if (QWidget* viva = widgetDe(w))
+                recibe_ = viva;
         cola_.emplace_back(static_cast<QKeyEvent*>(e)->clone());
         programar();
         return true;
     }
 
 private:
+    struct Cerrado {
+        QPointer<QWidget> dlg;
+        QPointer<QWidget> ventana;
+    };
+
+    void recordar(QDialog* dlg)
+    {
+        if (cerrados_.size() > 32)
+            std::erase_if(cerrados_, [](const auto& c) { return !c.second.dlg; });
+        QWidget* ventana = dlg->parentWidget() ? dlg->parentWidget()->window() : ventanaDelUsuario();
+        cerrados_[xcb_window_t(dlg->winId())] = {dlg, ventana != dlg ? ventana : nullptr};
+    }
+
     static QWidget* widgetDe(QWindow* w)
     {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -249,11 +302,11 @@ private:
         return nullptr;
     }
 
-    void programar()
+    void programar(int ms = 0)
     {
         if (!programado_) {
             programado_ = true;
-            QTimer::singleShot(0, this, [this] { entregar(); });
+            QTimer::singleShot(ms, this, [this] { entregar(); });
         }
     }
 
@@ -277,6 +330,11 @@ private:
             return cerrado_;
         if (ventana_ && ventana_->isVisible() && ventana_->isEnabled())
             return ventana_;
+        // The window it was shown over closed with it: the user's window now.
+        if (QWidget* u = ventanaDelUsuario(); u && u != cerrado_ && u->isVisible() && u->isEnabled())
+            return u;
+        if (recibe_ && recibe_->isVisible() && recibe_->isEnabled())
+            return recibe_;
         return nullptr;
     }
 
@@ -284,17 +342,20 @@ private:
     {
         programado_ = false;
         if (!listo()) {
-            programar();
+            programar(10);
             return;
         }
         // One at a time: a key that opens a dialog runs its loop here, and the keys still held go to it.
         while (!cola_.empty()) {
-            std::unique_ptr<QKeyEvent> k = std::move(cola_.front());
-            cola_.pop_front();
             QWidget* d = destino();
             QWindow* w = d ? d->window()->windowHandle() : nullptr;
-            if (!w)
-                continue;
+            // No window takes the input yet (one closed and the next is still to show): held for it.
+            if (!w) {
+                programar(10);
+                return;
+            }
+            std::unique_ptr<QKeyEvent> k = std::move(cola_.front());
+            cola_.pop_front();
             QKeyEvent* antes = entregando_;
             entregando_ = k.get();
             // Handed as the window system hands a key (spontaneous, as the clone of one).
@@ -303,11 +364,14 @@ private:
         }
         cerrado_ = nullptr;
         ventana_ = nullptr;
+        recibe_ = nullptr;
     }
 
+    std::unordered_map<xcb_window_t, Cerrado> cerrados_; // the dialogs shown, by their window system's window
     std::deque<std::unique_ptr<QKeyEvent>> cola_;
     QPointer<QWidget> cerrado_;
     QPointer<QWidget> ventana_;
+    QPointer<QWidget> recibe_; // the shown window keys were sent to while some were held
     int nivel_ = 0;
     bool programado_ = false;
     QKeyEvent* entregando_ = nullptr;
@@ -438,7 +502,9 @@ void devolverFocoTrasDialogos()
         return;
     f = new FocoTrasDialogo(qApp);
     qApp->installEventFilter(f);
-    qApp->installEventFilter(new TeclasTrasDialogo(qApp));
+    auto* t = new TeclasTrasDialogo(qApp);
+    qApp->installEventFilter(t);
+    qApp->installNativeEventFilter(t);
 }
 void fijarTituloAplicacion(const QString& titulo) { tituloAplicacion() = titulo; }
 
