@@ -33,6 +33,11 @@
 #include <QTranslator>
 #include <QUrl>
 
+// Qt's own step for a key the window system sends: the focus object may take it as a key, else it is
+// tried as a shortcut (true where one took it).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace {
 
 int gDialogos = 0;
@@ -252,6 +257,12 @@ protected:
                 recordar(dlg);
             return false;
         }
+        // A key held or about to be held is no shortcut yet: it is tried as one when handed on, in its turn.
+        if (e->type() == QEvent::ShortcutOverride && o->isWindowType() && e->spontaneous() &&
+            (!cola_.empty() || !static_cast<QWindow*>(o)->isVisible())) {
+            e->accept();
+            return true;
+        }
         if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !o->isWindowType() ||
             !e->spontaneous() || e == entregando_)
             return false;
@@ -356,6 +367,11 @@ private:
             }
             std::unique_ptr<QKeyEvent> k = std::move(cola_.front());
             cola_.pop_front();
+            if (k->type() == QEvent::KeyPress) {
+                if (qt_sendShortcutOverrideEvent(w->focusObject(), k->timestamp(), k->key(), k->modifiers(), k->text(),
+                                                 k->isAutoRepeat(), k->count()))
+                    continue;
+            }
             QKeyEvent* antes = entregando_;
             entregando_ = k.get();
             // Handed as the window system hands a key (spontaneous, as the clone of one).
