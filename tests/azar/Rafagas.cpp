@@ -78,14 +78,6 @@ bool esCuadro(const QObject* o)
            static_cast<const QWidget*>(o)->isWindow();
 }
 
-bool recibeTeclas(const QWidget* w)
-{
-    if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
-        return false;
-    auto* le = qobject_cast<const QLineEdit*>(w);
-    return !le || !le->isReadOnly();
-}
-
 } // namespace
 
 struct OraculoRafagas::Caja {
@@ -343,7 +335,10 @@ void OraculoRafagas::juzgarTrasCuadro(QWidget* receptor, const QString& como)
     if (receptor) {
         if (receptor == t->control || (t->vista && (receptor == t->vista || t->vista->isAncestorOf(receptor))))
             return void(++cuadros);
-        if (t->nombrado && receptor == t->nombrado && recibeTeclas(receptor))
+        // The control the window's code focused, read-only ones included: a key it ignores there is the
+        // window's own answer, not a key lost on the way.
+        if (t->nombrado && receptor == t->nombrado && receptor->isVisible() && receptor->isEnabled() &&
+            receptor->focusPolicy() != Qt::NoFocus)
             return void(++cuadros);
         if (receptor->window() != w && receptor->window() != t->dlg && receptor->window()->isVisible())
             return; // a window of the user's own choosing
