@@ -6,17 +6,20 @@
 // that takes input lies under a disabled one that waits for it); at the end, the database's own. Any finding
 // fails the run. Every other stretch of the run shows the real
 // message boxes, input boxes, file, print and preview dialogs instead of scripted answers, and answers
-// them by keys.
+// them by keys. Some steps are bursts of keys typed ahead through the X server, judged by the oracle in
+// Rafagas.h (checks rafaga and foco).
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
 // longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 //   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
-//                     separated (limite, editor, fila, lista, apilado, base); default none (kAvisos).
+//                     separated (limite, editor, fila, lista, apilado, base, rafaga, foco); default none
+//                     (kAvisos).
 //   QX_AZAR_DIALOGOS  0: scripted answers all the run (default 1: every other stretch with the real dialogs)
 //   QX_AZAR_TRAZA     1: every step on stderr, and the stacking (bottom first) when the stacking check finds
 //                     a fault
 #include "AbrirVentana.h"
+#include "Rafagas.h"
 #include "Apilado.h"
 #include "ProgramaReal.h"
 #include "QxTest.h"
@@ -61,6 +64,8 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -117,6 +122,8 @@ const char* const kPegados[] = {"7", "PEDR", "1.5e3", "-5", "+2", "2 1/2", "1e-3
 
 // Checks that only report by default instead of failing the run (QX_AZAR_AVISOS): none, every check fails it.
 constexpr const char* kAvisos = "";
+// One step in this many, where a window has the keyboard, is a burst.
+constexpr int kCadaRafaga = 25;
 
 QString caja(const QWidget* w)
 {
@@ -184,6 +191,13 @@ protected:
     QPointer<QWidget> cuadroCerrado;        // the modal box the last step closed, while its loop may still run
     int nivelDelCuadro = 0;                 // the event loop level the step ran at (the box's own loop)
     QElapsedTimer desdeCierre;
+    std::unique_ptr<OraculoRafagas> oraculo; // judges the keys of the bursts
+    QProcess* xdotool = nullptr;            // the burst on its way through the X server
+    int teclasRafaga = 0;                   // its key presses
+    int ticksTrasRafaga = 0;
+    QElapsedTimer desdeRafaga;
+    qint64 rafagas = 0;
+    std::minstd_rand ocupado;               // the program's busy moments during a burst
 
     int al(int n) { return n <= 0 ? 0 : int(rng() % quint64(n)); }
 
@@ -381,6 +395,166 @@ protected:
         cerrarConLaCruz(f);
     }
 
+    // A burst: 2 to 20 keys sent through the X server in one stream, 0 to 30 ms apart, without waiting for
+    // the program to handle them, as a clerk types ahead: Tab or Enter and the next digits at once into a
+    // box that selects its text on entry, digits into a grid's cell and Enter or Tab out of it (and on,
+    // into a box the commit may raise), Enter or Esc on a message or input box and the next keys. The
+    // keys go to the window that has the keyboard, as a user's do; the oracle (Rafagas.h) judges them.
+    bool rafaga()
+    {
+        QWidget* activa = QApplication::activeWindow();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!activa || QApplication::activePopupWidget() || (modal && modal != activa) ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return false;
+        QStringList teclas;
+        auto escribir = [&](int n, bool letras) {
+            static const char* const kCifras[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "period"};
+            static const char* const kLetras[] = {"a", "e", "o", "r", "s", "t", "n", "minus", "space"};
+            for (int i = 0; i < n; ++i)
+                teclas << QString::fromLatin1(letras && al(3) == 0 ? kLetras[al(int(std::size(kLetras)))]
+                                                                   : kCifras[al(int(std::size(kCifras)) - (al(4) ? 1 : 0))]);
+        };
+        QString que;
+        if (modal && (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal))) {
+            // The box answered, and the keys after it.
+            if (qobject_cast<QInputDialog*>(modal) && al(2))
+                escribir(1 + al(4), true);
+            teclas << (al(3) ? QStringLiteral("Return") : QStringLiteral("Escape"));
+            escribir(1 + al(4), false);
+            que = QStringLiteral("on the box \"%1\"").arg(modal->windowTitle());
+        } else {
+            auto* f = qobject_cast<Form*>(activa);
+            const QString paso = f && f->navegacionEnterEsc() && al(2) ? QStringLiteral("Return") : QStringLiteral("Tab");
+            QList<QLineEdit*> cajas;
+            for (QLineEdit* le : activa->findChildren<QLineEdit*>())
+                if (le->isVisible() && le->isEnabled() && !le->isReadOnly() && seleccionaAlEntrar(le))
+                    cajas << le;
+            QList<FlexGrid*> grids;
+            for (QWidget* g : visiblesEn<FlexGrid>(activa))
+                grids << static_cast<FlexGrid*>(g);
+            const int tipo = al(3);
+            QWidget* antes = nullptr;
+            if (tipo == 0 && !cajas.isEmpty()) {
+                QLineEdit* destino = cajas[al(int(cajas.size()))];
+                antes = anteriorEnTab(destino);
+                if (!antes)
+                    return false;
+                // The control before the box, as Tab or Enter reaches it; the burst goes on into the box.
+                antes->setFocus(Qt::TabFocusReason);
+                teclas << paso;
+                escribir(1 + al(6), true);
+                if (al(3) == 0) {
+                    teclas << QStringLiteral("BackSpace");
+                    escribir(1 + al(2), true);
+                }
+                if (al(2)) {
+                    teclas << paso;
+                    escribir(1 + al(4), true);
+                }
+                que = QStringLiteral("into %1 after %2").arg(caja(destino), caja(antes));
+            } else if (tipo == 1 && !grids.isEmpty()) {
+                FlexGrid* g = grids[al(int(grids.size()))];
+                if (g->Rows() <= g->FixedRows() || g->Cols() <= g->FixedCols())
+                    return false;
+                const int fila = g->FixedRows() + al(g->Rows() - g->FixedRows());
+                const int col = g->FixedCols() + al(g->Cols() - g->FixedCols());
+                if (g->RowHidden(fila) || g->ColHidden(col) || !g->PermiteEdicion(fila, col))
+                    return false;
+                const QModelIndex i = g->model()->index(fila - g->FixedRows(), col);
+                g->scrollTo(i);
+                QPointer<FlexGrid> viva(g);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+                if (!viva || QApplication::activeWindow() != activa || QApplication::activeModalWidget() != modal)
+                    return false;
+                escribir(1 + al(6), false);
+                teclas << (al(2) ? QStringLiteral("Return") : QStringLiteral("Tab"));
+                if (al(2)) {
+                    escribir(1 + al(3), false);
+                    if (al(2)) {
+                        teclas << QStringLiteral("Return");
+                        escribir(1 + al(2), false);
+                    }
+                }
+                que = QStringLiteral("into %1, cell %2,%3").arg(caja(g)).arg(fila).arg(col);
+            } else {
+                static const char* const kOtras[] = {"Tab", "Return", "BackSpace"};
+                for (int n = 2 + al(9); n > 0; --n) {
+                    if (al(4) == 0)
+                        teclas << QString::fromLatin1(kOtras[al(int(std::size(kOtras)))]);
+                    else
+                        escribir(1, true);
+                }
+                QWidget* foco = QApplication::focusWidget();
+                que = QStringLiteral("into %1").arg(foco ? caja(foco) : QStringLiteral("the active window"));
+            }
+        }
+        while (teclas.size() > 20)
+            teclas.removeLast();
+        // One xdotool for the whole burst: the keys 0 to 30 ms apart, many of them at once.
+        QStringList args;
+        for (const QString& t : teclas) {
+            const int hueco = al(5) < 2 ? 0 : 1 + al(30);
+            if (args.isEmpty() || hueco > 0) {
+                if (hueco > 0 && !args.isEmpty())
+                    args << QStringLiteral("sleep") << QString::number(hueco / 1000.0, 'f', 3);
+                args << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("0");
+            }
+            args << t;
+        }
+        accionActual = QStringLiteral("burst %1 %2").arg(teclas.join(QLatin1Char(' ')), que);
+        ++rafagas;
+        teclasRafaga = int(teclas.size());
+        ticksTrasRafaga = 0;
+        oraculo->empezar();
+        xdotool = new QProcess;
+        xdotool->start(QStringLiteral("xdotool"), args);
+        desdeRafaga.start();
+        return true;
+    }
+
+    // The control Tab leaves for `caja` in its window.
+    static QWidget* anteriorEnTab(QWidget* caja)
+    {
+        QWidget* v = caja->window();
+        auto toma = [v](QWidget* w) {
+            return w->window() == v && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+        };
+        for (QWidget* p = caja->previousInFocusChain(); p && p != caja; p = p->previousInFocusChain())
+            if (toma(p)) {
+                for (QWidget* n = p->nextInFocusChain(); n && n != p; n = n->nextInFocusChain())
+                    if (toma(n))
+                        return n == caja ? p : nullptr;
+                return nullptr;
+            }
+        return nullptr;
+    }
+
+    // While a burst is on its way: true until its keys have reached the program and the program has
+    // handled them (and run what it deferred); then the oracle judges them and the checks follow.
+    bool rafagaEnVuelo()
+    {
+        if (!xdotool)
+            return false;
+        if (xdotool->state() != QProcess::NotRunning) {
+            // The program is busy for a moment now and then, as it is when a window loads or a statement
+            // runs: the keys typed meanwhile reach it together.
+            // Drawn apart from the run's choices: how many turns the keys take is the machine's.
+            if (ocupado() % 2)
+                QThread::msleep(5 + ocupado() % 26);
+            return true;
+        }
+        if (oraculo->teclasRecibidas() < teclasRafaga && desdeRafaga.elapsed() < 3000)
+            return true;
+        if (++ticksTrasRafaga < 5)
+            return true;
+        oraculo->terminar();
+        xdotool->deleteLater();
+        xdotool = nullptr;
+        porComprobar = true;
+        return true;
+    }
+
     // The checks run once the program has had its turn after the step: a box the step answered returns
     // from its own loop only after the step, and the code after it (closing or opening windows) runs then.
     // A user cannot act before that either.
@@ -420,6 +594,8 @@ protected:
         destinoActual = nullptr;
 
         QWidget* ventana = ventanaAlAzar();
+        if (escritorioReal() && al(kCadaRafaga) == 0 && rafaga())
+            return;
         // Windows open from the menus, which a box or an open menu keeps from the user.
         const bool bloqueado = QApplication::activeModalWidget() || QApplication::activePopupWidget();
         if (!ventana || (al(40) == 0 && !bloqueado)) {
@@ -753,6 +929,7 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     for (const QString& a : listaAvisos.split(QLatin1Char(','), Qt::SkipEmptyParts))
         avisos << a.trimmed();
     rng.seed(semilla);
+    ocupado.seed(static_cast<std::minstd_rand::result_type>(semilla));
     std::fprintf(stderr, "azar: %d s, semilla %llu, %s\n", segundos, static_cast<unsigned long long>(semilla),
                  qPrintable(QGuiApplication::platformName()));
     fotoInicial();
@@ -762,10 +939,18 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     setPrompts(&prompts);
     const auto lista = aperturas();
     // Every window opens once before the random part.
+    int seleccionan = 0;
     for (const auto& a : lista) {
         a.second();
         QApplication::processEvents();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            for (QLineEdit* le : t->findChildren<QLineEdit*>())
+                seleccionan += seleccionaAlEntrar(le);
     }
+    // The bursts aim at the boxes that select their text on entry: the oracle must know them.
+    if (seleccionan == 0)
+        hallar(QStringLiteral("rafaga"), QStringLiteral("no box selects its text on entry, as far as the oracle tells"));
+    oraculo = std::make_unique<OraculoRafagas>([this](const QString& r, const QString& q) { hallar(r, q); });
     QElapsedTimer reloj;
     reloj.start();
     QEventLoop bucle;
@@ -774,6 +959,12 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     std::function<void()> tick;
     auto programar = [&] { QTimer::singleShot(2, &bucle, [&] { tick(); }); };
     tick = [&] {
+        // A burst's keys are handled by the program before anything else happens.
+        if (xdotool) {
+            programar();
+            rafagaEnVuelo();
+            return;
+        }
         if (reloj.elapsed() >= qint64(segundos) * 1000) {
             // The closing answers from the script, first button first: a real box or a scripted "No" to a
             // window's closing question would keep it open, and the run would close it again for ever.
@@ -840,6 +1031,9 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     setPrompts(&prompts);
     std::fprintf(stderr, "azar: fin tras %lld pasos en %lld ms\n", static_cast<long long>(pasos),
                  static_cast<long long>(reloj.elapsed()));
+    std::fprintf(stderr, "azar: %lld bursts; keys judged in boxes %d, boxes left unjudged %d, keys after a box judged %d\n",
+                 static_cast<long long>(rafagas), oraculo->juzgadas, oraculo->omitidas, oraculo->cuadros);
+    oraculo.reset();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QApplication::processEvents();

@@ -2432,3 +2432,138 @@ INSTANTIATE_TEST_SUITE_P(Fechas, FechasAlClic, ::testing::ValuesIn(kCajasDeFecha
                          [](const ::testing::TestParamInfo<CajaDeFecha>& i) { return std::string(i.param.nombre); });
 
 } // namespace
+
+namespace {
+
+// A box raised while the focus is in a control, answered by Enter with keys typed behind it in the same
+// stream: the opener, then either the box (by name) the text and Enter are typed into, or the grid, the cell
+// (its column's heading and a text of its row) and the text whose commit shows the box.
+struct TeclasTrasCuadro {
+    const char* nombre;
+    std::function<void()> abrir;
+    const char* caja;
+    const char* grid = nullptr;
+    const char* columna = nullptr;
+    const char* fila = nullptr;
+    const char* texto = nullptr;
+};
+
+void PrintTo(const TeclasTrasCuadro& t, std::ostream* os) { *os << t.nombre; }
+
+const TeclasTrasCuadro kTeclasTrasCuadro[] = {
+    // The server's refusal of an order number looked up with Enter.
+    {"Cuadro_Desde_Caja", delMenu("PM6"), "IdOrdenProduccion", nullptr, nullptr, nullptr, "999999"},
+    {"Cuadro_Desde_Celda", ordenEnEdicion(0), nullptr, "vsData", "Cantidad", "301", "99999999999999"},
+};
+
+class FiltroDe : public QObject {
+public:
+    explicit FiltroDe(std::function<void(QObject*, QEvent*)> f) : f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        f_(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> f_;
+};
+
+class TeclasTrasCuadros : public QxTest, public ::testing::WithParamInterface<TeclasTrasCuadro> {};
+
+// Enter on the box and "123" in one stream through the X server: the three digits reach, in order, the
+// control that had the focus before the box (the grid, for a cell's editor, where they start an edit).
+TEST_P(TeclasTrasCuadros, KeysTypedBehindTheAnswerReachTheControlUnderTheBox)
+{
+    if (!escritorioReal() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+    const TeclasTrasCuadro& t = GetParam();
+    gOpener = nullptr;
+    gPrompts = &prompts;
+    t.abrir();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+    QPointer<QWidget> opener = activa();
+    ASSERT_TRUE(ventanaConFoco(opener));
+    QPointer<QLineEdit> caja;
+    QPointer<FlexGrid> g;
+    int fila = -1, col = -1;
+    if (t.caja) {
+        caja = opener->findChild<QLineEdit*>(QString::fromLatin1(t.caja));
+        ASSERT_TRUE(caja && caja->isVisible()) << "no box " << t.caja;
+        ASSERT_TRUE(clicRealEn(caja, caja->rect()));
+        ASSERT_EQ(focoEn(caja), caja.data()) << "a click did not give the box the focus";
+    } else {
+        g = opener->findChild<FlexGrid*>(QString::fromLatin1(t.grid));
+        ASSERT_TRUE(g && g->isVisible()) << "no grid " << t.grid;
+        col = columnaTitulada(g, t.columna);
+        ASSERT_GE(col, 0) << "no column " << t.columna;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                if (g->TextMatrix(r, c) == QString::fromUtf8(t.fila))
+                    fila = r;
+        ASSERT_GE(fila, g->FixedRows()) << "no row " << t.fila;
+        const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
+        g->scrollTo(celda);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+    }
+    // Every press of the digits, by the first widget the program hands it to.
+    QStringList receptores;
+    FiltroDe filtro([&](QObject* o, QEvent* e) {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType() && e->spontaneous()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() >= Qt::Key_1 && k->key() <= Qt::Key_3 && (receptores.isEmpty() || receptores.last() != k->text() + QLatin1Char(' ') + QString::fromStdString(nombreDe(static_cast<QWidget*>(o)))))
+                receptores << k->text() + QLatin1Char(' ') + QString::fromStdString(nombreDe(static_cast<QWidget*>(o)));
+        }
+    });
+    bool respondido = false;
+    QTimer revisor;
+    revisor.setInterval(30);
+    // Inside the box's own loop, once it is the active window.
+    QObject::connect(&revisor, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (respondido || !box || !box->isVisible() || QApplication::activeWindow() != box ||
+            !(box->inherits("QMessageBox") || box->inherits("QInputDialog")))
+            return;
+        respondido = true;
+        revisor.stop();
+        teclasJuntas({QStringLiteral("Return"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    });
+    revisor.start();
+    setPrompts(nullptr);
+    qApp->installEventFilter(&filtro);
+    if (t.texto)
+        xdotoolReal({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), QString::fromUtf8(t.texto)});
+    xdotoolReal({QStringLiteral("key"), QStringLiteral("Return")});
+    const bool cerrado = QTest::qWaitFor([&] { return respondido && !QApplication::activeModalWidget(); }, 20000);
+    revisor.stop();
+    setPrompts(&prompts);
+    if (!cerrado) {
+        qApp->removeEventFilter(&filtro);
+        while (QWidget* m = QApplication::activeModalWidget())
+            QTest::keyClick(m, Qt::Key_Escape);
+        FAIL() << (respondido ? "the box did not take Enter" : "no box showed");
+    }
+    auto llegaron = [&] {
+        if (caja)
+            return caja->hasFocus() && caja->text().endsWith(QStringLiteral("123"));
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return g && g->ColEditada() == col && g->Row() == fila && e && g->isAncestorOf(e) && e->text() == QStringLiteral("123");
+    };
+    (void)QTest::qWaitFor(llegaron, 5000);
+    asentar();
+    qApp->removeEventFilter(&filtro);
+    EXPECT_TRUE(llegaron()) << "the digits went to: " << receptores.join(QStringLiteral(", ")).toStdString() << "; focus in "
+                            << nombreDe(QApplication::focusWidget())
+                            << (caja ? "; the box reads \"" + caja->text().toStdString() + "\"" : std::string());
+    if (g && g->ColEditada() >= 0 && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuadros, TeclasTrasCuadros, ::testing::ValuesIn(kTeclasTrasCuadro),
+                         [](const ::testing::TestParamInfo<TeclasTrasCuadro>& i) { return std::string(i.param.nombre); });
+
+} // namespace
