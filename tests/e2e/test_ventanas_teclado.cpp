@@ -2145,15 +2145,16 @@ TEST_P(OpcionesConCuadro, TakeTheKeysWhenOpenedByADoubleClick)
     xdotoolReal({QStringLiteral("mousemove"), QString::number(punto.x()), QString::number(punto.y()), QStringLiteral("click"),
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("1")});
     const bool visto = QTest::qWaitFor([&] { return estado != Esperando; }, 20000);
-    QTest::qWaitFor([&] { return tomo || estado == Inactivo; }, 10000);
-    QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000);
+    (void)QTest::qWaitFor([&] { return tomo || estado == Inactivo; }, 10000);
+    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000);
     revisor.stop();
     setPrompts(&prompts);
     ASSERT_TRUE(visto) << d.nombre << ": no box showed";
     EXPECT_NE(estado, Inactivo) << d.nombre << ": the box never became the active window";
     EXPECT_TRUE(tomo) << d.nombre << ": the box did not take Enter";
-    if (d.texto)
+    if (d.texto) {
         EXPECT_EQ(tomado.toStdString(), d.texto) << d.nombre;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, OpcionesConCuadro, ::testing::ValuesIn(kOpcionesConCuadro),
@@ -2190,6 +2191,24 @@ void asentar()
 std::string nombreDe(const QWidget* w)
 {
     return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : std::string("none");
+}
+
+// Keys posted through the X server need one with a window manager, and xdotool.
+bool conXdotool()
+{
+    return escritorioReal() && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+// Opens a window as its row says; it must come up active, of class `clase`, with the focus.
+void abrirActiva(const std::function<void()>& abrir, const char* clase, QPointer<QWidget>& ventana)
+{
+    abrir();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([clase] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(clase); }))
+        << clase << " did not open; active: " << nombreDe(activa());
+    ventana = activa();
+    ASSERT_TRUE(ventanaConFoco(ventana));
 }
 
 // A box that selects its whole text when the focus comes in, as a user reaches it in its window.
@@ -2277,20 +2296,17 @@ class CajasQueSeleccionan : public QxTest, public ::testing::WithParamInterface<
 // the selection came first, else where the click put the cursor.
 TEST_P(CajasQueSeleccionan, KeepTheKeysTypedBehindTheKeyThatEntersThem)
 {
-    if (!escritorioReal() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!conXdotool())
         GTEST_SKIP() << "needs an X server with a window manager and xdotool";
     const CajaAlEntrar& c = GetParam();
     gOpener = nullptr;
     gPrompts = &prompts;
     gBandera = false;
     gCambiarClave = false;
-    c.abrir();
+    QPointer<QWidget> ventana;
+    abrirActiva(c.abrir, c.clase, ventana);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([&c] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(c.clase); }))
-        << c.clase << " did not open; active: " << nombreDe(activa());
-    QPointer<QWidget> ventana = activa();
-    ASSERT_TRUE(ventanaConFoco(ventana));
     QPointer<QLineEdit> caja = ventana->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
     ASSERT_TRUE(caja && caja->isVisible() && caja->isEnabled()) << "no box " << c.caja;
     const QString texto = QString::fromLatin1(c.texto), otra = QString::fromLatin1(c.otra);
@@ -2389,19 +2405,16 @@ class FechasAlClic : public QxTest, public ::testing::WithParamInterface<CajaDeF
 // the month and year stay.
 TEST_P(FechasAlClic, AClickOnTheDaySelectsItAndDigitsReplaceIt)
 {
-    if (!escritorioReal() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!conXdotool())
         GTEST_SKIP() << "needs an X server with a window manager and xdotool";
     const CajaDeFecha& c = GetParam();
     gOpener = nullptr;
     gPrompts = &prompts;
     gBandera = false;
-    c.abrir();
+    QPointer<QWidget> ventana;
+    abrirActiva(c.abrir, c.clase, ventana);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([&c] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(c.clase); }))
-        << c.clase << " did not open; active: " << nombreDe(activa());
-    QPointer<QWidget> ventana = activa();
-    ASSERT_TRUE(ventanaConFoco(ventana));
     if (c.antes) {
         c.antes();
         asentar();
@@ -2477,7 +2490,7 @@ class TeclasTrasCuadros : public QxTest, public ::testing::WithParamInterface<Te
 // control that had the focus before the box (the grid, for a cell's editor, where they start an edit).
 TEST_P(TeclasTrasCuadros, KeysTypedBehindTheAnswerReachTheControlUnderTheBox)
 {
-    if (!escritorioReal() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!conXdotool())
         GTEST_SKIP() << "needs an X server with a window manager and xdotool";
     const TeclasTrasCuadro& t = GetParam();
     gOpener = nullptr;

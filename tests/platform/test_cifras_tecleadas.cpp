@@ -194,6 +194,17 @@ frmCat_FormulasData* editorDeFormula(const char* formula, const char* version)
     return e;
 }
 
+// PC1's "Nuevo": a cost item named and measured, its cost typed, then "Grabar".
+Intento costoNuevo(const QString& texto)
+{
+    auto* l = abrirDelMenu<frmCat_Gastos>("PC1");
+    QTest::mouseClick(l->cNuevo, Qt::LeftButton);
+    auto* d = esperarActiva<frmCat_GastosData>();
+    QTest::keyClicks(d->CostoProduccion, "horno");
+    d->TipoMedicion->setCurrentIndex(d->TipoMedicion->findText(QStringLiteral("HORA")));
+    return teclearCaja(d->Costo, texto, [d] { QTest::mouseClick(d->btActualizar, Qt::LeftButton); });
+}
+
 } // namespace
 
 // Every box, grid column and input box where a window reads a typed figure: a figure past the range (or
@@ -304,14 +315,6 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         enter(emp->lvData);
         return Intento{texto, {}, QString::number(antes), QString::number(e->lvEmpaque->count())};
     };
-    const auto gasto = [](const QString& texto) {
-        auto* l = abrirDelMenu<frmCat_Gastos>("PC1");
-        QTest::mouseClick(l->cNuevo, Qt::LeftButton);
-        auto* d = esperarActiva<frmCat_GastosData>();
-        QTest::keyClicks(d->CostoProduccion, "horno");
-        d->TipoMedicion->setCurrentIndex(d->TipoMedicion->findText(QStringLiteral("HORA")));
-        return teclearCaja(d->Costo, texto, [d] { QTest::mouseClick(d->btActualizar, Qt::LeftButton); });
-    };
     const auto minimo = [](const QString& texto) {
         auto* l = abrirActiva<frmMov_Monitoreo>();
         QTest::mouseClick(l->cNuevo, Qt::LeftButton);
@@ -378,7 +381,7 @@ TEST_F(CifrasTecleadas, PastTheRangeEveryFigureBoxSaysSoAndSendsNothing)
         {"frmMov_ReqArtNew", QStringLiteral("Cantidad"), requisicionNueva, true, false},
         {"frmMov_SolProdArt", QStringLiteral("Cantidad"), solicitud, false, true},
         {"zConsultas", QStringLiteral("% Margen"), margenCliente, true, false},
-        {"frmCat_GastosData", QStringLiteral("Costo"), gasto, false, true},
+        {"frmCat_GastosData", QStringLiteral("Costo"), costoNuevo, false, true},
         {"frmMov_MonitoreoData", QStringLiteral("Ingrese el Minimo a monitorear en Kilos y/o Unidades"), minimo, false, true},
     };
     gOlvidarEnvios = [this] {
@@ -508,14 +511,6 @@ TEST_F(CifrasTecleadas, AFigureTheTwoDecimalsCarryPastTheTopIsRefusedSayingSo)
         return teclearCelda(e->vsPresentaciones, 1, frmCat_FormulasData::PreMargen, texto);
     };
     const auto presentacion = [](const QString& texto) { return teclearCelda(ordenConFormula()->vsData, 1, 5, texto); };
-    const auto gasto = [](const QString& texto) {
-        auto* l = abrirDelMenu<frmCat_Gastos>("PC1");
-        QTest::mouseClick(l->cNuevo, Qt::LeftButton);
-        auto* d = esperarActiva<frmCat_GastosData>();
-        QTest::keyClicks(d->CostoProduccion, "horno");
-        d->TipoMedicion->setCurrentIndex(d->TipoMedicion->findText(QStringLiteral("HORA")));
-        return teclearCaja(d->Costo, texto, [d] { QTest::mouseClick(d->btActualizar, Qt::LeftButton); });
-    };
     const struct {
         const char* ventana;
         std::function<Intento(const QString&)> teclear;
@@ -529,7 +524,7 @@ TEST_F(CifrasTecleadas, AFigureTheTwoDecimalsCarryPastTheTopIsRefusedSayingSo)
         {"frmMov_OrdenesFin", finalizar(&frmMov_OrdenesFin::vsOpe, 3), "99999999999.9999",
          "Horas Validas: %1 con los dos decimales de la celda, %2", false},
         {"frmCat_FormulasData", margen, "99999999999.9999", "Margen (%): %1 con los dos decimales de la celda, %2", false},
-        {"frmCat_GastosData", gasto, "99999999999.999", "Costo: %1 con los dos decimales del campo, %2", true},
+        {"frmCat_GastosData", costoNuevo, "99999999999.999", "Costo: %1 con los dos decimales del campo, %2", true},
     };
     gOlvidarEnvios = [this] {
         grabadora().calls.clear();

@@ -317,7 +317,21 @@ TEST(Reportes, AOneLineTextLongerThanItsBoxEndsWithAnEllipsis)
     }
 }
 
-class ReportesDbTest : public QxTest {};
+class ReportesDbTest : public QxTest {
+protected:
+    // The real preview of `doc`, shown as the program shows it (not through the scripted prompts).
+    QPrintPreviewDialog* vistaReal(std::shared_ptr<const reportes::Documento> doc)
+    {
+        setPrompts(nullptr);
+        ::prompts().vistaReporte("HOJA", doc);
+        setPrompts(&this->prompts);
+        QPrintPreviewDialog* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(w))
+                dlg = d;
+        return dlg;
+    }
+};
 
 TEST_F(ReportesDbTest, TheDataControlReadsOnTheCompanyConnectionAndAFailedReadThrows)
 {
@@ -367,13 +381,7 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensInsideTheScreen)
 {
     Hoja r(5);
     const auto doc = r.ejecutar();
-    setPrompts(nullptr);
-    ::prompts().vistaReporte("HOJA", doc);
-    setPrompts(&this->prompts);
-    QPrintPreviewDialog* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w))
-            dlg = d;
+    QPrintPreviewDialog* dlg = vistaReal(doc);
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
     const QRect area = dlg->screen()->availableGeometry();
@@ -391,13 +399,7 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensWithoutBlockingOnTheReportsPaper)
     Hoja r(50);
     r.titulo = "HOJA DE LOTES";
     const auto doc = r.ejecutar();
-    setPrompts(nullptr);
-    ::prompts().vistaReporte("HOJA", doc);
-    setPrompts(&this->prompts);
-    QPrintPreviewDialog* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w))
-            dlg = d;
+    QPrintPreviewDialog* dlg = vistaReal(doc);
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->windowModality(), Qt::NonModal);

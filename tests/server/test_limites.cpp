@@ -283,8 +283,9 @@ TEST_F(Limites, CifrasDerivadasDelCostoDeMateriaPrima)
         const db::Answer r = exec(c.llamada);
         const QString e = c.errDesc ? r.value(0, QStringLiteral("ErrDesc")).str() : error(r);
         EXPECT_TRUE(e.startsWith(c.error)) << qPrintable(e);
-        if (c.errDesc)
+        if (c.errDesc) {
             EXPECT_EQ(error(r), QStringLiteral("1"));
+        }
         EXPECT_EQ(volcado(), antes);
     }
 }
