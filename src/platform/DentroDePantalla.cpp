@@ -81,9 +81,10 @@ protected:
         QPointer<QWidget> v(w);
         QMetaObject::invokeMethod(
             w, [v] {
-                // A window inside the area is left where the window manager put it.
+                // A window inside the area is left where the window manager put it. The platform's frame:
+                // the widget's keeps the first one read, which can be the window manager's unfinished one.
                 if (v && v->isVisible() && v->windowHandle() && v->screen()
-                    && !v->screen()->availableGeometry().contains(v->frameGeometry()))
+                    && !v->screen()->availableGeometry().contains(v->windowHandle()->frameGeometry()))
                     ajustar(v, v->windowHandle()->frameMargins(), true);
             },
             Qt::QueuedConnection);

@@ -96,9 +96,9 @@ bool arrastrarEsquina(QWidget* v)
     if (!escritorioReal())
         return false;
     // The frame is known once the window manager has told its extents.
-    EXPECT_TRUE(QTest::qWaitFor([v] { return v->frameGeometry() != v->geometry(); }, 3000)) << "no frame";
+    EXPECT_TRUE(QTest::qWaitFor([v] { return marcoEnPantalla(v) != v->geometry(); }, 3000)) << "no frame";
     QTest::qWait(200);
-    const QPoint esquina = v->frameGeometry().bottomRight() - QPoint(1, 1);
+    const QPoint esquina = marcoEnPantalla(v).bottomRight() - QPoint(1, 1);
     return arrastrarReal(esquina, esquina + QPoint(-120, -90));
 }
 

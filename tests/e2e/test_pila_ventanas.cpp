@@ -41,7 +41,7 @@ public:
 QPoint puntoLibre(QWidget* w, QWidget* encima)
 {
     const QRect marco = w->geometry().adjusted(8, 8, -8, -8);
-    const QRect tapa = encima->frameGeometry().adjusted(-10, -10, 10, 10);
+    const QRect tapa = marcoEnPantalla(encima).adjusted(-10, -10, 10, 10);
     for (int y = marco.bottom(); y >= marco.top(); y -= 10)
         for (int x = marco.left(); x <= marco.right(); x += 10)
             if (!tapa.contains(x, y))

@@ -70,7 +70,7 @@ void arrastrarPorElTitulo(Usuario& u, std::function<QWidget*()> buscar, int dx, 
 {
     const QPoint desde = u.ver([&buscar] {
         QWidget* w = buscar();
-        const QRect marco = w->frameGeometry();
+        const QRect marco = marcoEnPantalla(w);
         return QPoint(marco.left() + 40, (marco.top() + w->geometry().top()) / 2);
     });
     const auto n = [](int v) { return QString::number(v); };
@@ -183,10 +183,10 @@ TEST(VentanasEncima, AChainOfChildrenStaysAboveItsOpenersWhenTheFirstIsClicked)
             // A point of the first window, its title bar included, that neither child covers.
             u.clicReal([&k] { return k.ventanas()[0]; }, 1, [&k](QWidget* w) {
                 const auto v = k.ventanas();
-                const QRect marco = w->frameGeometry().adjusted(5, 5, -5, -5);
+                const QRect marco = marcoEnPantalla(w).adjusted(5, 5, -5, -5);
                 for (int y = marco.bottom(); y >= marco.top(); y -= 10)
                     for (int x = marco.left(); x <= marco.right(); x += 10)
-                        if (!v[1]->frameGeometry().contains(x, y) && !v[2]->frameGeometry().contains(x, y))
+                        if (!marcoEnPantalla(v[1]).contains(x, y) && !marcoEnPantalla(v[2]).contains(x, y))
                             return w->mapFromGlobal(QPoint(x, y));
                 ADD_FAILURE() << "the children cover the first window";
                 return QPoint(20, w->height() - 20);
@@ -308,8 +308,8 @@ namespace {
 // A point of `w` (screen coordinates, its title bar included) that `encima` does not cover.
 QPoint puntoLibre(QWidget* w, QWidget* encima)
 {
-    const QRect marco = w->frameGeometry().adjusted(8, 4, -8, -8);
-    const QRect tapa = encima->frameGeometry().adjusted(-10, -10, 10, 10);
+    const QRect marco = marcoEnPantalla(w).adjusted(8, 4, -8, -8);
+    const QRect tapa = marcoEnPantalla(encima).adjusted(-10, -10, 10, 10);
     for (int y = marco.bottom(); y >= marco.top(); y -= 10)
         for (int x = marco.left(); x <= marco.right(); x += 10)
             if (!tapa.contains(x, y))
@@ -356,7 +356,7 @@ TEST(VentanasEncima, TheForcedPasswordChangeStaysAboveTheDisabledMenu)
             const QPoint punto = u.ver([vez] {
                 QWidget* m = viva<frmMenu>();
                 if (vez == 1)
-                    return QPoint(m->frameGeometry().left() + 60, (m->frameGeometry().top() + m->geometry().top()) / 2);
+                    return QPoint(marcoEnPantalla(m).left() + 60, (marcoEnPantalla(m).top() + m->geometry().top()) / 2);
                 return puntoLibre(m, viva<frmSys_Password>());
             });
             clicEnPantalla(punto);

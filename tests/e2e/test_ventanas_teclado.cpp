@@ -1214,7 +1214,7 @@ void comprobarEncima(QWidget* hijo, const std::string& donde)
         gestorAlDia();
         if (!gris || !gris->isVisible() || !hijo->isVisible())
             continue;
-        const std::optional<QPoint> punto = puntoALaVista(gris, gris->frameGeometry().adjusted(8, 4, -8, -8));
+        const std::optional<QPoint> punto = puntoALaVista(gris, marcoEnPantalla(gris).adjusted(8, 4, -8, -8));
         if (!punto)
             continue; // the windows above it cover it whole
         clicEnPantalla(*punto);
@@ -1251,15 +1251,43 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
         // Where the window manager put the box is known only once its answer reached the program: a click
         // aimed by an older place could land on the box itself.
         gestorAlDia();
-        if (const std::optional<QPoint> p = puntoALaVista(w, w->frameGeometry().adjusted(8, 4, -8, -8))) {
+        if (const std::optional<QPoint> p = puntoALaVista(w, marcoEnPantalla(w).adjusted(8, 4, -8, -8))) {
             const qsizetype cajaAntes = apilado().indexOf(quintptr(caja->winId()));
+            // What reached the box meanwhile, said if the click closed it.
+            struct Rastro : QObject {
+                QPointer<QMessageBox> caja;
+                QStringList visto;
+                bool eventFilter(QObject* o, QEvent* e) override
+                {
+                    auto* wo = qobject_cast<QWidget*>(o);
+                    if (!caja || !wo || (wo != caja && !caja->isAncestorOf(wo)))
+                        return false;
+                    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+                        const auto* m = static_cast<QMouseEvent*>(e);
+                        visto << QStringLiteral("%1 %2 at %3,%4").arg(e->type() == QEvent::MouseButtonPress ? "press" : "release",
+                                    QString::fromLatin1(o->metaObject()->className())).arg(m->globalPosition().x()).arg(m->globalPosition().y());
+                    } else if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+                        visto << QStringLiteral("key %1 to %2").arg(static_cast<QKeyEvent*>(e)->key()).arg(QString::fromLatin1(o->metaObject()->className()));
+                    } else if (e->type() == QEvent::Close || (e->type() == QEvent::Hide && wo == caja)) {
+                        visto << QStringLiteral("%1 %2").arg(e->type() == QEvent::Close ? "close" : "hide", QString::fromLatin1(o->metaObject()->className()));
+                    }
+                    return false;
+                }
+            } rastro;
+            rastro.caja = caja;
+            qApp->installEventFilter(&rastro);
+            const QRect cajaDonde = marcoEnPantalla(caja);
             clicEnPantalla(*p);
-            EXPECT_TRUE(trasRespuestaDelGestor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); }))
+            const bool alFrente = trasRespuestaDelGestor([caja, w] { return QApplication::activeWindow() == caja && encima(caja, w); });
+            qApp->removeEventFilter(&rastro);
+            EXPECT_TRUE(alFrente)
                 << donde << ": a click on the window under its box did not bring the box forward (active: "
                 << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
                 << ", box at " << apilado().indexOf(quintptr(caja->winId())) << " (before the click " << cajaAntes
                 << ", shown " << caja->isVisible() << "), window at "
-                << apilado().indexOf(quintptr(w->winId())) << " of " << apilado().size() << ")";
+                << apilado().indexOf(quintptr(w->winId())) << " of " << apilado().size() << "; click at " << p->x() << ","
+                << p->y() << ", the box's frame " << cajaDonde.x() << "," << cajaDonde.y() << " " << cajaDonde.width() << "x"
+                << cajaDonde.height() << "; the box got: " << rastro.visto.join(QStringLiteral("; ")).toStdString() << ")";
         }
         revisado = true;
         QTest::keyClick(caja, Qt::Key_Escape);
@@ -1851,8 +1879,8 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << nombre << ": " << falta.toStdString();
         if (opener && QApplication::activeModalWidget() == dlg && gestorAlDia() && opener && QApplication::activeModalWidget() == dlg) {
-            const QRect tapa = dlg->frameGeometry().adjusted(-20, -20, 20, 20);
-            const QRect o = opener->frameGeometry().adjusted(12, 40, -12, -12);
+            const QRect tapa = marcoEnPantalla(dlg).adjusted(-20, -20, 20, 20);
+            const QRect o = marcoEnPantalla(opener).adjusted(12, 40, -12, -12);
             for (const QPoint& p : {o.topLeft(), o.topRight(), o.bottomLeft(), o.bottomRight()})
                 if (!tapa.contains(p) && QRect(0, 0, 1600, 1000).contains(p)) {
                     clicEnPantalla(p);

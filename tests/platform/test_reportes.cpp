@@ -387,9 +387,9 @@ TEST_F(ReportesDbTest, TheRealPreviewOpensInsideTheScreen)
     const QRect area = dlg->screen()->availableGeometry();
     ASSERT_LE(area.height(), 1000) << "the desktop's screen is taller than the preview";
     // Framed by the window manager, and fitted again if need be.
-    for (int i = 0; i < 100 && (dlg->windowHandle()->frameMargins().isNull() || !area.contains(dlg->frameGeometry())); ++i)
+    for (int i = 0; i < 100 && (dlg->windowHandle()->frameMargins().isNull() || !area.contains(dlg->windowHandle()->frameGeometry())); ++i)
         QTest::qWait(50);
-    const QRect marco = dlg->frameGeometry();
+    const QRect marco = dlg->windowHandle()->frameGeometry();
     EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
     dlg->close();
 }

@@ -72,7 +72,7 @@ QString faltaDeApilado()
         if (!e.entrada)
             continue;
         for (const Ventana& d : ventanas)
-            if (!d.entrada && d.nivel > e.nivel && d.w->frameGeometry().intersects(e.w->frameGeometry()) &&
+            if (!d.entrada && d.nivel > e.nivel && marcoEnPantalla(d.w).intersects(marcoEnPantalla(e.w)) &&
                 (e.w == QApplication::activeModalWidget() || esperaA(d.w, e.w)))
                 return QStringLiteral("%1, which takes input, lies under %2, which does not").arg(nombre(e.w), nombre(d.w));
     }

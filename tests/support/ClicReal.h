@@ -31,7 +31,7 @@ inline std::optional<QPoint> puntoALaVista(const QWidget* ventana, const QRect& 
     for (const QPoint& p : puntos) {
         bool tapado = false;
         for (QWidget* t : QApplication::topLevelWidgets()) {
-            if (t == ventana || !t->isVisible() || !t->frameGeometry().contains(p))
+            if (t == ventana || !t->isVisible() || !marcoEnPantalla(t).contains(p))
                 continue;
             const qsizetype i = pila.indexOf(quintptr(t->winId()));
             tapado = propia < 0 || i < 0 || i > propia;
@@ -73,10 +73,10 @@ inline bool traerAlFrente(QWidget* ventana)
         return ventanaConFoco(ventana);
     }
     // A window just shown is clicked once the window manager has framed it on the screen.
-    auto alto = [ventana] { return ventana->geometry().top() - ventana->frameGeometry().top(); };
+    auto alto = [ventana] { return ventana->geometry().top() - marcoEnPantalla(ventana).top(); };
     if (!QTest::qWaitForWindowExposed(ventana) || !QTest::qWaitFor([&] { return alto() >= 8; }))
         return false;
-    const QRect marco = ventana->frameGeometry();
+    const QRect marco = marcoEnPantalla(ventana);
     const std::optional<QPoint> p =
         puntoALaVista(ventana, QRect(marco.left() + 30, marco.top() + 3, marco.width() - 110, alto() - 6));
     if (!p)

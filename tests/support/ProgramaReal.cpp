@@ -124,6 +124,11 @@ bool escritorioReal()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+QRect marcoEnPantalla(const QWidget* ventana)
+{
+    return ventana->isWindow() && ventana->windowHandle() ? ventana->windowHandle()->frameGeometry() : ventana->frameGeometry();
+}
+
 QList<quintptr> apilado()
 {
     // Read straight from the X server: it is asked after every step of the random-input run.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -111,6 +112,10 @@ bool escritorioReal();
 QList<quintptr> apilado();
 // xdotool, with numbers and fixed words only: input through the X server, as a user's.
 void xdotoolReal(const QStringList& args);
+// Where a top-level window lies on the screen, frame included, as the platform last heard it from the window
+// manager. QWidget::frameGeometry() keeps the frame it read first, which under load can be the window
+// manager's frame while still being set up (1x1): a click aimed by it lands on the window itself.
+QRect marcoEnPantalla(const QWidget* ventana);
 // `veces` quick clicks (2: a double-click) at `p`, in screen coordinates, through the X server.
 void clicEnPantalla(QPoint p, int veces = 1);
 // True when the window manager stacks `arriba` above `abajo`.
