@@ -133,6 +133,9 @@ ScriptedPrompts* gPrompts = nullptr;
 using Paso = std::function<void()>;
 
 QWidget* activa() { return QApplication::activeWindow(); }
+// `hecho` within `ms`, or once the window manager has caught up with what it was sent meanwhile: windows
+// become active through it, and on a loaded desktop it answers later than any fixed time.
+bool activoA(const std::function<bool()>& hecho, int ms = 5000);
 
 template <class T>
 T* enActiva(const char* nombre)
@@ -422,7 +425,7 @@ std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_l
 {
     return [abrirOpener, pasos = std::vector<Paso>(pasos)] {
         abrirOpener();
-        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+        ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
         for (const Paso& p : pasos) {
             QWidget* antes = activa();
             gOpener = antes;
@@ -485,7 +488,7 @@ Paso sumarALaLineaElegida()
         const QString codigo = lineas->TextMatrix(lineas->Row(), frmMov_ReqData::ColCodigo);
         QWidget* w = activa();
         boton("A")();
-        ASSERT_TRUE(QTest::qWaitFor([w] { return activa() != w && qobject_cast<Form*>(activa()); })) << "the article picker did not open";
+        ASSERT_TRUE(activoA([w] { return activa() != w && qobject_cast<Form*>(activa()); })) << "the article picker did not open";
         const QByteArray texto = codigo.toUtf8();
         escribir("Consulta", texto.constData())();
         auto* g = enActiva<FlexGrid>("vsData");
@@ -1194,6 +1197,11 @@ bool trasRespuestaDelGestor(const std::function<bool()>& hecho)
     return hecho();
 }
 
+bool activoA(const std::function<bool()>& hecho, int ms)
+{
+    return QTest::qWaitFor(hecho, ms) || trasRespuestaDelGestor(hecho);
+}
+
 // Under the window manager the window taking input lies under no window of the program that does not take
 // it, and a click on any disabled window of the program (its opener, or a sibling the opener disabled too),
 // through the X server as the user's mouse, brings it to the front with the focus.
@@ -1245,7 +1253,7 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
         if (!caja || !caja->isVisible())
             return;
         revisor.stop();
-        EXPECT_TRUE(QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; }, 3000)) << donde << ": the box is not active";
+        EXPECT_TRUE(activoA([caja] { return QApplication::activeWindow() == caja; }, 3000)) << donde << ": the box is not active";
         const QString falta = esperarApilado();
         EXPECT_TRUE(falta.isEmpty()) << donde << " with a box open: " << falta.toStdString();
         // Where the window manager put the box is known only once its answer reached the program: a click
@@ -1485,7 +1493,7 @@ void comprobarRecarga(QWidget* w, const Ventana& v)
     v.recargar();
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 8000)) << v.nombre << ": the window did not come back";
+    ASSERT_TRUE(activoA([w] { return QApplication::activeWindow() == w; }, 8000)) << v.nombre << ": the window did not come back";
     QApplication::processEvents();
     ASSERT_TRUE(g) << v.nombre;
     const std::string donde = std::string(v.nombre) + " after a reload" + dicho();
@@ -1527,7 +1535,7 @@ void comprobarBorrado(QWidget* w, const Ventana& v)
     QPointer<QWidget> viva(w);
     if (QApplication::activeWindow() != w)
         w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; })) << v.nombre;
+    ASSERT_TRUE(activoA([w] { return QApplication::activeWindow() == w; })) << v.nombre;
     v.borrar();
     if (::testing::Test::HasFatalFailure())
         return;
@@ -1735,12 +1743,12 @@ std::function<void()> vistaFormula()
 {
     return [] {
         delMenu("PR0")();
-        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "PR0 did not open";
+        ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "PR0 did not open";
         // The real preview, not the test's record of it.
         setPrompts(nullptr);
         pulsar("cImprimir")();
         setPrompts(gPrompts);
-        ASSERT_TRUE(QTest::qWaitFor([] { return activa() && activa()->inherits("QPrintPreviewDialog"); }, 8000))
+        ASSERT_TRUE(activoA([] { return activa() && activa()->inherits("QPrintPreviewDialog"); }, 8000))
             << "the preview did not come to the front";
     };
 }
@@ -1871,7 +1879,7 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         revisor.stop();
         if (opener)
             foco = d.focoTras ? opener->findChild<QWidget*>(QString::fromLatin1(d.focoTras)) : opener->focusWidget();
-        EXPECT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 5000)) << nombre << ": not active";
+        EXPECT_TRUE(activoA([dlg] { return QApplication::activeWindow() == dlg; }, 5000)) << nombre << ": not active";
         EXPECT_TRUE(QTest::qWaitFor([dlg] {
             QWidget* f = QApplication::focusWidget();
             return f && f->window() == dlg;
@@ -1921,7 +1929,7 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : std::string("none");
     };
     const bool sigue = foco && foco->window() == opener && foco->isVisible() && foco->isEnabled();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(activoA([&] {
         QWidget* f = QApplication::focusWidget();
         return QApplication::activeWindow() == opener && f && f->window() == opener && (!sigue || f == foco);
     }, 5000)) << nombre << ": the focus went to " << nombreDe(QApplication::focusWidget()) << " in "
@@ -2010,7 +2018,7 @@ TEST_P(CeldasConCuadro, HandTheKeysBackToTheCellAfterTheBox)
     d.abrirOpener();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+    ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
     QPointer<QWidget> opener = activa();
     auto* g = enActiva<FlexGrid>(d.grid);
     ASSERT_TRUE(g && g->isVisible()) << "no grid " << d.grid;
@@ -2066,7 +2074,7 @@ TEST_P(CeldasConCuadro, HandTheKeysBackToTheCellAfterTheBox)
                 QTest::keyClick(m, Qt::Key_Escape);
             FAIL() << d.nombre << ": " << (respondido ? "the box did not take " + modo : std::string("no box showed"));
         }
-        ASSERT_TRUE(opener && QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 5000))
+        ASSERT_TRUE(opener && activoA([&] { return QApplication::activeWindow() == opener; }, 5000))
             << d.nombre << ": the opener is not active after the box";
         xdotoolReal({QStringLiteral("key"), QStringLiteral("7")});
         EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -2111,7 +2119,7 @@ TEST_P(OpcionesConCuadro, TakeTheKeysWhenOpenedByADoubleClick)
     const OpcionConCuadro& d = GetParam();
     gPrompts = &prompts;
     mostrar(Formulario<frmMenu>());
-    ASSERT_TRUE(QTest::qWaitFor([] { return activa() && activa()->inherits("frmMenu"); })) << "no menu";
+    ASSERT_TRUE(activoA([] { return activa() && activa()->inherits("frmMenu"); })) << "no menu";
     item("lvMenu", d.grupo, false)();
     if (HasFatalFailure())
         return;
@@ -2233,7 +2241,7 @@ void abrirActiva(const std::function<void()>& abrir, const char* clase, QPointer
     abrir();
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([clase] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(clase); }))
+    ASSERT_TRUE(activoA([clase] { return activa() && QLatin1String(activa()->metaObject()->className()) == QLatin1String(clase); }))
         << clase << " did not open; active: " << nombreDe(activa());
     ventana = activa();
     ASSERT_TRUE(ventanaConFoco(ventana));
@@ -2526,7 +2534,7 @@ TEST_P(TeclasTrasCuadros, KeysTypedBehindTheAnswerReachTheControlUnderTheBox)
     t.abrir();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
+    ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
     QPointer<QWidget> opener = activa();
     ASSERT_TRUE(ventanaConFoco(opener));
     QPointer<QLineEdit> caja;
