@@ -160,32 +160,35 @@ Answer repME(Contexto& c) { return repMateriales(c, QStringLiteral("ME")); }
 
 // ---- Stock in plant: delivered less returned KU of the orders in C, E, I.
 
-// The returns of those orders summed once per delivery, joined to the deliveries (a return is recorded
-// against a delivery of its own order): no look-up of the returns per delivery.
+// Deliveries and returns are summed apart, per group, and then together: the deliveries in one pass as a bare
+// read makes it, the returns (few) each joined to the delivery it returns (a return is recorded against a
+// delivery of its own order), so no delivery looks for returns of its own.
 Answer existencia(Contexto& c, bool porOrden)
 {
     const bool hayDevoluciones = hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
                                  hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
-    const QString devueltas =
-        hayDevoluciones ? QStringLiteral("SELECT d.IdEntrega, SUM(d.CantidadPK) AS KU FROM PRODUCCIONORDENENC od"
-                                         " JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
-                                         " WHERE od.Estado IN ('C','E','I') GROUP BY d.IdEntrega")
-                        : QStringLiteral("SELECT NULL AS IdEntrega, 0 AS KU WHERE 0");
-    // Summed per group first; the presentation, its article and the filter are looked at once per group.
     const QString porOrdenCols = porOrden ? QStringLiteral(" o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha,")
                                           : QString();
-    const QString porOrdenSal = porOrden ? QStringLiteral(" s.IdOrdenProduccion, s.Fecha,") : QString();
     const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
+    const QString devueltas =
+        hayDevoluciones
+            ? QStringLiteral(" UNION ALL SELECT%1 e.IdPresentacion, -SUM(d.CantidadPK), -SUM(d.CantidadPK*e.CostoKU)"
+                             " FROM PRODUCCIONORDENENC od JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
+                             " JOIN Entregas e ON e.IdTabla=d.IdEntrega"
+                             " JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
+                             " WHERE od.Estado IN ('C','E','I') AND o.Estado IN ('C','E','I') GROUP BY %2")
+                  .arg(porOrdenCols, grupo)
+            : QString();
+    const QString porOrdenSal = porOrden ? QStringLiteral(" s.IdOrdenProduccion, s.Fecha,") : QString();
+    const QString grupoS = porOrden ? QStringLiteral("IdOrdenProduccion, IdPresentacion") : QStringLiteral("IdPresentacion");
     const QString orden = porOrden ? QStringLiteral("s.IdOrdenProduccion, a.IdArticulo, p.IdPresentacion")
                                    : QStringLiteral("a.IdArticulo, p.IdPresentacion");
-    const QString ku = QStringLiteral("SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))");
     const QString sql = QStringLiteral(
-        "WITH dv AS (%1),"
-        " s AS (SELECT%2 e.IdPresentacion, %5 AS KU,"
-        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - IFNULL(dv.KU,0)*e.CostoKU) AS Costo"
+        "WITH m AS (SELECT%1 e.IdPresentacion, SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END) AS KU,"
+        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END) AS Costo"
         " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
-        " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
-        " WHERE o.Estado IN ('C','E','I') GROUP BY %3 HAVING %5 > 0.00005)"
+        " WHERE o.Estado IN ('C','E','I') GROUP BY %2%3),"
+        " s AS (SELECT%4 IdPresentacion, SUM(KU) AS KU, SUM(Costo) AS Costo FROM m GROUP BY %5 HAVING SUM(KU) > 0.00005)"
         " SELECT%6 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
         " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
         " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
@@ -193,7 +196,10 @@ Answer existencia(Contexto& c, bool porOrden)
         " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
         " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
         " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
-        " ORDER BY %4").arg(devueltas, porOrdenCols, grupo, orden, ku, porOrdenSal);
+        " ORDER BY %7")
+                            .arg(porOrdenCols, grupo, devueltas,
+                                 porOrden ? QStringLiteral(" IdOrdenProduccion, MAX(Fecha) AS Fecha,") : QString(), grupoS,
+                                 porOrdenSal, orden);
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }
