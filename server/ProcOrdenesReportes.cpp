@@ -160,35 +160,33 @@ Answer repME(Contexto& c) { return repMateriales(c, QStringLiteral("ME")); }
 
 // ---- Stock in plant: delivered less returned KU of the orders in C, E, I.
 
-// Deliveries and returns are summed apart, per group, and then together: the deliveries in one pass as a bare
-// read makes it, the returns (few) each joined to the delivery it returns (a return is recorded against a
-// delivery of its own order), so no delivery looks for returns of its own.
+// Per order (a group per order and presentation): the returns of those orders summed once per delivery, joined
+// to the deliveries (a return is recorded against a delivery of its own order): no look-up of the returns per
+// delivery. (Summed apart as the summary is, its many groups would be sorted twice.)
 Answer existencia(Contexto& c, bool porOrden)
 {
     const bool hayDevoluciones = hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
                                  hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
+    const QString devueltas =
+        hayDevoluciones ? QStringLiteral("SELECT d.IdEntrega, SUM(d.CantidadPK) AS KU FROM PRODUCCIONORDENENC od"
+                                         " JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
+                                         " WHERE od.Estado IN ('C','E','I') GROUP BY d.IdEntrega")
+                        : QStringLiteral("SELECT NULL AS IdEntrega, 0 AS KU WHERE 0");
+    // Summed per group first; the presentation, its article and the filter are looked at once per group.
     const QString porOrdenCols = porOrden ? QStringLiteral(" o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha,")
                                           : QString();
-    const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
-    const QString devueltas =
-        hayDevoluciones
-            ? QStringLiteral(" UNION ALL SELECT%1 e.IdPresentacion, -SUM(d.CantidadPK), -SUM(d.CantidadPK*e.CostoKU)"
-                             " FROM PRODUCCIONORDENENC od JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
-                             " JOIN Entregas e ON e.IdTabla=d.IdEntrega"
-                             " JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
-                             " WHERE od.Estado IN ('C','E','I') AND o.Estado IN ('C','E','I') GROUP BY %2")
-                  .arg(porOrdenCols, grupo)
-            : QString();
     const QString porOrdenSal = porOrden ? QStringLiteral(" s.IdOrdenProduccion, s.Fecha,") : QString();
-    const QString grupoS = porOrden ? QStringLiteral("IdOrdenProduccion, IdPresentacion") : QStringLiteral("IdPresentacion");
+    const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
     const QString orden = porOrden ? QStringLiteral("s.IdOrdenProduccion, a.IdArticulo, p.IdPresentacion")
                                    : QStringLiteral("a.IdArticulo, p.IdPresentacion");
+    const QString ku = QStringLiteral("SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))");
     const QString sql = QStringLiteral(
-        "WITH m AS (SELECT%1 e.IdPresentacion, SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END) AS KU,"
-        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END) AS Costo"
+        "WITH dv AS (%1),"
+        " s AS (SELECT%2 e.IdPresentacion, %5 AS KU,"
+        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - IFNULL(dv.KU,0)*e.CostoKU) AS Costo"
         " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
-        " WHERE o.Estado IN ('C','E','I') GROUP BY %2%3),"
-        " s AS (SELECT%4 IdPresentacion, SUM(KU) AS KU, SUM(Costo) AS Costo FROM m GROUP BY %5 HAVING SUM(KU) > 0.00005)"
+        " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
+        " WHERE o.Estado IN ('C','E','I') GROUP BY %3 HAVING %5 > 0.00005)"
         " SELECT%6 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
         " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
         " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
@@ -196,15 +194,44 @@ Answer existencia(Contexto& c, bool porOrden)
         " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
         " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
         " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
-        " ORDER BY %7")
-                            .arg(porOrdenCols, grupo, devueltas,
-                                 porOrden ? QStringLiteral(" IdOrdenProduccion, MAX(Fecha) AS Fecha,") : QString(), grupoS,
-                                 porOrdenSal, orden);
+        " ORDER BY %4").arg(devueltas, porOrdenCols, grupo, orden, ku, porOrdenSal);
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }
 
-Answer existenciaResumen(Contexto& c) { return existencia(c, false); }
+// The summary: deliveries and returns summed apart per presentation, then together; the deliveries in one pass
+// as a bare read makes it, the returns (few) each joined to the delivery it returns (a return is recorded
+// against a delivery of its own order), so no delivery looks for returns of its own.
+Answer existenciaResumen(Contexto& c)
+{
+    const bool hayDevoluciones = hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
+                                 hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
+    const QString devueltas =
+        hayDevoluciones ? QStringLiteral(" UNION ALL SELECT e.IdPresentacion, -SUM(d.CantidadPK), -SUM(d.CantidadPK*e.CostoKU)"
+                                         " FROM PRODUCCIONORDENENC od JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
+                                         " JOIN Entregas e ON e.IdTabla=d.IdEntrega"
+                                         " JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
+                                         " WHERE od.Estado IN ('C','E','I') AND o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion")
+                        : QString();
+    const QString sql = QStringLiteral(
+        "WITH m AS (SELECT e.IdPresentacion, SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END) AS KU,"
+        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END) AS Costo"
+        " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
+        " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion%1),"
+        " s AS (SELECT IdPresentacion, SUM(KU) AS KU, SUM(Costo) AS Costo FROM m GROUP BY IdPresentacion"
+        " HAVING SUM(KU) > 0.00005)"
+        " SELECT p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
+        " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
+        " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
+        " FROM s JOIN Presentaciones p ON p.IdPresentacion=s.IdPresentacion"
+        " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+        " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+        " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
+        " ORDER BY a.IdArticulo, p.IdPresentacion").arg(devueltas);
+    const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
+    return c.bd.consultar(sql, {filtro, filtro, filtro});
+}
+
 Answer existenciaDetalle(Contexto& c) { return existencia(c, true); }
 
 // ---- Supply requests
