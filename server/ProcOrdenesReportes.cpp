@@ -160,6 +160,24 @@ Answer repME(Contexto& c) { return repMateriales(c, QStringLiteral("ME")); }
 
 // ---- Stock in plant: delivered less returned KU of the orders in C, E, I.
 
+// The rows of `s` (each group's KU and cost) with their presentation, article and provider, filtered by the
+// three LIKE patterns; per order first in the detail.
+QString existenciaFinal(bool porOrden)
+{
+    return QStringLiteral(
+               " SELECT%1 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
+               " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
+               " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
+               " FROM s JOIN Presentaciones p ON p.IdPresentacion=s.IdPresentacion"
+               " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
+               " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
+               " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
+               " ORDER BY %2")
+        .arg(porOrden ? QStringLiteral(" s.IdOrdenProduccion, s.Fecha,") : QString(),
+             porOrden ? QStringLiteral("s.IdOrdenProduccion, a.IdArticulo, p.IdPresentacion")
+                      : QStringLiteral("a.IdArticulo, p.IdPresentacion"));
+}
+
 // Per order (a group per order and presentation): the returns of those orders summed once per delivery, joined
 // to the deliveries (a return is recorded against a delivery of its own order): no look-up of the returns per
 // delivery. (Summed apart as the summary is, its many groups would be sorted twice.)
@@ -175,10 +193,7 @@ Answer existencia(Contexto& c, bool porOrden)
     // Summed per group first; the presentation, its article and the filter are looked at once per group.
     const QString porOrdenCols = porOrden ? QStringLiteral(" o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha,")
                                           : QString();
-    const QString porOrdenSal = porOrden ? QStringLiteral(" s.IdOrdenProduccion, s.Fecha,") : QString();
     const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
-    const QString orden = porOrden ? QStringLiteral("s.IdOrdenProduccion, a.IdArticulo, p.IdPresentacion")
-                                   : QStringLiteral("a.IdArticulo, p.IdPresentacion");
     const QString ku = QStringLiteral("SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))");
     const QString sql = QStringLiteral(
         "WITH dv AS (%1),"
@@ -187,14 +202,7 @@ Answer existencia(Contexto& c, bool porOrden)
         " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
         " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
         " WHERE o.Estado IN ('C','E','I') GROUP BY %3 HAVING %5 > 0.00005)"
-        " SELECT%6 p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
-        " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
-        " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
-        " FROM s JOIN Presentaciones p ON p.IdPresentacion=s.IdPresentacion"
-        " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
-        " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
-        " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
-        " ORDER BY %4").arg(devueltas, porOrdenCols, grupo, orden, ku, porOrdenSal);
+        "%4").arg(devueltas, porOrdenCols, grupo, existenciaFinal(porOrden), ku);
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }
@@ -220,14 +228,7 @@ Answer existenciaResumen(Contexto& c)
         " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion%1),"
         " s AS (SELECT IdPresentacion, SUM(KU) AS KU, SUM(Costo) AS Costo FROM m GROUP BY IdPresentacion"
         " HAVING SUM(KU) > 0.00005)"
-        " SELECT p.IdPresentacion, p.IdArticulo AS Codigo, IFNULL(a.Descripcion,p.IdArticulo) AS Articulo,"
-        " p.Descripcion AS Presentacion, IFNULL(pr.Nombre,'') AS Proveedor,"
-        " ROUND(s.KU/p.Factor,4) AS Cantidad, ROUND(s.KU,4) AS KiloUni, ROUND(s.Costo,4) AS Costo"
-        " FROM s JOIN Presentaciones p ON p.IdPresentacion=s.IdPresentacion"
-        " LEFT JOIN Articulos a ON a.IdArticulo=p.IdArticulo AND a.IdTipoArticulo=p.IdTipoArticulo"
-        " LEFT JOIN Proveedores pr ON pr.IdProveedor=p.IdProveedor"
-        " WHERE (p.IdArticulo LIKE ? OR IFNULL(a.Descripcion,'') LIKE ? OR p.Descripcion LIKE ?)"
-        " ORDER BY a.IdArticulo, p.IdPresentacion").arg(devueltas);
+        "%2").arg(devueltas, existenciaFinal(false));
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }
