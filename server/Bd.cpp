@@ -19,14 +19,27 @@ QString fechaIso(const QDateTime& t)
     return t.toString(QString::fromLatin1(kFormatoFecha));
 }
 
-namespace {
-
-// GETDATE(): the stand-in clock, as set by the owner of the connection.
-void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+// GETDATE(): the stand-in clock, as set by the owner of the connection (read first when it asked to be).
+void Bd::fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    auto* ahora = static_cast<const QByteArray*>(sqlite3_user_data(ctx));
-    sqlite3_result_text(ctx, ahora->constData(), int(ahora->size()), SQLITE_TRANSIENT);
+    auto* bd = static_cast<Bd*>(sqlite3_user_data(ctx));
+    if (bd->antesDeAhora_) {
+        // No exception may cross SQLite: a failed read fails the statement with its text.
+        try {
+            bd->antesDeAhora_();
+        } catch (const db::DbError& e) {
+            const QByteArray m = e.description().toUtf8();
+            sqlite3_result_error(ctx, m.constData(), int(m.size()));
+            return;
+        } catch (...) {
+            sqlite3_result_error(ctx, "GETDATE", -1);
+            return;
+        }
+    }
+    sqlite3_result_text(ctx, bd->ahora_.constData(), int(bd->ahora_.size()), SQLITE_TRANSIENT);
 }
+
+namespace {
 
 // SQLite reads ISNULL as its postfix operator, so SQL Server's ISNULL(a, b) is sent to the function as
 // IFNULL(a, b). Quoted text and names are left alone.
@@ -186,7 +199,7 @@ Bd::Bd(const QString& path, bool crear)
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &Bd::ocupada, this);
     ahora_ = fechaIso(QDateTime::currentDateTime()).toUtf8();
-    sqlite3_create_function_v2(db_, "GETDATE", 0, SQLITE_UTF8, &ahora_, fnGetDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "GETDATE", 0, SQLITE_UTF8, this, &Bd::fnGetDate, nullptr, nullptr, nullptr);
     // Write-ahead log: readers never block the writer, and a commit does not sync the disk (a crash of the
     // program still loses nothing committed). The mode is kept in the file, so every connection shares it.
     try {

@@ -10,6 +10,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace standin {
 
@@ -90,10 +92,12 @@ public:
     using Testigo = std::function<void(const char* sql, const QVector<db::Value>& args)>;
     void fijarTestigo(Testigo t) { testigo_ = std::move(t); }
 
-    // GETDATE() answers this text; the owner refreshes it before each statement. SQL Server's ISNULL(a, b) is
+    // GETDATE() answers this text; the owner refreshes it, either before each statement or through
+    // `antes`, run each time GETDATE() is evaluated (it may read the database). SQL Server's ISNULL(a, b) is
     // accepted in statement texts (rewritten to IFNULL, which SQLite knows).
     void fijarAhora(const QDateTime& t) { ahora_ = fechaIso(t).toUtf8(); }
     void fijarAhora(const QByteArray& iso) { ahora_ = iso; }
+    void fijarAntesDeAhora(std::function<void()> antes) { antesDeAhora_ = std::move(antes); }
     // First column of the first row as SQLite's UTF-8 text; a null QByteArray for Null or no row.
     QByteArray textoCrudo(const QString& sql);
     // The same read into `texto`, which is left alone (no copy) when it already holds it. True when it changed.
@@ -158,6 +162,8 @@ private:
     // without hashing the text (the text is still compared).
     QHash<const QChar*, Sentencia*> literales_;
     QByteArray ahora_;
+    std::function<void()> antesDeAhora_;
+    static void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**);
 };
 
 } // namespace standin

@@ -121,7 +121,7 @@ void modificada(Contexto& c, qint64 id)
 {
     c.bd.ejecutar(QStringLiteral("UPDATE SolicitudesAdicionales SET FechaModifica=?, IdUsuarioModifica=COALESCE(?, IdUsuarioModifica)"
                                  " WHERE IdSolicitudAdicional=?"),
-                  {c.ahora, c.opcional(QStringLiteral("IdUsuario")).isNull() ? Value() : Value(c.textoOpcional(QStringLiteral("IdUsuario")).trimmed()), id});
+                  {c.ahora(), c.opcional(QStringLiteral("IdUsuario")).isNull() ? Value() : Value(c.textoOpcional(QStringLiteral("IdUsuario")).trimmed()), id});
 }
 
 // Get 01: every material line of the order with this request's quantity; `Error` on every row.
@@ -196,7 +196,7 @@ Answer crear(Contexto& c)
     const QString usuario = c.textoOpcional(QStringLiteral("IdUsuario")).trimmed();
     c.bd.ejecutar(QStringLiteral("INSERT INTO SolicitudesAdicionales (IdSolicitudAdicional, IdOrdenProduccion, Estado, Fecha,"
                                  " IdUsuario, FechaModifica, IdUsuarioModifica, Observaciones) VALUES (?,?,'P',?,?,?,?,?)"),
-                  {n, orden, c.ahora, usuario, c.ahora, usuario, c.textoOpcional(QStringLiteral("Observaciones"))});
+                  {n, orden, c.ahora(), usuario, c.ahora(), usuario, c.textoOpcional(QStringLiteral("Observaciones"))});
     return Answer({QStringLiteral("Error"), QStringLiteral("IdSolicitudAdicional")}, {{Value(QString()), Value(n)}});
 }
 

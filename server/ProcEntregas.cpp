@@ -313,7 +313,7 @@ Answer asignar(Contexto& c, const char* clase)
         throw Rechazo(QStringLiteral("El lote %1 no existe").arg(lote));
     const QString numeroLote = lt.value(0, 0).str().isEmpty() ? QString::number(lote) : lt.value(0, 0).str();
     // Packing lots are offered whatever their expiry, so only raw material is held to it.
-    if (kind == QLatin1String("MP") && !lt.value(0, 1).isNull() && lt.value(0, 1).toDateTime().date() < c.ahora.date())
+    if (kind == QLatin1String("MP") && !lt.value(0, 1).isNull() && lt.value(0, 1).toDateTime().date() < c.ahora().date())
         throw Rechazo(QStringLiteral("El lote %1 esta vencido").arg(numeroLote));
 
     const double cantidad = c.decimal(QStringLiteral("Cantidad"));
@@ -453,7 +453,7 @@ void generar(Contexto& c, const Orden& o, const char* modo)
             throw Rechazo(QStringLiteral("Existencia insuficiente de %1 lote %2 en bodega %3")
                               .arg(r.value(i, 10).str(), lote, r.value(i, 5).str()));
         if (r.value(i, 2).str().endsWith(QLatin1String("MP")) && !r.value(i, 12).isNull() &&
-            r.value(i, 12).toDateTime().date() < c.ahora.date())
+            r.value(i, 12).toDateTime().date() < c.ahora().date())
             throw Rechazo(QStringLiteral("El lote %1 esta vencido").arg(lote));
         const double factor = r.value(i, 8).toDouble();
         const double costoKU = factor > 0 ? redondo4(r.value(i, 9).toDouble() / factor) : 0;

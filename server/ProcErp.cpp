@@ -137,7 +137,7 @@ Answer registrar(Contexto& c, bool salida)
     c.bd.ejecutar(QStringLiteral("INSERT INTO OrdenesErp (IdOrdenProduccion) VALUES (?) ON CONFLICT DO NOTHING"), {orden});
     c.bd.ejecutar(salida ? QStringLiteral("UPDATE OrdenesErp SET IdSapSalida=?, FechaSalida=? WHERE IdOrdenProduccion=?")
                          : QStringLiteral("UPDATE OrdenesErp SET IdSapEntrada=?, FechaEntrada=? WHERE IdOrdenProduccion=?"),
-                  {documento, c.ahora, orden});
+                  {documento, c.ahora(), orden});
     return db::respuestaError();
 }
 

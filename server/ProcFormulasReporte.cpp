@@ -43,7 +43,7 @@ ORDER BY e.IdArticulo, e.IdFormula, k.Literal, k.IdTabla
     Answer r(columnas);
     for (int i = 0; i < a.rowCount(); ++i) {
         QVector<db::Value> fila = a.row(i);
-        fila << db::Value(c.ahora);
+        fila << db::Value(c.ahora());
         r.appendRow(std::move(fila));
     }
     return r;

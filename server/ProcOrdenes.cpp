@@ -254,7 +254,7 @@ Answer presentacionesVersion(Contexto& c)
 QDate vencimientoLote(Contexto& c, qint64 version)
 {
     const Answer v = c.bd.consultar(QStringLiteral("SELECT vAnos, vMeses, vDias FROM FormulaVersiones WHERE IdTabla=?"), {version});
-    const QDate hoy = c.ahora.date();
+    const QDate hoy = c.ahora().date();
     if (v.isEmpty())
         return hoy.addDays(365);
     const int anos = int(v.value(0, 0).toInt()), meses = int(v.value(0, 1).toInt()), dias = int(v.value(0, 2).toInt());
@@ -660,7 +660,7 @@ Answer iniciar(Contexto& c)
     const QDateTime desde = o.creada.isValid()
                                 ? QDateTime(o.creada.date(), QTime(o.creada.time().hour(), o.creada.time().minute()))
                                 : QDateTime();
-    if (!inicio.isValid() || (desde.isValid() && inicio < desde) || inicio > c.ahora)
+    if (!inicio.isValid() || (desde.isValid() && inicio < desde) || inicio > c.ahora())
         throw Rechazo(QStringLiteral("Fecha de inicio fuera de rango"));
     c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='I', FechaInicio=?, IdUsuarioModifica=?,"
                                  " FechaModifica=? WHERE IDORDENPRODUCCION=?"),
@@ -957,7 +957,7 @@ Answer finalizar(Contexto& c)
         const QDateTime t = inicio.toDateTime();
         desde = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
     }
-    if (!fin.isValid() || (desde.isValid() && fin < desde) || fin > c.ahora)
+    if (!fin.isValid() || (desde.isValid() && fin < desde) || fin > c.ahora())
         throw Rechazo(QStringLiteral("Fecha de finalizacion fuera de rango"));
     const int mermas = c.enteroOpcional(QStringLiteral("TieneMermas")) != 0 ? 1 : 0;
     c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='F', FechaFinaliza=?, TieneMermas=?, IdUsuarioModifica=?,"

@@ -92,7 +92,7 @@ Answer repEncabezado(Contexto& c)
         {orden});
     const QString estado = textoEstado(c.bd, orden);
     r = cambiarColumna(r, QStringLiteral("ESTADO"), [&](int) { return Value(estado); });
-    return cambiarColumna(r, QStringLiteral("REPORTDATE"), [&](int) { return Value(c.ahora); });
+    return cambiarColumna(r, QStringLiteral("REPORTDATE"), [&](int) { return Value(c.ahora()); });
 }
 
 // Rep 02: ordered against produced by presentation, yields as fractions, the order's totals on every row.
@@ -261,7 +261,7 @@ Answer crearSurtido(Contexto& c)
     c.bd.ejecutar(QStringLiteral("UPDATE Correlativos SET Siguiente=? WHERE Tipo='Surtido'"), {n + 1});
     const QString usuario = c.textoOpcional(QStringLiteral("IdUsuario")).trimmed();
     c.bd.ejecutar(QStringLiteral("INSERT INTO Surtidos (IdSurtido, Fecha, IdUsuario, Notas) VALUES (?,?,?,?)"),
-                  {n, c.ahora, usuario, c.textoOpcional(QStringLiteral("Notas"))});
+                  {n, c.ahora(), usuario, c.textoOpcional(QStringLiteral("Notas"))});
     return Answer({QStringLiteral("Error"), QStringLiteral("IdSurtido")}, {{Value(QString()), Value(n)}});
 }
 

@@ -69,7 +69,7 @@ Answer hojaMateriales(Contexto& c, bool mp)
         QVector<Value> fila = {Value(QStringLiteral("ORDEN DE PRODUCCION")), e("IDORDENPRODUCCION"), e("FECHA"), e("ESTADO"),
                                e("Area"), e("Responsable"), e("Formula"), e("NumeroLote"), e("LoteProd"), e("LoteVence"),
                                e("Clasificacion"), e("Version"), e("fInicio"), e("fFin"), e("UsuarioCrea"),
-                               e("AuditorCalidad"), e("Observaciones"), Value(c.ahora), Value(ref), m("Codigo"),
+                               e("AuditorCalidad"), e("Observaciones"), Value(c.ahora()), Value(ref), m("Codigo"),
                                m("Codigo"), m("Articulo"), m("Porcentaje"), m("CantidadReq"), m("CantidadDes"),
                                m("CantidadDev"), merma.value(ref, Value(0.0)), m("Lote"), m("Proveedor"),
                                m("LoteVence"), m("CantK"), m("tCantidadReq"), m("tCantidadDes"), m("tCantidadDev")};

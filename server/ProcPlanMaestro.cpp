@@ -129,7 +129,7 @@ Answer crear(Contexto& c)
     const QString usuario = c.texto(QStringLiteral("IdUsuario")).trimmed();
     c.bd.ejecutar(QStringLiteral("INSERT INTO ProduccionMasterPlan (IdMasterPlan, Fecha, Descripcion, Estado, IdUsuarioCrea,"
                                  " FechaCrea) VALUES (?,?,'','PENDIENTE',?,?)"),
-                  {id, c.ahora, usuario, c.ahoraIso()});
+                  {id, c.ahora(), usuario, c.ahoraIso()});
     return Answer({QStringLiteral("IdMasterPlan"), kError}, {{Value(id), Value(QString())}});
 }
 
@@ -275,7 +275,7 @@ Answer confirmarPlan(Contexto& c)
         llamada.opcion(QStringLiteral("08"))
             .integer(QStringLiteral("IdOrdenProduccion"), pendientes.value(i, 0).toInt())
             .text(QStringLiteral("IdUsuario"), usuario);
-        Contexto sub(c.bd, llamada, c.ahora);
+        Contexto sub(c.bd, llamada, c.ahora());
         const Answer r = confirmarOrden(sub);
         const QString error = r.isEmpty() || !r.hasColumn(kError) ? QString() : r.value(0, kError).str();
         if (!error.isEmpty())

@@ -447,7 +447,7 @@ Answer explosionCrear(Contexto& c)
     c.bd.ejecutar(QStringLiteral("UPDATE Correlativos SET Siguiente=Siguiente+1 WHERE Tipo='Explosion'"));
     c.bd.ejecutar(QStringLiteral("INSERT INTO ProduccionExplosion (IdExplosion, Fecha, Descripcion, Requerimientos, Estado,"
                                  " IdUsuarioCrea, FechaCrea) VALUES (?,?,?,?,'PENDIENTE',?,?)"),
-                  {id, Value(QDateTime(c.ahora.date(), QTime(0, 0))), descripcion, lista, usuario, c.ahoraIso()});
+                  {id, Value(QDateTime(c.ahora().date(), QTime(0, 0))), descripcion, lista, usuario, c.ahoraIso()});
     for (qint64 r : reqs)
         c.bd.ejecutar(QStringLiteral("UPDATE ProduccionReq SET Estado='X', IdExplosion=?, IdUsuarioModifica=?, FechaModifica=?"
                                      " WHERE IdReqProduccion=?"),

@@ -10,6 +10,12 @@ using db::Value;
 
 Answer numeroError(int n)
 {
+    // Every screen's right check answers 0 or 1: those two are built once and shared.
+    static const Answer cero({QStringLiteral("ERROR")}, {{Value(0)}}), uno({QStringLiteral("ERROR")}, {{Value(1)}});
+    if (n == 0)
+        return cero;
+    if (n == 1)
+        return uno;
     return Answer({QStringLiteral("ERROR")}, {{Value(n)}});
 }
 

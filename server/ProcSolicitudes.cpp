@@ -71,7 +71,7 @@ Answer solicitudCrear(Contexto& c)
     const QString usuario = c.texto(QStringLiteral("IdUsuario"));
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM Sucursales WHERE IdSucursal=?"), {sucursal}))
         throw Rechazo(numeroSolicitud(QStringLiteral("La sucursal %1 no existe").arg(sucursal), 0));
-    if (!entrega.isValid() || entrega.date() < c.ahora.date())
+    if (!entrega.isValid() || entrega.date() < c.ahora().date())
         throw Rechazo(numeroSolicitud(QStringLiteral("La fecha de entrega debe ser mayor o igual al dia de hoy"), 0));
     c.bd.ejecutar(QStringLiteral("INSERT INTO Correlativos (Tipo, Siguiente) VALUES ('SolProduccion', 1)"
                                  " ON CONFLICT (Tipo) DO NOTHING"));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <unordered_map>
 
 namespace standin {
@@ -20,12 +21,24 @@ struct Rechazo {
 // What a procedure sees: the database (inside the call's transaction), the call and the clock.
 class Contexto {
 public:
+    // The clock is read when the procedure first asks for it, still inside the call's transaction: most
+    // calls never ask, and the read is a statement of its own.
+    using Reloj = std::function<const QDateTime&()>;
+    Contexto(Bd& bd, const db::ServerCall& llamada, Reloj reloj)
+        : bd(bd), llamada(llamada), reloj_(std::move(reloj)) {}
     Contexto(Bd& bd, const db::ServerCall& llamada, const QDateTime& ahora)
-        : bd(bd), llamada(llamada), ahora(ahora) {}
+        : bd(bd), llamada(llamada), ahora_(ahora), leido_(true) {}
 
     Bd& bd;
     const db::ServerCall& llamada;
-    const QDateTime ahora;
+    const QDateTime& ahora() const
+    {
+        if (!leido_) {
+            ahora_ = reloj_();
+            leido_ = true;
+        }
+        return ahora_;
+    }
 
     // Required parameters (DbError "Falta el parametro @X" when absent). Null reads as "" / 0.
     QString texto(const QString& nombre) const { return llamada.param(nombre).str(); }
@@ -40,8 +53,13 @@ public:
     db::Value valor(const QString& nombre) const { return llamada.param(nombre); }
     db::Value opcional(const QString& nombre) const { return llamada.optional(nombre); }
 
-    QString hoyIso() const { return ahora.date().toString(Qt::ISODate); }
-    QString ahoraIso() const { return fechaIso(ahora); }
+    QString hoyIso() const { return ahora().date().toString(Qt::ISODate); }
+    QString ahoraIso() const { return fechaIso(ahora()); }
+
+private:
+    Reloj reloj_;
+    mutable QDateTime ahora_;
+    mutable bool leido_ = false;
 };
 
 // Date texts the client sends: yyyy-MM-dd [HH:mm[:ss]], yyyyMMdd, dd/MM/yyyy, dd-MMM-yyyy [HH:mm[:ss]]

@@ -147,7 +147,10 @@ QStringList tablasQueFaltan(const QString& path) { return compararTablas(path, f
 QStringList tablasCambiadas(const QString& path) { return compararTablas(path, true); }
 
 struct Servidor::Impl {
-    explicit Impl(const QString& path) : bd(path, false) {}
+    explicit Impl(const QString& path) : bd(path, false)
+    {
+        bd.fijarAntesDeAhora([this] { relojDeLaLlamada(); });
+    }
     ~Impl()
     {
         if (!sistema.isEmpty())
@@ -157,7 +160,8 @@ struct Servidor::Impl {
     QString sistema; // Sistema_Zub.db when attached
 
     // The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
-    // Its text is read on each call (inside the call's transaction) and parsed only when it changes;
+    // Its text is read by each call that asks for the time (inside the call's transaction) and parsed only
+    // when it changes;
     // the system clock is read once a second.
     QByteArray texto;    // last clock text read, null when there was none
     qint64 segundo = -1; // system second last read, -1 when the clock is fixed
@@ -184,6 +188,35 @@ struct Servidor::Impl {
         return reloj;
     }
 
+    // The last procedure looked up, by its call's exact texts: a screen repeats its calls.
+    QString ultimoNombre, ultimaOpcion;
+    Procedimiento ultimo = nullptr;
+    Procedimiento buscar(const db::ServerCall& c)
+    {
+        QString opcion = c.opcionCode();
+        if (ultimo && c.procedure() == ultimoNombre && opcion == ultimaOpcion)
+            return ultimo;
+        const Procedimiento p = registro().buscar(c.procedure(), opcion);
+        if (p) {
+            ultimoNombre = c.procedure();
+            ultimaOpcion = std::move(opcion);
+            ultimo = p;
+        }
+        return p;
+    }
+
+    // The clock as the current call sees it: read once per call, on first use (a procedure's ahora() or a
+    // statement's GETDATE()), inside the call's transaction.
+    bool relojLeido = false;
+    const QDateTime& relojDeLaLlamada()
+    {
+        if (!relojLeido) {
+            leerReloj();
+            relojLeido = true;
+        }
+        return reloj;
+    }
+
     void ponerReloj(const QDateTime& t)
     {
         reloj = t;
@@ -197,6 +230,7 @@ struct Servidor::Impl {
 
     void empezarLlamada(bool escritura)
     {
+        relojLeido = false;
         if (transaccion)
             bd.script(QStringLiteral("SAVEPOINT llamada"));
         else
@@ -316,12 +350,12 @@ Servidor::~Servidor() = default;
 
 db::Answer Servidor::call(const db::ServerCall& c)
 {
-    const Procedimiento p = registro().buscar(c.procedure(), c.opcionCode());
+    const Procedimiento p = d->buscar(c);
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(textoCitado(c)), textoCitado(c));
     try {
         return transaccion(reinterpret_cast<quintptr>(p), [&] {
-            Contexto ctx(d->bd, c, d->leerReloj());
+            Contexto ctx(d->bd, c, [this]() -> const QDateTime& { return d->relojDeLaLlamada(); });
             return ejecutarConLimites(p, ctx);
         });
     } catch (const Rechazo& r) {
@@ -356,10 +390,7 @@ db::Answer Servidor::query(const QString& sql, const QVector<db::Value>& args)
     case ControlTransaccion::Ninguno:
         break;
     }
-    return transaccion(sql, [&] {
-        d->leerReloj();
-        return bd.sentencia(sql, args);
-    });
+    return transaccion(sql, [&] { return bd.sentencia(sql, args); });
 }
 
 QDateTime Servidor::ahora() const { return d->leerReloj(); }

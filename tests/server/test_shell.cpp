@@ -237,6 +237,24 @@ TEST_F(StandIn, SentenciasPlanasDelCliente)
     EXPECT_EQ(q(QStringLiteral("SELECT LARGOS, ANCHOS FROM Sistema_Zub.ETQ")).rowCount(), 1);
 }
 
+// The clock is read only by calls that ask for it, yet each of them sees what another handle fixed last,
+// whether a procedure or a statement's GETDATE() asks, and a call that asks twice reads one time.
+TEST_F(StandIn, RelojFijadoPorOtraConexion)
+{
+    standin::Servidor otro(dbPath());
+    const QString orden = QStringLiteral("Exec zubRepProduccionOrdenI @Opcion='01', @IdOrdenProduccion=1001");
+    const QString dos = QStringLiteral("SELECT GETDATE() AS A, GETDATE() AS B");
+    for (const QDateTime& t : {QDateTime(QDate(2025, 4, 1), QTime(9, 30)), QDateTime(QDate(2026, 1, 2), QTime(17, 5))}) {
+        exec(QStringLiteral("Exec zubPermisos @USUARIO='bodega', @IDMENU='PM1', @Especial=''"));
+        otro.fijarReloj(t);
+        EXPECT_EQ(exec(orden).value(0, QStringLiteral("REPORTDATE")).toDateTime(), t);
+        otro.fijarReloj(t.addDays(1));
+        const db::Answer a = q(dos);
+        EXPECT_EQ(a.value(0, 0).toDateTime(), t.addDays(1));
+        EXPECT_EQ(a.value(0, 1).toDateTime(), t.addDays(1));
+    }
+}
+
 TEST_F(StandIn, MenuYFavoritos)
 {
     auto opciones = [&](const QString& grupo, const QString& usuario) {
