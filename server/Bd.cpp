@@ -657,6 +657,30 @@ db::Answer Bd::sentencia(const QString& sql, const QVector<db::Value>& args)
     return primera;
 }
 
+bool Bd::Fila::nulo(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+qint64 Bd::Fila::entero(int i) const { return sqlite3_column_int64(st_, i); }
+double Bd::Fila::decimal(int i) const { return sqlite3_column_double(st_, i); }
+
+void Bd::recorrer(const QString& sql, const QVector<db::Value>& args, const std::function<void(const Fila&)>& fila)
+{
+    Sentencia& s = preparar(sql);
+    sqlite3_stmt* st = s.st;
+    enlazar(st, args, sql, s.textos);
+    avisar(st, args);
+    const Fila f(st);
+    int rc;
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            fila(f);
+    } catch (...) {
+        sqlite3_reset(st);
+        throw;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        fallar(sql);
+}
+
 qint64 Bd::ultimoId() const { return sqlite3_last_insert_rowid(db_); }
 
 void Bd::paso(sqlite3_stmt* st, const char* sql)

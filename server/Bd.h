@@ -54,6 +54,19 @@ public:
     // First column of the first row; Null when there is no row.
     db::Value escalar(const QString& sql, const QVector<db::Value>& args = {});
     bool existe(const QString& sql, const QVector<db::Value>& args = {}) { return !escalar(sql, args).isNull(); }
+    // Each row of `sql` handed to `fila` as it is read, none kept: for a pass that sums many rows itself.
+    class Fila {
+    public:
+        bool nulo(int i) const;
+        qint64 entero(int i) const;
+        double decimal(int i) const;
+
+    private:
+        friend class Bd;
+        explicit Fila(sqlite3_stmt* st) : st_(st) {}
+        sqlite3_stmt* st_;
+    };
+    void recorrer(const QString& sql, const QVector<db::Value>& args, const std::function<void(const Fila&)>& fila);
     // Several statements without values (schema scripts).
     void script(const QString& sql);
     // A plain statement text that may hold several statements: the answer of the first one that has columns.

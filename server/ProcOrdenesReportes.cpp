@@ -1,6 +1,9 @@
 #include "server/Ordenes.h"
 #include "server/Subsistemas.h"
+#include <charconv>
+#include <cmath>
 #include <functional>
+#include <map>
 
 // Order documents (the four layouts and their sections), stock in plant and supply requests.
 namespace standin {
@@ -207,30 +210,74 @@ Answer existencia(Contexto& c, bool porOrden)
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }
 
-// The summary: deliveries and returns summed apart per presentation, then together; the deliveries in one pass
-// as a bare read makes it, the returns (few) each joined to the delivery it returns (a return is recorded
-// against a delivery of its own order), so no delivery looks for returns of its own.
+// The summary: the deliveries of the orders in plant read once and summed here per presentation (few
+// presentations, many deliveries: a GROUP BY would sort every delivery first), the returns (few) summed apart
+// and then added, each joined to the delivery it returns (a return is recorded against a delivery of its own
+// order). The sums then go back to the statement as a JSON list, to be named and filtered as the detail is.
 Answer existenciaResumen(Contexto& c)
 {
-    const bool hayDevoluciones = hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
-                                 hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
-    const QString devueltas =
-        hayDevoluciones ? QStringLiteral(" UNION ALL SELECT e.IdPresentacion, -SUM(d.CantidadPK), -SUM(d.CantidadPK*e.CostoKU)"
-                                         " FROM PRODUCCIONORDENENC od JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
-                                         " JOIN Entregas e ON e.IdTabla=d.IdEntrega"
-                                         " JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
-                                         " WHERE od.Estado IN ('C','E','I') AND o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion")
-                        : QString();
+    struct Suma {
+        double ku = 0, costo = 0;
+        bool hayKu = false, hayCosto = false;
+        void sumar(const Bd::Fila& f, int cantidad, int costoKu)
+        {
+            if (f.nulo(cantidad))
+                return;
+            const double q = f.decimal(cantidad);
+            ku += q;
+            hayKu = true;
+            if (!f.nulo(costoKu)) {
+                costo += q * f.decimal(costoKu);
+                hayCosto = true;
+            }
+        }
+    };
+    std::map<qint64, std::pair<Suma, Suma>> sumas; // presentation -> deliveries, returns
+    c.bd.recorrer(QStringLiteral("SELECT e.IdPresentacion, e.CantidadKU, e.CostoKU"
+                                 " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
+                                 " WHERE o.Estado IN ('C','E','I') AND e.Estado='E' AND e.IdPresentacion IS NOT NULL"),
+                  {}, [&](const Bd::Fila& f) { sumas[f.entero(0)].first.sumar(f, 1, 2); });
+    if (hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
+        hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK")))
+        c.bd.recorrer(QStringLiteral("SELECT e.IdPresentacion, d.CantidadPK, e.CostoKU"
+                                     " FROM PRODUCCIONORDENENC od JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
+                                     " JOIN Entregas e ON e.IdTabla=d.IdEntrega"
+                                     " JOIN PRODUCCIONORDENENC o ON o.IDORDENPRODUCCION=e.IdOrdenProduccion"
+                                     " WHERE od.Estado IN ('C','E','I') AND o.Estado IN ('C','E','I')"
+                                     " AND e.IdPresentacion IS NOT NULL"),
+                      {}, [&](const Bd::Fila& f) { sumas[f.entero(0)].second.sumar(f, 1, 2); });
+
+    // A sum of none reads Null, which adds nothing and keeps nothing.
+    const auto numero = [](QByteArray& out, bool hay, double v) {
+        if (!hay || !std::isfinite(v)) {
+            out += "null";
+            return;
+        }
+        char buf[32];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
+    };
+    QByteArray lista = "[";
+    for (const auto& [presentacion, s] : sumas) {
+        const auto& [entregado, devuelto] = s;
+        if (!entregado.hayKu && !devuelto.hayKu)
+            continue;
+        const double ku = entregado.ku - devuelto.ku;
+        if (!(ku > 0.00005))
+            continue;
+        if (lista.size() > 1)
+            lista += ',';
+        lista += '[' + QByteArray::number(presentacion) + ',';
+        numero(lista, true, ku);
+        lista += ',';
+        numero(lista, entregado.hayCosto || devuelto.hayCosto, entregado.costo - devuelto.costo);
+        lista += ']';
+    }
+    lista += ']';
     const QString sql = QStringLiteral(
-        "WITH m AS (SELECT e.IdPresentacion, SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END) AS KU,"
-        " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END) AS Costo"
-        " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
-        " WHERE o.Estado IN ('C','E','I') GROUP BY e.IdPresentacion%1),"
-        " s AS (SELECT IdPresentacion, SUM(KU) AS KU, SUM(Costo) AS Costo FROM m GROUP BY IdPresentacion"
-        " HAVING SUM(KU) > 0.00005)"
-        "%2").arg(devueltas, existenciaFinal(false));
+        "WITH s AS (SELECT json_extract(j.value,'$[0]') AS IdPresentacion, json_extract(j.value,'$[1]') AS KU,"
+        " json_extract(j.value,'$[2]') AS Costo FROM json_each(?) j)%1").arg(existenciaFinal(false));
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
-    return c.bd.consultar(sql, {filtro, filtro, filtro});
+    return c.bd.consultar(sql, {QString::fromLatin1(lista), filtro, filtro, filtro});
 }
 
 Answer existenciaDetalle(Contexto& c) { return existencia(c, true); }

@@ -161,8 +161,7 @@ struct Servidor::Impl {
 
     // The clock lives in the database, so every handle on the file (and qx-db) sees the same time.
     // Its text is read by each call that asks for the time (inside the call's transaction) and parsed only
-    // when it changes;
-    // the system clock is read once a second.
+    // when it changes; the system clock is read once a second.
     QByteArray texto;    // last clock text read, null when there was none
     qint64 segundo = -1; // system second last read, -1 when the clock is fixed
     QDateTime reloj;
