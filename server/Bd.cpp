@@ -692,10 +692,15 @@ void Bd::paso(sqlite3_stmt* st, const char* sql)
         fallar(QString::fromLatin1(sql));
 }
 
-void Bd::empezar(bool escritura)
+void Bd::abiertaOFalla() const
 {
     if (cerrada_)
         throw db::DbError(QString::fromUtf8(kMensajeCerrada));
+}
+
+void Bd::empezar(bool escritura)
+{
+    abiertaOFalla();
     try {
         if (escritura)
             paso(beginInmediato_, "BEGIN IMMEDIATE");

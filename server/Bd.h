@@ -84,6 +84,17 @@ public:
     // long run of batches cannot take the lock back again and again before a short write gets it.
     void confirmar();
     void deshacer() noexcept;
+    // `f` run outside any transaction of ours: for one statement, which SQLite makes a transaction by itself.
+    template <typename F>
+    auto suelta(F&& f) -> decltype(f())
+    {
+        abiertaOFalla();
+        struct Fin {
+            Bd* bd;
+            ~Fin() { bd->terminarEspera(); }
+        } fin{this};
+        return f();
+    }
     // True when the open transaction has written.
     bool escribio() const;
 
@@ -141,6 +152,7 @@ private:
     static int ocupada(void* bd, int veces);
     void anunciarEspera();
     void terminarEspera();
+    void abiertaOFalla() const;
     bool otroEspera() const;
     void cederTurno();
     void optimizar();

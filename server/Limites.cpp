@@ -2,9 +2,11 @@
 #include "db/DbError.h"
 #include "platform/core/Citas.h"
 #include "platform/core/Numeros.h"
+#include <QHash>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -70,6 +72,22 @@ Regla regla(QStringView parametro)
     const Reglas& r = reglas();
     const auto it = r.find(parametro);
     return it == r.end() ? Regla{} : it->second;
+}
+
+// The client names its parameters with literals of its own, which keep one address for the whole run:
+// their rules are found by that address without folding the name again (the text is still compared).
+Regla regla(const QString& parametro)
+{
+    if (parametro.data_ptr().isMutable() || parametro.isEmpty())
+        return regla(QStringView(parametro));
+    thread_local QHash<const QChar*, std::pair<QString, Regla>> vistas;
+    const auto it = vistas.constFind(parametro.constData());
+    if (it != vistas.cend() && it->first.size() == parametro.size() &&
+        std::memcmp(it->first.constData(), parametro.constData(), size_t(parametro.size()) * sizeof(QChar)) == 0)
+        return it->second;
+    const Regla r = regla(QStringView(parametro));
+    vistas.insert(parametro.constData(), {QString(parametro.constData(), parametro.size()), r});
+    return r;
 }
 
 [[noreturn]] void rechazar(const QString& mensaje) { throw Rechazo(mensaje); }

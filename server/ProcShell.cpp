@@ -220,7 +220,7 @@ Answer menuFavoritoB(Contexto& c)
 
 void procedimientosShell(Registro& r)
 {
-    r.agregar(QStringLiteral("zubPermisos"), {}, permisos);
+    r.agregarLectura(QStringLiteral("zubPermisos"), {}, permisos);
     r.agregar(QStringLiteral("zubSetParametros"), QStringLiteral("A"), setParametrosA);
     r.agregar(QStringLiteral("zubSetParametros"), QStringLiteral("E"), setParametrosE);
     r.agregar(QStringLiteral("zubGetCorrelativo"), {}, correlativo);

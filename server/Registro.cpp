@@ -126,6 +126,12 @@ void Registro::agregar(const QString& procedimiento, const QString& opcion, Proc
     mapa_.emplace(clave, p);
 }
 
+void Registro::agregarLectura(const QString& procedimiento, const QString& opcion, Procedimiento p)
+{
+    agregar(procedimiento, opcion, p);
+    lecturas_.insert(p);
+}
+
 Procedimiento Registro::buscar(const QString& procedimiento, const QString& opcion) const
 {
     Clave k;

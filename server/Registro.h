@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace standin {
 
@@ -72,10 +73,15 @@ using Procedimiento = db::Answer (*)(Contexto&);
 class Registro {
 public:
     void agregar(const QString& procedimiento, const QString& opcion, Procedimiento p);
+    // A procedure that only reads, with one statement and no clock: it runs without a transaction of its own
+    // (SQLite makes that statement one by itself).
+    void agregarLectura(const QString& procedimiento, const QString& opcion, Procedimiento p);
     Procedimiento buscar(const QString& procedimiento, const QString& opcion) const;
+    bool esLectura(Procedimiento p) const { return lecturas_.count(p) != 0; }
 
 private:
     std::unordered_map<QString, Procedimiento, db::SinCaso, db::SinCaso> mapa_; // "procedure|option", trimmed
+    std::unordered_set<Procedimiento> lecturas_;
 };
 
 // Seeding context: the database and the seed date D0 (the clock when the database is created).

@@ -352,11 +352,17 @@ db::Answer Servidor::call(const db::ServerCall& c)
     const Procedimiento p = d->buscar(c);
     if (!p)
         throw db::DbError(QStringLiteral("Procedimiento no soportado: %1").arg(textoCitado(c)), textoCitado(c));
+    const auto correr = [&] {
+        Contexto ctx(d->bd, c, [this]() -> const QDateTime& { return d->relojDeLaLlamada(); });
+        return ejecutarConLimites(p, ctx);
+    };
     try {
-        return transaccion(reinterpret_cast<quintptr>(p), [&] {
-            Contexto ctx(d->bd, c, [this]() -> const QDateTime& { return d->relojDeLaLlamada(); });
-            return ejecutarConLimites(p, ctx);
-        });
+        // A read of one statement (every screen's right check) needs no transaction around it.
+        if (!d->transaccion && registro().esLectura(p)) {
+            d->relojLeido = false;
+            return d->bd.suelta(correr);
+        }
+        return transaccion(reinterpret_cast<quintptr>(p), correr);
     } catch (const Rechazo& r) {
         return r.respuesta;
     } catch (const db::DbError& e) {

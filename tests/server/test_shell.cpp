@@ -48,6 +48,27 @@ TEST_F(StandIn, PermisosSegunUsuarioYClave)
     }
 }
 
+// The right check is one statement, which SQLite makes a transaction by itself: it runs with none of ours
+// around it, and answers the same inside a transaction the client opened.
+TEST_F(StandIn, PermisoEsUnaSolaSentencia)
+{
+    std::vector<QString> vistas;
+    srv->fijarTestigo([&](const char* sql, const QVector<Value>&) { vistas.push_back(QString::fromUtf8(sql)); });
+    const auto permiso = [&](const char* clave) {
+        return exec(QStringLiteral("Exec zubPermisos @USUARIO='bodega', @IDMENU='%1', @Especial=''").arg(clave))
+            .value(0, 0)
+            .toInt();
+    };
+    EXPECT_EQ(permiso("PM1"), 1);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_TRUE(vistas[0].startsWith(QStringLiteral("SELECT Admin"))) << vistas[0].toStdString();
+    q(QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(permiso("PM1"), 1);
+    EXPECT_EQ(permiso("PM0"), 0);
+    q(QStringLiteral("COMMIT TRANSACTION"));
+    srv->fijarTestigo({});
+}
+
 TEST_F(StandIn, ParametroConComillasSeGuardaTalCual)
 {
     const QString antes = volcado();
