@@ -181,31 +181,32 @@ QString existenciaFinal(bool porOrden)
                       : QStringLiteral("a.IdArticulo, p.IdPresentacion"));
 }
 
-// Per order (a group per order and presentation): the returns of those orders summed once per delivery, joined
+bool hayDevoluciones(Bd& bd)
+{
+    return hayTabla(bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
+           hayTabla(bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
+}
+
+// The detail (a group per order and presentation): the returns of those orders summed once per delivery, joined
 // to the deliveries (a return is recorded against a delivery of its own order): no look-up of the returns per
 // delivery. (Summed apart as the summary is, its many groups would be sorted twice.)
-Answer existencia(Contexto& c, bool porOrden)
+Answer existenciaDetalle(Contexto& c)
 {
-    const bool hayDevoluciones = hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
-                                 hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK"));
     const QString devueltas =
-        hayDevoluciones ? QStringLiteral("SELECT d.IdEntrega, SUM(d.CantidadPK) AS KU FROM PRODUCCIONORDENENC od"
-                                         " JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
-                                         " WHERE od.Estado IN ('C','E','I') GROUP BY d.IdEntrega")
-                        : QStringLiteral("SELECT NULL AS IdEntrega, 0 AS KU WHERE 0");
+        hayDevoluciones(c.bd) ? QStringLiteral("SELECT d.IdEntrega, SUM(d.CantidadPK) AS KU FROM PRODUCCIONORDENENC od"
+                                               " JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
+                                               " WHERE od.Estado IN ('C','E','I') GROUP BY d.IdEntrega")
+                              : QStringLiteral("SELECT NULL AS IdEntrega, 0 AS KU WHERE 0");
     // Summed per group first; the presentation, its article and the filter are looked at once per group.
-    const QString porOrdenCols = porOrden ? QStringLiteral(" o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha,")
-                                          : QString();
-    const QString grupo = porOrden ? QStringLiteral("o.IDORDENPRODUCCION, e.IdPresentacion") : QStringLiteral("e.IdPresentacion");
     const QString ku = QStringLiteral("SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU ELSE 0 END - IFNULL(dv.KU,0))");
     const QString sql = QStringLiteral(
         "WITH dv AS (%1),"
-        " s AS (SELECT%2 e.IdPresentacion, %5 AS KU,"
+        " s AS (SELECT o.IDORDENPRODUCCION AS IdOrdenProduccion, o.FechaCrea AS Fecha, e.IdPresentacion, %3 AS KU,"
         " SUM(CASE WHEN e.Estado='E' THEN e.CantidadKU*e.CostoKU ELSE 0 END - IFNULL(dv.KU,0)*e.CostoKU) AS Costo"
         " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
         " LEFT JOIN dv ON dv.IdEntrega=e.IdTabla"
-        " WHERE o.Estado IN ('C','E','I') GROUP BY %3 HAVING %5 > 0.00005)"
-        "%4").arg(devueltas, porOrdenCols, grupo, existenciaFinal(porOrden), ku);
+        " WHERE o.Estado IN ('C','E','I') GROUP BY o.IDORDENPRODUCCION, e.IdPresentacion HAVING %3 > 0.00005)"
+        "%2").arg(devueltas, existenciaFinal(true), ku);
     const QString filtro = c.textoOpcional(QStringLiteral("Consulta"));
     return c.bd.consultar(sql, {filtro, filtro, filtro});
 }
@@ -237,8 +238,7 @@ Answer existenciaResumen(Contexto& c)
                                  " FROM PRODUCCIONORDENENC o JOIN Entregas e ON e.IdOrdenProduccion=o.IDORDENPRODUCCION"
                                  " WHERE o.Estado IN ('C','E','I') AND e.Estado='E' AND e.IdPresentacion IS NOT NULL"),
                   {}, [&](const Bd::Fila& f) { sumas[f.entero(0)].first.sumar(f, 1, 2); });
-    if (hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("IdEntrega")) &&
-        hayTabla(c.bd, QStringLiteral("Devoluciones"), QStringLiteral("CantidadPK")))
+    if (hayDevoluciones(c.bd))
         c.bd.recorrer(QStringLiteral("SELECT e.IdPresentacion, d.CantidadPK, e.CostoKU"
                                      " FROM PRODUCCIONORDENENC od JOIN Devoluciones d ON d.IdOrdenProduccion=od.IDORDENPRODUCCION"
                                      " JOIN Entregas e ON e.IdTabla=d.IdEntrega"
@@ -280,7 +280,6 @@ Answer existenciaResumen(Contexto& c)
     return c.bd.consultar(sql, {QString::fromLatin1(lista), filtro, filtro, filtro});
 }
 
-Answer existenciaDetalle(Contexto& c) { return existencia(c, true); }
 
 // ---- Supply requests
 
