@@ -4,6 +4,7 @@
 #include "platform/DialogoArchivo.h"
 #include "platform/DentroDePantalla.h"
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <QAbstractItemView>
@@ -210,6 +211,69 @@ private:
         if (!ventana->isActiveWindow())
             ventana->activateWindow();
     }
+};
+
+// A click on a window a modal window blocks makes the window manager focus the clicked window; Qt hands
+// that focus on by asking for the modal window's activation. When the modal window closes before the window
+// manager acts on the request, the request finds no window, the window system keeps its focus on the
+// clicked window and reports nothing more: the program would have no active window while the keys go to
+// that window. So once a window is unblocked, and (asked after the modal window is gone) the window system
+// has its focus on a window of ours the program does not take as active, the program is told so as the
+// window system would have told it.
+class FocoDelSistema : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowUnblocked || pendiente_)
+            return false;
+        if (auto* w = qobject_cast<QWindow*>(o); !w || !w->isTopLevel())
+            return false;
+        pendiente_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            pendiente_ = false;
+            revisar();
+        }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static void revisar()
+    {
+        if (QWindow* actual = QGuiApplication::focusWindow(); actual && actual->isVisible())
+            return;
+        if (QGuiApplication::modalWindow())
+            return;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c)
+            return;
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        if (!r)
+            return;
+        const xcb_window_t foco = r->focus;
+        free(r);
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (!w->handle() || !w->isVisible() || xcb_window_t(w->winId()) != foco)
+                continue;
+            // The same event the window system sends when it gives a window the focus.
+            xcb_focus_in_event_t ev{};
+            ev.response_type = XCB_FOCUS_IN;
+            ev.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+            ev.event = foco;
+            ev.mode = XCB_NOTIFY_MODE_NORMAL;
+            char bytes[32] = {};
+            static_assert(sizeof ev <= sizeof bytes);
+            std::memcpy(bytes, &ev, sizeof ev);
+            xcb_send_event(c, false, foco, XCB_EVENT_MASK_NO_EVENT, bytes);
+            xcb_flush(c);
+            return;
+        }
+    }
+
+    bool pendiente_ = false;
 };
 
 // Keys typed right after the key that closed a dialog were sent by the window system to the dialog's
@@ -518,6 +582,7 @@ void devolverFocoTrasDialogos()
         return;
     f = new FocoTrasDialogo(qApp);
     qApp->installEventFilter(f);
+    qApp->installEventFilter(new FocoDelSistema(qApp));
     auto* t = new TeclasTrasDialogo(qApp);
     qApp->installEventFilter(t);
     qApp->installNativeEventFilter(t);

@@ -1,13 +1,19 @@
 #include "platform/Prompts.h"
+#include "Apilado.h"
+#include "ProgramaReal.h"
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <functional>
 
 namespace {
@@ -122,6 +128,62 @@ TEST(PromptsReales, ABoxWithoutATitleShowsTheProgramsTitle)
         EXPECT_EQ(visto, c.visto);
         EXPECT_EQ(vistoEntrada, c.visto);
     }
+}
+
+// Sees the window system's focus events before the program handles them.
+struct FocoVisto : QAbstractNativeEventFilter {
+    xcb_window_t ventana = 0;
+    bool visto = false;
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        auto* ev = static_cast<xcb_generic_event_t*>(mensaje);
+        if (tipo == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_FOCUS_IN &&
+            reinterpret_cast<xcb_focus_in_event_t*>(ev)->event == ventana)
+            visto = true;
+        return false;
+    }
+};
+
+// A click on the window a box blocks makes the window manager focus that window, and the program hands
+// the focus on to the box. When the box closes before the window manager acts on that, the window keeps
+// the window system's focus with no further event: it must still be the program's active window, with
+// its control focused, and not a program with no active window while the keys go to that window.
+TEST(PromptsReales, TheWindowTheSystemFocusedWhileABoxClosedIsTheActiveOne)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    devolverFocoTrasDialogos();
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Debajo"));
+    auto* caja = new QLineEdit(&ventana);
+    ventana.resize(400, 300);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QDialog dlg(&ventana);
+    dlg.setModal(true);
+    dlg.resize(200, 100);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return QApplication::activeWindow() == &dlg; }));
+
+    auto* c = static_cast<xcb_connection_t*>(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    FocoVisto foco;
+    foco.ventana = xcb_window_t(ventana.winId());
+    qApp->installNativeEventFilter(&foco);
+    // The window manager waits while the window takes the focus and the box closes: it gets the program's
+    // request for the box only once the box is gone.
+    xcb_grab_server(c);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, foco.ventana, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    const bool visto = QTest::qWaitFor([&foco] { return foco.visto; }, 3000);
+    dlg.reject();
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    qApp->removeNativeEventFilter(&foco);
+    ASSERT_TRUE(visto) << "the window system did not report the focus";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ventana && QApplication::focusWidget() == caja; }, 5000))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    EXPECT_EQ(esperarApilado().toStdString(), "");
 }
 
 } // namespace

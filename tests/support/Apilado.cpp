@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 bool tomaEntradaAhora(const QWidget* ventana)
 {
@@ -43,6 +44,23 @@ bool esperaA(const QWidget* gris, const QWidget* ventana)
     const QWidget* por = f && f->deshabilitadaPor() ? f->deshabilitadaPor()->window() : nullptr;
     return por && (por == ventana || abiertaPor(ventana, por));
 }
+// The program's window that has the X server's input focus, if any.
+QWidget* enfocadaPorElSistema()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return nullptr;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!r)
+        return nullptr;
+    const xcb_window_t foco = r->focus;
+    free(r);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->windowHandle() && t->windowHandle()->handle() && xcb_window_t(t->winId()) == foco)
+            return t;
+    return nullptr;
+}
 } // namespace
 
 QString faltaDeApilado()
@@ -65,6 +83,10 @@ QString faltaDeApilado()
             ventanas.append({t, nivel, tomaEntradaAhora(t)});
     }
     QWidget* activa = QApplication::activeWindow();
+    // Where the window system sends the keys is the program's active window.
+    if (QWidget* enfocada = enfocadaPorElSistema(); enfocada && enfocada != activa && tomaEntradaAhora(enfocada))
+        return QStringLiteral("the window system's focus is on %1, which takes input, but the program's active window is %2")
+            .arg(nombre(enfocada), activa ? nombre(activa) : QStringLiteral("none"));
     for (const Ventana& v : ventanas)
         if (v.w == activa && !v.entrada)
             return QStringLiteral("the active window %1 takes no input").arg(nombre(activa));
