@@ -27,6 +27,12 @@ QT = {"Return": 16777220, "Tab": 16777217, "shift+Tab": 16777218, "Down": 167772
 # A text cursor's blink repaints a strip this narrow; anything the user waits for is wider.
 CURSOR = 12
 QUIETO = 1.0
+
+
+class TextoDistinto(Exception):
+    """A box showing another text than its keys: the program's fault, never repeated as a run gone astray."""
+
+
 # QX_BENCH_TRAZA=1 keeps the screen's lines and the program's marks, to read a row's start and end by hand.
 TRAZA = bool(os.environ.get("QX_BENCH_TRAZA"))
 
@@ -228,8 +234,9 @@ class Corrida:
 
     def texto(self, clase, caja, despues, esperado, limite=30):
         """The box `caja` of window class `clase` shows `esperado` (a text, or a test of it) once the keys sent after
-        `despues` were handled (what it showed at the release of the last key): letters taken, then replaced by a
-        step run late, end the run as astray. Its place in its window: (x, y, width, height)."""
+        `despues` were handled (what it showed at the release of the last key). Another text there (letters taken,
+        then replaced by a step run late) is the program's fault: it fails the row, never a run gone astray. Its
+        place in its window: (x, y, width, height)."""
         prueba = esperado if callable(esperado) else (lambda s: s == esperado)
         fin = time.time() + limite
         visto = None
@@ -245,7 +252,9 @@ class Corrida:
                 break
             self.astray()
             time.sleep(0.01)
-        raise RuntimeError(f"the box {caja} of {clase} shows {visto[1] if visto else None!r}, not {esperado!r}")
+        if visto is not None:
+            raise TextoDistinto(f"the box {caja} of {clase} shows {visto[1]!r}, not {esperado!r}")
+        raise RuntimeError(f"the box {caja} of {clase} showed nothing after the keys")
 
     def teclas(self, clase, *k):
         t0 = time.time()

@@ -1241,8 +1241,11 @@ void comprobarCuadroEncima(QWidget* w, const std::string& donde)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         return;
-    if (QApplication::activeWindow() != w && !traerAlFrente(w))
+    // A window that cannot be brought forward fails here rather than passing unchecked.
+    if (QApplication::activeWindow() != w && !traerAlFrente(w)) {
+        ADD_FAILURE() << donde << ": not active, and a click on its title did not bring it forward";
         return;
+    }
     bool revisado = false;
     QPointer<QMessageBox> abierta;
     QTimer revisor;
