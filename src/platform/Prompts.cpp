@@ -213,13 +213,13 @@ private:
     }
 };
 
-// A click on a window a modal window blocks makes the window manager focus the clicked window; Qt hands
-// that focus on by asking for the modal window's activation. When the modal window closes before the window
-// manager acts on the request, the request finds no window, the window system keeps its focus on the
-// clicked window and reports nothing more: the program would have no active window while the keys go to
-// that window. So once a window is unblocked, and (asked after the modal window is gone) the window system
-// has its focus on a window of ours the program does not take as active, the program is told so as the
-// window system would have told it.
+// Qt drops the window system's focus on a window while a modal window blocks it (it asks for the modal
+// window's activation instead) and while a popup (a menu, a list dropping down) is open. When the modal
+// window or the popup closes before the window manager acts on that, the window system keeps its focus on
+// that window and reports nothing more: the program would take another window as active, or none, while the
+// keys go to that one. So once a modal window or a popup is gone, and the window system (asked then) has its
+// focus on a window of ours other than the program's focus window, the program is told so as the window
+// system would have told it.
 class FocoDelSistema : public QObject {
 public:
     using QObject::QObject;
@@ -227,9 +227,17 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::WindowUnblocked || pendiente_)
+        if (pendiente_)
             return false;
-        if (auto* w = qobject_cast<QWindow*>(o); !w || !w->isTopLevel())
+        if (e->type() == QEvent::WindowUnblocked) {
+            if (auto* w = qobject_cast<QWindow*>(o); !w || !w->isTopLevel())
+                return false;
+        }
+        else if (e->type() == QEvent::Hide && !e->spontaneous()) {
+            if (auto* w = qobject_cast<QWidget*>(o); !w || !w->isWindow() || w->windowType() != Qt::Popup)
+                return false;
+        }
+        else
             return false;
         pendiente_ = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -242,9 +250,7 @@ protected:
 private:
     static void revisar()
     {
-        if (QWindow* actual = QGuiApplication::focusWindow(); actual && actual->isVisible())
-            return;
-        if (QGuiApplication::modalWindow())
+        if (QGuiApplication::modalWindow() || QApplication::activePopupWidget())
             return;
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -258,6 +264,12 @@ private:
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
             if (!w->handle() || !w->isVisible() || xcb_window_t(w->winId()) != foco)
                 continue;
+            if (w == QGuiApplication::focusWindow()) {
+                // Taken as the focus window during a popup, but not as the active one.
+                if (QWidget* tw = QWidget::find(WId(foco)); tw && tw->isWindow() && QApplication::activeWindow() != tw)
+                    QApplication::setActiveWindow(tw);
+                return;
+            }
             // The same event the window system sends when it gives a window the focus.
             xcb_focus_in_event_t ev{};
             ev.response_type = XCB_FOCUS_IN;

@@ -761,6 +761,9 @@ protected:
             enEspera = true;
             falta = esperarApilado(2000);
             enEspera = false;
+            // Time ran out meanwhile: the run closes what is open by code, not as a user; nothing to judge.
+            if (fin)
+                return;
         }
         if (!falta.isEmpty() && traza && falta != apiladoAntes)
             std::fprintf(stderr, "azar: stacking, bottom first:\n%s", qPrintable(pilaEnPalabras()));

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -183,6 +184,47 @@ TEST(PromptsReales, TheWindowTheSystemFocusedWhileABoxClosedIsTheActiveOne)
     ASSERT_TRUE(visto) << "the window system did not report the focus";
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ventana && QApplication::focusWidget() == caja; }, 5000))
         << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    EXPECT_EQ(esperarApilado().toStdString(), "");
+}
+
+// The same while a popup is open: the window the window system focused meanwhile is the active one once the
+// popup closes, and not the window the popup was shown over.
+TEST(PromptsReales, TheWindowTheSystemFocusedWhileAPopupWasOpenIsTheActiveOne)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    devolverFocoTrasDialogos();
+    QWidget otra;
+    otra.setWindowTitle(QStringLiteral("Otra"));
+    auto* caja = new QLineEdit(&otra);
+    otra.setGeometry(600, 100, 400, 300);
+    otra.show();
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Con menu"));
+    ventana.setGeometry(100, 100, 400, 300);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QMenu menu(&ventana);
+    menu.addAction(QStringLiteral("Uno"));
+    menu.popup(ventana.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return QApplication::activePopupWidget() == &menu; }));
+
+    auto* c = static_cast<xcb_connection_t*>(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    FocoVisto foco;
+    foco.ventana = xcb_window_t(otra.winId());
+    qApp->installNativeEventFilter(&foco);
+    xcb_grab_server(c);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, foco.ventana, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    const bool visto = QTest::qWaitFor([&foco] { return foco.visto; }, 3000);
+    menu.close();
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    qApp->removeNativeEventFilter(&foco);
+    ASSERT_TRUE(visto) << "the window system did not report the focus";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &otra && QApplication::focusWidget() == caja; }, 5000))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
     EXPECT_EQ(esperarApilado().toStdString(), "");
 }
 

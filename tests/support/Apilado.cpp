@@ -83,8 +83,9 @@ QString faltaDeApilado()
             ventanas.append({t, nivel, tomaEntradaAhora(t)});
     }
     QWidget* activa = QApplication::activeWindow();
-    // Where the window system sends the keys is the program's active window.
-    if (QWidget* enfocada = enfocadaPorElSistema(); enfocada && enfocada != activa && tomaEntradaAhora(enfocada))
+    // Where the window system sends the keys is the program's active window (once no popup holds them).
+    if (QWidget* enfocada = QApplication::activePopupWidget() ? nullptr : enfocadaPorElSistema();
+        enfocada && enfocada != activa && tomaEntradaAhora(enfocada))
         return QStringLiteral("the window system's focus is on %1, which takes input, but the program's active window is %2")
             .arg(nombre(enfocada), activa ? nombre(activa) : QStringLiteral("none"));
     for (const Ventana& v : ventanas)
