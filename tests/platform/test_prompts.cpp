@@ -145,6 +145,33 @@ struct FocoVisto : QAbstractNativeEventFilter {
     }
 };
 
+// The window system moves its focus to `ventana` and `cerrar` closes the box or popup before the window
+// manager hears of either (the server is grabbed meanwhile). False when the focus event never arrived.
+bool focoMientrasCierra(QWidget* ventana, const std::function<void()>& cerrar)
+{
+    auto* c = static_cast<xcb_connection_t*>(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    FocoVisto foco;
+    foco.ventana = xcb_window_t(ventana->winId());
+    qApp->installNativeEventFilter(&foco);
+    xcb_grab_server(c);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, foco.ventana, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    const bool visto = QTest::qWaitFor([&foco] { return foco.visto; }, 3000);
+    cerrar();
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    qApp->removeNativeEventFilter(&foco);
+    return visto;
+}
+
+// Waits for `ventana` to be the active window with `caja` focused; says which window is active otherwise.
+std::string activaCon(QWidget* ventana, QWidget* caja)
+{
+    if (QTest::qWaitFor([&] { return QApplication::activeWindow() == ventana && QApplication::focusWidget() == caja; }, 5000))
+        return {};
+    return "active: " + (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string("none"));
+}
+
 // A click on the window a box blocks makes the window manager focus that window, and the program hands
 // the focus on to the box. When the box closes before the window manager acts on that, the window keeps
 // the window system's focus with no further event: it must still be the program's active window, with
@@ -167,23 +194,8 @@ TEST(PromptsReales, TheWindowTheSystemFocusedWhileABoxClosedIsTheActiveOne)
     dlg.show();
     ASSERT_TRUE(QTest::qWaitFor([&dlg] { return QApplication::activeWindow() == &dlg; }));
 
-    auto* c = static_cast<xcb_connection_t*>(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
-    FocoVisto foco;
-    foco.ventana = xcb_window_t(ventana.winId());
-    qApp->installNativeEventFilter(&foco);
-    // The window manager waits while the window takes the focus and the box closes: it gets the program's
-    // request for the box only once the box is gone.
-    xcb_grab_server(c);
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, foco.ventana, XCB_CURRENT_TIME);
-    xcb_flush(c);
-    const bool visto = QTest::qWaitFor([&foco] { return foco.visto; }, 3000);
-    dlg.reject();
-    xcb_ungrab_server(c);
-    xcb_flush(c);
-    qApp->removeNativeEventFilter(&foco);
-    ASSERT_TRUE(visto) << "the window system did not report the focus";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ventana && QApplication::focusWidget() == caja; }, 5000))
-        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    ASSERT_TRUE(focoMientrasCierra(&ventana, [&dlg] { dlg.reject(); })) << "the window system did not report the focus";
+    EXPECT_EQ(activaCon(&ventana, caja), "");
     EXPECT_EQ(esperarApilado().toStdString(), "");
 }
 
@@ -210,21 +222,8 @@ TEST(PromptsReales, TheWindowTheSystemFocusedWhileAPopupWasOpenIsTheActiveOne)
     menu.popup(ventana.mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitFor([&menu] { return QApplication::activePopupWidget() == &menu; }));
 
-    auto* c = static_cast<xcb_connection_t*>(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
-    FocoVisto foco;
-    foco.ventana = xcb_window_t(otra.winId());
-    qApp->installNativeEventFilter(&foco);
-    xcb_grab_server(c);
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, foco.ventana, XCB_CURRENT_TIME);
-    xcb_flush(c);
-    const bool visto = QTest::qWaitFor([&foco] { return foco.visto; }, 3000);
-    menu.close();
-    xcb_ungrab_server(c);
-    xcb_flush(c);
-    qApp->removeNativeEventFilter(&foco);
-    ASSERT_TRUE(visto) << "the window system did not report the focus";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &otra && QApplication::focusWidget() == caja; }, 5000))
-        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+    ASSERT_TRUE(focoMientrasCierra(&otra, [&menu] { menu.close(); })) << "the window system did not report the focus";
+    EXPECT_EQ(activaCon(&otra, caja), "");
     EXPECT_EQ(esperarApilado().toStdString(), "");
 }
 
