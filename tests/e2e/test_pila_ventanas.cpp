@@ -25,9 +25,9 @@ namespace {
 
 class AbiertaDeNuevo : public QxTest {};
 
-class Ventana : public Form {
+class VentanaPila : public Form {
 public:
-    Ventana(const QString& nombre, const QRect& donde)
+    VentanaPila(const QString& nombre, const QRect& donde)
     {
         setObjectName(nombre);
         setWindowTitle(nombre);
@@ -38,7 +38,7 @@ public:
 };
 
 // A point of `w` (screen coordinates) that `encima` does not cover.
-QPoint puntoLibre(QWidget* w, QWidget* encima)
+QPoint puntoSinTapar(QWidget* w, QWidget* encima)
 {
     const QRect marco = w->geometry().adjusted(8, 8, -8, -8);
     const QRect tapa = marcoEnPantalla(encima).adjusted(-10, -10, 10, 10);
@@ -68,10 +68,10 @@ TEST_F(AbiertaDeNuevo, AWindowOpenedAgainByAnotherStaysAboveIt)
     for (const Reapertura& k : kReaperturas) {
         SCOPED_TRACE(k.nombre);
         // The child is on screen before the window that opens it again, inside its area.
-        auto* hija = new Ventana(QStringLiteral("hija"), QRect(250, 200, 300, 150));
+        auto* hija = new VentanaPila(QStringLiteral("hija"), QRect(250, 200, 300, 150));
         mostrar(hija);
         ASSERT_TRUE(ventanaConFoco(hija));
-        auto* abridor = new Ventana(QStringLiteral("abridor"), QRect(100, 100, 700, 500));
+        auto* abridor = new VentanaPila(QStringLiteral("abridor"), QRect(100, 100, 700, 500));
         mostrar(abridor);
         ASSERT_TRUE(ventanaConFoco(abridor));
 
@@ -83,13 +83,13 @@ TEST_F(AbiertaDeNuevo, AWindowOpenedAgainByAnotherStaysAboveIt)
         }
 
         // The user clicks the opener where the child does not cover it: the child stays above it.
-        clicEnPantalla(puntoLibre(abridor, hija));
+        clicEnPantalla(puntoSinTapar(abridor, hija));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != nullptr; }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return apiladaEncima(hija, abridor); }, 3000)) << "the child is under its opener";
 
         // The opener is disabled for another child, away from the first: no window that takes input lies
         // under it.
-        auto* otra = new Ventana(QStringLiteral("otra"), QRect(900, 100, 300, 150));
+        auto* otra = new VentanaPila(QStringLiteral("otra"), QRect(900, 100, 300, 150));
         if (abridor->isEnabled())
             mostrarHijo(otra, abridor);
         else
@@ -115,10 +115,10 @@ class CadenaAlFrente : public QxTest {};
 
 // A window that closes on a click on its button; its closing step enables and focuses another window, as
 // the windows whose Unload hands the focus back to a list do.
-class Cierre : public Ventana {
+class Cierre : public VentanaPila {
 public:
     Cierre(const QRect& donde, std::function<void()> alCerrar)
-        : Ventana(QStringLiteral("cierre"), donde), alCerrar_(std::move(alCerrar))
+        : VentanaPila(QStringLiteral("cierre"), donde), alCerrar_(std::move(alCerrar))
     {
         boton = new QPushButton(QStringLiteral("Grabar"), this);
         layout()->addWidget(boton);
@@ -160,22 +160,22 @@ TEST_F(CadenaAlFrente, AClickOnTheListBringsItsChainUpInOrder)
         GTEST_SKIP() << "needs an X server with a window manager";
     for (const Olvido& k : kOlvidos) {
         SCOPED_TRACE(k.nombre);
-        auto* lista = new Ventana(QStringLiteral("lista"), QRect(50, 50, 900, 700));
+        auto* lista = new VentanaPila(QStringLiteral("lista"), QRect(50, 50, 900, 700));
         mostrar(lista);
         ASSERT_TRUE(ventanaConFoco(lista));
-        auto* orden = new Ventana(QStringLiteral("orden"), QRect(150, 150, 600, 500));
+        auto* orden = new VentanaPila(QStringLiteral("orden"), QRect(150, 150, 600, 500));
         if (k.abiertaDesdeLaLista)
             mostrar(orden, lista);
         else
             mostrar(orden);
         ASSERT_TRUE(ventanaConFoco(orden));
-        auto* verifica = new Ventana(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
+        auto* verifica = new VentanaPila(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
         mostrarHijo(verifica, orden);
         ASSERT_TRUE(ventanaConFoco(verifica));
         k.hacer(orden, lista);
         ASSERT_TRUE(ventanaConFoco(verifica));
         // Another window over the chain, clear of the list's corner.
-        auto* otra = new Ventana(QStringLiteral("otra"), QRect(100, 100, 800, 500));
+        auto* otra = new VentanaPila(QStringLiteral("otra"), QRect(100, 100, 800, 500));
         mostrar(otra);
         ASSERT_TRUE(ventanaConFoco(otra));
 
@@ -202,18 +202,18 @@ TEST_F(CadenaAlFrente, AClosingStepEnablesAListOnlyWhenWhatItWaitsForIsGone)
         GTEST_SKIP() << "needs an X server with a window manager";
     for (const bool porOtra : {false, true}) {
         SCOPED_TRACE(porOtra ? "list disabled for an order entry still open" : "list disabled for the closing window");
-        auto* lista = new Ventana(QStringLiteral("lista"), QRect(50, 50, 900, 700));
+        auto* lista = new VentanaPila(QStringLiteral("lista"), QRect(50, 50, 900, 700));
         mostrar(lista);
         ASSERT_TRUE(ventanaConFoco(lista));
-        QPointer<Ventana> orden, verifica;
+        QPointer<VentanaPila> orden, verifica;
         if (porOtra) {
-            orden = new Ventana(QStringLiteral("orden"), QRect(150, 150, 600, 500));
+            orden = new VentanaPila(QStringLiteral("orden"), QRect(150, 150, 600, 500));
             mostrarHijo(orden, lista);
-            verifica = new Ventana(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
+            verifica = new VentanaPila(QStringLiteral("verifica"), QRect(250, 250, 300, 200));
             mostrarHijo(verifica, orden);
             ASSERT_TRUE(ventanaConFoco(verifica));
         }
-        QPointer<Ventana> listaViva(lista);
+        QPointer<VentanaPila> listaViva(lista);
         QPointer<Cierre> cierre = new Cierre(QRect(1000, 100, 300, 200), [listaViva] { habilitarYEnfocar(listaViva); });
         if (porOtra)
             mostrar(cierre);
@@ -243,10 +243,10 @@ TEST_F(CadenaAlFrente, ABoxStaysAnswerableWhenItsWindowDisablesItself)
 {
     if (!escritorioReal())
         GTEST_SKIP() << "needs an X server with a window manager";
-    auto* abridor = new Ventana(QStringLiteral("abridor"), QRect(100, 100, 700, 500));
+    auto* abridor = new VentanaPila(QStringLiteral("abridor"), QRect(100, 100, 700, 500));
     mostrar(abridor);
     ASSERT_TRUE(ventanaConFoco(abridor));
-    auto* hija = new Ventana(QStringLiteral("hija"), QRect(200, 200, 400, 250));
+    auto* hija = new VentanaPila(QStringLiteral("hija"), QRect(200, 200, 400, 250));
 
     bool visto = false, habilitado = false, activo = false, respondido = false;
     QString apilado;

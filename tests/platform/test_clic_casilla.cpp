@@ -44,7 +44,7 @@ public:
     }
 };
 
-struct Control {
+struct CasoCasilla {
     const char* nombre;
     std::function<QAbstractItemView*(VentanaCasillas*)> vista;
     int colCasilla;
@@ -54,7 +54,7 @@ struct Control {
     std::function<bool(VentanaCasillas*, int)> resaltada;
 };
 
-const Control kControles[] = {
+const CasoCasilla kControles[] = {
     {"FlexGrid", [](VentanaCasillas* w) -> QAbstractItemView* { return w->g; }, 1, 3,
      [](VentanaCasillas* w, int f) { return w->g->CellChecked(f, 1); },
      [](VentanaCasillas* w) { return w->g->Row() >= 1 ? w->g->Row() : 0; },
@@ -65,7 +65,7 @@ const Control kControles[] = {
      [](VentanaCasillas* w, int f) { return w->l->ListItem(f)->isSelected(); }},
 };
 
-class ClicCasilla : public ::testing::TestWithParam<Control> {
+class ClicCasilla : public ::testing::TestWithParam<CasoCasilla> {
 protected:
     VentanaCasillas* w = nullptr;
     void SetUp() override
@@ -88,7 +88,7 @@ protected:
 // row 3. Space after a click on another cell of a row turns that row.
 TEST_P(ClicCasilla, TheClickedBoxsRowBecomesCurrentAndSpaceTurnsIt)
 {
-    const Control& c = GetParam();
+    const CasoCasilla& c = GetParam();
     QAbstractItemView* v = c.vista(w);
     v->setFocus();
     ASSERT_TRUE(conFoco(v));
@@ -127,7 +127,7 @@ TEST_P(ClicCasilla, TheClickedBoxsRowBecomesCurrentAndSpaceTurnsIt)
 // was, and a click then clears it.
 TEST_P(ClicCasilla, EachClickOfADoubleClickTurnsTheBox)
 {
-    const Control& c = GetParam();
+    const CasoCasilla& c = GetParam();
     QAbstractItemView* v = c.vista(w);
     const QModelIndex i = v->model()->index(2, c.colCasilla);
     ASSERT_TRUE(clicEnCasilla(v, i));
@@ -141,4 +141,4 @@ TEST_P(ClicCasilla, EachClickOfADoubleClickTurnsTheBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controles, ClicCasilla, ::testing::ValuesIn(kControles),
-                         [](const ::testing::TestParamInfo<Control>& i) { return std::string(i.param.nombre); });
+                         [](const ::testing::TestParamInfo<CasoCasilla>& i) { return std::string(i.param.nombre); });
