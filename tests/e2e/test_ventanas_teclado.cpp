@@ -421,6 +421,39 @@ std::function<void()> pasos(std::initializer_list<Paso> lista)
     };
 }
 
+// The windows before a step, to tell what the step opened or closed.
+struct Antes {
+    QPointer<QWidget> activa = QApplication::activeWindow();
+    std::vector<QPointer<QWidget>> abiertas = [] {
+        std::vector<QPointer<QWidget>> v;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                v.emplace_back(t);
+        return v;
+    }();
+};
+
+// The next step acts in the window a step opened, or in the one left active when it closed its own, once the
+// window manager has activated it, however long that takes on a loaded desktop. A step that does neither
+// leaves the same window active, and only the short wait for a window opened late runs out.
+void trasPaso(const Antes& antes)
+{
+    auto nueva = [&antes]() -> QWidget* {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && qobject_cast<Form*>(t) &&
+                std::none_of(antes.abiertas.begin(), antes.abiertas.end(), [t](const QPointer<QWidget>& a) { return a == t; }))
+                return t;
+        return nullptr;
+    };
+    auto cerrada = [&antes] { return !antes.activa || !antes.activa->isVisible(); };
+    auto otra = [&antes] { return activa() != antes.activa && qobject_cast<Form*>(activa()) != nullptr; };
+    (void)QTest::qWaitFor([&] { return otra() || nueva() || cerrada(); }, 1500);
+    if (QPointer<QWidget> n = nueva())
+        (void)activoA([n] { return n && activa() == n; });
+    else if (cerrada())
+        (void)activoA(otra);
+}
+
 // A child: its opener opened as its own row does, then what the user does there.
 std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_list<Paso> pasos)
 {
@@ -428,14 +461,12 @@ std::function<void()> hija(std::function<void()> abrirOpener, std::initializer_l
         abrirOpener();
         ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the opener did not open";
         for (const Paso& p : pasos) {
-            QWidget* antes = activa();
-            gOpener = antes;
+            const Antes antes;
+            gOpener = antes.activa;
             p();
             if (::testing::Test::HasFatalFailure())
                 return;
-            // A step that opens a window: the next one acts in it once it is active.
-            // A step that opens nothing leaves the same window active: the wait then simply runs out.
-            (void)QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
+            trasPaso(antes);
         }
     };
 }
@@ -445,11 +476,11 @@ std::function<void()> enVentanas(std::initializer_list<Paso> lista)
 {
     return [l = std::vector<Paso>(lista)] {
         for (const Paso& p : l) {
-            QWidget* antes = activa();
+            const Antes antes;
             p();
             if (::testing::Test::HasFatalFailure())
                 return;
-            (void)QTest::qWaitFor([antes] { return activa() != antes && qobject_cast<Form*>(activa()); }, 1500);
+            trasPaso(antes);
         }
     };
 }
@@ -1691,7 +1722,7 @@ TEST_P(VentanasAlTeclado, KeepTheUsersKeyboardAndMouseRules)
     v.abrir();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([&v] { return ventanaAbierta(v) != nullptr; }))
+    ASSERT_TRUE(activoA([&v] { return ventanaAbierta(v) != nullptr; }))
         << v.nombre << " did not open: " << prompts.textos().join(" | ").toStdString() << "; active: "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     if (v.seCierraSola) {
@@ -1848,7 +1879,7 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
     d.abrirOpener();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(QTest::qWaitFor([&d] {
+    ASSERT_TRUE(activoA([&d] {
         QWidget* a = activa();
         return a && (d.claseOpener ? a->inherits(d.claseOpener) : qobject_cast<Form*>(a) != nullptr);
     })) << "the opener did not open";
@@ -1917,7 +1948,7 @@ TEST_P(DialogosAlTeclado, TakeTheInputAboveTheirOpenerAndAnswerByKeys)
         // The opener closed with the answer: the window under it is active and enabled, with the focus in it,
         // and lies under no window that does not take input.
         EXPECT_TRUE(QTest::qWaitFor([&opener] { return !opener || !opener->isVisible(); }, 5000)) << nombre << ": the opener stayed open";
-        EXPECT_TRUE(QTest::qWaitFor([&d] {
+        EXPECT_TRUE(activoA([&d] {
             QWidget* a = activa();
             QWidget* f = QApplication::focusWidget();
             return a && a->inherits(d.debajo) && a->isEnabled() && f && f->window() == a;
