@@ -585,8 +585,8 @@ def main():
             c.terminar()
 
     def desnudo(m):
-        """The bare Qt program: start-up until its window's pixels are at the server; then, asked on its input,
-        a second window shown by the running program until its pixels are there."""
+        """The bare Qt program: start-up until its window is drawn in full (its last change, as the program's
+        menu); then, asked on its input, a second window shown by the running program until it is drawn."""
         c = Corrida(home, [], os.path.join(BIN, "bench_qt_desnudo"), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                     text=True)
         p = c.p

@@ -25,7 +25,9 @@ estatico=$(carpeta "${QX_MEDIR_ESTATICO:-}")
 [ -n "${QX_MEDIR_COMPARTIDO:-}" ] || borrar+=("$compartido")
 [ -n "${QX_MEDIR_ESTATICO:-}" ] || borrar+=("$estatico")
 cmake -S "$fuente" -B "$compartido" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_ENLAZADO_ESTATICO=OFF >/dev/null
-cmake -S "$fuente" -B "$estatico" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_ENLAZADO_ESTATICO=ON >/dev/null
+# The static side as bench/ratios.d/recompilacion builds it: batches of eight.
+cmake -S "$fuente" -B "$estatico" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_ENLAZADO_ESTATICO=ON \
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
 for d in "$compartido" "$estatico"; do
   cmake --build "$d" -j"$jobs" >"$d/medir.log" 2>&1 || { tail -30 "$d/medir.log" >&2; exit 1; }
 done
