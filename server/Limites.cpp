@@ -287,11 +287,35 @@ double cifraEnRango(double valor, const QString& campo)
 
 double cifraDerivada(double valor, const QString& campo)
 {
+    if (dentroDelRango(valor))
+        return redondo4(valor);
+    rechazar(textoFueraDeRango(valor, campo));
+}
+
+bool dentroDelRango(double valor)
+{
     const double r = redondo4(valor);
-    if (std::isfinite(r) && std::fabs(r) <= kCifraMaxima)
-        return r;
+    return std::isfinite(r) && std::fabs(r) <= kCifraMaxima;
+}
+
+QString textoFueraDeRango(double valor, const QString& campo)
+{
     const LecturaNumero l = leerCifra(valor);
-    rechazar((l.valido() ? leerCifra(r) : l).mensaje(campo));
+    return (l.valido() ? leerCifra(redondo4(valor)) : l).mensaje(campo);
+}
+
+void cifraSinSubir(double valor, double previo, const QString& campo)
+{
+    if (dentroDelRango(valor))
+        return;
+    if (std::isfinite(valor) && std::isfinite(previo) && std::fabs(redondo4(valor)) <= std::fabs(redondo4(previo)))
+        return;
+    rechazar(textoFueraDeRango(valor, campo));
+}
+
+QString textoCifra(double valor)
+{
+    return leerCifra(valor).texto;
 }
 
 int ejecutarRedondeado(Bd& bd, const QString& sql, QVector<db::Value> args)

@@ -34,6 +34,19 @@ inline double redondo4(double x) { return RedondearDecimales(x, 4); }
 // Returns the rounded figure; out of range, the call is refused naming `campo` and quoting the figure as derived.
 double cifraDerivada(double valor, const QString& campo);
 
+// Whether a derived figure, rounded to four decimals as it is kept, lies within the figure range.
+bool dentroDelRango(double valor);
+
+// The refusal cifraDerivada gives for `valor` named `campo` (for a figure already known to be out of range).
+QString textoFueraDeRango(double valor, const QString& campo);
+
+// A derived figure that replaces `previo`: refused as cifraDerivada refuses it, unless it does not rise past a
+// figure that was already out of range, so a write that brings such a figure down is taken.
+void cifraSinSubir(double valor, double previo, const QString& campo);
+
+// A figure as the stand-in quotes it in its messages: its shortest digits, without an exponent.
+QString textoCifra(double valor);
+
 // Runs a write whose "ROUND(?,4)" placeholders store their value rounded by redondo4: SQLite's ROUND rounds
 // the binary value, so a typed 47367360030.44675 would keep .4467 where the figure's decimals say .4468.
 int ejecutarRedondeado(Bd& bd, const QString& sql, QVector<db::Value> args = {});

@@ -20,8 +20,23 @@ double costoKDeCatalogo(Bd& bd, qint64 lineaMaterial);
 // A presentation's standard cost for an order of type `tipo`: that type's, else the first.
 double costoStandard(Bd& bd, qint64 presentacion, qint64 tipo);
 
-// The whole of an order's "Costo MO" before it is shared among presentations: its expense lines' final
-// quantities at their kept cost plus its operators' valid hours at their cost item's catalog cost.
-double costoManoObra(Bd& bd, qint64 orden);
+// A figure the costing derives, named as its refusal names it.
+struct CifraCosteo {
+    QString nombre;
+    double valor = 0;
+};
+
+// The figures of an order's costing that its lines make: its expenses and labour together ("Costo MO (orden n)"),
+// and per presentation its share of them ("Costo MO (presentacion p)") and its "Costo Total" with the material
+// delivered so far.
+QVector<CifraCosteo> cifrasDeLineasOrden(Bd& bd, qint64 orden);
+
+// After a write to the order's lines: refuses it when it took one of those figures past the range, or further past
+// it than `antes` (the figures before the write) had it; a write that brings one down is taken.
+void revisarCifrasDeLineas(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes);
+
+// Refuses, naming the figure, when the costing of the order as it stands would be refused for a figure its final
+// cost quantities and valid hours put out of the range (what the finishing window can still correct).
+void revisarCosteoAlFinalizar(Bd& bd, qint64 orden);
 
 } // namespace standin

@@ -233,9 +233,12 @@ Answer grabarProducido(Contexto& c)
     const qint64 presentacion = p.value(0, 0).toInt();
     cifraEnRango(redondo4(redondo4(cantidad) * costoStandard(c.bd, presentacion, p.value(0, 1).isNull() ? 0 : p.value(0, 1).toInt())),
                  QStringLiteral("Costo STD (presentacion %1)").arg(presentacion));
+    // The produced kilos share the order's costs among its presentations.
+    const auto antes = cifrasDeLineasOrden(c.bd, o.id);
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=ROUND(?,4), KilosProducidos=ROUND(?,4),"
                                  " IdBodega=? WHERE IdTabla=?"),
                   {cantidad, kilos > 0.00005 ? kilos : cantidadK, bodega, linea});
+    revisarCifrasDeLineas(c.bd, o.id, antes);
     return db::respuestaError();
 }
 
@@ -276,10 +279,14 @@ Answer grabarDevolucion(Contexto& c)
 Answer quitarDevolucion(Contexto& c)
 {
     const qint64 id = c.entero(QStringLiteral("IdTabla"));
-    exigirAbierta(ordenDeTabla(c, QStringLiteral("Devoluciones"), id, QStringLiteral("La devolucion %1 no existe")));
+    const OrdenCierre o = ordenDeTabla(c, QStringLiteral("Devoluciones"), id, QStringLiteral("La devolucion %1 no existe"));
+    exigirAbierta(o);
     if (c.bd.existe(QStringLiteral("SELECT 1 FROM Devoluciones WHERE IdTabla=? AND Aplicada=1"), {id}))
         throw Rechazo(QStringLiteral("La devolucion %1 ya fue aplicada").arg(id));
+    // A return no longer registered is material the order consumed: its costs grow.
+    const auto antes = cifrasDeLineasOrden(c.bd, o.id);
     c.bd.ejecutar(QStringLiteral("DELETE FROM Devoluciones WHERE IdTabla=?"), {id});
+    revisarCifrasDeLineas(c.bd, o.id, antes);
     return db::respuestaError();
 }
 

@@ -95,8 +95,29 @@ double costoEntregado(Bd& bd, qint64 orden, const QString& clase, qint64 lineaMa
     return entregado - devuelto;
 }
 
-// The costing of one order into CosteoLineas, whatever its state.
-void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
+// One presentation line of a costing: what CosteoLineas keeps of it.
+struct FilaCosteo {
+    qint64 id = 0, presentacion = 0;
+    double q = 0, k = 0, mp = 0, me = 0, mo = 0, costoS = 0, std = 0, kiloActual = 0, existencia = 0, actual = 0,
+           margen = 0, pActual = 0, tc = 0, iva = 0, recargo = 0;
+    QString moneda;
+    Value precio; // a final price already given; Null for the suggested one
+};
+
+struct Costeo {
+    double gastos = 0, manoObra = 0; // the order's expenses and labour before they are shared
+    QVector<FilaCosteo> filas;
+};
+
+// What the costing would make of an order under a supposition: its final cost quantities and valid hours at 0
+// (what the finishing window can still change), or its operators' cost items costing 0 an hour.
+struct Supuesto {
+    bool sinCantidades = false;
+    bool sinCostoHora = false;
+};
+
+// The costing of one order, whatever its state, without writing it.
+Costeo calcularCosteo(Bd& bd, qint64 orden, Supuesto supuesto = {})
 {
     const Value tipoV = bd.escalar(QStringLiteral("SELECT TIPO FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=?"), {orden});
     const qint64 tipo = tipoV.isNull() ? 0 : tipoV.toInt();
@@ -134,9 +155,10 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
             costoME[x.id] += usoTotal == 0 ? costo * parteK(x) : costo * uso / usoTotal;
         }
     }
-    const double gastos = num(bd.escalar(
+    Costeo out;
+    out.gastos = supuesto.sinCantidades ? 0.0 : num(bd.escalar(
         QStringLiteral("SELECT IFNULL(SUM(CantidadFinal*Costo),0) FROM OrdenCostos WHERE IdOrdenProduccion=?"), {orden}));
-    const double manoObra = num(bd.escalar(
+    out.manoObra = supuesto.sinCantidades || supuesto.sinCostoHora ? 0.0 : num(bd.escalar(
         QStringLiteral("SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios op ON"
                        " op.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=op.IdCostoProduccion"
                        " WHERE oo.IdOrdenProduccion=?"),
@@ -149,14 +171,38 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
         const Answer p = bd.consultar(QStringLiteral("SELECT Costo, Factor, Margen, PrecioUS FROM Presentaciones WHERE IdPresentacion=?"),
                                         {x.presentacion});
         const double costo = p.isEmpty() ? 0 : num(p.value(0, 0)), factor = p.isEmpty() ? 1 : num(p.value(0, 1));
-        const double margen = p.isEmpty() ? 0 : num(p.value(0, 2)), precioUS = p.isEmpty() ? 0 : num(p.value(0, 3));
-        const double costoS = costoStandard(bd, x.presentacion, tipo);
-        const double existencia = div0(num(bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias"
-                                                                       " WHERE IdPresentacion=?"),
-                                                        {x.presentacion})),
-                                       factor);
-        const double mo = gastos * (cpTotal == 0 ? parteK(x) : x.horasCP / cpTotal) +
-                          manoObra * (moTotal == 0 ? parteK(x) : x.horasMO / moTotal);
+        FilaCosteo f;
+        f.id = x.id;
+        f.presentacion = x.presentacion;
+        f.q = x.q;
+        f.k = x.k;
+        f.mp = cmp * parteK(x);
+        f.me = costoME.value(x.id);
+        f.mo = out.gastos * (cpTotal == 0 ? parteK(x) : x.horasCP / cpTotal) +
+               out.manoObra * (moTotal == 0 ? parteK(x) : x.horasMO / moTotal);
+        f.costoS = costoStandard(bd, x.presentacion, tipo);
+        f.std = f.costoS * x.q;
+        f.kiloActual = div0(costo, factor);
+        f.existencia = div0(num(bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadKU),0) FROM Existencias WHERE IdPresentacion=?"),
+                                           {x.presentacion})),
+                            factor);
+        f.actual = costo;
+        f.margen = p.isEmpty() ? 0 : num(p.value(0, 2));
+        f.pActual = p.isEmpty() ? 0 : num(p.value(0, 3));
+        f.tc = tc;
+        f.iva = iva;
+        f.recargo = recargo;
+        f.moneda = moneda;
+        f.precio = bd.escalar(QStringLiteral("SELECT Precio FROM CosteoLineas WHERE IdTabla=?"), {x.id});
+        out.filas.push_back(f);
+    }
+    return out;
+}
+
+// The costing of one order into CosteoLineas, whatever its state.
+void escribirCosteo(Bd& bd, qint64 orden, const Costeo& k, const QString& ahora)
+{
+    for (const FilaCosteo& f : k.filas) {
         // A new costing keeps a final price already given to the line.
         bd.ejecutar(QStringLiteral("INSERT INTO CosteoLineas (IdTabla, IdOrdenProduccion, IdPresentacion, CantidadProducida,"
                                      " KilosProducidos, CostoMP, CostoME, CostoMO, CostoSTD, CostoKiloActual, Existencia, CostoActual,"
@@ -168,8 +214,8 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
                                      " Existencia=excluded.Existencia, CostoActual=excluded.CostoActual, Margen=excluded.Margen,"
                                      " PActual=excluded.PActual, TipoCambio=excluded.TipoCambio, IVA=excluded.IVA,"
                                      " RecargoP90=excluded.RecargoP90, Moneda=excluded.Moneda"),
-                      {x.id, orden, x.presentacion, x.q, x.k, cmp * parteK(x), costoME.value(x.id), mo, costoS * x.q,
-                       div0(costo, factor), existencia, costo, margen, precioUS, tc, iva, recargo, moneda});
+                      {f.id, orden, f.presentacion, f.q, f.k, f.mp, f.me, f.mo, f.std, f.kiloActual, f.existencia, f.actual,
+                       f.margen, f.pActual, f.tc, f.iva, f.recargo, f.moneda});
     }
     // The costs it was costed with stay with it: each operator's cost an hour and each material line's catalog
     // cost, so its labour and its undelivered lines read the same after the catalogs change.
@@ -186,6 +232,106 @@ void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
     bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET FechaCosteo=? WHERE IDORDENPRODUCCION=?"), {ahora, orden});
 }
 
+void costearOrden(Bd& bd, qint64 orden, const QString& ahora)
+{
+    escribirCosteo(bd, orden, calcularCosteo(bd, orden), ahora);
+}
+
+// The figures Get 28 derives from a costing line.
+struct Derivadas {
+    double total = 0, costoKilo = 0, variacionCosto = 0, costoProduccion = 0, costoExistencia = 0, promedio = 0, us = 0,
+           usIva = 0, precio90 = 0, sugerido = 0, precio = 0, variacionPrecio = 0;
+};
+
+Derivadas derivar(const FilaCosteo& f)
+{
+    Derivadas d;
+    d.total = f.mp + f.me + f.mo;
+    d.costoKilo = div0(d.total, f.k);
+    d.variacionCosto = variacion(d.costoKilo, f.kiloActual);
+    d.costoProduccion = div0(d.total, f.q);
+    d.costoExistencia = f.existencia * f.actual;
+    d.promedio = div0(d.costoExistencia + d.total, f.existencia + f.q);
+    d.us = div0(d.promedio, f.tc);
+    d.usIva = d.us * (1 + f.iva / 100);
+    d.sugerido = d.usIva * (1 + f.margen / 100);
+    d.precio90 = d.sugerido * (1 + f.recargo / 100);
+    d.precio = f.precio.isNull() ? d.sugerido : num(f.precio);
+    d.variacionPrecio = variacion(d.precio, f.pActual);
+    return d;
+}
+
+// Every figure Get 28 shows of a costing line, named as the closing window titles its columns, in the order the
+// costing checks them.
+QVector<std::pair<const char*, double>> figuras(const FilaCosteo& f)
+{
+    const Derivadas d = derivar(f);
+    return {{"Costo MP", f.mp},
+            {"Costo ME", f.me},
+            {"Costo MO", f.mo},
+            {"Costo STD", f.std},
+            {"Costo Total", d.total},
+            {"Cos. Kg/Un Prd", d.costoKilo},
+            {"Cos. Kg/Un Act", f.kiloActual},
+            {"% Var. Costo", d.variacionCosto},
+            {"Costo Produccion", d.costoProduccion},
+            {"Existencia", f.existencia},
+            {"Costo Existencia", d.costoExistencia},
+            {"Costo Promedio", d.promedio},
+            {"Costo Prom. US.", d.us},
+            {"Costo Prom. US. IVA", d.usIva},
+            {"Precio P90 US.", d.precio90},
+            {"Precio Sugerido", d.sugerido},
+            {"Precio Final", d.precio},
+            {"% Var. Precio", d.variacionPrecio}};
+}
+
+QString nombreFigura(const char* figura, qint64 presentacion)
+{
+    return QStringLiteral("%1 (presentacion %2)").arg(QString::fromLatin1(figura)).arg(presentacion);
+}
+
+// What of the catalogs put figure `j` of line `i` out of range, as the sentence that tells the user what to change:
+// the cost an hour of the operators' cost items, or the presentation's standard cost. Empty when neither.
+QString causaDeCatalogo(Bd& bd, qint64 orden, const Costeo& k, int i, int j)
+{
+    const FilaCosteo& f = k.filas.at(i);
+    if (qstrcmp(figuras(f).at(j).first, "Costo STD") == 0)
+        return QStringLiteral(" Corrija el costo estandar de la presentacion %1 (%2).").arg(f.presentacion).arg(textoCifra(f.costoS));
+    if (k.manoObra == 0)
+        return {};
+    Supuesto s;
+    s.sinCostoHora = true;
+    const Costeo sinHora = calcularCosteo(bd, orden, s);
+    if (sinHora.filas.size() != k.filas.size() || !dentroDelRango(figuras(sinHora.filas.at(i)).at(j).second))
+        return {};
+    const Answer items = bd.consultar(QStringLiteral("SELECT DISTINCT pc.CostoProduccion, pc.Costo, pc.IdCostoProduccion FROM OrdenOperarios oo"
+                                                     " JOIN Operarios op ON op.IdOperario=oo.IdOperario JOIN ProduccionCostos pc"
+                                                     " ON pc.IdCostoProduccion=op.IdCostoProduccion WHERE oo.IdOrdenProduccion=?"
+                                                     " AND oo.HorasValidas<>0 ORDER BY pc.IdCostoProduccion"),
+                                      {orden});
+    QStringList nombres;
+    for (int r = 0; r < items.rowCount(); ++r)
+        nombres << QStringLiteral("%1 (%2)").arg(items.value(r, 0).str(), textoCifra(num(items.value(r, 1))));
+    if (nombres.isEmpty())
+        return {};
+    return QStringLiteral(" Corrija el costo de %1 en los costos de produccion.").arg(nombres.join(QStringLiteral(", ")));
+}
+
+// The first figure of a costing out of the range for which `culpa` holds, refused naming it and, when it comes
+// from a catalog, what to change there.
+template <class Culpa>
+void revisarFiguras(Bd& bd, qint64 orden, const Costeo& k, Culpa culpa)
+{
+    for (int i = 0; i < k.filas.size(); ++i) {
+        const auto lista = figuras(k.filas.at(i));
+        for (int j = 0; j < lista.size(); ++j)
+            if (!dentroDelRango(lista.at(j).second) && culpa(i, j))
+                throw Rechazo(textoFueraDeRango(lista.at(j).second, nombreFigura(lista.at(j).first, k.filas.at(i).presentacion)) +
+                              causaDeCatalogo(bd, orden, k, i, j));
+    }
+}
+
 Answer lineasCosto(Bd& bd, qint64 orden);
 
 // Get 25: costs a finished order whose product has not entered stock; elsewhere nothing happens. Every figure
@@ -196,19 +342,9 @@ Answer costear(Contexto& c)
     const qint64 orden = c.entero(QStringLiteral("IdOrdenProduccion"));
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=? AND Estado='F' AND EPT=0"), {orden}))
         return db::respuestaError();
-    costearOrden(c.bd, orden, c.ahoraIso());
-    static const std::pair<const char*, const char*> figuras[] = {
-        {"CostoMP", "Costo MP"}, {"CostoME", "Costo ME"}, {"CostoMO", "Costo MO"}, {"CostoSTD", "Costo STD"},
-        {"CostoTotal", "Costo Total"}, {"CostoKilo", "Cos. Kg/Un Prd"}, {"CostoKiloActual", "Cos. Kg/Un Act"},
-        {"VariacionCosto", "% Var. Costo"}, {"CostoProduccion", "Costo Produccion"}, {"Existencia", "Existencia"},
-        {"CostoExistencia", "Costo Existencia"}, {"CostoPromedio", "Costo Promedio"},
-        {"CostoPromedioUS", "Costo Prom. US."}, {"CostoPromedioUSIVA", "Costo Prom. US. IVA"}, {"Precio90", "Precio P90 US."},
-        {"PSugerido", "Precio Sugerido"}, {"Precio", "Precio Final"}, {"VariacionPrecio", "% Var. Precio"}};
-    const Answer l = lineasCosto(c.bd, orden);
-    for (int i = 0; i < l.rowCount(); ++i)
-        for (const auto& [columna, nombre] : figuras)
-            cifraDerivada(num(l.value(i, QString::fromLatin1(columna))),
-                          QStringLiteral("%1 (presentacion %2)").arg(QString::fromLatin1(nombre), l.value(i, 1).str()));
+    const Costeo k = calcularCosteo(c.bd, orden);
+    revisarFiguras(c.bd, orden, k, [](int, int) { return true; });
+    escribirCosteo(c.bd, orden, k, c.ahoraIso());
     return db::respuestaError();
 }
 
@@ -231,22 +367,28 @@ Answer lineasCosto(Bd& bd, qint64 orden)
         columnas << QString::fromLatin1(n);
     Answer out(columnas);
     for (int i = 0; i < r.rowCount(); ++i) {
-        const double q = num(r.value(i, 5)), k = num(r.value(i, 6));
-        const double total = num(r.value(i, 7)) + num(r.value(i, 8)) + num(r.value(i, 9));
-        const double costoKilo = div0(total, k), kiloActual = num(r.value(i, 11)), existencia = num(r.value(i, 12));
-        const double actual = num(r.value(i, 13)), margen = num(r.value(i, 14)), pActual = num(r.value(i, 15));
-        const double costoExistencia = existencia * actual;
-        const double promedio = div0(costoExistencia + total, existencia + q);
-        const double us = div0(promedio, num(r.value(i, 16)));
-        const double usIva = us * (1 + num(r.value(i, 17)) / 100);
-        const double sugerido = usIva * (1 + margen / 100);
-        const double precio = r.value(i, 20).isNull() ? sugerido : num(r.value(i, 20));
-        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4), Value(q), Value(k),
-                       r.value(i, 7), r.value(i, 8), r.value(i, 9), r.value(i, 10), Value(total), Value(costoKilo),
-                       Value(kiloActual), Value(variacion(costoKilo, kiloActual)), Value(div0(total, q)), Value(existencia),
-                       Value(costoExistencia), Value(promedio), Value(actual), Value(margen), Value(us), Value(usIva),
-                       Value(sugerido * (1 + num(r.value(i, 18)) / 100)), Value(sugerido), Value(pActual), Value(precio),
-                       Value(variacion(precio, pActual)), r.value(i, 19)});
+        FilaCosteo f;
+        f.q = num(r.value(i, 5));
+        f.k = num(r.value(i, 6));
+        f.mp = num(r.value(i, 7));
+        f.me = num(r.value(i, 8));
+        f.mo = num(r.value(i, 9));
+        f.kiloActual = num(r.value(i, 11));
+        f.existencia = num(r.value(i, 12));
+        f.actual = num(r.value(i, 13));
+        f.margen = num(r.value(i, 14));
+        f.pActual = num(r.value(i, 15));
+        f.tc = num(r.value(i, 16));
+        f.iva = num(r.value(i, 17));
+        f.recargo = num(r.value(i, 18));
+        f.precio = r.value(i, 20);
+        const Derivadas d = derivar(f);
+        out.appendRow({r.value(i, 0), r.value(i, 1), r.value(i, 2), r.value(i, 3), r.value(i, 4), Value(f.q), Value(f.k),
+                       r.value(i, 7), r.value(i, 8), r.value(i, 9), r.value(i, 10), Value(d.total), Value(d.costoKilo),
+                       Value(f.kiloActual), Value(d.variacionCosto), Value(d.costoProduccion), Value(f.existencia),
+                       Value(d.costoExistencia), Value(d.promedio), Value(f.actual), Value(f.margen), Value(d.us),
+                       Value(d.usIva), Value(d.precio90), Value(d.sugerido), Value(f.pActual), Value(d.precio),
+                       Value(d.variacionPrecio), r.value(i, 19)});
     }
     return out;
 }
@@ -525,6 +667,38 @@ Answer rechazar(Contexto& c)
 }
 
 } // namespace
+
+QVector<CifraCosteo> cifrasDeLineasOrden(Bd& bd, qint64 orden)
+{
+    const Costeo k = calcularCosteo(bd, orden);
+    QVector<CifraCosteo> out{{QStringLiteral("Costo MO (orden %1)").arg(orden), k.gastos + k.manoObra}};
+    for (const FilaCosteo& f : k.filas) {
+        out.push_back({nombreFigura("Costo MO", f.presentacion), f.mo});
+        out.push_back({nombreFigura("Costo Total", f.presentacion), f.mp + f.me + f.mo});
+    }
+    return out;
+}
+
+void revisarCifrasDeLineas(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes)
+{
+    QHash<QString, double> previas;
+    for (const CifraCosteo& a : antes)
+        previas.insert(a.nombre, a.valor);
+    for (const CifraCosteo& d : cifrasDeLineasOrden(bd, orden))
+        cifraSinSubir(d.valor, previas.value(d.nombre, 0.0), d.nombre);
+}
+
+void revisarCosteoAlFinalizar(Bd& bd, qint64 orden)
+{
+    const Costeo k = calcularCosteo(bd, orden);
+    Supuesto s;
+    s.sinCantidades = true;
+    const Costeo sin = calcularCosteo(bd, orden, s);
+    // Only a figure the window's quantities put out of range: those are what it can still correct.
+    revisarFiguras(bd, orden, k, [&](int i, int j) {
+        return sin.filas.size() == k.filas.size() && dentroDelRango(figuras(sin.filas.at(i)).at(j).second);
+    });
+}
 
 void procedimientosCosteo(Registro& r)
 {

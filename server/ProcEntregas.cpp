@@ -353,13 +353,21 @@ Answer leerAsignacion(Contexto& c)
     const QString modo = c.textoOpcional(QStringLiteral("Tipo")).trimmed().toUpper();
     const qint64 id = c.entero(QStringLiteral("IdTabla"));
     const Answer r = c.bd.consultar(QStringLiteral("SELECT g.Estado, g.IdOrdenMaterial, g.IdPresentacion, g.IdLote, g.IdBodega,"
-                                                   " g.CantidadKU, p.Factor, substr(g.Tipo,1,2) FROM Entregas g"
+                                                   " g.CantidadKU, p.Factor, substr(g.Tipo,1,2), g.IdOrdenProduccion FROM Entregas g"
                                                    " JOIN Presentaciones p ON p.IdPresentacion=g.IdPresentacion WHERE g.IdTabla=?"),
                                     {id});
-    if (r.isEmpty() || r.value(0, 7).str() != (modo == QLatin1String("AD") ? QLatin1String("SA") : QLatin1String("S1")))
+    const bool adicional = modo == QLatin1String("AD");
+    if (r.isEmpty() || r.value(0, 7).str() != (adicional ? QLatin1String("SA") : QLatin1String("S1")))
         throw Rechazo(QStringLiteral("La linea %1 no existe").arg(id));
     if (r.value(0, 0).str() != QLatin1String("P"))
         throw Rechazo(QStringLiteral("La entrega ya fue generada, no se puede modificar"));
+    // The order may have moved on since the window listed the row: pending rows change only in the state that
+    // assigns them.
+    const Orden o = leerOrden(c, r.value(0, 8).toInt());
+    if (adicional)
+        exigirEstado(o, QStringLiteral("I"), QStringLiteral("Solo se entrega material adicional a ordenes en proceso"));
+    else
+        exigirEstado(o, QStringLiteral("C"), QStringLiteral("Solo se entrega material a ordenes confirmadas"));
     return r;
 }
 

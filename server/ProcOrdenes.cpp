@@ -583,11 +583,19 @@ Answer lineaCosto(Contexto& c)
     const Value unitario = item.value(0, 0);
     if (cantidad < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
-    cifraDerivada(redondo4(cantidad) * unitario.toDouble(), QStringLiteral("Costo total de ") + item.value(0, 1).str());
+    const double previo = c.bd.escalar(QStringLiteral("SELECT IFNULL(SUM(CantidadFinal*Costo),0) FROM OrdenCostos WHERE"
+                                                      " IdOrdenProduccion=? AND IdCostoProduccion=?"),
+                                       {o.id, costo})
+                              .toDouble();
+    cifraSinSubir(redondo4(cantidad) * unitario.toDouble(), previo, QStringLiteral("Costo total de ") + item.value(0, 1).str());
+    const auto antes = cifrasDeLineasOrden(c.bd, o.id);
     c.bd.ejecutar(QStringLiteral("DELETE FROM OrdenCostos WHERE IdOrdenProduccion=? AND IdCostoProduccion=?"), {o.id, costo});
     ejecutarRedondeado(c.bd, QStringLiteral("INSERT INTO OrdenCostos (IdOrdenProduccion, IdCostoProduccion, Cantidad, CantidadFinal, Costo)"
                                  " VALUES (?,?,ROUND(?,4),ROUND(?,4),?)"),
                   {o.id, costo, cantidad, cantidad, unitario});
+    // The order's total and what each presentation gets of it are refused here, where the line can still be
+    // corrected, rather than at the costing.
+    revisarCifrasDeLineas(c.bd, o.id, antes);
     return db::respuestaError();
 }
 
@@ -759,10 +767,11 @@ Orden ordenDeLinea(Contexto& c, const char* tabla, qint64 linea)
     return leerOrden(c, orden.toInt());
 }
 
-// Final figures of an order (cost quantities, hours) change while it is in process or finished and not closed.
-void exigirAbierta(const Orden& o)
+// Final figures of an order (cost quantities, hours) change only while it is in process: once finished it is
+// costed with them, and a window still open on it must not change what the costing read.
+void exigirEnProceso(const Orden& o)
 {
-    if (!(o.estado == QLatin1String("I") || (o.estado == QLatin1String("F") && !o.cerrada)))
+    if (o.estado != QLatin1String("I"))
         throw Rechazo(textoEstado(o, QStringLiteral("La orden %1 no esta en proceso").arg(o.id)));
 }
 
@@ -791,25 +800,30 @@ std::optional<CostoDeLinea> costoDeLinea(Contexto& c, const char* tabla, qint64 
 }
 
 // Writes one figure of an order line: `columna` of `tabla` from parameter `parametro`. A costed quantity
-// whose cost would leave the figure range is refused, naming that cost.
+// whose cost would leave the figure range is refused, naming that cost; so is one that takes a figure of the
+// order's costing past it. Figures already past it may be brought down.
 Answer cifraDeLinea(Contexto& c, const char* tabla, const char* columna, const char* parametro)
 {
     const qint64 linea = c.entero(QStringLiteral("IdTabla"));
     const double valor = c.decimal(QString::fromLatin1(parametro));
     const Orden o = ordenDeLinea(c, tabla, linea);
-    exigirAbierta(o);
+    exigirEnProceso(o);
     if (valor < 0)
         throw Rechazo(QStringLiteral("La cantidad no puede ser negativa"));
     // A cost is compared as kept, to four decimals, so one exactly at the top of the range is taken.
-    const auto costo = costoDeLinea(c, tabla, linea);
-    if (costo)
-        cifraDerivada(redondo4(valor) * costo->unitario, costo->nombre);
+    if (const auto costo = costoDeLinea(c, tabla, linea)) {
+        const double previo = c.bd.escalar(QStringLiteral("SELECT IFNULL(%2,0) FROM %1 WHERE IdTabla=?")
+                                               .arg(QLatin1String(tabla), QLatin1String(columna)),
+                                           {linea})
+                                  .toDouble();
+        cifraSinSubir(redondo4(valor) * costo->unitario, previo * costo->unitario, costo->nombre);
+    }
+    const auto antes = cifrasDeLineasOrden(c.bd, o.id);
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE %1 SET %2=ROUND(?,4) WHERE IdTabla=?").arg(QLatin1String(tabla), QLatin1String(columna)),
                   {valor, linea});
-    // The order's expenses and labour together are its costing's "Costo MO": refused here, while the quantity can
-    // still be corrected, rather than at the costing (the refusal undoes the write above).
-    if (costo)
-        cifraEnRango(redondo4(costoManoObra(c.bd, o.id)), QStringLiteral("Costo MO (orden %1)").arg(o.id));
+    // The costing's figures are refused here, while the quantity can still be corrected, rather than at the
+    // costing (the refusal undoes the write above).
+    revisarCifrasDeLineas(c.bd, o.id, antes);
     return db::respuestaError();
 }
 
@@ -963,6 +977,9 @@ Answer finalizar(Contexto& c)
     c.bd.ejecutar(QStringLiteral("UPDATE PRODUCCIONORDENENC SET Estado='F', FechaFinaliza=?, TieneMermas=?, IdUsuarioModifica=?,"
                                  " FechaModifica=? WHERE IDORDENPRODUCCION=?"),
                   {fechaIso(fin), mermas, usuario(c), c.ahoraIso(), o.id});
+    // An order whose costing its own quantities would make fail stays in process, where they can be corrected
+    // (the refusal undoes the finish).
+    revisarCosteoAlFinalizar(c.bd, o.id);
     return db::respuestaError();
 }
 
@@ -1016,17 +1033,6 @@ double costoStandard(Bd& bd, qint64 presentacion, qint64 tipo)
     const Value v = bd.escalar(QStringLiteral("SELECT CostoS FROM CostosStandard WHERE IdPresentacion=?"
                                               " ORDER BY TipoFormula<>?, TipoFormula LIMIT 1"),
                                {presentacion, tipo});
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-double costoManoObra(Bd& bd, qint64 orden)
-{
-    const Value v = bd.escalar(
-        QStringLiteral("SELECT (SELECT IFNULL(SUM(CantidadFinal*Costo),0) FROM OrdenCostos WHERE IdOrdenProduccion=?1)"
-                       " + (SELECT IFNULL(SUM(oo.HorasValidas*pc.Costo),0) FROM OrdenOperarios oo JOIN Operarios op ON"
-                       " op.IdOperario=oo.IdOperario JOIN ProduccionCostos pc ON pc.IdCostoProduccion=op.IdCostoProduccion"
-                       " WHERE oo.IdOrdenProduccion=?1)"),
-        {orden});
     return v.isNull() ? 0.0 : v.toDouble();
 }
 

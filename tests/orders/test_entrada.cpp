@@ -447,6 +447,8 @@ TEST_F(EntradaTest, AFigureAtTheTopOfTheRangeRoundTripsThroughSaveReopenAndSave)
         EXPECT_EQ(mensajes(), QStringList{QString("Cantidad: El valor \"%1\" ").arg(pasado) + rango});
         EXPECT_EQ(w->vsGastos->TextMatrix(1, 4), antes);
     }
+    // The order's expenses together stay within the range too: the other line is left out.
+    editarCelda(w->vsGastos, 2, 4, "0");
     editarCelda(w->vsGastos, 1, 4, "99999999999.99");
     nuevosEnvios();
     clic(w->btActualizar);
@@ -541,6 +543,8 @@ TEST_F(EntradaTest, ACostLineWhoseCostIsExactlyTheTopIsSaved)
         if (w->vsGastos->TextMatrix(r, 2) == "ENERGIA ELECTRICA")
             fila = r;
     ASSERT_GT(fila, 0);
+    // The order's expenses together stay within the range too: the other line is left out.
+    editarCelda(w->vsGastos, fila == 1 ? 2 : 1, 4, "0");
     editarCelda(w->vsGastos, fila, 4, "66666666666.6666");
     clic(w->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());

@@ -278,8 +278,8 @@ TEST_F(FinalizarTest, QuestionsWasteRightAndConfirmationThenTheOrderIsFinishedWi
 // A refused costing is shown as the server words it, and the end says the order was finished but not costed.
 TEST_F(FinalizarTest, ARefusedCostingIsNotReportedAsASuccess)
 {
-    // Stored before the writes checked it: 1005's labour cost alone is past the range.
-    servidor().query("UPDATE OrdenCostos SET CantidadFinal=4000000000 WHERE IdTabla=308");
+    // A standard cost past what 1005's 100 units can carry: no quantity of the window corrects it.
+    servidor().query("UPDATE CostosStandard SET CostoS=1000000000 WHERE IdPresentacion=301");
     auto* l = abrirLista();
     auto* w = abrirFin(l, 1005);
     w->Hora->setText("10:15");
@@ -290,7 +290,7 @@ TEST_F(FinalizarTest, ARefusedCostingIsNotReportedAsASuccess)
     EXPECT_EQ(sql("SELECT IFNULL(FechaCosteo,'-') FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005"), "-");
     ASSERT_GE(prompts.mostrados.size(), 2);
     const auto& costeo = prompts.mostrados[prompts.mostrados.size() - 2];
-    EXPECT_TRUE(costeo.texto.startsWith("Costo MO (presentacion ")) << costeo.texto.toStdString();
+    EXPECT_TRUE(costeo.texto.startsWith("Costo STD (presentacion 301)")) << costeo.texto.toStdString();
     EXPECT_EQ(prompts.mostrados.last().texto, "La orden fue finalizada, pero no fue costeada");
     EXPECT_EQ(prompts.mostrados.last().titulo, "Info");
     EXPECT_EQ(prompts.mostrados.last().icono, Icono::Informacion);

@@ -166,7 +166,9 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
         {"Exec zubSetOrdenProduccion @Opcion='23', @IdTabla=408, @Cantidad=%1",
          "Costo total de MANO DE OBRA DIRECTA - JUAN PEREZ"},
     };
-    // 1006 with nothing costed but the line each call writes, so the order's total is that line's cost.
+    // 1006 with nothing costed but the line each call writes, so the order's total is that line's cost (and no
+    // material delivered, so its presentation's "Costo Total" is that cost too).
+    srv->query("DELETE FROM Entregas WHERE IdOrdenProduccion=1006");
     const auto soloLaLinea = [&] {
         srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdOrdenProduccion=1006");
         srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
@@ -188,6 +190,8 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
 TEST_F(OrdenesStandIn, ACostedQuantityWhoseCostIsExactlyTheTopIsKept)
 {
     srv->query("UPDATE Operarios SET IdCostoProduccion=2 WHERE IdOperario=1");
+    // No material delivered to 1006: its presentation's "Costo Total" is the order's expenses and labour alone.
+    srv->query("DELETE FROM Entregas WHERE IdOrdenProduccion=1006");
     const struct {
         const char* llamada;
         const char* guardado;
@@ -248,7 +252,9 @@ TEST_F(OrdenesStandIn, TheOrdersExpensesAndLabourTogetherStayInTheRange)
         EXPECT_EQ(q(cifras), antes);
     }
 
-    // Everything else at 0 and labour at 1.5 an hour: 66666666666.6666 x 1.5 is the top.
+    // Everything else at 0 and labour at 1.5 an hour: 66666666666.6666 x 1.5 is the top (no material delivered, so
+    // the presentation's "Costo Total" is that too).
+    srv->query("DELETE FROM Entregas WHERE IdOrdenProduccion=1006");
     srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdOrdenProduccion=1006");
     srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
     srv->query("UPDATE ProduccionCostos SET Costo=1.5 WHERE IdCostoProduccion=1");
