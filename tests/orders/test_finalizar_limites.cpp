@@ -47,6 +47,7 @@ TEST_F(FinalizarLimitesTest, AnOrderWhoseExpensesLeaveTheRangeIsNotSaved)
     ASSERT_GT(mano, 0);
     const QString lineas = "SELECT group_concat(IdCostoProduccion || ':' || Cantidad, ' ') FROM OrdenCostos WHERE IdOrdenProduccion=1001";
     const QString antes = sql(lineas);
+    const QString manoAntes = w->vsGastos->TextMatrix(mano, 4);
     editarCelda(w->vsGastos, energia, 4, "66666666666.6666");
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     const QStringList m = mensajes();
@@ -54,7 +55,8 @@ TEST_F(FinalizarLimitesTest, AnOrderWhoseExpensesLeaveTheRangeIsNotSaved)
     EXPECT_TRUE(m[0].endsWith("Costo MO (orden 1001): El valor \"100000000199.9999\"" + kFuera)) << m[0].toStdString();
     EXPECT_TRUE(Forms::existe<frmMov_OrdenesNew>());
     EXPECT_EQ(sql(lineas), antes);
-    EXPECT_EQ(w->vsGastos->TextMatrix(mano, 4), "8.00");
+    EXPECT_EQ(w->vsGastos->TextMatrix(mano, 4), manoAntes);
+    EXPECT_EQ(w->vsGastos->TextMatrix(energia, 4), "66666666666.6666") << "what was typed stays";
 
     editarCelda(w->vsGastos, mano, 4, "0");
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
@@ -75,7 +77,7 @@ TEST_F(FinalizarLimitesTest, AQuantityTakingAPresentationsTotalPastTheRangeIsRef
     editarCelda(w->vsCostos, mano, 4, "3999999981.50");
     EXPECT_EQ(mensajes(), QStringList{"Costo Total (presentacion 304): El valor \"100000001757.5\"" + kFuera});
     EXPECT_EQ(w->vsCostos->TextMatrix(mano, 4), "8.00");
-    EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=310"), "8.0");
+    EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=310"), "8");
 
     editarCelda(w->vsCostos, mano, 4, "9");
     EXPECT_TRUE(mensajes().isEmpty());
@@ -115,7 +117,7 @@ TEST_F(FinalizarLimitesTest, AFinishWhoseCostingWouldFailLeavesTheOrderInProcess
     // Lower, still past the range: taken, and the finish is still refused.
     editarCelda(w->vsCostos, mano, 4, "3999999999");
     EXPECT_TRUE(mensajes().isEmpty());
-    EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=308"), "3999999999.0");
+    EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=308"), "3999999999");
     prompts.respuestas = {Respuesta::Si};
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     EXPECT_EQ(prompts.textos().last(), rechazo.arg("100000000235"));

@@ -44,7 +44,7 @@ TEST_F(CifrasCosteo, ACostLineThatTakesTheOrdersTotalPastTheRangeIsRefusedAtEntr
     // Now MANO DE OBRA DIRECTA is the line that takes it past.
     EXPECT_EQ(error("Exec zubSetOrdenProduccion @Opcion='05', @IdOrdenProduccion=1001, @IdCostoProduccion=1, @Cantidad=8"),
               "Costo MO (orden 1001): El valor \"100000000199.9999\"" + kFuera);
-    EXPECT_EQ(q("SELECT Cantidad FROM OrdenCostos WHERE IdOrdenProduccion=1001 AND IdCostoProduccion=1"), "0.0");
+    EXPECT_EQ(q("SELECT Cantidad FROM OrdenCostos WHERE IdOrdenProduccion=1001 AND IdCostoProduccion=1"), "0");
 }
 
 // Each write of the finishing window refuses a quantity that takes a figure of the costing past the range: the
@@ -229,9 +229,9 @@ TEST_F(CifrasCosteo, PendingAssignmentsOfAnOrderThatMovedOnStayAsTheyAre)
         // A change that is allowed has checks of its own (stock, coverage); the removal shows the state is fine.
         if (*c.error) {
             EXPECT_EQ(error(cambio), QString::fromLatin1(c.error));
-            EXPECT_EQ(q(fila), "1.0");
+            EXPECT_EQ(q(fila), "1");
         }
         EXPECT_EQ(error(baja), QString::fromLatin1(c.error));
-        EXPECT_EQ(q(fila), *c.error ? "1.0" : "-");
+        EXPECT_EQ(q(fila), *c.error ? "1" : "-");
     }
 }
