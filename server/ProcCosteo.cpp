@@ -670,11 +670,12 @@ Answer rechazar(Contexto& c)
 
 QVector<CifraCosteo> cifrasDeLineasOrden(Bd& bd, qint64 orden)
 {
+    // As kept, to four decimals: the refusals quote them so.
     const Costeo k = calcularCosteo(bd, orden);
-    QVector<CifraCosteo> out{{QStringLiteral("Costo MO (orden %1)").arg(orden), k.gastos + k.manoObra}};
+    QVector<CifraCosteo> out{{QStringLiteral("Costo MO (orden %1)").arg(orden), redondo4(k.gastos + k.manoObra)}};
     for (const FilaCosteo& f : k.filas) {
-        out.push_back({nombreFigura("Costo MO", f.presentacion), f.mo});
-        out.push_back({nombreFigura("Costo Total", f.presentacion), f.mp + f.me + f.mo});
+        out.push_back({nombreFigura("Costo MO", f.presentacion), redondo4(f.mo)});
+        out.push_back({nombreFigura("Costo Total", f.presentacion), redondo4(f.mp + f.me + f.mo)});
     }
     return out;
 }

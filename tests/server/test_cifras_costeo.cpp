@@ -95,6 +95,7 @@ TEST_F(CifrasCosteo, HoursThatMoveTheExpensesOntoOnePresentationAreChecked)
 {
     srv->query("INSERT INTO OrdenPresentaciones (IdOrdenProduccion, IdPresentacion, Cantidad, Kilos) VALUES (1006, 305, 10, 10)");
     srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
+    srv->query("UPDATE OrdenPresentaciones SET HorasCP=0, HorasMO=0 WHERE IdOrdenProduccion=1006");
     srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdTabla=311");
     // 3999999960 x 25 = 99,999,999,000, shared 200:10 by kilos while no hours are recorded.
     ASSERT_EQ(error("Exec zubSetOrdenProduccion @Opcion='20', @IdTabla=310, @Cantidad=3999999960"), "");
