@@ -101,14 +101,18 @@ TEST_F(FinalizarLimitesTest, AFinishWhoseCostingWouldFailLeavesTheOrderInProcess
     const int juan = filaDe(w->vsOpe, 2, "JUAN PEREZ");
     ASSERT_GT(mano, 0);
     ASSERT_GT(juan, 0);
+    // Hours would take the total further past the range: refused, the cell gets its value back.
+    const QString horas = w->vsOpe->TextMatrix(juan, 3);
     editarCelda(w->vsOpe, juan, 3, "8");
+    EXPECT_EQ(mensajes(), QStringList{"Costo MO (orden 1005): El valor \"100000000260\"" + kFuera});
+    EXPECT_EQ(w->vsOpe->TextMatrix(juan, 3), horas);
     w->Hora->setText("10:15");
     const QString cabecera = "SELECT Estado || ' ' || IFNULL(FechaFinaliza,'-') FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005";
     const QString rechazo = "Costo MO (presentacion 301): El valor \"%1\"" + kFuera;
 
-    prompts.respuestas = {Respuesta::Si};
+    prompts.respuestas = {Respuesta::Si, Respuesta::Si}; // no operator hours, then the confirmation
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
-    EXPECT_EQ(prompts.textos().last(), rechazo.arg("100000000260"));
+    EXPECT_EQ(prompts.textos().last(), rechazo.arg("100000000060"));
     prompts.limpiar();
     EXPECT_TRUE(Forms::existe<frmMov_OrdenesFin>());
     EXPECT_TRUE(w->btActualizar->isEnabled());
@@ -118,14 +122,14 @@ TEST_F(FinalizarLimitesTest, AFinishWhoseCostingWouldFailLeavesTheOrderInProcess
     editarCelda(w->vsCostos, mano, 4, "3999999999");
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(sql("SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=308"), "3999999999");
-    prompts.respuestas = {Respuesta::Si};
+    prompts.respuestas = {Respuesta::Si, Respuesta::Si}; // no operator hours, then the confirmation
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
-    EXPECT_EQ(prompts.textos().last(), rechazo.arg("100000000235"));
+    EXPECT_EQ(prompts.textos().last(), rechazo.arg("100000000035"));
     prompts.limpiar();
     EXPECT_EQ(sql(cabecera), "I -");
 
     editarCelda(w->vsCostos, mano, 4, "8");
-    prompts.respuestas = {Respuesta::Si};
+    prompts.respuestas = {Respuesta::Si, Respuesta::Si};
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return !Forms::existe<frmMov_OrdenesFin>(); }, 5000)) << "the window closes";
     EXPECT_EQ(prompts.textos().last(), "Orden Finalizada, Vallidada e Ingresada exitosamente");
