@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Guard.h"
+#include "platform/RetencionTeclas.h"
 #include "platform/Toolbar.h"
 #include "platform/core/Format.h"
 #include "platform/core/IniFile.h"
@@ -160,7 +161,7 @@ void frmCat_LotesDocumentos::cerrarSinConfigurar(const QString& mensaje)
         return;
     cerrando_ = true;
     // Closing is left to the event loop: this runs while the window is being shown or activated.
-    QTimer::singleShot(0, this, [this] { close(); });
+    trasEntrada(this, [this] { close(); });
 }
 
 void frmCat_LotesDocumentos::Activate()

@@ -13,6 +13,10 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
 
 namespace {
 
@@ -112,6 +116,47 @@ protected:
         // Written as the user's change: the window's edit rule still decides.
         const bool marcada = casilla.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         g_->model()->setData(casilla, int(marcada ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+        return true;
+    }
+
+private:
+    FlexGrid* g_;
+};
+
+// Qt's delegates commit an edit ended by Enter through a queued call, after keys typed right behind the
+// Enter have already reached the editor ("10", Enter, "20" would read "1020"). Whatever the column's
+// delegate, the edit ends here, with the key: the keys after it start the next edit.
+class EnterEnEditor : public QObject {
+public:
+    explicit EnterEnEditor(FlexGrid* g) : QObject(g), g_(g) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* editor = static_cast<QWidget*>(o);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier) ||
+            qobject_cast<QComboBox*>(editor))
+            return false;
+        const QModelIndex celda = g_->indexAt(editor->geometry().center());
+        QAbstractItemDelegate* d = celda.isValid() ? g_->itemDelegateForIndex(celda) : g_->itemDelegate();
+        if (!d)
+            return false;
+        if (auto* le = qobject_cast<QLineEdit*>(editor); le && le->validator() && !le->hasAcceptableInput()) {
+            QString texto = le->text();
+            le->validator()->fixup(texto);
+            int pos = 0;
+            if (le->validator()->validate(texto, pos) != QValidator::Acceptable)
+                return true;
+            le->setText(texto);
+        }
+        const QPointer<QWidget> vivo(editor);
+        emit d->commitData(editor);
+        // A box the commit raised may have closed it already (its focus went to the box).
+        if (vivo && vivo->isVisible())
+            emit d->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
         return true;
     }
 
@@ -1136,18 +1181,38 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     const bool abriria = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
     if (abriria && index.isValid() && !PermiteEdicion(index.row() + fixedRows_, index.column()))
         return false;
-    return QTableView::edit(index, trigger, event);
+    const bool abierto = QTableView::edit(index, trigger, event);
+    if (abierto && index.isValid()) {
+        if (!enterEnEditor_)
+            enterEnEditor_ = new EnterEnEditor(this);
+        // Installed after the delegate's own filter, it sees the keys first.
+        if (QWidget* editor = indexWidget(index); editor && !editor->property("qx_enter").toBool()) {
+            editor->setProperty("qx_enter", true);
+            editor->installEventFilter(enterEnEditor_);
+        }
+    }
+    return abierto;
 }
 
 void FlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // An editor that closes holding its window's focus hands it to the grid, also while the window is not
+    // active (a box raised by the commit has just closed): the next key then reaches the grid at its cell,
+    // not whatever control the window's activation would pick.
+    QWidget* ventana = window();
+    QWidget* pendiente = ventana->focusWidget();
+    const bool teniaFoco = editor && (!pendiente || pendiente == editor || editor->isAncestorOf(pendiente));
     if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
         QTableView::closeEditor(editor, hint);
+        if (teniaFoco && isVisible() && isEnabled() && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
         return;
     }
     // The editor has committed; Tab then leaves the grid as it does with no editor open, instead of
     // opening another editor in the next cell.
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (teniaFoco && isVisible() && isEnabled() && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
     const bool adelante = hint == QAbstractItemDelegate::EditNextItem;
     QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
                   adelante ? Qt::NoModifier : Qt::ShiftModifier);

@@ -240,6 +240,7 @@ private:
     QVector<char> editables_;
     QVector<FiltrosTecla> filtros_;
     QVector<int> alineaciones_;
+    QObject* enterEnEditor_ = nullptr; // ends an edit on Enter at once, whatever the column's delegate
     std::function<bool(int, int)> antesDeEditar_;
     QList<int> claves_;
     QStringList elegida_; // key texts of the chosen record; empty: none

@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/KeyFilters.h"
 #include "platform/Prompts.h"
+#include "platform/RetencionTeclas.h"
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -360,6 +361,7 @@ private:
         VigilarLimites();
         MostrarInicioSiempre();
         mantenerVentanasEnPantalla();
+        retenerTeclasEntreVentanas();
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { cambio(w); });
         // Disabling a window takes the focus from its control; remember the control to give it back.
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* ahora) {

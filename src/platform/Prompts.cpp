@@ -3,9 +3,9 @@
 #include "platform/Form.h"
 #include "platform/DialogoArchivo.h"
 #include "platform/DentroDePantalla.h"
+#include "platform/RetencionTeclas.h"
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,16 +28,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QAbstractNativeEventFilter>
 #include <xcb/xcb.h>
-#include <unordered_map>
 #include <QTranslator>
 #include <QUrl>
-
-// Qt's own step for a key the window system sends: the focus object may take it as a key, else it is
-// tried as a shortcut (true where one took it).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
 
 namespace {
 
@@ -85,7 +78,6 @@ public:
     QPointer<QWidget> ventana;
     QPointer<QWidget> control;
     QPointer<QWidget> vista;
-    int nivel = 0; // the event loop level the dialog was shown from
 };
 
 Debajo* debajoDe(QDialog* dlg)
@@ -100,37 +92,6 @@ bool recibeFoco(const QWidget* c, const QWidget* ventana)
 {
     return c && c->window() == ventana && c->isVisible() && c->isEnabled();
 }
-
-// A cell editor given the focus back while its window is not active yet holds it only as the window's
-// pending focus: the view closing it (the commit that showed the dialog ends) sees no focus on it and
-// leaves none, and the window system's activation then focuses whatever comes first. When it hides still
-// holding that pending focus, the view takes it, so the next key reaches the grid at its cell.
-class VistaTrasEditor : public QObject {
-public:
-    VistaTrasEditor(QWidget* editor, QAbstractItemView* vista) : QObject(editor), editor_(editor), vista_(vista)
-    {
-        editor->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o != editor_ || e->type() != QEvent::Hide || e->spontaneous())
-            return false;
-        QWidget* ventana = editor_->window();
-        QWidget* pendiente = ventana->focusWidget();
-        if (vista_ && vista_->window() == ventana && vista_->isVisible() && vista_->isEnabled() &&
-            (!pendiente || pendiente == editor_ || editor_->isAncestorOf(pendiente)))
-            vista_->setFocus(Qt::OtherFocusReason);
-        editor_->removeEventFilter(this);
-        deleteLater();
-        return false;
-    }
-
-private:
-    QWidget* editor_;
-    QPointer<QAbstractItemView> vista_;
-};
 
 // Every dialog of the process (message and input boxes, file, print and preview dialogs, whoever shows
 // them): when it closes and the window it was shown over still takes the input, the focus goes back to
@@ -165,7 +126,6 @@ private:
         d->ventana = ventana != dlg ? ventana : nullptr;
         d->control = nullptr;
         d->vista = nullptr;
-        d->nivel = QThread::currentThread()->loopLevel();
         if (!d->ventana)
             return;
         QWidget* foco = QApplication::focusWidget();
@@ -198,11 +158,8 @@ private:
             return;
         // Given while the window is not active yet, the focus waits in it for the window system's
         // activation.
-        if (recibeFoco(d->control, ventana)) {
+        if (recibeFoco(d->control, ventana))
             d->control->setFocus(Qt::ActiveWindowFocusReason);
-            if (auto* v = qobject_cast<QAbstractItemView*>(d->vista.data()))
-                new VistaTrasEditor(d->control, v);
-        }
         else if (recibeFoco(d->vista, ventana))
             d->vista->setFocus(Qt::ActiveWindowFocusReason);
         else
@@ -286,187 +243,6 @@ private:
     }
 
     bool pendiente_ = false;
-};
-
-// Keys typed right after the key that closed a dialog were sent by the window system to the dialog's
-// window, which keeps getting them until the window manager hands the input back. Each one reaching a
-// closed window is held, with every key after it, and handed in arrival order to the window that takes
-// the input once the code that showed the dialog has gone on (the window's own focus then, whatever that
-// code focused). A held key is never handed to a window a dialog blocks: that dialog gets it.
-class TeclasTrasDialogo : public QObject, public QAbstractNativeEventFilter {
-public:
-    using QObject::QObject;
-
-    // A key the window system sent to a dialog's window that is gone (the dialog was destroyed once its
-    // loop ended) would be dropped: it is named as sent to the window that takes the input now.
-    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
-    {
-        if (tipo != "xcb_generic_event_t")
-            return false;
-        auto* ev = static_cast<xcb_generic_event_t*>(mensaje);
-        const uint8_t t = ev->response_type & 0x7f;
-        if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
-            return false;
-        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-        auto it = cerrados_.find(k->event);
-        if (it == cerrados_.end() || it->second.dlg)
-            return false;
-        QWidget* d = nullptr;
-        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
-            d = m;
-        else if (QWidget* a = QApplication::activeWindow(); a && a->isVisible())
-            d = a;
-        else if (QWidget* v = it->second.ventana; v && v->isVisible() && v->isEnabled())
-            d = v;
-        else
-            d = ventanaDelUsuario();
-        if (d && d->window()->windowHandle() && d->window()->windowHandle()->handle())
-            k->event = xcb_window_t(d->window()->winId());
-        return false;
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && !e->spontaneous()) {
-            if (auto* dlg = qobject_cast<QDialog*>(o); dlg && dlg->isWindow() && dlg->windowHandle())
-                recordar(dlg);
-            return false;
-        }
-        // A key held or about to be held is no shortcut yet: it is tried as one when handed on, in its turn.
-        if (e->type() == QEvent::ShortcutOverride && o->isWindowType() && e->spontaneous() &&
-            (!cola_.empty() || !static_cast<QWindow*>(o)->isVisible())) {
-            e->accept();
-            return true;
-        }
-        if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !o->isWindowType() ||
-            !e->spontaneous() || e == entregando_)
-            return false;
-        auto* w = static_cast<QWindow*>(o);
-        if (cola_.empty()) {
-            QWidget* cerrado = w->isVisible() ? nullptr : widgetDe(w);
-            if (!cerrado)
-                return false;
-            cerrado_ = cerrado;
-            Debajo* d = qobject_cast<QDialog*>(cerrado) ? debajoDe(static_cast<QDialog*>(cerrado)) : nullptr;
-            if (d) {
-                ventana_ = d->ventana;
-                nivel_ = d->nivel;
-            } else {
-                ventana_ = cerrado->parentWidget() ? cerrado->parentWidget()->window() : nullptr;
-                nivel_ = QThread::currentThread()->loopLevel();
-            }
-        }
-        // Keys after a held one wait behind it, wherever they were sent; a window that is shown and gets
-        // them is one the window system gave the input to.
-        if (w->isVisible())
-            if (QWidget* viva = widgetDe(w))
-                recibe_ = viva;
-        cola_.emplace_back(static_cast<QKeyEvent*>(e)->clone());
-        programar();
-        return true;
-    }
-
-private:
-    struct Cerrado {
-        QPointer<QWidget> dlg;
-        QPointer<QWidget> ventana;
-    };
-
-    void recordar(QDialog* dlg)
-    {
-        if (cerrados_.size() > 32)
-            std::erase_if(cerrados_, [](const auto& c) { return !c.second.dlg; });
-        QWidget* ventana = dlg->parentWidget() ? dlg->parentWidget()->window() : ventanaDelUsuario();
-        cerrados_[xcb_window_t(dlg->winId())] = {dlg, ventana != dlg ? ventana : nullptr};
-    }
-
-    static QWidget* widgetDe(QWindow* w)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == w)
-                return top;
-        return nullptr;
-    }
-
-    void programar(int ms = 0)
-    {
-        if (!programado_) {
-            programado_ = true;
-            QTimer::singleShot(ms, this, [this] { entregar(); });
-        }
-    }
-
-    // The dialog's own event loop has ended: it was destroyed, its caller's loop runs again, or the code
-    // after it showed another dialog.
-    bool listo() const
-    {
-        if (!cerrado_ || cerrado_->isVisible() || QThread::currentThread()->loopLevel() <= nivel_)
-            return true;
-        QWidget* m = QApplication::activeModalWidget();
-        return m && m != cerrado_ && m != ventana_ && m->isVisible();
-    }
-
-    QWidget* destino() const
-    {
-        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
-            return m;
-        if (QWidget* a = QApplication::activeWindow(); a && a != cerrado_ && a->isVisible() && a->isEnabled())
-            return a;
-        if (cerrado_ && cerrado_->isVisible())
-            return cerrado_;
-        if (ventana_ && ventana_->isVisible() && ventana_->isEnabled())
-            return ventana_;
-        // The window it was shown over closed with it: the user's window now.
-        if (QWidget* u = ventanaDelUsuario(); u && u != cerrado_ && u->isVisible() && u->isEnabled())
-            return u;
-        if (recibe_ && recibe_->isVisible() && recibe_->isEnabled())
-            return recibe_;
-        return nullptr;
-    }
-
-    void entregar()
-    {
-        programado_ = false;
-        if (!listo()) {
-            programar(10);
-            return;
-        }
-        // One at a time: a key that opens a dialog runs its loop here, and the keys still held go to it.
-        while (!cola_.empty()) {
-            QWidget* d = destino();
-            QWindow* w = d ? d->window()->windowHandle() : nullptr;
-            // No window takes the input yet (one closed and the next is still to show): held for it.
-            if (!w) {
-                programar(10);
-                return;
-            }
-            std::unique_ptr<QKeyEvent> k = std::move(cola_.front());
-            cola_.pop_front();
-            if (k->type() == QEvent::KeyPress) {
-                if (qt_sendShortcutOverrideEvent(w->focusObject(), k->timestamp(), k->key(), k->modifiers(), k->text(),
-                                                 k->isAutoRepeat(), k->count()))
-                    continue;
-            }
-            QKeyEvent* antes = entregando_;
-            entregando_ = k.get();
-            // Handed as the window system hands a key (spontaneous, as the clone of one).
-            qApp->notify(w, k.get());
-            entregando_ = antes;
-        }
-        cerrado_ = nullptr;
-        ventana_ = nullptr;
-        recibe_ = nullptr;
-    }
-
-    std::unordered_map<xcb_window_t, Cerrado> cerrados_; // the dialogs shown, by their window system's window
-    std::deque<std::unique_ptr<QKeyEvent>> cola_;
-    QPointer<QWidget> cerrado_;
-    QPointer<QWidget> ventana_;
-    QPointer<QWidget> recibe_; // the shown window keys were sent to while some were held
-    int nivel_ = 0;
-    bool programado_ = false;
-    QKeyEvent* entregando_ = nullptr;
 };
 
 class QtPrompts : public Prompts {
@@ -595,9 +371,7 @@ void devolverFocoTrasDialogos()
     f = new FocoTrasDialogo(qApp);
     qApp->installEventFilter(f);
     qApp->installEventFilter(new FocoDelSistema(qApp));
-    auto* t = new TeclasTrasDialogo(qApp);
-    qApp->installEventFilter(t);
-    qApp->installNativeEventFilter(t);
+    retenerTeclasEntreVentanas();
 }
 void fijarTituloAplicacion(const QString& titulo) { tituloAplicacion() = titulo; }
 

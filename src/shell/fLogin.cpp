@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
+#include "platform/RetencionTeclas.h"
 #include "platform/KeyFilters.h"
 #include "platform/core/Numeros.h"
 #include "shell/Funciones.h"
@@ -113,7 +114,7 @@ void fLogin::Activate()
 {
     if (gAutoLogin == 1)
         // After the window is on screen: the login may close it.
-        QTimer::singleShot(0, this, [this] { accion([this] { AutoLogin(); }); });
+        trasEntrada(this, [this] { accion([this] { AutoLogin(); }); });
 }
 
 void fLogin::AutoLogin()

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "platform/Combos.h"
 #include "platform/Guard.h"
+#include "platform/RetencionTeclas.h"
 #include "platform/KeyFilters.h"
 #include "shell/Arranque.h"
 #include "shell/Funciones.h"
@@ -121,7 +122,7 @@ void frmLogin::Activate()
 {
     if (gAutoLogin == 1)
         // After the window is on screen: the login may close it.
-        QTimer::singleShot(0, this, [this] { accion([this] { AutoLogin(); }); });
+        trasEntrada(this, [this] { accion([this] { AutoLogin(); }); });
 }
 
 void frmLogin::AutoLogin()

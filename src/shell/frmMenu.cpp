@@ -3,6 +3,7 @@
 #include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/ListView.h"
+#include "platform/RetencionTeclas.h"
 #include "platform/XlsxLector.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numeros.h"
@@ -231,7 +232,7 @@ bool frmMenu::eventFilter(QObject* obj, QEvent* e)
             // selection before the step runs, and are meant for the window it opens.
             QTreeWidgetItem* it = lvOpciones->SelectedItem();
             const QString codigo = it ? it->text(1) : QString();
-            QTimer::singleShot(0, this, [this, codigo] { accion([this, codigo] { clicOpcion(1, codigo); }); });
+            trasEntrada(this, [this, codigo] { accion([this, codigo] { clicOpcion(1, codigo); }); });
             return true;
         }
     }
@@ -253,7 +254,7 @@ bool frmMenu::eventFilter(QObject* obj, QEvent* e)
             const int boton = boton_;
             QTreeWidgetItem* it = lvOpciones->itemAt(QPoint(1, yPulsada_));
             const QString codigo = boton == 1 && it ? it->text(1) : QString();
-            QTimer::singleShot(0, this, [this, boton, codigo] { accion([this, boton, codigo] { clicOpcion(boton, codigo); }); });
+            trasEntrada(this, [this, boton, codigo] { accion([this, boton, codigo] { clicOpcion(boton, codigo); }); });
         }
     }
     return Form::eventFilter(obj, e);

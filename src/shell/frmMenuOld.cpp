@@ -1,6 +1,7 @@
 #include "shell/frmMenuOld.h"
 #include <algorithm>
 #include "platform/Guard.h"
+#include "platform/RetencionTeclas.h"
 #include "platform/core/Colores.h"
 #include "platform/core/Format.h"
 #include "shell/Despacho.h"
@@ -267,7 +268,7 @@ bool frmMenuOld::eventFilter(QObject* obj, QEvent* e)
         if (obj == lOpcion[k]) {
             if (soltar && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
                 // After the release has been handed out: the option may hide this window.
-                QTimer::singleShot(0, this, [this, k] { accion([this, k] { ElegirOpcion(k); }); });
+                trasEntrada(this, [this, k] { accion([this, k] { ElegirOpcion(k); }); });
             return true;
         }
     return Form::eventFilter(obj, e);

@@ -93,6 +93,34 @@ TEST(Programa, LogInReachTheMenuChooseGroupsByKeyboardAndCloseItToEnd)
     EXPECT_EQ(p.terminado, 0) << "closing the menu ends the program";
 }
 
+// The login typed in one stream through the X server, "Ingresar" pressed by Space and the keys for the menu
+// right behind it: the login window is gone by the time they are handled, and the menu takes them as if it
+// had been on screen with its focus placed.
+TEST(Programa, KeysTypedBehindIngresarReachTheMenu)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    for (int intento = 1; intento <= 3; ++intento) {
+        SCOPED_TRACE("try " + std::to_string(intento));
+        ProgramaReal p;
+        p.correr({}, [](Usuario& u) {
+            ASSERT_TRUE(u.esperar(activa<fLogin>));
+            u.clicReal([] { return viva<fLogin>()->tUsuario; });
+            ASSERT_TRUE(u.esperar([] { return QApplication::focusWidget() == viva<fLogin>()->tUsuario; }));
+            xdotoolReal({"key", "--delay", "0", "a", "d", "m", "i", "n", "Tab", "a", "d", "m", "i", "n", "Return", "Return",
+                         "space", "Tab", "1", "2", "5"});
+            ASSERT_TRUE(u.esperar(activa<frmMenu>)) << estado() << " " << u.esperarCuadro({}, 1).toStdString();
+            EXPECT_TRUE(u.esperar([] { return viva<frmMenu>()->Consulta->text() == QLatin1String("125"); }, 5000))
+                << "the search box reads \"" << u.ver([] { return viva<frmMenu>()->Consulta->text(); }).toStdString()
+                << "\"; " << estado();
+            u.cerrarVentana([] { return viva<frmMenu>(); });
+            u.esperar([] { return false; }, 10000);
+        });
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 TEST(Programa, TheConnectionsEditorGivesBackTheLoginWhichStillLogsIn)
 {
     ProgramaReal p;

@@ -34,6 +34,7 @@
 #include "shell/Arranque.h"
 #include "platform/core/IniFile.h"
 #include "platform/KeyFilters.h"
+#include "platform/core/Numeros.h"
 #include "platform/ListView.h"
 #include "platform/Toolbar.h"
 #include "shell/Globales.h"
@@ -2649,5 +2650,389 @@ TEST_P(TeclasTrasCuadros, KeysTypedBehindTheAnswerReachTheControlUnderTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Cuadros, TeclasTrasCuadros, ::testing::ValuesIn(kTeclasTrasCuadro),
                          [](const ::testing::TestParamInfo<TeclasTrasCuadro>& i) { return std::string(i.param.nombre); });
+
+} // namespace
+
+namespace {
+
+// Keys typed without waiting for the screen, across windows: the key that opens a window or a box, answers
+// a box, or commits a cell, and the keys behind it, in one stream through the X server. Each key is handled
+// as if every key before it had taken its full effect. A race shows now and then, so each row is tried
+// several times in its own test.
+constexpr int kIntentos = 3;
+
+// What the keys left, as the user sees it: "" when it is what they were typed for.
+using Resultado = std::function<std::string()>;
+
+std::string textoEn(const char* clase, const char* caja, const QString& esperado, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    QWidget* w = activa();
+    if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
+        return std::string("the active window is ") + nombreDe(w) + ", not " + clase;
+    auto* c = w->findChild<QLineEdit*>(QString::fromLatin1(caja));
+    if (!c)
+        return std::string("no box ") + caja;
+    if (c->text().compare(esperado, cs) != 0)
+        return std::string(caja) + " reads \"" + c->text().toStdString() + "\", not \"" + esperado.toStdString() + "\"";
+    return {};
+}
+
+std::string focoEnControl(const char* clase, const char* control)
+{
+    QWidget* w = activa();
+    if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
+        return std::string("the active window is ") + nombreDe(w) + ", not " + clase;
+    QWidget* f = QApplication::focusWidget();
+    for (QWidget* p = f; p && p != w; p = p->parentWidget())
+        if (p->objectName() == QLatin1String(control))
+            return {};
+    return std::string("the focus is in ") + nombreDe(f) + ", not in " + control;
+}
+
+// The active window's grid `grid` has row `fila` (grid terms) current.
+std::string filaActual(const char* clase, const char* grid, int fila)
+{
+    QWidget* w = activa();
+    if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
+        return std::string("the active window is ") + nombreDe(w) + ", not " + clase;
+    auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(grid));
+    if (!g)
+        return std::string("no grid ") + grid;
+    const int esperada = std::min(fila, g->Rows() - 1);
+    if (g->Row() != esperada)
+        return std::string(grid) + "'s current row is " + std::to_string(g->Row()) + ", not " + std::to_string(esperada);
+    return {};
+}
+
+struct TeclasQueAbren {
+    const char* nombre;
+    std::function<void()> abrir; // the opener, active with its focus
+    Paso donde;                  // what the user does before the keys (a click where they act)
+    QStringList teclas;
+    Resultado resultado;
+    // The keys follow once a box of this class is the active window (one that `donde` brings up).
+    const char* trasCuadro = nullptr;
+};
+
+void PrintTo(const TeclasQueAbren& t, std::ostream* os) { *os << t.nombre; }
+
+// A click, through the X server, on the active window's control `nombre`.
+Paso clicReal(const char* nombre)
+{
+    return [nombre] {
+        auto* c = enActiva<QWidget>(nombre);
+        ASSERT_TRUE(c && c->isVisible()) << "no control " << nombre;
+        ASSERT_TRUE(clicRealEn(c, c->rect()));
+        ASSERT_EQ(focoEn(c), c) << "a click did not give " << nombre << " the focus";
+    };
+}
+
+// A double-click, through the X server, on the menu's option `codigo`.
+Paso dobleClicOpcion(const char* codigo)
+{
+    return [codigo] {
+        auto* lista = enActiva<ListView>("lvOpciones");
+        ASSERT_TRUE(lista);
+        QTreeWidgetItem* it = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (int i = 0; i < lista->topLevelItemCount() && !it; ++i)
+                for (int c = 0; c < lista->columnCount() && !it; ++c)
+                    if (lista->topLevelItem(i)->text(c) == QString::fromLatin1(codigo))
+                        it = lista->topLevelItem(i);
+            return it != nullptr;
+        })) << "no option " << codigo;
+        lista->scrollToItem(it);
+        const QPoint p = lista->viewport()->mapToGlobal(lista->visualItemRect(it).center());
+        xdotoolReal({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("30"),
+                     QStringLiteral("1")});
+    };
+}
+
+std::function<void()> menuEnGrupo(const char* grupo)
+{
+    return hija(directa<frmMenu>(), {item("lvMenu", grupo, false)});
+}
+
+QStringList teclas(std::initializer_list<const char*> l)
+{
+    QStringList t;
+    for (const char* k : l)
+        t << QString::fromLatin1(k);
+    return t;
+}
+
+const TeclasQueAbren kTeclasQueAbren[] = {
+    // F1 opens the picker: the search text typed behind it is the picker's.
+    {"Orden_F1_Formula", ordenNueva(), clicReal("IdFormula"), teclas({"F1", "r", "e", "f", "r", "e", "s", "c", "o"}),
+     [] { return textoEn("frmMov_FormulasCon", "Consulta", QStringLiteral("refresco"), Qt::CaseInsensitive); }},
+    {"Formula_F1_Articulo", hija(delMenu("PC0"), {pulsar("Nuevo")}), clicReal("Articulo"),
+     teclas({"F1", "l", "i", "m", "o", "n", "Return"}),
+     [] { return textoEn("frmCon_ArticulosTipo", "Consulta", QStringLiteral("limon"), Qt::CaseInsensitive); }},
+    // Enter on a row opens its detail: the figure typed behind it is the detail's.
+    {"Cierre_Enter_Producido", cierre(), fila("vsDetalle", nullptr), teclas({"Return", "9", "5"}),
+     [] { return textoEn("frmMov_OrdenesCierre01", "CantidadP", QStringLiteral("95")); }},
+    {"Entrega_Enter_Existencias", entregaMP(), fila("vsMPME", nullptr), teclas({"Return", "Return"}),
+     [] { return focoEnControl("frmMov_EntregaMPMOArticulos", "CantidadR"); }},
+    // The input box of a menu option, then the window it opens: the arrows typed behind the Enter move its rows.
+    {"Cuadro_Orden_Detalle", menuEnGrupo("CO"), dobleClicOpcion("PX0"),
+     teclas({"1", "0", "0", "8", "Return", "Down", "Down", "Down"}),
+     [] { return filaActual("frmMov_OrdenContaDet", "vsData", 4); }, "QInputDialog"},
+    // Enter on a menu option: the keys behind it are for the box and the window the option opens.
+    {"Menu_Enter_Cuadro", menuEnGrupo("CO"), {}, teclas({"Tab", "Tab", "Down", "Return", "1", "0", "0", "8", "Return"}),
+     [] {
+         QWidget* w = activa();
+         if (!w || !w->inherits("frmMov_OrdenContaDet"))
+             return std::string("the active window is ") + nombreDe(w) + ", not frmMov_OrdenContaDet";
+         if (tag(w) != QLatin1String("1008"))
+             return "it shows order \"" + tag(w).toStdString() + "\", not 1008";
+         return std::string();
+     }},
+    {"Menu_Busqueda_Ordenes", menuEnGrupo("MO"), {},
+     teclas({"Tab", "O", "r", "d", "e", "n", "e", "s", "space", "d", "e", "space", "P", "r", "o", "d", "u", "c", "c", "i", "o", "n",
+             "Return", "Tab", "Down", "Return", "Down", "Down", "Down"}),
+     [] { return filaActual("frmMov_OrdenesCon", "vsData", 3); }},
+};
+
+class TeclasQueAbrenVentanas : public QxTest, public ::testing::WithParamInterface<TeclasQueAbren> {};
+
+TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
+{
+    if (!conXdotool())
+        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+    const TeclasQueAbren& t = GetParam();
+    for (int intento = 1; intento <= kIntentos; ++intento) {
+        SCOPED_TRACE("try " + std::to_string(intento));
+        Forms::descargarTodas();
+        asentar();
+        gOpener = nullptr;
+        gPrompts = &prompts;
+        gBandera = false;
+        gCambiarClave = false;
+        t.abrir();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(activoA([] { return activa() != nullptr; })) << "the opener did not open";
+        ASSERT_TRUE(ventanaConFoco(activa()));
+        setPrompts(nullptr);
+        bool enviadas = false;
+        QTimer revisor;
+        revisor.setInterval(20);
+        QObject::connect(&revisor, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (enviadas || !m || QApplication::activeWindow() != m || !m->inherits(t.trasCuadro))
+                return;
+            enviadas = true;
+            teclasJuntas(t.teclas);
+        });
+        if (t.trasCuadro)
+            revisor.start();
+        if (t.donde)
+            t.donde();
+        if (HasFatalFailure()) {
+            setPrompts(&prompts);
+            return;
+        }
+        if (!t.trasCuadro) {
+            enviadas = true;
+            teclasJuntas(t.teclas);
+        }
+        std::string visto;
+        const bool bien = QTest::qWaitFor([&] {
+            if (!enviadas || QApplication::activeModalWidget())
+                return false;
+            visto = t.resultado();
+            return visto.empty();
+        }, 10000);
+        asentar();
+        revisor.stop();
+        std::string cuadro = nombreDe(QApplication::activeModalWidget());
+        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            cuadro += " \"" + m->text().toStdString() + "\"";
+        while (QWidget* m = QApplication::activeModalWidget())
+            QTest::keyClick(m, Qt::Key_Escape);
+        setPrompts(&prompts);
+        ASSERT_TRUE(enviadas) << "no " << (t.trasCuadro ? t.trasCuadro : "window") << " came up for the keys";
+        EXPECT_TRUE(bien) << t.nombre << ": " << (visto.empty() ? "a box was left open: " + cuadro : visto + "; box: " + cuadro);
+        if (!bien)
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Abren, TeclasQueAbrenVentanas, ::testing::ValuesIn(kTeclasQueAbren),
+                         [](const ::testing::TestParamInfo<TeclasQueAbren>& i) { return std::string(i.param.nombre); });
+
+// "10", Enter, "20" typed on a cell in one stream: the Enter ends the edit at 10, and "20" starts the next.
+struct CeldaTecleada {
+    const char* nombre;
+    std::function<void()> abrir;
+    const char* grid;
+    const char* columna;
+    const char* fila; // a text of the row; null: the last row
+};
+
+void PrintTo(const CeldaTecleada& c, std::ostream* os) { *os << c.nombre; }
+
+const CeldaTecleada kCeldasTecleadas[] = {
+    {"Orden_Presentaciones", ordenEnEdicion(0), "vsData", "Cantidad", "301"},
+    {"Orden_Costos", ordenEnEdicion(1), "vsGastos", "Cantidad", "MANO DE OBRA DIRECTA"},
+    {"Finalizar_Costos", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 3)}), "vsCostos",
+     "Horas Validas", nullptr},
+    {"Finalizar_Operarios", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 4)}), "vsOpe",
+     "Horas Validas", nullptr},
+    {"Formula_Empaque", hija(versionCompleta(), {pestana("SSTab1", 2)}), "vsPresentaciones", "Margen (%)", "302"},
+};
+
+class CeldasTecleadas : public QxTest, public ::testing::WithParamInterface<CeldaTecleada> {};
+
+TEST_P(CeldasTecleadas, EnterEndsTheEditAtOnceAndTheDigitsBehindItStartTheNext)
+{
+    if (!conXdotool())
+        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+    const CeldaTecleada& d = GetParam();
+    gOpener = nullptr;
+    gPrompts = &prompts;
+    d.abrir();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the window did not open";
+    ASSERT_TRUE(ventanaConFoco(activa()));
+    auto* g = enActiva<FlexGrid>(d.grid);
+    ASSERT_TRUE(g && g->isVisible()) << "no grid " << d.grid;
+    const int col = columnaTitulada(g, d.columna);
+    ASSERT_GE(col, 0) << "no column " << d.columna;
+    int fila = g->Rows() - 1;
+    for (int r = g->FixedRows(); d.fila && r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(r, c) == QString::fromUtf8(d.fila))
+                fila = r;
+    ASSERT_GE(fila, g->FixedRows());
+    setPrompts(nullptr);
+    for (int intento = 1; intento <= kIntentos; ++intento) {
+        SCOPED_TRACE("try " + std::to_string(intento));
+        const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
+        g->scrollTo(celda);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus() && g->ColEditada() < 0; })) << "the grid did not take the click";
+        teclasJuntas(teclas({"1", "0", "Return", "2", "0"}));
+        auto editor = [&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+        const bool bien = QTest::qWaitFor([&] {
+            auto* e = editor();
+            return !QApplication::activeModalWidget() && e && g->isAncestorOf(e) && e->text() == QStringLiteral("20");
+        }, 5000);
+        asentar();
+        const std::string cuadro = nombreDe(QApplication::activeModalWidget());
+        while (QWidget* m = QApplication::activeModalWidget())
+            QTest::keyClick(m, Qt::Key_Escape);
+        EXPECT_TRUE(bien) << d.nombre << ": the edit holds \"" << (editor() ? editor()->text().toStdString() : std::string("no editor"))
+                          << "\"; box: " << cuadro;
+        EXPECT_EQ(ValorNumerico(g->TextMatrix(fila, col)), 10.0) << d.nombre << ": the cell reads \""
+                                                                  << g->TextMatrix(fila, col).toStdString() << "\"";
+        if (g->ColEditada() >= 0 && QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([g] { return g->ColEditada() < 0; }));
+        if (HasFailure())
+            break;
+    }
+    setPrompts(&prompts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Celdas, CeldasTecleadas, ::testing::ValuesIn(kCeldasTecleadas),
+                         [](const ::testing::TestParamInfo<CeldaTecleada>& i) { return std::string(i.param.nombre); });
+
+// A refusal answered by Enter, then the key that moves into a box that selects on entry and a figure, in one
+// stream: the box holds exactly that figure.
+struct RechazoTecleado {
+    const char* nombre;
+    std::function<void()> abrir;
+    Paso rechazo; // raises the refusal (real box)
+    QStringList teclas;
+    Resultado resultado;
+};
+
+void PrintTo(const RechazoTecleado& r, std::ostream* os) { *os << r.nombre; }
+
+const RechazoTecleado kRechazosTecleados[] = {
+    {"CostoSinCosto", hija(delMenu("PC1"), {pulsar("Nuevo")}),
+     [] {
+         auto* d = enActiva<QLineEdit>("CostoProduccion");
+         auto* tipo = enActiva<QWidget>("TipoMedicion");
+         ASSERT_TRUE(d && tipo);
+         QTest::keyClicks(d, QStringLiteral("VAPOR"));
+         tipo->setFocus();
+         QTest::keyClick(tipo, Qt::Key_Down);
+         auto* c = enActiva<QLineEdit>("Costo");
+         ASSERT_TRUE(c);
+         c->setFocus();
+         QTest::keyClicks(c, QStringLiteral("0"));
+         pulsar("Grabar")();
+     },
+     teclas({"Return", "shift+Tab", "5"}), [] { return textoEn("frmCat_GastosData", "Costo", QStringLiteral("5")); }},
+    {"LoginClaveMala", directa<fLogin>(),
+     [] {
+         auto* u = enActiva<QLineEdit>("tUsuario");
+         auto* c = enActiva<QLineEdit>("tClave");
+         ASSERT_TRUE(u && c);
+         QTest::keyClicks(u, QStringLiteral("admin"));
+         c->setFocus();
+         QTest::keyClicks(c, QStringLiteral("mala"));
+         pulsar("cLogIn")();
+     },
+     teclas({"Return", "Escape", "Escape", "x", "y", "z"}), [] { return textoEn("fLogin", "tClave", QStringLiteral("xyz")); }},
+};
+
+class RechazosTecleados : public QxTest, public ::testing::WithParamInterface<RechazoTecleado> {};
+
+TEST_P(RechazosTecleados, TheFigureTypedBehindTheAnswerReplacesTheBoxsText)
+{
+    if (!conXdotool())
+        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+    const RechazoTecleado& r = GetParam();
+    for (int intento = 1; intento <= kIntentos; ++intento) {
+        SCOPED_TRACE("try " + std::to_string(intento));
+        Forms::descargarTodas();
+        asentar();
+        gOpener = nullptr;
+        gPrompts = &prompts;
+        gBandera = true;
+        r.abrir();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the window did not open";
+        ASSERT_TRUE(ventanaConFoco(activa()));
+        bool respondido = false;
+        QTimer revisor;
+        revisor.setInterval(20);
+        QObject::connect(&revisor, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (respondido || !m || QApplication::activeWindow() != m || !m->inherits("QMessageBox"))
+                return;
+            respondido = true;
+            revisor.stop();
+            teclasJuntas(r.teclas);
+        });
+        revisor.start();
+        setPrompts(nullptr);
+        r.rechazo();
+        std::string visto;
+        const bool bien = QTest::qWaitFor([&] {
+            if (!respondido || QApplication::activeModalWidget())
+                return false;
+            visto = r.resultado();
+            return visto.empty();
+        }, 10000);
+        revisor.stop();
+        while (QWidget* m = QApplication::activeModalWidget())
+            QTest::keyClick(m, Qt::Key_Escape);
+        setPrompts(&prompts);
+        ASSERT_TRUE(respondido) << r.nombre << ": no refusal showed";
+        EXPECT_TRUE(bien) << r.nombre << ": " << visto;
+        if (!bien)
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rechazos, RechazosTecleados, ::testing::ValuesIn(kRechazosTecleados),
+                         [](const ::testing::TestParamInfo<RechazoTecleado>& i) { return std::string(i.param.nombre); });
 
 } // namespace

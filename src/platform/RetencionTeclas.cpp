@@ -1,0 +1,376 @@
+#include "platform/RetencionTeclas.h"
+#include "platform/Form.h"
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface_p.h>
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+#include <xcb/xcb.h>
+
+// Qt's own step for a key the window system sends: the focus object may take it as a key, else it is
+// tried as a shortcut (true where one took it).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace {
+
+using EventoDelSistema = QWindowSystemInterfacePrivate::WindowSystemEvent;
+using TeclaDelSistema = QWindowSystemInterfacePrivate::KeyEvent;
+
+// How long a window shown or handed back may take to become the active one before the keys go to it all
+// the same (a window manager that never activates it, or none at all).
+constexpr qint64 kEsperaActivacion = 3000;
+
+bool tomaLaEntrada(const QWidget* w)
+{
+    auto* f = qobject_cast<const Form*>(w);
+    return w && w->isVisible() && w->isEnabled() && !w->isMinimized() && !(f && (f->cerrando() || f->reaparecida()));
+}
+
+// A window the window system activates when it is shown (not a popup, a tooltip or a splash).
+bool seActivaAlMostrarse(const QWidget* w)
+{
+    if (!w->isWindow() || w->testAttribute(Qt::WA_ShowWithoutActivating) ||
+        (w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        return false;
+    const Qt::WindowType t = w->windowType();
+    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
+}
+
+// Keys are seen where Qt hands the window system's events to the application, one at a time and in their
+// order: by then every key before has been handled, so what it opened or closed is known. (The window
+// system's own events are read in batches, all of a batch before the first is handled; a key Qt would hand
+// to a window that is gone, or that a box opened by an earlier key now blocks, it drops unseen.)
+class RetencionTeclas : public QObject, public QAbstractNativeEventFilter, public QWindowSystemEventHandler {
+public:
+    explicit RetencionTeclas(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { activada(w); });
+    }
+    ~RetencionTeclas() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+
+    void pasoPendiente() { ++pasos_; }
+    void pasoIniciado()
+    {
+        --pasos_;
+        programar();
+    }
+
+    bool sendEvent(EventoDelSistema* ev) override
+    {
+        if (ev->type != QWindowSystemInterfacePrivate::Key)
+            return QWindowSystemEventHandler::sendEvent(ev);
+        const Tecla t(*static_cast<TeclaDelSistema*>(ev), sacarSinAtajo(*static_cast<TeclaDelSistema*>(ev)));
+        QWindow* destinoAhora = nullptr;
+        if (retener(t, destinoAhora)) {
+            if (cola_.empty())
+                esperando_.start();
+            cola_.push_back(t);
+            programar();
+            return true;
+        }
+        entregar(t, destinoAhora);
+        return true;
+    }
+
+    // A key the window system sent to a window of ours that is gone is named as sent to the window that takes
+    // the input now; Qt would drop it there. The shortcut step Qt runs when it reads a key is left for the
+    // moment the key is handed on (see ShortcutOverride below).
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(mensaje);
+        const uint8_t t = ev->response_type & 0x7f;
+        if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
+            return false;
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        if (t == XCB_KEY_PRESS) {
+            leida_ = true;
+            momentoLeida_ = k->time;
+        }
+        auto it = conocidas_.find(k->event);
+        if (it == conocidas_.end() || it->second)
+            return false;
+        QWidget* d = destino();
+        if (!d)
+            d = ventanaDelUsuario();
+        if (d && d->window()->windowHandle() && d->window()->windowHandle()->handle())
+            k->event = xcb_window_t(d->window()->winId());
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+            if (!e->spontaneous() && o->isWidgetType())
+                mostrada(static_cast<QWidget*>(o));
+            return false;
+        case QEvent::Hide:
+            if (!e->spontaneous() && o->isWidgetType())
+                oculta(static_cast<QWidget*>(o));
+            return false;
+        case QEvent::ShortcutOverride: {
+            // Qt tries a key as a shortcut as soon as it reads it from the window system, before the keys
+            // read ahead of it are handled: it is tried when it is handed on instead, in its turn.
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!o->isWindowType() || !e->spontaneous() || !leida_ || k->timestamp() != momentoLeida_)
+                return false;
+            leida_ = false;
+            if (sinAtajo_.size() > 64)
+                sinAtajo_.pop_front();
+            sinAtajo_.push_back({k->timestamp(), k->key()});
+            e->accept();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    struct Tecla {
+        Tecla(const TeclaDelSistema& k, bool atajo)
+            : ventana(k.window), momento(k.timestamp), tipo(k.keyType), clave(k.key), modificadores(k.modifiers),
+              codigo(k.nativeScanCode), virtual_(k.nativeVirtualKey), modificadoresNativos(k.nativeModifiers),
+              texto(k.unicode), repetida(k.repeat), cuenta(k.repeatCount), dispositivo(k.device), atajoPendiente(atajo)
+        {
+        }
+        QPointer<QWindow> ventana; // where the window system sent it
+        ulong momento;
+        QEvent::Type tipo;
+        int clave;
+        Qt::KeyboardModifiers modificadores;
+        quint32 codigo, virtual_, modificadoresNativos;
+        QString texto;
+        bool repetida;
+        ushort cuenta;
+        const QInputDevice* dispositivo;
+        bool atajoPendiente; // still to be tried as a shortcut
+    };
+    struct Dialogo {
+        QPointer<QWidget> dlg;
+        int nivel = 0; // the event loop level it was shown from
+    };
+    struct PorActivar {
+        QPointer<QWidget> ventana;
+        QElapsedTimer desde;
+    };
+
+    bool sacarSinAtajo(const TeclaDelSistema& k)
+    {
+        if (k.keyType != QEvent::KeyPress)
+            return false;
+        auto it = std::find(sinAtajo_.begin(), sinAtajo_.end(), std::pair<ulong, int>(k.timestamp, k.key));
+        if (it == sinAtajo_.end())
+            return false;
+        sinAtajo_.erase(it);
+        return true;
+    }
+
+    void mostrada(QWidget* w)
+    {
+        if (!w->isWindow())
+            return;
+        if (QWindow* h = w->windowHandle(); h && h->handle()) {
+            if (conocidas_.size() > 64)
+                std::erase_if(conocidas_, [](const auto& c) { return !c.second; });
+            conocidas_[xcb_window_t(w->winId())] = w;
+        }
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            std::erase_if(abiertos_, [d](const Dialogo& n) { return !n.dlg || n.dlg == d; });
+            abiertos_.push_back({d, QThread::currentThread()->loopLevel()});
+        }
+        if (seActivaAlMostrarse(w) && !(w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow())) {
+            std::erase_if(porActivar_, [w](const PorActivar& p) { return !p.ventana || p.ventana == w; });
+            porActivar_.push_back({w, {}});
+            porActivar_.back().desde.start();
+        }
+    }
+
+    void oculta(QWidget* w)
+    {
+        if (!w->isWindow())
+            return;
+        std::erase_if(porActivar_, [w](const PorActivar& p) { return !p.ventana || p.ventana == w; });
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d)
+            return;
+        auto it = std::find_if(abiertos_.begin(), abiertos_.end(), [d](const Dialogo& n) { return n.dlg == d; });
+        if (it == abiertos_.end())
+            return;
+        // A box's loop ends after it hides: the code that showed it goes on only then.
+        if (d->isModal() || d->windowModality() != Qt::NonModal)
+            cerrados_.push_back(*it);
+        abiertos_.erase(it);
+        programar();
+    }
+
+    void activada(QWindow* w)
+    {
+        if (!w)
+            return;
+        std::erase_if(porActivar_, [w](const PorActivar& p) { return !p.ventana || p.ventana->windowHandle() == w; });
+        if (!cola_.empty())
+            // Once the window's own steps for its activation (its Activate, its first control focused) have run.
+            QTimer::singleShot(0, this, [this] { programar(); });
+    }
+
+    // The window the input goes to now: the box on screen, else the window last shown that the window
+    // system has still to activate, else the active window, else the one the user was working in (or the
+    // one it waits for).
+    QWidget* destino() const
+    {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
+            return m;
+        for (auto it = porActivar_.rbegin(); it != porActivar_.rend(); ++it)
+            if (it->ventana && tomaLaEntrada(it->ventana) && it->desde.elapsed() < kEsperaActivacion)
+                return it->ventana;
+        if (QWidget* a = QApplication::activeWindow(); a && tomaLaEntrada(a))
+            return a;
+        QWidget* u = ventanaDelUsuario();
+        if (u && !u->isEnabled())
+            u = ventanaDeEntrada(u);
+        return u && tomaLaEntrada(u) ? u : nullptr;
+    }
+
+    // The code that showed a box that closed has gone on (its loop ended), unless another box shown since
+    // takes the input.
+    bool dialogosTerminados()
+    {
+        const int nivel = QThread::currentThread()->loopLevel();
+        std::erase_if(cerrados_, [nivel](const Dialogo& d) { return !d.dlg || d.dlg->isVisible() || nivel <= d.nivel; });
+        if (cerrados_.empty())
+            return true;
+        QWidget* m = QApplication::activeModalWidget();
+        return m && m->isVisible() && std::none_of(cerrados_.begin(), cerrados_.end(), [m](const Dialogo& d) { return d.dlg == m; });
+    }
+
+    // Every earlier input has taken its full effect: no step it queued is pending, the box it answered is
+    // done with, and the window that takes the input is the active one.
+    bool listo(QWidget* d)
+    {
+        if (pasos_ > 0 || !dialogosTerminados() || !d)
+            return false;
+        return d->window()->windowHandle() == QGuiApplication::focusWindow();
+    }
+
+    // Whether `t` waits; else where it goes (null: where the window system sent it).
+    bool retener(const Tecla& t, QWindow*& a)
+    {
+        a = t.ventana;
+        if (!cola_.empty())
+            return true;
+        // A popup (a list dropped down, a menu) takes the keys itself.
+        if (QApplication::activePopupWidget())
+            return false;
+        // The release of a key whose press went through goes where the press went.
+        if (t.tipo == QEvent::KeyRelease) {
+            auto it = pulsadaEn_.find(t.clave);
+            if (it != pulsadaEn_.end() && it->second && it->second == t.ventana)
+                return false;
+        }
+        QWidget* d = destino();
+        if (!listo(d))
+            return true;
+        a = d->window()->windowHandle();
+        return false;
+    }
+
+    void programar(int ms = 0)
+    {
+        if (cola_.empty() || programado_)
+            return;
+        programado_ = true;
+        QTimer::singleShot(ms, this, [this] {
+            programado_ = false;
+            entregarRetenidas();
+        });
+    }
+
+    void entregar(const Tecla& t, QWindow* w)
+    {
+        if (t.tipo == QEvent::KeyPress) {
+            pulsadaEn_[t.clave] = w;
+            if (t.atajoPendiente && w &&
+                qt_sendShortcutOverrideEvent(w->focusObject() ? w->focusObject() : w, t.momento, t.clave, t.modificadores,
+                                             t.texto, t.repetida, t.cuenta))
+                return;
+        }
+        TeclaDelSistema ev(w, t.momento, t.tipo, t.clave, t.modificadores, t.codigo, t.virtual_, t.modificadoresNativos,
+                           t.texto, t.repetida, t.cuenta, t.dispositivo);
+        QWindowSystemEventHandler::sendEvent(&ev);
+    }
+
+    void entregarRetenidas()
+    {
+        // One at a time: a key may open a window or a box, and the keys behind it wait for that one.
+        while (!cola_.empty()) {
+            QWidget* d = destino();
+            const bool vencida = esperando_.elapsed() > kEsperaActivacion;
+            if (!listo(d) && !(vencida && d && pasos_ == 0)) {
+                programar(vencida ? 100 : 10);
+                return;
+            }
+            QWindow* w = d->window()->windowHandle();
+            if (!w) {
+                programar(10);
+                return;
+            }
+            const Tecla t = cola_.front();
+            cola_.pop_front();
+            esperando_.start();
+            entregar(t, w);
+        }
+    }
+
+    std::deque<Tecla> cola_;
+    std::unordered_map<xcb_window_t, QPointer<QWidget>> conocidas_; // the program's windows, by the window system's id
+    std::vector<Dialogo> abiertos_;  // the dialogs on screen, with the loop level each was shown from
+    std::vector<Dialogo> cerrados_;  // boxes hidden whose caller has not gone on yet
+    std::vector<PorActivar> porActivar_;
+    std::unordered_map<int, QPointer<QWindow>> pulsadaEn_; // where each key's last press went
+    std::deque<std::pair<ulong, int>> sinAtajo_;           // keys read whose shortcut step waits for their turn
+    QElapsedTimer esperando_; // since the first key held, or the last one handed on
+    bool leida_ = false;      // a key press was just read from the window system, at momentoLeida_
+    ulong momentoLeida_ = 0;
+    int pasos_ = 0;
+    bool programado_ = false;
+};
+
+QPointer<RetencionTeclas> gRetencion;
+
+} // namespace
+
+void retenerTeclasEntreVentanas()
+{
+    if (gRetencion || !qApp)
+        return;
+    gRetencion = new RetencionTeclas(qApp);
+    qApp->installEventFilter(gRetencion);
+    qApp->installNativeEventFilter(gRetencion);
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(gRetencion);
+}
+
+void trasEntrada(QObject* contexto, std::function<void()> paso)
+{
+    retenerTeclasEntreVentanas();
+    gRetencion->pasoPendiente();
+    QTimer::singleShot(0, gRetencion, [c = QPointer<QObject>(contexto), paso = std::move(paso)] {
+        // Started: what it opens holds the keys from here on.
+        gRetencion->pasoIniciado();
+        if (c)
+            paso();
+    });
+}
