@@ -51,6 +51,19 @@ QString nombreDe(const QWidget* w)
     return w ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() : QStringLiteral("none");
 }
 
+// The control Tab (or Shift+Tab) reaches from `desde`: the next one in its window's focus chain that takes
+// the focus by Tab, in sight and enabled.
+QWidget* vecino(QWidget* desde, bool adelante)
+{
+    QWidget* ventana = desde->window();
+    for (QWidget* w = adelante ? desde->nextInFocusChain() : desde->previousInFocusChain(); w && w != desde;
+         w = adelante ? w->nextInFocusChain() : w->previousInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && ventana->isAncestorOf(w) && w->isVisibleTo(ventana) &&
+            w->isEnabled())
+            return w;
+    return nullptr;
+}
+
 class CajasTeclado : public QxTest {
 protected:
     void SetUp() override
@@ -125,15 +138,16 @@ INSTANTIATE_TEST_SUITE_P(Teclas, OrdenCargada, ::testing::ValuesIn(kRecargas),
 // on as from any other control; Enter and letters do nothing there.
 TEST_F(CajasTeclado, TheFormulaBoxTakesNoTypingButLetsTheFocusMoveOn)
 {
+    enum Destino { Queda, Siguiente, Anterior };
     struct Caso {
         const char* que;
         QStringList teclas;
-        const char* foco; // the control that has the focus after the keys
+        Destino foco; // where the focus is after the keys
     } casos[] = {
-        {"Tab", {QStringLiteral("Tab")}, "CantidadPro"},
-        {"Shift+Tab", {QStringLiteral("shift+Tab")}, "Observaciones"},
-        {"Enter", {QStringLiteral("Return")}, "IdFormula"},
-        {"letters and digits", {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("7")}, "IdFormula"},
+        {"Tab", {QStringLiteral("Tab")}, Siguiente},
+        {"Shift+Tab", {QStringLiteral("shift+Tab")}, Anterior},
+        {"Enter", {QStringLiteral("Return")}, Queda},
+        {"letters and digits", {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("7")}, Queda},
     };
     for (const Caso& c : casos) {
         gBandera = true;
@@ -143,9 +157,10 @@ TEST_F(CajasTeclado, TheFormulaBoxTakesNoTypingButLetsTheFocusMoveOn)
         ASSERT_EQ(focoEn(w->IdFormula), w->IdFormula) << c.que << ": the window opens with the focus in \"Fórmula\"";
         const QString formula = w->IdFormula->text();
         teclasJuntas(c.teclas);
-        QWidget* esperado = w->findChild<QWidget*>(QString::fromLatin1(c.foco));
-        ASSERT_TRUE(esperado) << c.foco;
-        EXPECT_EQ(focoEn(esperado), esperado) << c.que << ": the focus is in " << nombreDe(QApplication::focusWidget()).toStdString();
+        QWidget* esperado = c.foco == Queda ? w->IdFormula : vecino(w->IdFormula, c.foco == Siguiente);
+        ASSERT_TRUE(esperado && (c.foco == Queda || esperado != w->IdFormula)) << c.que << ": the window has no other control";
+        EXPECT_EQ(focoEn(esperado), esperado) << c.que << ": the focus is in " << nombreDe(QApplication::focusWidget()).toStdString()
+                                              << ", not " << nombreDe(esperado).toStdString();
         QGuiApplication::sync();
         QCoreApplication::processEvents();
         EXPECT_EQ(w->IdFormula->text(), formula) << c.que << ": the formula box took the keys";
