@@ -46,6 +46,14 @@ void clicYTeclas(QWidget* w, const QStringList& teclas)
     xdotoolReal(args);
 }
 
+// Lets every event the X server already holds for the program be handled.
+void asentar()
+{
+    QGuiApplication::sync();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 QString nombreDe(const QWidget* w)
 {
     return w ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() : QStringLiteral("none");
@@ -124,8 +132,7 @@ TEST_P(OrdenCargada, TheDigitsTypedNextReplaceTheLoadedQuantity)
         teclasJuntas(cincos);
     ASSERT_TRUE(QTest::qWaitFor([&] { return orden->CantidadPro->text() == QLatin1String("55"); }, 5000))
         << "the quantity box reads \"" << orden->CantidadPro->text().toStdString() << "\"";
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
+    asentar();
     EXPECT_EQ(orden->CantidadPro->text(), QStringLiteral("55"));
 }
 
@@ -157,12 +164,12 @@ TEST_F(CajasTeclado, TheFormulaBoxTakesNoTypingButLetsTheFocusMoveOn)
         ASSERT_EQ(focoEn(w->IdFormula), w->IdFormula) << c.que << ": the window opens with the focus in \"Fórmula\"";
         const QString formula = w->IdFormula->text();
         teclasJuntas(c.teclas);
+        asentar();
         QWidget* esperado = c.foco == Queda ? w->IdFormula : vecino(w->IdFormula, c.foco == Siguiente);
         ASSERT_TRUE(esperado && (c.foco == Queda || esperado != w->IdFormula)) << c.que << ": the window has no other control";
         EXPECT_EQ(focoEn(esperado), esperado) << c.que << ": the focus is in " << nombreDe(QApplication::focusWidget()).toStdString()
                                               << ", not " << nombreDe(esperado).toStdString();
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
+        asentar();
         EXPECT_EQ(w->IdFormula->text(), formula) << c.que << ": the formula box took the keys";
         EXPECT_TRUE(w->isEnabled() && w->isActiveWindow()) << c.que << ": a key opened another window";
         QPointer<frmMov_OrdenesNew> cerrada(w);
@@ -192,8 +199,7 @@ TEST_F(CajasTeclado, AFormattedCostPastItsLimitTakesNoTypedInsertionPastIt)
                   QStringLiteral("1"), QStringLiteral("2")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Costo->hasFocus() && w->Costo->selectedText() == QLatin1String("00"); }, 5000))
         << "selected: " << w->Costo->selectedText().toStdString();
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
+    asentar();
     EXPECT_EQ(w->Costo->text(), QStringLiteral("99,999,999,999.00")) << "keys past the limit got in";
     teclasJuntas({QStringLiteral("BackSpace")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->Costo->text() == QLatin1String("99,999,999,999."); }, 5000))
@@ -215,8 +221,7 @@ TEST_F(CajasTeclado, TheLabelSettingsFigureIsTypedOverOnEntry)
     teclasJuntas({QStringLiteral("4"), QStringLiteral("period"), QStringLiteral("5")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->txtLargo->text() == QLatin1String("4.5"); }, 5000))
         << "\"Tamaño\" reads \"" << d->txtLargo->text().toStdString() << "\"";
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
+    asentar();
     EXPECT_EQ(d->txtLargo->text(), QStringLiteral("4.5"));
 }
 
