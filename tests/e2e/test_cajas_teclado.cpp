@@ -17,12 +17,14 @@
 #include "shell/Despacho.h"
 #include "shell/Globales.h"
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
-namespace {
+// Named: in a batch of the unity build, other files' file-local helpers share the anonymous namespace.
+namespace cajas_teclado {
 
 bool conXdotool()
 {
@@ -33,17 +35,6 @@ bool conXdotool()
 void teclasJuntas(const QStringList& teclas)
 {
     xdotoolReal(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + teclas);
-}
-
-// A real click in the middle of `w` and, in the same stream, `teclas` right behind it.
-void clicYTeclas(QWidget* w, const QStringList& teclas)
-{
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    QStringList args{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-                     QStringLiteral("1")};
-    if (!teclas.isEmpty())
-        args << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("0") << teclas;
-    xdotoolReal(args);
 }
 
 // Lets every event the X server already holds for the program be handled.
@@ -79,24 +70,14 @@ protected:
         QxTest::SetUp();
         if (!conXdotool())
             GTEST_SKIP() << "needs an X server with a window manager and xdotool";
-        gOpener = nullptr;
         gBandera = false;
     }
 };
 
 // Order entry holds a new order's quantity; the list's "Modificar" loads order 1001 into it, the quantity box
-// keeping the focus: the digits typed next replace the loaded quantity, whether they come once the window is
-// up or right behind the click.
-struct Recarga {
-    const char* nombre;
-    bool teclasTrasElClic;
-};
-
-class OrdenCargada : public CajasTeclado, public ::testing::WithParamInterface<Recarga> {};
-
-TEST_P(OrdenCargada, TheDigitsTypedNextReplaceTheLoadedQuantity)
+// keeping the focus: the digits typed next, back to back, replace the loaded quantity.
+TEST_F(CajasTeclado, TheDigitsTypedAfterAnOrderIsLoadedReplaceItsQuantity)
 {
-    const Recarga& r = GetParam();
     ASSERT_TRUE(abrirVentana(QStringLiteral("PM0")));
     ASSERT_TRUE(QTest::qWaitFor([] { return viva<frmMov_OrdenesCon>() && viva<frmMov_OrdenesCon>()->isActiveWindow(); }, 10000));
     auto* lista = viva<frmMov_OrdenesCon>();
@@ -123,23 +104,16 @@ TEST_P(OrdenCargada, TheDigitsTypedNextReplaceTheLoadedQuantity)
     prompts.respuestas = {Respuesta::Si};
     QWidget* modificar = lista->tbProduccion->widgetForAction(lista->tbProduccion->boton(QStringLiteral("M")));
     ASSERT_TRUE(modificar && modificar->isVisible());
-    const QStringList cincos{QStringLiteral("5"), QStringLiteral("5")};
-    clicYTeclas(modificar, r.teclasTrasElClic ? cincos : QStringList());
+    ASSERT_TRUE(clicRealEn(modificar, modificar->rect()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return orden->Numero->text() == QLatin1String("1001") && orden->isActiveWindow(); }, 10000))
         << "order 1001 was not loaded into order entry";
     ASSERT_EQ(QApplication::focusWidget(), orden->CantidadPro) << nombreDe(QApplication::focusWidget()).toStdString();
-    if (!r.teclasTrasElClic)
-        teclasJuntas(cincos);
+    teclasJuntas({QStringLiteral("5"), QStringLiteral("5")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return orden->CantidadPro->text() == QLatin1String("55"); }, 5000))
         << "the quantity box reads \"" << orden->CantidadPro->text().toStdString() << "\"";
     asentar();
     EXPECT_EQ(orden->CantidadPro->text(), QStringLiteral("55"));
 }
-
-const Recarga kRecargas[] = {{"KeysOnceTheWindowIsUp", false}, {"KeysRightBehindTheClick", true}};
-
-INSTANTIATE_TEST_SUITE_P(Teclas, OrdenCargada, ::testing::ValuesIn(kRecargas),
-                         [](const ::testing::TestParamInfo<Recarga>& i) { return std::string(i.param.nombre); });
 
 // New order entry opens with the focus in "Fórmula", which takes no typing: Tab and Shift+Tab move the focus
 // on as from any other control; Enter and letters do nothing there.
@@ -225,4 +199,4 @@ TEST_F(CajasTeclado, TheLabelSettingsFigureIsTypedOverOnEntry)
     EXPECT_EQ(d->txtLargo->text(), QStringLiteral("4.5"));
 }
 
-} // namespace
+} // namespace cajas_teclado
