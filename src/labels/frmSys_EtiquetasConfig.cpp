@@ -2,6 +2,7 @@
 #include "labels/ConfigEtiqueta.h"
 #include "labels/PrinterControl.h"
 #include "orders/Comun.h"
+#include "platform/Combos.h"
 #include "platform/Guard.h"
 #include "platform/Prompts.h"
 #include "platform/core/Format.h"
@@ -37,6 +38,8 @@ QLineEdit* caja(QWidget* padre, const char* nombre)
     t->setObjectName(QString::fromLatin1(nombre));
     t->setAlignment(Qt::AlignRight);
     t->setMaximumWidth(90);
+    // A figure shown is typed over, as in every other figure box.
+    SeleccionarAlEntrar(t);
     return t;
 }
 

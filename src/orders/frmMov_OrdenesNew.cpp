@@ -534,7 +534,9 @@ bool frmMov_OrdenesNew::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::FocusOut && QApplication::focusWidget() != btRegresar && LeerNumero(CantidadPro->text()).valido())
             CantidadPro->setText(Format(ValorNumerico(CantidadPro->text()), kCantidad));
     } else if (o == IdFormula && e->type() == QEvent::KeyPress) {
-        return static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1;
+        // Nothing is typed into the formula; F1 opens the picker and Tab, Shift+Tab move the focus on.
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        return k != Qt::Key_F1 && k != Qt::Key_Tab && k != Qt::Key_Backtab;
     } else if (o == Lote && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (!k->text().isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return ||

@@ -1,8 +1,10 @@
 #include "platform/KeyFilters.h"
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -16,15 +18,13 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace {
 
 const char* const kLargo = "qxLargo";        // the limit given by LimitarLongitud
-const char* const kCargado = "qxCargado";    // length of the program's text while it exceeds the limit
-const char* const kSeguido = "qxSeguido";    // the box's changes are followed for kCargado
-const char* const kUsuario = "qxUsuario";    // a user's change is being delivered to the box
+const char* const kCargas = "qxCargas";      // the line box's text changes are followed (TextoCargado)
 
 // A key press that would insert text: printable characters, no Control/Meta shortcut (AltGr
 // combinations, reported as Control+Alt on some systems, still type text).
@@ -117,30 +117,17 @@ FiltrosTecla filtrosDe(QWidget* c)
     return f ? f->filtros() : FiltrosTecla(Filtro::Ninguno);
 }
 
-// Marks the changes made while a user's input is delivered to the box (they end with this turn of the
-// event loop), so the box's follower tells them from the program's.
-void marcarUsuario(QWidget* c)
-{
-    if (!c->property(kSeguido).toBool() || c->property(kUsuario).toBool())
-        return;
-    c->setProperty(kUsuario, true);
-    QPointer<QWidget> caja(c);
-    QTimer::singleShot(0, c, [caja] {
-        if (caja)
-            caja->setProperty(kUsuario, false);
-    });
-}
-
-// Whether a change that leaves `resto` plus `insertado` fits the box's limit.
+// Whether a change that inserts `insertado` and keeps `resto` around it leaves a text within the box's
+// limit. A text the program put there may be longer (a formatted figure); the user's insertions are still
+// held to the limit, and only a change that removes text is taken past it.
 bool cabe(const QWidget* c, const QString& resto, const QString& insertado)
 {
-    int permitida = LongitudPermitida(c);
+    int limite = LongitudLimite(c);
     // A line box the program gave no limit still holds no more than Qt's own maxLength: a longer paste
     // would be cut without a word.
-    if (auto* le = qobject_cast<const QLineEdit*>(c); permitida <= 0 && le && le->inputMask().isEmpty())
-        permitida = le->maxLength();
-    const qsizetype largo = resto.size() + insertado.size();
-    return permitida <= 0 || largo <= permitida || largo <= textoDe(c).size();
+    if (auto* le = qobject_cast<const QLineEdit*>(c); limite <= 0 && le && le->inputMask().isEmpty())
+        limite = le->maxLength();
+    return limite <= 0 || insertado.isEmpty() || resto.size() + insertado.size() <= limite;
 }
 
 // What the user's text would insert into the box: nothing when it is refused, else the text as the
@@ -165,7 +152,6 @@ std::optional<QString> admitir(QWidget* c, QString texto, bool pegado, const QSt
 // Inserts the user's text at the cursor, replacing the selection, as the box would.
 void insertar(QWidget* c, const QString& t)
 {
-    marcarUsuario(c);
     if (auto* le = qobject_cast<QLineEdit*>(c)) {
         le->insert(t);
     } else if (auto* te = qobject_cast<QTextEdit*>(c)) {
@@ -191,6 +177,79 @@ void pegar(QWidget* c, QClipboard::Mode modo = QClipboard::Clipboard)
         insertar(c, *t);
 }
 
+// A line box whose text the program replaces while it has the focus (another record loaded) selects the
+// new text whole, so the next key replaces it instead of extending it. The user's own changes (a key, a
+// paste, a drop, undo, the gate's filtered insert) come with textEdited, which Qt sends just before
+// textChanged; a completion the user picks is the user's too.
+class TextoCargado : public QObject {
+public:
+    explicit TextoCargado(QLineEdit* le) : QObject(le), le_(le)
+    {
+        connect(le, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+        connect(le, &QLineEdit::textChanged, this, [this] { cambio(); });
+    }
+
+    static void seguir(QObject* o)
+    {
+        auto* le = qobject_cast<QLineEdit*>(o);
+        if (auto* cb = qobject_cast<QComboBox*>(o); cb && !le)
+            le = cb->lineEdit();
+        // A spin box (the date boxes) places its edit's selection and cursor itself.
+        if (!le || qobject_cast<QAbstractSpinBox*>(le->parentWidget()))
+            return;
+        auto* t = static_cast<TextoCargado*>(le->property(kCargas).value<QObject*>());
+        if (!t) {
+            t = new TextoCargado(le);
+            le->setProperty(kCargas, QVariant::fromValue(static_cast<QObject*>(t)));
+        }
+        t->seguirCompletador();
+    }
+
+private:
+    // Qt connects the completer to the box again at each focus-in, after this, which runs before the box
+    // sees the event: this slot comes first and marks the text the completer is about to set.
+    void seguirCompletador()
+    {
+        QCompleter* c = le_->completer();
+        if (c == completador_)
+            return;
+        if (completador_)
+            disconnect(completador_, nullptr, this, nullptr);
+        completador_ = c;
+        if (!c)
+            return;
+        const auto marcar = [this](const QString& t) { completado_ = t; };
+        connect(c, qOverload<const QString&>(&QCompleter::activated), this, marcar);
+        connect(c, qOverload<const QString&>(&QCompleter::highlighted), this, marcar);
+    }
+
+    void cambio()
+    {
+        const bool delUsuario = std::exchange(editado_, false);
+        const QString completado = std::exchange(completado_, QString());
+        if (delUsuario || (!completado.isNull() && completado == le_->text()) || !enfocada())
+            return;
+        le_->selectAll();
+    }
+
+    // The box takes the next key: it has the focus, or is the focus control of its window while another
+    // window is active (the window gives it the keys back when it is active again).
+    bool enfocada() const
+    {
+        if (!le_->isVisible() || !le_->isEnabled() || le_->isReadOnly())
+            return false;
+        QWidget* objetivo = le_;
+        while (objetivo->focusProxy())
+            objetivo = objetivo->focusProxy();
+        return QApplication::focusWidget() == objetivo || objetivo->window()->focusWidget() == objetivo;
+    }
+
+    QLineEdit* le_;
+    QPointer<QCompleter> completador_;
+    QString completado_;
+    bool editado_ = false;
+};
+
 class Compuerta : public QObject {
 public:
     using QObject::QObject;
@@ -205,6 +264,10 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::MouseButtonRelease:
             break;
+        case QEvent::Polish:
+        case QEvent::FocusIn:
+            TextoCargado::seguir(o);
+            return false;
         default:
             return false;
         }
@@ -259,18 +322,13 @@ private:
         }
         const QString resto = restoDe(c);
         if (!filtrable) {
-            if (!cabe(c, resto, texto))
-                return true;
-            marcarUsuario(c);
-            return false;
+            return !cabe(c, resto, texto);
         }
         const auto t = admitir(c, texto, false, resto);
         if (!t || t->isEmpty())
             return true; // dropped: past the limit, or by the filters
-        if (*t == texto) {
-            marcarUsuario(c);
+        if (*t == texto)
             return false; // the box inserts it itself
-        }
         insertar(c, *t);
         return true;
     }
@@ -289,7 +347,6 @@ private:
                 resto.remove(qMax(0, cur.position() + e->replacementStart()), e->replacementLength());
         }
         const auto t = admitir(c, texto, false, resto);
-        marcarUsuario(c);
         if (t && *t == texto)
             return false;
         // The box gets the same event with the text it may take: nothing, or the filtered text.
@@ -316,7 +373,6 @@ private:
             d->ignore();
             return true;
         }
-        marcarUsuario(c);
         if (*t == datos->text() && !datos->hasHtml())
             return false;
         QMimeData otros;
@@ -367,7 +423,6 @@ private:
         const auto t = admitir(c, texto, true, textoDe(c));
         if (!t)
             return true;
-        marcarUsuario(c);
         if (*t == texto)
             return false;
         if (auto* le = qobject_cast<QLineEdit*>(c))
@@ -385,30 +440,6 @@ private:
 
     bool reenviando_ = false;
 };
-
-// Follows a limited box's text: how long the program's text is while it exceeds the limit.
-void seguir(QWidget* c)
-{
-    if (c->property(kSeguido).toBool())
-        return;
-    c->setProperty(kSeguido, true);
-    auto cambio = [c] {
-        const int limite = LongitudLimite(c);
-        const int largo = int(textoDe(c).size());
-        const int cargado = c->property(kCargado).toInt();
-        if (limite <= 0 || largo <= limite)
-            c->setProperty(kCargado, 0);
-        else if (largo > cargado || !c->property(kUsuario).toBool())
-            c->setProperty(kCargado, largo);
-    };
-    if (auto* le = qobject_cast<QLineEdit*>(c))
-        QObject::connect(le, &QLineEdit::textChanged, c, cambio);
-    else if (auto* te = qobject_cast<QTextEdit*>(c))
-        QObject::connect(te, &QTextEdit::textChanged, c, cambio);
-    else if (auto* pe = qobject_cast<QPlainTextEdit*>(c))
-        QObject::connect(pe, &QPlainTextEdit::textChanged, c, cambio);
-    cambio();
-}
 
 } // namespace
 
@@ -465,7 +496,6 @@ void LimitarLongitud(QWidget* caja, int largo)
     if (auto* le = qobject_cast<QLineEdit*>(caja))
         le->setMaxLength(32767); // the program's own text is never cut
     caja->setProperty(kLargo, largo);
-    seguir(caja);
 }
 
 int LongitudLimite(const QWidget* caja)
@@ -490,12 +520,7 @@ int LongitudLimite(const QWidget* caja)
 
 int LongitudPermitida(const QWidget* caja)
 {
-    const int limite = LongitudLimite(caja);
-    if (limite <= 0)
-        return 0;
-    if (auto* cb = qobject_cast<const QComboBox*>(caja); cb && cb->lineEdit())
-        caja = cb->lineEdit();
-    return std::max(limite, caja->property(kCargado).toInt());
+    return LongitudLimite(caja);
 }
 
 void VigilarLimites()

@@ -15,13 +15,16 @@ class QWidget;
 // - A paste or drop that a digit or point filter would change is refused whole; the case filters change
 //   its letters (see `filtrarPegado`).
 // - A limit is measured on the text as the change would leave it (a typed key replaces the selection).
-//   A change that would make the text longer than the limit is dropped or refused whole, and the text,
-//   selection and cursor stay as they were; a change that does not lengthen the text always passes.
-// - While the box holds a text the program put there that is longer than the limit (a formatted
-//   figure), the user may change it up to that length; once the text is within the limit again, the
-//   limit holds.
+//   A change that inserts text (a key, Enter or Tab in a multi-line box, a paste, a drop) is taken only
+//   when the text it leaves is within the limit, else it is dropped or refused whole and the text,
+//   selection and cursor stay as they were; a change that only removes text is always taken. A longer
+//   text the program put there (a formatted figure) is kept whole, and the limit still holds for typing.
 // Keys that insert no text (Enter in a line box, Esc, Backspace, arrows, shortcuts) are left to the
 // box and the window, so a window's Enter/Esc navigation still sees them.
+// The same gate follows every line box: when the program replaces the text of the one that has the
+// focus (or that its inactive window gives the focus back to), the new text is selected whole, so the
+// next key replaces it; the user's own changes (typing, paste, drop, undo, a filter's rewrite of a typed
+// key, a completion picked) select nothing.
 class FiltroTeclas : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +52,8 @@ inline FiltroTeclas* InstalarFiltro(QWidget* campo, FiltrosTecla filtros) { retu
 void LimitarLongitud(QWidget* caja, int largo);
 // The limit of a box (its own or maxLength), 0 when it has none.
 int LongitudLimite(const QWidget* caja);
-// The length up to which the user may bring the box's text now: the limit, or the longer text the
-// program loaded while the box still holds more than the limit. 0 when the box has no limit.
+// The length up to which the user's insertions may bring the box's text: its limit, whatever longer
+// text the program put there. 0 when the box has no limit.
 int LongitudPermitida(const QWidget* caja);
 // Installs the application's gate; every window does it through the platform, and installing key
 // filters or a limit does it too.

@@ -186,7 +186,7 @@ protected:
     bool traza = qEnvironmentVariableIntValue("QX_AZAR_TRAZA") == 1;
     QString apiladoAntes;
     QPointer<QWidget> destinoActual;        // the box the step typed or pasted into
-    int largoAntes = 0;
+    QString textoAntes;
     bool porComprobar = false;              // the last step's checks wait for the program's turn
     QPointer<QWidget> cuadroCerrado;        // the modal box the last step closed, while its loop may still run
     int nivelDelCuadro = 0;                 // the event loop level the step ran at (the box's own loop)
@@ -623,7 +623,7 @@ protected:
             foco = nullptr;
         auto apuntar = [&](QWidget* d) {
             destinoActual = d;
-            largoAntes = d ? int(textoDe(d).size()) : 0;
+            textoAntes = d ? textoDe(d) : QString();
         };
         const int accion = al(120);
         if (accion < 30) {
@@ -772,18 +772,28 @@ protected:
             hallar(QStringLiteral("apilado"), falta);
     }
 
-    // No box holds more than its limit by the user's hand: the box the step typed or pasted into is not
-    // longer than before when it is past its limit (a text the program put there may be longer).
+    // No box holds more than its limit by the user's hand: the box the step typed or pasted into is past
+    // its limit only with the text it had (a text the program put there may be longer) or with part of it
+    // removed; whatever else the step inserted must have left it within the limit.
     void comprobarLimite()
     {
         QWidget* c = destinoActual;
         if (!c || !esCaja(c) || !c->isVisible())
             return;
         const int limite = LongitudLimite(c);
-        const int largo = int(textoDe(c).size());
-        if (limite > 0 && largo > limite && largo > largoAntes)
-            hallar(QStringLiteral("limite"),
-                   QStringLiteral("%1 holds %2 characters, limit %3 (had %4)").arg(caja(c)).arg(largo).arg(limite).arg(largoAntes));
+        const QString texto = textoDe(c);
+        const int largo = int(texto.size());
+        qsizetype inicio = 0;
+        while (inicio < texto.size() && inicio < textoAntes.size() && texto[inicio] == textoAntes[inicio])
+            ++inicio;
+        qsizetype fin = 0;
+        while (fin < texto.size() - inicio && fin < textoAntes.size() - inicio &&
+               texto[texto.size() - 1 - fin] == textoAntes[textoAntes.size() - 1 - fin])
+            ++fin;
+        const bool soloQuitado = inicio + fin == texto.size();
+        if (limite > 0 && largo > limite && !soloQuitado)
+            hallar(QStringLiteral("limite"), QStringLiteral("%1 holds %2 characters, limit %3 (had %4)")
+                                                 .arg(caja(c)).arg(largo).arg(limite).arg(textoAntes.size()));
     }
 
     // No editor is open in a cell its window refuses to edit.

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDropEvent>
 #include <functional>
 #include <memory>
@@ -382,40 +383,173 @@ TEST(KeyFilters, LimitsAndFiltersHoldForEveryWayTextComesIn)
     }
 }
 
-// A box holding a longer text the program formatted ("18.00" in a box of 3): the user may change it
-// up to that length; once the text is within the limit, the limit holds again.
-TEST(KeyFilters, AFormattedTextLongerThanTheLimitMayBeEdited)
+// A box holding a longer text the program formatted ("18.00" in a box of 3): the text stays whole, but the
+// limit holds for what the user puts in. A change that inserts text is taken only when the text it leaves
+// is within the limit; a change that only removes text is always taken.
+TEST(KeyFilters, PastTheLimitOnlyRemovalsAndInsertionsThatEndWithinItAreTaken)
 {
+    struct Caso {
+        const char* que;
+        std::pair<int, int> sel;
+        std::function<void(QWidget*)> accion;
+        QString despues;
+        std::pair<int, int> selDespues;
+    } casos[] = {
+        {"a key at the end", {5, 5}, [](QWidget* w) { teclear(w, QStringLiteral("1")); }, "18.00", {5, 5}},
+        {"keys over a part of it", {0, 2}, [](QWidget* w) { teclear(w, QStringLiteral("24")); }, "18.00", {0, 2}},
+        {"keys over the two decimals", {5, 3}, [](QWidget* w) { teclear(w, QStringLiteral("12")); }, "18.00", {5, 3}},
+        {"a key over enough of it to end within the limit", {1, 5}, [](QWidget* w) { teclear(w, QStringLiteral("5")); },
+         "15", {2, 2}},
+        {"a key over all of it", {5, 0}, [](QWidget* w) { teclear(w, QStringLiteral("7")); }, "7", {1, 1}},
+        {"a paste over the two decimals", {3, 5}, [](QWidget* w) { ctrlV(w, QStringLiteral("12")); }, "18.00", {3, 5}},
+        {"a paste over all of it", {0, 5}, [](QWidget* w) { ctrlV(w, QStringLiteral("245")); }, "245", {3, 3}},
+        {"a drop into it", {5, 5}, [](QWidget* w) { soltar(w, QStringLiteral("3")); }, "18.00", {5, 5}},
+        {"input-method text over a part of it", {0, 1}, [](QWidget* w) { metodoEntrada(w, QStringLiteral("2")); },
+         "18.00", {0, 1}},
+        {"Backspace at the end", {5, 5}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Backspace); }, "18.0", {4, 4}},
+        {"Delete over the point", {2, 3}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Delete); }, "1800", {2, 2}},
+        {"a cut of the decimals", {2, 5}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier); }, "18", {2, 2}},
+        {"Backspace, then a key that ends past the limit", {5, 5},
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Backspace);
+             teclear(w, QStringLiteral("7"));
+         },
+         "18.0", {4, 4}},
+    };
     for (bool multilinea : {false, true}) {
-        Caja c;
-        if (multilinea)
-            c.w = std::make_unique<QPlainTextEdit>();
-        else
-            c.w = std::make_unique<QLineEdit>();
-        LimitarLongitud(c.w.get(), 3);
-        InstalarFiltro(c.w.get(), Filtro::Enteros | Filtro::Punto);
-        enfocar(*c.w);
-        const char* que = multilinea ? "multi-line" : "line";
-        c.poner(QStringLiteral("18.00"), 0, 2); // "18" selected, as a double-click leaves it
-        teclear(c.w.get(), QStringLiteral("24"));
-        EXPECT_EQ(c.texto(), QStringLiteral("24.00")) << que;
-        teclear(c.w.get(), QStringLiteral("5"));
-        EXPECT_EQ(c.texto(), QStringLiteral("24.00")) << que << ": longer than the loaded text";
-        ctrlV(c.w.get(), QStringLiteral("5"));
-        EXPECT_EQ(c.texto(), QStringLiteral("24.00")) << que << ": a paste longer than the loaded text";
-        QTest::keyClick(c.w.get(), Qt::Key_Backspace);
-        teclear(c.w.get(), QStringLiteral("7"));
-        EXPECT_EQ(c.texto(), QStringLiteral("27.00")) << que << ": back to the loaded length";
-        // Within the limit: it holds again.
-        c.poner(c.texto(), 5, 0);
-        teclear(c.w.get(), QStringLiteral("1"));
-        EXPECT_EQ(c.texto(), QStringLiteral("1")) << que;
-        teclear(c.w.get(), QStringLiteral("2345"));
-        EXPECT_EQ(c.texto(), QStringLiteral("123")) << que;
-        // A shorter text loaded later binds the user to its own length.
-        c.poner(QStringLiteral("1234567"), 7, 7);
-        c.poner(QStringLiteral("9.000"), 5, 5);
-        teclear(c.w.get(), QStringLiteral("1"));
-        EXPECT_EQ(c.texto(), QStringLiteral("9.000")) << que;
+        for (const Caso& k : casos) {
+            Caja c;
+            if (multilinea)
+                c.w = std::make_unique<QPlainTextEdit>();
+            else
+                c.w = std::make_unique<QLineEdit>();
+            LimitarLongitud(c.w.get(), 3);
+            InstalarFiltro(c.w.get(), Filtro::Enteros | Filtro::Punto);
+            enfocar(*c.w);
+            c.poner(QStringLiteral("18.00"), k.sel.first, k.sel.second);
+            k.accion(c.w.get());
+            QApplication::processEvents();
+            const char* que = multilinea ? "multi-line" : "line";
+            EXPECT_EQ(c.texto(), k.despues) << que << ": " << k.que;
+            EXPECT_EQ(c.seleccion(), k.selDespues) << que << ": " << k.que;
+        }
     }
+    // Enter in a multi-line box is an insertion as well.
+    Caja c;
+    c.w = std::make_unique<QPlainTextEdit>();
+    LimitarLongitud(c.w.get(), 3);
+    enfocar(*c.w);
+    c.poner(QStringLiteral("18.00"), 0, 1);
+    QTest::keyClick(c.w.get(), Qt::Key_Return);
+    EXPECT_EQ(c.texto(), QStringLiteral("18.00")) << "Enter over a part of it";
+}
+
+namespace {
+
+// A second window that takes the activation away from the box's window.
+struct OtraVentana {
+    QLineEdit w;
+    void activar()
+    {
+        w.show();
+        w.activateWindow();
+        w.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+} // namespace
+
+// The program replacing the text of the box that has the focus (another record loaded) selects the new
+// text whole, so the next keys replace it; the user's own changes select nothing, nor does the program's
+// text in a box that does not take the keys.
+TEST(KeyFilters, AProgramTextReplacingTheFocusedBoxsIsTypedOver)
+{
+    VigilarLimites();
+    struct Caso {
+        const char* que;
+        FiltrosTecla filtros;
+        // The box holds "10", typed, with the focus and the cursor at the end.
+        std::function<void(QLineEdit*, OtraVentana&)> accion;
+        // Whether the text is selected whole after it: then "55" typed replaces it, else goes at the end.
+        bool seleccionada;
+    } casos[] = {
+        {"another record loaded", kDecimal, [](QLineEdit* le, OtraVentana&) { le->setText(QStringLiteral("200.00")); }, true},
+        {"another record loaded while another window is active", kDecimal,
+         [](QLineEdit* le, OtraVentana& otra) {
+             otra.activar();
+             le->setText(QStringLiteral("200.00"));
+             otra.w.hide();
+             le->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(le));
+         },
+         true},
+        {"keys typed", kDecimal, [](QLineEdit* le, OtraVentana&) { teclear(le, QStringLiteral("2")); }, false},
+        {"a paste", kDecimal, [](QLineEdit* le, OtraVentana&) { ctrlV(le, QStringLiteral("2")); }, false},
+        {"a drop", kDecimal, [](QLineEdit* le, OtraVentana&) { soltar(le, QStringLiteral("2")); }, false},
+        {"undo", kDecimal,
+         [](QLineEdit* le, OtraVentana&) {
+             ctrlV(le, QStringLiteral("2"));
+             QTest::keyClick(le, Qt::Key_Z, Qt::ControlModifier);
+         },
+         false},
+        {"a letter the upper-case filter rewrites", Filtro::Mayusculas,
+         [](QLineEdit* le, OtraVentana&) { teclear(le, QStringLiteral("a")); }, false},
+        {"the program's text in a read-only box", kDecimal,
+         [](QLineEdit* le, OtraVentana&) {
+             le->setReadOnly(true);
+             le->setText(QStringLiteral("200.00"));
+             le->setReadOnly(false);
+         },
+         false},
+    };
+    for (const Caso& k : casos) {
+        QLineEdit le;
+        OtraVentana otra;
+        InstalarFiltro(&le, k.filtros);
+        enfocar(le);
+        if (HasFatalFailure())
+            return;
+        teclear(&le, QStringLiteral("10"));
+        k.accion(&le, otra);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return le.hasFocus(); }, 5000)) << k.que;
+        const QString antes = le.text();
+        EXPECT_EQ(le.hasSelectedText() && le.selectedText() == antes, k.seleccionada) << k.que;
+        if (!k.seleccionada)
+            le.end(false); // where the user's own change left the cursor is Qt's matter
+        teclear(&le, QStringLiteral("55"));
+        EXPECT_EQ(le.text(), k.seleccionada ? QStringLiteral("55") : antes + QStringLiteral("55")) << k.que;
+    }
+
+    // A box without the focus keeps its cursor where it was: the focus is elsewhere in its window.
+    QWidget ventana;
+    auto* enfocada = new QLineEdit(&ventana);
+    auto* otra = new QLineEdit(&ventana);
+    enfocar(ventana);
+    enfocada->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enfocada->hasFocus(); }, 5000));
+    otra->setText(QStringLiteral("200.00"));
+    EXPECT_FALSE(otra->hasSelectedText()) << "a box without the focus";
+
+    // A completion the user picks is the user's text: it stays unselected, and typing goes on after it.
+    QLineEdit conLista;
+    auto* completador = new QCompleter(QStringList{QStringLiteral("/tmp/reportes/")}, &conLista);
+    conLista.setCompleter(completador);
+    enfocar(conLista);
+    teclear(&conLista, QStringLiteral("/tmp/r"));
+    emit completador->activated(QStringLiteral("/tmp/reportes/"));
+    teclear(&conLista, QStringLiteral("x"));
+    EXPECT_EQ(conLista.text(), QStringLiteral("/tmp/reportes/x")) << "a completion picked";
+    completador->popup()->hide();
+
+    // An editable combo box whose item the program changes: its edit is typed over.
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({QStringLiteral("uno"), QStringLiteral("dos")});
+    enfocar(combo);
+    combo.setCurrentIndex(1);
+    teclear(&combo, QStringLiteral("t"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("t")) << "an editable combo box's item changed by the program";
 }
