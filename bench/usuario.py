@@ -627,8 +627,8 @@ def main():
         medir(desnudo)
         t["sesion"].append(en_proceso("bench_sesion", "^BM_LoginSentencias/", QT_QPA_PLATFORM="offscreen"))
         medir(login)
-        # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively, in
-        # a process of its own on the restored database.
+        # The summary's floor: the rows it reads, read once by bare SQLite in the order the index gives them,
+        # summed natively, returns taken off and named, in a process of its own on the restored database.
         restaurar()
         t["px1_piso"].append(float(subprocess.run([sys.executable, os.path.join(RAIZ, "bench", "px1_pasada.py"), base],
                                                   check=True, capture_output=True, text=True).stdout))
@@ -673,7 +673,8 @@ def main():
          f"({m['grabar']:.2f} s Grabar to the list on screen vs {m['grabar_llamadas']:.2f} s its calls + "
          f"bare read of the list)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
-         f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass, a process of its own)")
+         f"({m['px1']:.3f} s vs {m['px1_piso']:.3f} s its floor: the same rows read once by bare sqlite3, "
+         f"summed natively, named)")
 
 
 if __name__ == "__main__":
