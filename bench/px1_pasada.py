@@ -1,6 +1,6 @@
 """PX1's summary floor, a process of its own: the rows the summary reads, read once by bare SQLite, nothing kept but
-the answer. The deliveries of the orders in plant in the order their index gives them (no GROUP BY: it would sort
-every delivery), summed per presentation here; the returns of those orders, each with its delivery, taken off;
+the answer. The deliveries of the orders in plant by the summary's own statement, in the order SQLite reads them
+(no GROUP BY: it would sort every delivery), summed per presentation here; the returns of those orders, each with its delivery, taken off;
 then the presentations in stock named and filtered as the window asks on Enter in its empty box ('%%'), in its
 order. Prints the pass's time in seconds. Usage: px1_pasada.py DATABASE"""
 import json

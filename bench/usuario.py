@@ -627,8 +627,8 @@ def main():
         medir(desnudo)
         t["sesion"].append(en_proceso("bench_sesion", "^BM_LoginSentencias/", QT_QPA_PLATFORM="offscreen"))
         medir(login)
-        # The summary's floor: the rows it reads, read once by bare SQLite in the order the index gives them,
-        # summed natively, returns taken off and named, in a process of its own on the restored database.
+        # The summary's floor: the rows it reads, read once by bare SQLite with no sort, summed natively, returns
+        # taken off and named, in a process of its own on the restored database.
         restaurar()
         t["px1_piso"].append(float(subprocess.run([sys.executable, os.path.join(RAIZ, "bench", "px1_pasada.py"), base],
                                                   check=True, capture_output=True, text=True).stdout))
