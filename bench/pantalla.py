@@ -4,7 +4,8 @@ protocol gives one):
   mapa <t> <window> <pid> <title>     a top-level window mapped (t: when this client read it)
   oculta <t> <window>                 a top-level window unmapped
   dano <t> <window> <x> <y> <w> <h> <r>  pixels of the window changed at the server (XDamage, every drawing)
-  tecla <t> <keysym> <r>              a key pressed on any keyboard (XInput 2 raw event)
+  tecla <t> <keysym> <r> <s>          a key pressed on any keyboard (XInput 2 raw event); <s>: the earliest time
+                                      its server stamp may stand for (the start of its millisecond)
   boton <t> <button>                  a mouse button pressed
   foco <t> <window>                   a top-level window got the keyboard focus (t: when this client read it)
   tarde <t> <window>                  a window already mapped when this client began to watch it (a loaded machine):
@@ -166,6 +167,7 @@ class Reloj:
                 mejor = despues - antes
                 self.base_ms = ev.property.time
                 self.base_s = (antes + despues) / 2
+        self.ida = mejor / 2
 
         monotono = time.monotonic() - (time.time() - self.base_s)
         self.monotono = abs(_diferencia(self.base_ms, monotono * 1000)) < 5
@@ -180,6 +182,11 @@ class Reloj:
             entero = int(mono_ms)
             return real + (_diferencia(ms, entero) - (mono_ms - entero)) / 1000.0 + 0.0005
         return self.base_s + _diferencia(ms, self.base_ms) / 1000.0 + 0.0005
+
+    def a_epoca_temprano(self, ms):
+        """The earliest time a timestamp may stand for: the start of its millisecond, and without the monotonic
+        clock, less half the sample's round trip. An interval that starts here is never shorter than it was."""
+        return self.a_epoca(ms) - 0.0005 - (0 if self.monotono else self.ida)
 
 
 def _diferencia(ms, referencia_ms):
@@ -227,13 +234,15 @@ class Teclado:
             XTST.XTestFakeKeyEvent(self.dpy, c, 1, 0)
         for c in reversed(codigos):
             XTST.XTestFakeKeyEvent(self.dpy, c, 0, 0)
-        X11.XFlush(self.dpy)
 
     def pulsar(self, *combinaciones, pausa=0.03):
+        """`pausa` seconds between keys; with 0 every key goes out in one stream (one flush), as typed ahead."""
         for i, k in enumerate(combinaciones):
-            if i:
+            if i and pausa:
+                X11.XFlush(self.dpy)
                 time.sleep(pausa)
             self._combinacion(k)
+        X11.XFlush(self.dpy)
 
     def escribir(self, texto, pausa=0.01):
         self.pulsar(*[("shift+" + c.lower() if c.isupper() else "space" if c == " " else c) for c in texto],
@@ -309,7 +318,8 @@ def main():
                 r = ctypes.cast(ev.cookie.data, ctypes.POINTER(XIRawEvent))[0]
                 if ev.cookie.evtype == XI_RAW_KEY_PRESS:
                     nombre = X11.XKeysymToString(X11.XKeycodeToKeysym(dpy, r.detail, 0)) or b"?"
-                    salida.write(f"tecla {reloj.a_epoca(r.time):.6f} {nombre.decode()} {recibido:.6f}\n")
+                    salida.write(f"tecla {reloj.a_epoca(r.time):.6f} {nombre.decode()} {recibido:.6f} "
+                                 f"{reloj.a_epoca_temprano(r.time):.6f}\n")
                 elif ev.cookie.evtype == XI_RAW_BUTTON_PRESS:
                     salida.write(f"boton {reloj.a_epoca(r.time):.6f} {r.detail}\n")
             finally:

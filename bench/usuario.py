@@ -74,7 +74,7 @@ class Pantalla:
                 # The last: when the screen watcher read it.
                 self.ev.append((e, t, int(p[2]), int(p[3]), int(p[4]), int(p[5]), int(p[6]), float(p[7])))
             elif e == "tecla":
-                self.ev.append((e, t, p[2], float(p[3])))
+                self.ev.append((e, t, p[2], float(p[3]), float(p[4])))
             elif e in ("oculta", "foco", "tarde"):
                 self.ev.append((e, t, int(p[2])))
             else:
@@ -121,11 +121,11 @@ class Pantalla:
         i, w = self.mapa(corrida, titulo, desde)
         return self.quieta(corrida, w, 0, i), w
 
-    def tecla(self, corrida, nombre, desde, recibida=False):
-        """The server's time of the first press of key `nombre` after line `desde` (`recibida`: when the screen
-        watcher read it)."""
+    def tecla(self, corrida, nombre, desde, temprano=False):
+        """The server's time of the first press of key `nombre` after line `desde` (`temprano`: the earliest time
+        its stamp may stand for, the start of its millisecond)."""
         i = self.esperar(f"the key {nombre}", lambda e: e[0] == "tecla" and e[2] == nombre, desde, corrida)
-        return self.ev[i][3 if recibida else 1]
+        return self.ev[i][4 if temprano else 1]
 
     def boton(self, corrida, desde):
         i = self.esperar("a click", lambda e: e[0] == "boton", desde, corrida)
@@ -475,25 +475,27 @@ def main():
         c = Corrida(home, ["-u", "admin", "-p", "admin", "-c", "0"])
         try:
             w_menu, _ = arrancar(c)
-            # At once: into the search box, one letter; its echo is the box's first change after the program took
-            # it. Keys sent before the desktop gave the menu the focus would go nowhere.
+            # At once: into the search box, one letter, both in one stream (typed ahead, no pause of ours between
+            # them); its echo is the box's first change after the program took it. Keys sent before the desktop
+            # gave the menu the focus would go nowhere.
             pantalla.foco(c, w_menu, inicio_pantalla)
             t0 = time.time()
             i = pantalla.leer()
-            TECLADO.pulsar("Tab", "o")
+            TECLADO.pulsar("Tab", "o", pausa=0)
             tomada = c.tomadas(["Tab", "o"], "frmMenu", t0)
             caja = c.texto("frmMenu", "Consulta", t0, "o")
-            # Both ends as the screen watcher read them: finer than the server's whole milliseconds.
+            # From the start of the key's millisecond at the server to when the screen watcher read the damage:
+            # any error of either end lengthens the interval, never shortens it.
             eco = pantalla.eco(c, w_menu, caja, tomada, i)
-            m["eco"] = eco - pantalla.tecla(c, "Tab", i, recibida=True)
-            m["tecla_primera"] = eco - pantalla.tecla(c, "o", i, recibida=True)
+            m["eco"] = eco - pantalla.tecla(c, "Tab", i, temprano=True)
+            m["tecla_primera"] = eco - pantalla.tecla(c, "o", i, temprano=True)
             time.sleep(3)
             t0 = time.time()
             i = pantalla.leer()
             TECLADO.pulsar("o")
             tomada = c.tomadas(["o"], "frmMenu", t0)
             c.texto("frmMenu", "Consulta", t0, "oo")
-            m["tecla_luego"] = pantalla.eco(c, w_menu, caja, tomada, i) - pantalla.tecla(c, "o", i, recibida=True)
+            m["tecla_luego"] = pantalla.eco(c, w_menu, caja, tomada, i) - pantalla.tecla(c, "o", i, temprano=True)
             enter, i = abrir_opcion(c, "Ordenes de Produccion", w_menu, None)
             m["pm0_primera"] = pantalla.completa(c, "Ordenes de Produccion", i)[0] - enter
             time.sleep(0.3)
@@ -625,8 +627,8 @@ def main():
         medir(desnudo)
         t["sesion"].append(en_proceso("bench_sesion", "^BM_LoginSentencias/", QT_QPA_PLATFORM="offscreen"))
         medir(login)
-        # The summary's floor: the deliveries of the orders in plant read once by bare SQLite, summed natively, in
-        # a process of its own on the restored database.
+        # The summary's floor: the rows it reads, read once by bare SQLite with no sort, summed natively, returns
+        # taken off and named, in a process of its own on the restored database.
         restaurar()
         t["px1_piso"].append(float(subprocess.run([sys.executable, os.path.join(RAIZ, "bench", "px1_pasada.py"), base],
                                                   check=True, capture_output=True, text=True).stdout))
@@ -653,8 +655,8 @@ def main():
     fila("primera tecla en el menu (eco)", max(t["eco"]) * 1000, 100,
          f"(the slowest run; median {mediana(t['eco']) * 1000:.1f} ms, fastest {m['eco'] * 1000:.1f} ms)",
          unidad=" ms")
-    # Each run's first key against its own key 3 s later, ends as the screen watcher read them (finer than the
-    # server's whole milliseconds); the median of those ratios.
+    # Each run's first key against its own key 3 s later, each from the start of the key's millisecond at the
+    # server to the screen watcher's receipt of the echo; the median of those ratios.
     razones = [a / max(b, 1e-6) for a, b in zip(t["tecla_primera"], t["tecla_luego"])]
     fila("primera tecla vs 3 s despues", mediana(razones), 1.5,
          f"(median of {len(razones)} runs' ratios; medians {mediana(t['tecla_primera']) * 1000:.2f} ms vs "
@@ -671,7 +673,8 @@ def main():
          f"({m['grabar']:.2f} s Grabar to the list on screen vs {m['grabar_llamadas']:.2f} s its calls + "
          f"bare read of the list)")
     fila("PX1 resumen (Enter)", m["px1"] / m["px1_piso"], 1.5,
-         f"({m['px1']:.2f} s vs {m['px1_piso']:.2f} s bare sqlite3 pass, a process of its own)")
+         f"({m['px1']:.3f} s vs {m['px1_piso']:.3f} s its floor: the same rows read once by bare sqlite3, "
+         f"summed natively, named)")
 
 
 if __name__ == "__main__":
