@@ -2881,6 +2881,8 @@ const CeldaTecleada kCeldasTecleadas[] = {
     {"Finalizar_Operarios", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 4)}), "vsOpe",
      "Horas Validas", nullptr},
     {"Formula_Empaque", hija(versionCompleta(), {pestana("SSTab1", 2)}), "vsPresentaciones", "Margen (%)", "302"},
+    // The costing's final price.
+    {"Costeo_Precio", costeo(), "vsData", "Precio Final", nullptr},
 };
 
 class CeldasTecleadas : public QxTest, public ::testing::WithParamInterface<CeldaTecleada> {};
@@ -2926,8 +2928,9 @@ TEST_P(CeldasTecleadas, EnterEndsTheEditAtOnceAndTheDigitsBehindItStartTheNext)
             QTest::keyClick(m, Qt::Key_Escape);
         EXPECT_TRUE(bien) << d.nombre << ": the edit holds \"" << (editor() ? editor()->text().toStdString() : std::string("no editor"))
                           << "\"; box: " << cuadro;
-        EXPECT_EQ(ValorNumerico(g->TextMatrix(fila, col)), 10.0) << d.nombre << ": the cell reads \""
-                                                                  << g->TextMatrix(fila, col).toStdString() << "\"";
+        QString cifra = g->TextMatrix(fila, col);
+        cifra.remove(QLatin1Char('$')).remove(QLatin1Char(' '));
+        EXPECT_EQ(ValorNumerico(cifra), 10.0) << d.nombre << ": the cell reads \"" << g->TextMatrix(fila, col).toStdString() << "\"";
         if (g->ColEditada() >= 0 && QApplication::focusWidget())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([g] { return g->ColEditada() < 0; }));

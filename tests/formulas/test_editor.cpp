@@ -482,9 +482,10 @@ TEST_F(EditorTest, GeneralDataOfAVersionLoadOnceAndSaveOnlyTheTabInFront)
     EXPECT_EQ(e->Clasificacion->text(), "FRACCIONADOS") << "the header reloads when the editor is active again";
 }
 
-// A shelf-life box loads "12.00" into its 3 characters: part of it may be typed over, up to the loaded
-// length; a pasted figure the digit filter would change is refused whole.
-TEST_F(EditorTest, ALoadedShelfLifeLongerThanItsBoxMayBeTypedOver)
+// A shelf-life box loads "12.00" into its 3 characters: the loaded text is kept whole, but what is typed keeps
+// to the limit. A key over part of it would leave more than 3 characters and is refused; typed over the whole
+// text, the figure holds up to the limit; a pasted figure the digit filter would change is refused whole.
+TEST_F(EditorTest, ALoadedShelfLifeLongerThanItsBoxTakesOnlyWhatFitsItsLimit)
 {
     D* e = editor("1");
     version(e, "VERSION MEJORADA");
@@ -498,16 +499,19 @@ TEST_F(EditorTest, ALoadedShelfLifeLongerThanItsBoxMayBeTypedOver)
     QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(d->vMeses, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClicks(d->vMeses, "24");
-    EXPECT_EQ(d->vMeses->text(), "24.00");
-    QTest::keyClicks(d->vMeses, "5");
-    EXPECT_EQ(d->vMeses->text(), "24.00") << "longer than the loaded text";
+    EXPECT_EQ(d->vMeses->text(), "12.00") << "a key over part of it would leave more than the limit";
+    d->vMeses->selectAll();
+    QTest::keyClicks(d->vMeses, "245");
+    EXPECT_EQ(d->vMeses->text(), "245");
+    QTest::keyClicks(d->vMeses, "6");
+    EXPECT_EQ(d->vMeses->text(), "245") << "past the limit";
     d->vMeses->selectAll();
     QApplication::clipboard()->setText("1e2");
     QTest::keyClick(d->vMeses, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(d->vMeses->text(), "24.00");
-    EXPECT_EQ(d->vMeses->selectedText(), "24.00");
+    EXPECT_EQ(d->vMeses->text(), "245");
+    EXPECT_EQ(d->vMeses->selectedText(), "245");
     QTest::keyClicks(d->vMeses, "1234");
-    EXPECT_EQ(d->vMeses->text(), "123") << "within the limit, the limit holds again";
+    EXPECT_EQ(d->vMeses->text(), "123");
 }
 
 TEST_F(EditorTest, BranchSiteLooksAndEditsComponentsButAddsAndSavesNothingElse)

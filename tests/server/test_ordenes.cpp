@@ -170,8 +170,8 @@ TEST_F(OrdenesStandIn, CostedQuantitiesPastTheRangeAreRefusedNamingTheirCost)
     // material delivered, so its presentation's "Costo Total" is that cost too).
     srv->query("DELETE FROM Entregas WHERE IdOrdenProduccion=1006");
     const auto soloLaLinea = [&] {
-        srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdOrdenProduccion=1006");
-        srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
+        srv->query("UPDATE OrdenCostos SET Cantidad=0, CantidadFinal=0 WHERE IdOrdenProduccion IN (1001, 1006)");
+        srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion IN (1001, 1006)");
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.llamada);
@@ -204,8 +204,8 @@ TEST_F(OrdenesStandIn, ACostedQuantityWhoseCostIsExactlyTheTopIsKept)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.llamada);
         // The order's expenses and labour together are checked too: the line alone carries its total.
-        srv->query("UPDATE OrdenCostos SET CantidadFinal=0 WHERE IdOrdenProduccion=1006");
-        srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion=1006");
+        srv->query("UPDATE OrdenCostos SET Cantidad=0, CantidadFinal=0 WHERE IdOrdenProduccion IN (1001, 1006)");
+        srv->query("UPDATE OrdenOperarios SET HorasValidas=0 WHERE IdOrdenProduccion IN (1001, 1006)");
         EXPECT_EQ(error(QString::fromLatin1(c.llamada).arg("66666666666.6666")), "");
         EXPECT_EQ(q(c.guardado), "66666666666.6666");
         // One ten-thousandth more is past the top.
