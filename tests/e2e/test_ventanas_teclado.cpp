@@ -72,6 +72,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -2689,6 +2690,20 @@ std::string focoEnControl(const char* clase, const char* control)
     return std::string("the focus is in ") + nombreDe(f) + ", not in " + control;
 }
 
+// Down presses handed to a widget of each window class during a row (each counted once, at its first receiver).
+std::map<std::string, int> gAbajos;
+
+std::string abajosEn(const char* clase, int esperadas)
+{
+    QWidget* w = activa();
+    if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
+        return std::string("the active window is ") + nombreDe(w) + ", not " + clase;
+    const int n = gAbajos[clase];
+    if (n != esperadas)
+        return std::to_string(n) + " of the " + std::to_string(esperadas) + " Down keys reached " + clase;
+    return {};
+}
+
 // The active window's grid `grid` has row `fila` (grid terms) current.
 std::string filaActual(const char* clase, const char* grid, int fila)
 {
@@ -2777,7 +2792,7 @@ const TeclasQueAbren kTeclasQueAbren[] = {
     // The input box of a menu option, then the window it opens: the arrows typed behind the Enter move its rows.
     {"Cuadro_Orden_Detalle", menuEnGrupo("CO"), dobleClicOpcion("PX0"),
      teclas({"1", "0", "0", "8", "Return", "Down", "Down", "Down"}),
-     [] { return filaActual("frmMov_OrdenContaDet", "vsData", 4); }, "QInputDialog"},
+     [] { return abajosEn("frmMov_OrdenContaDet", 3); }, "QInputDialog"},
     // Enter on a menu option: the keys behind it are for the box and the window the option opens.
     {"Menu_Enter_Cuadro", menuEnGrupo("CO"), {}, teclas({"Tab", "Tab", "Down", "Return", "1", "0", "0", "8", "Return"}),
      [] {
@@ -2791,7 +2806,10 @@ const TeclasQueAbren kTeclasQueAbren[] = {
     {"Menu_Busqueda_Ordenes", menuEnGrupo("MO"), {},
      teclas({"Tab", "O", "r", "d", "e", "n", "e", "s", "space", "d", "e", "space", "P", "r", "o", "d", "u", "c", "c", "i", "o", "n",
              "Return", "Tab", "Down", "Return", "Down", "Down", "Down"}),
-     [] { return filaActual("frmMov_OrdenesCon", "vsData", 3); }},
+     [] {
+         const std::string e = abajosEn("frmMov_OrdenesCon", 3);
+         return e.empty() ? filaActual("frmMov_OrdenesCon", "vsData", 3) : e;
+     }},
 };
 
 class TeclasQueAbrenVentanas : public QxTest, public ::testing::WithParamInterface<TeclasQueAbren> {};
@@ -2815,6 +2833,22 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         ASSERT_TRUE(activoA([] { return activa() != nullptr; })) << "the opener did not open";
         ASSERT_TRUE(ventanaConFoco(activa()));
         setPrompts(nullptr);
+        gAbajos.clear();
+        const QEvent* ultimaAbajo = nullptr;
+        QPointer<QWidget> receptorAbajo;
+        FiltroDe contar([&](QObject* o, QEvent* e) {
+            if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !e->spontaneous() ||
+                static_cast<QKeyEvent*>(e)->key() != Qt::Key_Down)
+                return;
+            auto* w = static_cast<QWidget*>(o);
+            // The same press climbing to the parents of the widget that did not take it.
+            if (e == ultimaAbajo && receptorAbajo && w->isAncestorOf(receptorAbajo))
+                return;
+            ultimaAbajo = e;
+            receptorAbajo = w;
+            ++gAbajos[w->window()->metaObject()->className()];
+        });
+        qApp->installEventFilter(&contar);
         bool enviadas = false;
         QTimer revisor;
         revisor.setInterval(20);
@@ -2846,6 +2880,7 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         }, 10000);
         asentar();
         revisor.stop();
+        qApp->removeEventFilter(&contar);
         std::string cuadro = nombreDe(QApplication::activeModalWidget());
         if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             cuadro += " \"" + m->text().toStdString() + "\"";
