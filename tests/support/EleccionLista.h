@@ -20,10 +20,16 @@ inline bool elegirEnLista(QComboBox* c, int fila, bool conTeclas)
             teclaReal(Qt::Key_Down, "Down");
         teclaReal(Qt::Key_Return, "Return");
     } else {
-        // The open list lies over the window: the click goes to it where the row shows.
         const QModelIndex i = v->model()->index(fila, c->modelColumn(), v->rootIndex());
         v->scrollTo(i);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        // The list takes no click within the double-click time of the one that opened it, as a user's
+        // second click never comes so soon.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QPoint p = v->viewport()->mapToGlobal(v->visualRect(i).center());
+        if (escritorioReal())
+            clicEnPantalla(p); // the open list lies over the window, where the row shows
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
     }
     return QTest::qWaitFor([v] { return !v->isVisible(); });
 }
