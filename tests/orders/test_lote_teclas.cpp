@@ -31,14 +31,19 @@ TEST_F(OrdenesTest, LotFieldKeepsTheChosenLotUnlessAKeyTypesIntoIt)
     ASSERT_EQ(w->Lote->text(), "L1001");
     QGuiApplication::clipboard()->setText(QStringLiteral("L2000"));
     QTabBar* pestanas = w->TabOrden->tabBar();
-    for (int i = 0; i < pestanas->count(); ++i)
-        if (pestanas->tabText(i) == QLatin1String("Lote"))
-            ASSERT_TRUE(clicRealEn(pestanas, pestanas->tabRect(i)));
-    ASSERT_TRUE(QTest::qWaitFor([w] { return w->Lote->isVisible(); }));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
+        // A Tab before may have left the page: its heading brings the field back.
+        for (int i = 0; i < pestanas->count(); ++i) {
+            if (pestanas->tabText(i) == QLatin1String("Lote") && !w->Lote->isVisible()) {
+                ASSERT_TRUE(clicRealEn(pestanas, pestanas->tabRect(i)));
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->Lote->isVisible(); }));
         // The lot as the lookup left it: its id in the tag.
         setTag(w->Lote, QStringLiteral("810"));
+        // A click on the field soon after the last one would be a double-click, which opens the lot lookup.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
         ASSERT_TRUE(clicRealEn(w->Lote, w->Lote->rect()));
         ASSERT_TRUE(conFoco(w->Lote));
         teclaReal(c.tecla, c.nombre, c.mods);

@@ -136,10 +136,10 @@ TEST_F(PlaneacionTest, ComponentsTimesPercentAndShortStockInRed)
         d->Cantidad->setText(c.cantidad);
         ASSERT_TRUE(ventanaConFoco(d));
         ASSERT_TRUE(elegirEnLista(d->Versiones, 0, false));
-        d->lvFormula->setSelectedItem(d->lvFormula->ListItem(4));
         EXPECT_EQ(ListView::texto(d->lvFormula->ListItem(4), frmMov_PlaneacionDet::ColCantidad), c.requerido);
-        emit d->lvFormula->dobleClic(d->lvFormula->ListItem(4));
-        ASSERT_TRUE(Forms::existe<frmMov_PlaneacionSaldo>());
+        // The user's double-click on the component selects it and puts the focus in the list.
+        ASSERT_TRUE(clicRealEn(d->lvFormula->viewport(), d->lvFormula->visualRect(d->lvFormula->model()->index(3, 0)), 2));
+        ASSERT_TRUE(QTest::qWaitFor([] { return Forms::existe<frmMov_PlaneacionSaldo>(); }));
         auto* s = Formulario<frmMov_PlaneacionSaldo>();
         EXPECT_EQ(s->windowTitle(), "Saldos");
         EXPECT_FALSE(d->isEnabled());
