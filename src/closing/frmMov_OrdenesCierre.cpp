@@ -260,6 +260,8 @@ void frmMov_OrdenesCierre::BuscaOrden()
     GetOrdenDet();
     for (int t : {1, 2, 3})
         SSTab1->setTabEnabled(t, true);
+    // The disabled box hands the focus to the products, so Enter opens the highlighted one.
+    vsDetalle->setFocus();
 }
 
 void frmMov_OrdenesCierre::GetOrdenDet()

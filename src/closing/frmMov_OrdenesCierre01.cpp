@@ -7,6 +7,7 @@
 #include "platform/IdCombo.h"
 #include "platform/KeyFilters.h"
 #include "platform/NumeroCaja.h"
+#include "platform/TeclaEscribe.h"
 #include "platform/core/Format.h"
 #include "shell/Funciones.h"
 #include <QGridLayout>
@@ -73,6 +74,8 @@ frmMov_OrdenesCierre01::frmMov_OrdenesCierre01()
     v->addWidget(IdBodega);
     v->addLayout(botones);
 
+    // A paste, cut or drop without a key (the box's menu, the middle button) changes the quantity too.
+    connect(CantidadP, &QLineEdit::textEdited, this, [this] { KilosP->setText(QStringLiteral("0.00")); });
     conectar(btActualizar, &QPushButton::clicked, this, [this] { Grabar(); });
     conectar(btRegresar, &QPushButton::clicked, this, [this] { close(); });
     ordenes::ventanaFija(this);
@@ -99,8 +102,9 @@ bool frmMov_OrdenesCierre01::KeyPreview(QWidget* destino, QKeyEvent* e)
 {
     if (Form::KeyPreview(destino, e))
         return true;
-    // A new produced quantity asks for its kilos or units again.
-    if (destino == CantidadP && (!e->text().isEmpty() || e->key() == Qt::Key_Backspace))
+    // A new produced quantity asks for its kilos or units again, even when the box refuses the key;
+    // leaving the box with Tab changes nothing.
+    if (destino == CantidadP && teclaEscribe(e))
         KilosP->setText(QStringLiteral("0.00"));
     return false;
 }

@@ -6,6 +6,7 @@
 #include "orders/frmMov_OrdenesVerifica.h"
 #include "lookup/Consulta.h"
 #include "lookup/zConsultas.h"
+#include "platform/TeclaEscribe.h"
 #include "platform/CajaFecha.h"
 #include "platform/NumeroCaja.h"
 #include "platform/Combos.h"
@@ -195,6 +196,8 @@ frmMov_OrdenesNew::frmMov_OrdenesNew()
     Lote->setMaxLength(50);
     Lote->setStyleSheet(QStringLiteral("background-color: #FFE0C0;"));
     Lote->installEventFilter(this);
+    // A lot number pasted, cut or dropped without a key is a new lot as well.
+    connect(Lote, &QLineEdit::textEdited, this, [this] { setTag(Lote, QStringLiteral("0")); });
     alPedirConsulta(Lote, [this] { ConsultaLote(); });
     fProduccion = CajaFecha(this, QStringLiteral("fProduccion"));
     fVencimiento = CajaFecha(this, QStringLiteral("fVencimiento"));
@@ -539,8 +542,8 @@ bool frmMov_OrdenesNew::eventFilter(QObject* o, QEvent* e)
         return k != Qt::Key_F1 && k != Qt::Key_Tab && k != Qt::Key_Backtab;
     } else if (o == Lote && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return ||
-            k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)
+        // Tab and Shift+Tab only leave the box: the chosen lot stays.
+        if (teclaEscribe(k) || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)
             setTag(Lote, QStringLiteral("0"));
     }
     return Form::eventFilter(o, e);

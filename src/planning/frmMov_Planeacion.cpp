@@ -56,7 +56,8 @@ frmMov_Planeacion::frmMov_Planeacion()
     setFixedSize(900, 560);
     centrar(this);
 
-    conectar(IdAreaProduccion, &IdCombo::cambio, this, [this] {
+    // Every pick reloads the lines, the entry already chosen too.
+    conectar(IdAreaProduccion, &IdCombo::eleccion, this, [this] {
         if (IdAreaProduccion->currentIndex() >= 0)
             GetPlaneacion();
     });

@@ -90,7 +90,8 @@ frmMov_PlaneacionDet::frmMov_PlaneacionDet()
     setFixedSize(760, 560);
     centrar(this);
 
-    conectar(Versiones, &IdCombo::cambio, this, [this] {
+    // Every pick reloads the components, the version already chosen too.
+    conectar(Versiones, &IdCombo::eleccion, this, [this] {
         if (Versiones->currentIndex() >= 0)
             GetComponentesVersion();
     });

@@ -13,6 +13,8 @@ IdCombo::IdCombo(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setTag(this, QString());
     connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { alCambiar(i); });
+    // Raised for every pick from the list, the same row included.
+    connect(this, &QComboBox::activated, this, [this](int i) { alElegir(i); });
 }
 
 void IdCombo::AddItem(const QString& fila)
@@ -93,6 +95,15 @@ void IdCombo::alCambiar(int indice)
     setPlaceholderText(QString());
     setTag(this, id(indice));
     emit cambio();
+}
+
+void IdCombo::alElegir(int indice)
+{
+    if (indice < 0 || indice != currentIndex())
+        return;
+    // Picking a row copies its id into the tag, the row already chosen too.
+    setTag(this, id(indice));
+    emit eleccion();
 }
 
 void IdCombo::paintEvent(QPaintEvent* e)

@@ -33,6 +33,9 @@ public:
 signals:
     // The chosen row changed (by the user or by code); the tag already holds its id.
     void cambio();
+    // The user chose a row from the list, by mouse or keyboard, the row already chosen too; after
+    // `cambio` when the row changed. The tag already holds its id. Code that chooses a row raises none.
+    void eleccion();
 
 protected:
     // A text that no row has is the box's value, not a hint: it is drawn in the box's normal colours.
@@ -40,5 +43,6 @@ protected:
 
 private:
     void alCambiar(int indice);
+    void alElegir(int indice);
     int llenando_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "EdicionGrid.h"
+#include "EleccionLista.h"
 #include "PlanningTest.h"
 #include "planning/frmMov_Planeacion.h"
 #include "planning/frmMov_PlaneacionDet.h"
@@ -14,8 +15,8 @@ protected:
     frmMov_Planeacion* abrirPlan()
     {
         auto* w = abrir<frmMov_Planeacion>();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->IdAreaProduccion->setCurrentIndex(0);
+        EXPECT_TRUE(ventanaConFoco(w));
+        EXPECT_TRUE(elegirEnLista(w->IdAreaProduccion, 0, false));
         return w;
     }
     static int filaDe(const FlexGrid* g, const QString& idTabla)
@@ -115,7 +116,8 @@ TEST_F(PlaneacionTest, ComponentsTimesPercentAndShortStockInRed)
     d->cGenerar->click();
     EXPECT_EQ(prompts.textos(), QStringList{"Debe generar una version de formula para continuar"});
 
-    d->Versiones->setCurrentIndex(0);
+    ASSERT_TRUE(ventanaConFoco(d));
+    ASSERT_TRUE(elegirEnLista(d->Versiones, 0, false));
     ASSERT_EQ(d->lvFormula->count(), 4);
     EXPECT_EQ(fila(d->lvFormula, 1), (QStringList{"MP-001", "1", "AZUCAR BLANCA", "ALIMENTICIO", "85.00", "170.00"}));
     EXPECT_EQ(ListView::texto(d->lvFormula->ListItem(4), frmMov_PlaneacionDet::ColCantidad), "2.00");
@@ -132,12 +134,12 @@ TEST_F(PlaneacionTest, ComponentsTimesPercentAndShortStockInRed)
     } casos[] = {{"400.00", "4.00", negro}, {"500.00", "5.00", negro}, {"600.00", "6.00", rojo}};
     for (const auto& c : casos) {
         d->Cantidad->setText(c.cantidad);
-        d->Versiones->setCurrentIndex(-1);
-        d->Versiones->setCurrentIndex(0);
-        d->lvFormula->setSelectedItem(d->lvFormula->ListItem(4));
+        ASSERT_TRUE(ventanaConFoco(d));
+        ASSERT_TRUE(elegirEnLista(d->Versiones, 0, false));
         EXPECT_EQ(ListView::texto(d->lvFormula->ListItem(4), frmMov_PlaneacionDet::ColCantidad), c.requerido);
-        emit d->lvFormula->dobleClic(d->lvFormula->ListItem(4));
-        ASSERT_TRUE(Forms::existe<frmMov_PlaneacionSaldo>());
+        // The user's double-click on the component selects it and puts the focus in the list.
+        ASSERT_TRUE(clicRealEn(d->lvFormula->viewport(), d->lvFormula->visualRect(d->lvFormula->model()->index(3, 0)), 2));
+        ASSERT_TRUE(QTest::qWaitFor([] { return Forms::existe<frmMov_PlaneacionSaldo>(); }));
         auto* s = Formulario<frmMov_PlaneacionSaldo>();
         EXPECT_EQ(s->windowTitle(), "Saldos");
         EXPECT_FALSE(d->isEnabled());

@@ -1,0 +1,9 @@
+#pragma once
+
+class QKeyEvent;
+
+// A key that types into a box, whether or not the box then takes it: a character (Shift and AltGr
+// included), Backspace, Delete, and the editing keys that change a box's text (paste, cut, deleting a
+// word or to the end of the line, undo, redo). A key that only moves the focus (Tab, Shift+Tab) or the
+// cursor, Enter, Esc, and a shortcut that changes no text (copy, select all) type nothing.
+bool teclaEscribe(const QKeyEvent* e);
