@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QWindow>
+#include <algorithm>
 #include <typeinfo>
 #include <xcb/xcb.h>
 
@@ -46,6 +47,14 @@ QString nombreTecla(const QKeyEvent* k)
     case Qt::Key_Backtab: return QStringLiteral("Shift+Tab");
     case Qt::Key_Escape: return QStringLiteral("Esc");
     case Qt::Key_Backspace: return QStringLiteral("Backspace");
+    case Qt::Key_Delete: return QStringLiteral("Delete");
+    case Qt::Key_Left: return QStringLiteral("Left");
+    case Qt::Key_Right: return QStringLiteral("Right");
+    case Qt::Key_Home: return QStringLiteral("Home");
+    case Qt::Key_End: return QStringLiteral("End");
+    case Qt::Key_Up: return QStringLiteral("Up");
+    case Qt::Key_Down: return QStringLiteral("Down");
+    case Qt::Key_F1: return QStringLiteral("F1");
     default: break;
     }
     return k->text().isEmpty() ? QStringLiteral("key %1").arg(k->key()) : visible(k->text());
@@ -72,6 +81,16 @@ bool replicable(const QLineEdit* le)
            !le->validator() && !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
 }
 
+// Where the cursor keys of a line box step one character: the text holds no surrogate pair nor combining
+// mark, whose steps go by a whole grapheme.
+bool pasosSimples(const QString& t)
+{
+    for (QChar c : t)
+        if (c.isSurrogate() || c.isMark())
+            return false;
+    return true;
+}
+
 bool esCuadro(const QObject* o)
 {
     return (qobject_cast<const QMessageBox*>(o) || qobject_cast<const QInputDialog*>(o)) &&
@@ -88,11 +107,13 @@ struct OraculoRafagas::Caja {
     int permitida = 0;            // the length the user may bring the text to (LongitudPermitida)
     QString teclas;               // the keys replayed, in words
     int cambios = 0, editados = 0; // the box's textChanged and textEdited so far
+    int vistos = 0;                // the textChanged the judged keys account for
+    int movimientos = 0;           // its cursorPositionChanged and selectionChanged so far
     // The last key, judged once the program has handled it.
     bool pendiente = false;
-    bool esperaCambio = false;
-    int cambiosAntes = 0, editadosAntes = 0;
-    QMetaObject::Connection c1, c2;
+    bool esperaCambio = false, esperaMovimiento = false;
+    int cambiosAntes = 0, editadosAntes = 0, movimientosAntes = 0;
+    QMetaObject::Connection c1, c2, c3, c4;
 };
 
 struct OraculoRafagas::TrasCuadro {
@@ -111,6 +132,15 @@ OraculoRafagas::OraculoRafagas(Hallar hallar, QObject* parent) : QObject(parent)
     // After the key gate, the window's key preview and the focus hand-back: this filter sees each event
     // before them, as the program delivers it.
     VigilarLimites();
+    {
+        // Left on a selection: to its start, or one character back from the cursor (the Windows scheme).
+        QLineEdit prueba;
+        prueba.setText(QStringLiteral("ab"));
+        prueba.selectAll();
+        QKeyEvent izquierda(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        static_cast<QObject&>(prueba).event(&izquierda);
+        alBorde_ = prueba.cursorPosition() == 0;
+    }
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
 }
@@ -133,6 +163,7 @@ void OraculoRafagas::empezar()
     resueltas_ = 0;
     ultimoEvento_ = nullptr;
     cerrarCaja({});
+    reanudar_ = nullptr;
     if (auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         empezarCaja(le, QStringLiteral("had the focus"), false);
 }
@@ -151,6 +182,7 @@ void OraculoRafagas::terminar()
         cuadro_.reset();
     }
     enCurso_ = false;
+    reanudar_ = nullptr;
     nativas_.clear();
     resueltas_ = 0;
 }
@@ -180,6 +212,17 @@ void OraculoRafagas::empezarCaja(QLineEdit* le, const QString& como, bool selecc
                                                     c.selLen && c.selLen == c.modelo.size() ? QStringLiteral(" all selected") : QString());
     c.c1 = connect(le, &QLineEdit::textChanged, this, [this] { ++caja_->cambios; });
     c.c2 = connect(le, &QLineEdit::textEdited, this, [this] { ++caja_->editados; });
+    c.c3 = connect(le, &QLineEdit::cursorPositionChanged, this, [this] { ++caja_->movimientos; });
+    c.c4 = connect(le, &QLineEdit::selectionChanged, this, [this] { ++caja_->movimientos; });
+}
+
+// The box keeps the focus but its replay ended, or it got the focus by its window's activation (whose
+// selection and the window's own steps after it are the window's): its next key starts a replay anew from
+// what the box holds as that key reaches it.
+void OraculoRafagas::reanudarEn(QLineEdit* le, const QString& tras)
+{
+    reanudar_ = le;
+    tras_ = tras;
 }
 
 void OraculoRafagas::cerrarCaja(const QString& motivo)
@@ -188,6 +231,8 @@ void OraculoRafagas::cerrarCaja(const QString& motivo)
         return;
     disconnect(caja_->c1);
     disconnect(caja_->c2);
+    disconnect(caja_->c3);
+    disconnect(caja_->c4);
     if (!motivo.isEmpty())
         ++omitidas;
     caja_.reset();
@@ -205,14 +250,18 @@ void OraculoRafagas::revisarTecla()
         return;
     }
     const int cambios = c.cambios - c.cambiosAntes, editados = c.editados - c.editadosAntes;
+    QLineEdit* le = c.le;
     if (cambios > editados) {
         cerrarCaja(QStringLiteral("the window rewrote the box"));
+        reanudarEn(le, QStringLiteral("the window rewrote it"));
         return;
     }
-    if (c.esperaCambio && editados == 0) {
+    if ((c.esperaCambio && editados == 0) || (c.esperaMovimiento && c.movimientos == c.movimientosAntes)) {
         cerrarCaja(QStringLiteral("a window took the key before the box"));
+        reanudarEn(le, QStringLiteral("a key a window took"));
         return;
     }
+    c.vistos = c.cambios;
     if (c.le->text() != c.modelo) {
         hallar_(QStringLiteral("rafaga"), QStringLiteral("%1 (focus: %2) got%3 and holds %4, not %5")
                                               .arg(nombre(c.le), c.como, c.teclas, visible(c.le->text()), visible(c.modelo)));
@@ -251,13 +300,26 @@ void OraculoRafagas::teclaEnCaja(QKeyEvent* k)
     revisarTecla();
     if (!caja_ || !caja_->le)
         return;
+    QLineEdit* le = caja_->le;
+    if (caja_->cambios != caja_->vistos) {
+        // The window's code rewrote the box since the last key: the replay goes on from what it holds now.
+        empezarCaja(le, QStringLiteral("rewritten by the window"), false);
+        if (!caja_)
+            return;
+    }
     Caja& c = *caja_;
-    QLineEdit* le = c.le;
     const QString antes = c.modelo;
-    const bool retroceso = k->key() == Qt::Key_Backspace && !(k->modifiers() & ~Qt::KeypadModifier);
-    if (le->isReadOnly() || (!escribe(k) && !retroceso)) {
+    const int cursorAntes = c.cursor, selAntes = c.selLen;
+    const bool sinModificador = !(k->modifiers() & ~Qt::KeypadModifier);
+    const bool retroceso = k->key() == Qt::Key_Backspace && sinModificador;
+    const bool suprimir = k->key() == Qt::Key_Delete && sinModificador;
+    const bool mueve = sinModificador && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
+                                          k->key() == Qt::Key_Home || k->key() == Qt::Key_End);
+    if (le->isReadOnly() || (!escribe(k) && !retroceso && !suprimir && !mueve) ||
+        ((suprimir || mueve) && !pasosSimples(c.modelo))) {
         // A key the replay does not follow: the text it judged stands, the rest is the window's.
         cerrarCaja({});
+        reanudarEn(le, nombreTecla(k));
         return;
     }
     auto quitarSeleccion = [&c] {
@@ -274,6 +336,26 @@ void OraculoRafagas::teclaEnCaja(QKeyEvent* k)
             --c.cursor;
         }
         c.teclas += QStringLiteral(" Backspace");
+    } else if (suprimir) {
+        if (c.selLen)
+            quitarSeleccion();
+        else if (c.cursor < c.modelo.size())
+            c.modelo.remove(c.cursor, 1);
+        c.teclas += QStringLiteral(" Delete");
+    } else if (mueve) {
+        const int largo = int(c.modelo.size());
+        switch (k->key()) {
+        case Qt::Key_Home: c.cursor = 0; break;
+        case Qt::Key_End: c.cursor = largo; break;
+        case Qt::Key_Left:
+            c.cursor = c.selLen && alBorde_ ? c.selIni : std::max(0, c.cursor - 1);
+            break;
+        default:
+            c.cursor = c.selLen && alBorde_ ? c.selIni + c.selLen : std::min(largo, c.cursor + 1);
+            break;
+        }
+        c.selLen = 0;
+        c.teclas += QLatin1Char(' ') + nombreTecla(k);
     } else {
         // The box's key filters and limit, as the application's key gate applies them to a typed key.
         QString resto = c.modelo;
@@ -295,8 +377,10 @@ void OraculoRafagas::teclaEnCaja(QKeyEvent* k)
         c.permitida = limite > 0 ? limite : 0;
     c.pendiente = true;
     c.esperaCambio = c.modelo != antes;
+    c.esperaMovimiento = mueve && (c.cursor != cursorAntes || selAntes);
     c.cambiosAntes = c.cambios;
     c.editadosAntes = c.editados;
+    c.movimientosAntes = c.movimientos;
 }
 
 // A key press from the X server, the first time the program delivers it (to its first receiver).
@@ -311,6 +395,7 @@ void OraculoRafagas::teclaRecibida(QObject* receptor, QKeyEvent* k)
     if (cuadro_ && cuadro_->cerrado && cuadro_->primera >= resueltas_ && cuadro_->primera < j)
         juzgarTrasCuadro(nullptr, QStringLiteral("reached no control"));
     resueltas_ = int(j) + 1;
+    juzgarVentana(static_cast<QWidget*>(receptor), k);
     if (cuadro_ && cuadro_->cerrado && cuadro_->primera == j)
         juzgarTrasCuadro(static_cast<QWidget*>(receptor), nombreTecla(k));
 }
@@ -353,6 +438,36 @@ void OraculoRafagas::juzgarTrasCuadro(QWidget* receptor, const QString& como)
                                             .arg(visible(t->titulo), como, nombre(receptor), antes,
                                                  t->nombrado && t->nombrado != t->control
                                                      ? QStringLiteral(" nor %1").arg(nombre(t->nombrado)) : QString()));
+}
+
+// A key of the burst as the program delivers it: the window it reaches still takes the input.
+void OraculoRafagas::juzgarVentana(QWidget* receptor, QKeyEvent* k)
+{
+    if (!receptor || QApplication::activePopupWidget())
+        return;
+    QWidget* w = receptor->window();
+    if (w->windowType() == Qt::Popup || w->inherits("QMenu"))
+        return;
+    ++ventanas;
+    QString como;
+    auto* f = qobject_cast<Form*>(w);
+    if (!w->isVisible())
+        como = QStringLiteral("is hidden");
+    else if (!w->isEnabled())
+        como = QStringLiteral("is disabled");
+    else if (f && f->cerrando())
+        como = QStringLiteral("is closing");
+    else if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible() && m != w) {
+        // A window of the box's own (its parent chain goes through the box) takes the box's keys.
+        bool delCuadro = false;
+        for (QWidget* p = w->parentWidget(); p && !delCuadro; p = p->parentWidget())
+            delCuadro = p == m;
+        if (!delCuadro)
+            como = QStringLiteral("is not the box %1 that is up").arg(nombre(m));
+    }
+    if (!como.isEmpty())
+        hallar_(QStringLiteral("dejada"), QStringLiteral("the key %1 reached %2, whose window %3")
+                                              .arg(nombreTecla(k), nombre(receptor), como));
 }
 
 bool OraculoRafagas::nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*)
@@ -436,10 +551,16 @@ bool OraculoRafagas::eventFilter(QObject* o, QEvent* e)
             cuadro_->activando = false;
         revisarTecla();
         cerrarCaja({});
+        reanudar_ = nullptr;
         auto* le = qobject_cast<QLineEdit*>(o);
         if (!le)
             return false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason) {
+            // A window a key opened or returned to: the box is replayed from its first key on.
+            reanudarEn(le, QStringLiteral("its window's activation"));
+            return false;
+        }
         const bool porTab = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
         if (!porTab && r != Qt::OtherFocusReason)
             return false; // a click, a menu or the window's activation: not replayed
@@ -452,6 +573,8 @@ bool OraculoRafagas::eventFilter(QObject* o, QEvent* e)
             revisarTecla();
             cerrarCaja({});
         }
+        if (o == reanudar_)
+            reanudar_ = nullptr;
         return false;
     case QEvent::KeyPress: {
         // The window system's window gets each key first and hands it to the widget with the focus.
@@ -467,6 +590,14 @@ bool OraculoRafagas::eventFilter(QObject* o, QEvent* e)
             ultimoReceptor_ = static_cast<QWidget*>(o);
             if (e->spontaneous())
                 teclaRecibida(o, k);
+        }
+        if (caja_ && o == caja_->le)
+            revisarTecla();
+        if (!caja_ && reanudar_ && o == reanudar_ && !otraVez) {
+            QLineEdit* le = reanudar_;
+            reanudar_ = nullptr;
+            if (le->hasFocus())
+                empezarCaja(le, QStringLiteral("again after %1").arg(tras_), false);
         }
         if (caja_ && o == caja_->le)
             teclaEnCaja(k);

@@ -7,13 +7,13 @@
 // fails the run. Every other stretch of the run shows the real
 // message boxes, input boxes, file, print and preview dialogs instead of scripted answers, and answers
 // them by keys. Some steps are bursts of keys typed ahead through the X server, judged by the oracle in
-// Rafagas.h (checks rafaga and foco).
+// Rafagas.h (checks rafaga, foco and dejada).
 // The suite runs it two minutes with a fixed seed on a desktop of its own; scripts/sanitizers.sh runs
 // longer ones under the sanitizers.
 //   QX_AZAR_SEGUNDOS  length of the run in seconds (default 60)
 //   QX_AZAR_SEMILLA   seed of the random generator (default 1); the same seed replays the same choices
 //   QX_AZAR_AVISOS    checks that only report what they find instead of failing the run, by name, comma
-//                     separated (limite, editor, fila, lista, apilado, base, rafaga, foco); default none
+//                     separated (limite, editor, fila, lista, apilado, base, rafaga, foco, dejada); default none
 //                     (kAvisos).
 //   QX_AZAR_DIALOGOS  0: scripted answers all the run (default 1: every other stretch with the real dialogs)
 //   QX_AZAR_TRAZA     1: every step on stderr, and the stacking (bottom first) when the stacking check finds
@@ -398,14 +398,18 @@ protected:
     // A burst: 2 to 20 keys sent through the X server in one stream, 0 to 30 ms apart, without waiting for
     // the program to handle them, as a clerk types ahead: Tab or Enter and the next digits at once into a
     // box that selects its text on entry, digits into a grid's cell and Enter or Tab out of it (and on,
-    // into a box the commit may raise), Enter or Esc on a message or input box and the next keys. The
-    // keys go to the window that has the keyboard, as a user's do; the oracle (Rafagas.h) judges them.
+    // into a box the commit may raise), F1 in a lookup field and the search text behind it, Enter on a
+    // row of a grid or list (a menu's option too) and the keys for the window it opens, Enter or Esc on a
+    // message or input box and the next keys; cursor keys and Delete among the characters, and Enter, Esc
+    // or Tab on whatever came up, with more characters behind. The keys go to the window that has the
+    // keyboard, as a user's do; the oracle (Rafagas.h) judges them.
     bool rafaga()
     {
         QWidget* activa = QApplication::activeWindow();
         QWidget* modal = QApplication::activeModalWidget();
-        if (!activa || QApplication::activePopupWidget() || (modal && modal != activa) ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        auto* forma = qobject_cast<Form*>(activa);
+        if (!activa || !activa->isEnabled() || (forma && forma->cerrando()) || QApplication::activePopupWidget() ||
+            (modal && modal != activa) || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             return false;
         QStringList teclas;
         auto escribir = [&](int n, bool letras) {
@@ -415,6 +419,23 @@ protected:
                 teclas << QString::fromLatin1(letras && al(3) == 0 ? kLetras[al(int(std::size(kLetras)))]
                                                                    : kCifras[al(int(std::size(kCifras)) - (al(4) ? 1 : 0))]);
         };
+        // Characters with now and then a cursor key or Delete among them, as a clerk mends a figure.
+        auto enmendar = [&](int n, bool letras) {
+            static const char* const kCursor[] = {"Left", "Right", "Home", "End", "Delete"};
+            for (int i = 0; i < n; ++i) {
+                if (al(4) == 0)
+                    teclas << QString::fromLatin1(kCursor[al(int(std::size(kCursor)))]);
+                escribir(1, letras);
+            }
+        };
+        // Behind the key that opens a window: Enter, Esc or Tab on whatever came up, and more characters.
+        auto detras = [&] {
+            static const char* const kRespuestas[] = {"Return", "Escape", "Tab", "Down"};
+            for (int n = al(3); n > 0; --n) {
+                teclas << QString::fromLatin1(kRespuestas[al(int(std::size(kRespuestas)))]);
+                enmendar(1 + al(4), al(2));
+            }
+        };
         QString que;
         if (modal && (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal))) {
             // The box answered, and the keys after it.
@@ -422,6 +443,7 @@ protected:
                 escribir(1 + al(4), true);
             teclas << (al(3) ? QStringLiteral("Return") : QStringLiteral("Escape"));
             escribir(1 + al(4), false);
+            detras();
             que = QStringLiteral("on the box \"%1\"").arg(modal->windowTitle());
         } else {
             auto* f = qobject_cast<Form*>(activa);
@@ -433,7 +455,18 @@ protected:
             QList<FlexGrid*> grids;
             for (QWidget* g : visiblesEn<FlexGrid>(activa))
                 grids << static_cast<FlexGrid*>(g);
-            const int tipo = al(3);
+            QList<QLineEdit*> consultas;
+            for (QLineEdit* le : activa->findChildren<QLineEdit*>())
+                if (le->isVisible() && le->isEnabled() && le->property("qx_consulta").toBool())
+                    consultas << le;
+            QList<QAbstractItemView*> filas;
+            for (FlexGrid* g : grids)
+                if (g->Rows() > g->FixedRows())
+                    filas << g;
+            for (QWidget* l : visiblesEn<QTreeWidget>(activa))
+                if (static_cast<QTreeWidget*>(l)->topLevelItemCount() > 0)
+                    filas << static_cast<QTreeWidget*>(l);
+            const int tipo = al(5);
             QWidget* antes = nullptr;
             if (tipo == 0 && !cajas.isEmpty()) {
                 QLineEdit* destino = cajas[al(int(cajas.size()))];
@@ -443,7 +476,7 @@ protected:
                 // The control before the box, as Tab or Enter reaches it; the burst goes on into the box.
                 antes->setFocus(Qt::TabFocusReason);
                 teclas << paso;
-                escribir(1 + al(6), true);
+                enmendar(1 + al(6), true);
                 if (al(3) == 0) {
                     teclas << QStringLiteral("BackSpace");
                     escribir(1 + al(2), true);
@@ -477,8 +510,55 @@ protected:
                     }
                 }
                 que = QStringLiteral("into %1, cell %2,%3").arg(caja(g)).arg(fila).arg(col);
+            } else if (tipo == 2 && !consultas.isEmpty()) {
+                // F1 in a lookup field opens its picker: the search text is typed behind it.
+                QLineEdit* campo = consultas[al(int(consultas.size()))];
+                QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+                if (QApplication::activeWindow() != activa || QApplication::activeModalWidget() != modal ||
+                    QApplication::focusWidget() != campo)
+                    return false;
+                teclas << QStringLiteral("F1");
+                enmendar(1 + al(6), true);
+                detras();
+                que = QStringLiteral("F1 in %1").arg(caja(campo));
+            } else if (tipo == 3 && !filas.isEmpty()) {
+                // Enter on a row (a menu's option) opens what it opens: the keys behind it are for that.
+                QAbstractItemView* v = filas[al(int(filas.size()))];
+                QString donde;
+                if (auto* g = qobject_cast<FlexGrid*>(v)) {
+                    const int fila = g->FixedRows() + al(g->Rows() - g->FixedRows());
+                    int col = g->FixedCols() < g->Cols() ? g->FixedCols() + al(g->Cols() - g->FixedCols()) : 0;
+                    if (g->RowHidden(fila) || g->ColHidden(col))
+                        return false;
+                    const QModelIndex i = g->model()->index(fila - g->FixedRows(), col);
+                    g->scrollTo(i);
+                    QPointer<FlexGrid> viva(g);
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+                    if (!viva || !g->hasFocus())
+                        return false;
+                    donde = QStringLiteral("row %1").arg(fila);
+                } else {
+                    // A list is reached by keys: a click on a menu's option opens it already.
+                    auto* l = static_cast<QTreeWidget*>(v);
+                    QTreeWidgetItem* it = l->topLevelItem(al(l->topLevelItemCount()));
+                    if (it->isHidden())
+                        return false;
+                    l->setFocus(Qt::TabFocusReason);
+                    l->setCurrentItem(it);
+                    l->scrollToItem(it);
+                    if (!l->hasFocus())
+                        return false;
+                    donde = QStringLiteral("\"%1\"").arg(it->text(0));
+                }
+                if (QApplication::activeWindow() != activa || QApplication::activeModalWidget() != modal)
+                    return false;
+                teclas << QStringLiteral("Return");
+                enmendar(al(6), al(2));
+                detras();
+                que = QStringLiteral("Enter on %1 of %2").arg(donde, caja(v));
             } else {
-                static const char* const kOtras[] = {"Tab", "Return", "BackSpace"};
+                static const char* const kOtras[] = {"Tab", "Return", "BackSpace", "Escape", "Left", "Right", "Home",
+                                                     "End", "Delete", "Down"};
                 for (int n = 2 + al(9); n > 0; --n) {
                     if (al(4) == 0)
                         teclas << QString::fromLatin1(kOtras[al(int(std::size(kOtras)))]);
@@ -1044,8 +1124,10 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
     setPrompts(&prompts);
     std::fprintf(stderr, "azar: fin tras %lld pasos en %lld ms\n", static_cast<long long>(pasos),
                  static_cast<long long>(reloj.elapsed()));
-    std::fprintf(stderr, "azar: %lld bursts; keys judged in boxes %d, boxes left unjudged %d, keys after a box judged %d\n",
-                 static_cast<long long>(rafagas), oraculo->juzgadas, oraculo->omitidas, oraculo->cuadros);
+    std::fprintf(stderr,
+                 "azar: %lld bursts; keys judged in boxes %d, boxes left unjudged %d, keys after a box judged %d, "
+                 "keys judged by the window they reached %d\n",
+                 static_cast<long long>(rafagas), oraculo->juzgadas, oraculo->omitidas, oraculo->cuadros, oraculo->ventanas);
     oraculo.reset();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
