@@ -17,20 +17,21 @@ bool seleccionaAlEntrar(const QWidget* caja);
 // The oracle of the keys a burst typed ahead (keys sent through the X server without waiting for the
 // program). Between empezar() and terminar() it follows, in the order the program delivers them:
 //
-// - "rafaga": each line box that gets the focus by a key, from the program (Tab, Shift+Tab, a window's
-//   Enter, a cell editor opening) or as its window becomes active (a window a key opened, or the window a
-//   key returned to after a box or a child window), and the one that had it when the burst started, is
-//   replayed from the text it held then (all of it selected where the box selects on entry, or where Tab
-//   brought the focus; a box its window's activation gives back the focus to keeps its selection) with
-//   each plain character, Backspace, Delete, Left, Right, Home and End the program delivered to it,
-//   through its key filters and its length limit, as the box itself would. After every key, and at the end
-//   with its cursor and selection, the box must hold what the replay holds: a key lost, doubled or put in
-//   the wrong order, or a text a later selection replaced, is a finding. Any other key (Enter, Tab, Esc,
-//   Up, F1) ends the replay there, the text judged as that key arrives; the box's next key while it keeps
-//   the focus starts a replay anew from what the box holds then. So do a text the window rewrote itself
-//   and a key a window took before the box (no edit came of it). Not replayed: boxes with an input mask,
-//   a completer or a validator, read-only boxes, the edit of a combo or spin box, multi-line boxes, and a
-//   box that got the focus by a click or a menu.
+// - "rafaga": each line box that gets the focus by a key or from the program (Tab, Shift+Tab, a window's
+//   Enter, a cell editor opening), and the one that had it when the burst started, is replayed from the
+//   text it held then (all of it selected where the box selects on entry, or where Tab brought the focus);
+//   a box that gets the focus as its window becomes active (a window a key opened, or the window a key
+//   returned to after a box or a child window) from what it holds as its first key reaches it (the
+//   activation's selection and the window's own steps after it are the window's). The replay takes each
+//   plain character, Backspace, Delete, Left, Right, Home and End the program delivered to the box,
+//   through its key filters and its length limit, as the box itself would. After every key, and at the
+//   end with its cursor and selection, the box must hold what the replay holds: a key lost, doubled or put
+//   in the wrong order, or a text a later selection replaced, is a finding. Any other key (Enter, Tab,
+//   Esc, Up, F1) ends the replay there, the text judged as that key arrives; the box's next key while it
+//   keeps the focus starts a replay anew from what the box holds then. So do a text the window rewrote
+//   itself and a key a window took before the box (no edit, no cursor move came of it). Not replayed:
+//   boxes with an input mask, a completer or a validator, read-only boxes, the edit of a combo or spin
+//   box, multi-line boxes, and a box that got the focus by a click or a menu.
 // - "foco": when a message or input box the program showed closes during a burst, the next key must reach
 //   the control that had the focus before the box (for a cell editor, its grid or a new editor in it), or
 //   a control the window's own code gave the focus to after the box (one that takes input). A key lost on
