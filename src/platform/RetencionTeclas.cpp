@@ -127,6 +127,11 @@ protected:
             auto* k = static_cast<QKeyEvent*>(e);
             if (!o->isWindowType() || !e->spontaneous() || !leida_ || k->timestamp() != momentoLeida_)
                 return false;
+            // A popup takes the keys as they come: nothing is held behind it.
+            if (QApplication::activePopupWidget()) {
+                leida_ = false;
+                return false;
+            }
             leida_ = false;
             if (sinAtajo_.size() > 64)
                 sinAtajo_.pop_front();

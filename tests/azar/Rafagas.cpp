@@ -365,7 +365,9 @@ void OraculoRafagas::teclaEnCaja(QKeyEvent* k)
         const QString t = f != FiltrosTecla(Filtro::Ninguno) ? filtrarTexto(resto, k->text(), f) : k->text();
         const int permitida = c.permitida > 0 ? c.permitida : le->maxLength();
         const qsizetype largo = resto.size() + t.size();
-        if (!t.isEmpty() && (largo <= permitida || largo <= c.modelo.size())) {
+        // A typed key is taken only when the text it leaves is within the limit, even in a box whose own
+        // formatting left it longer.
+        if (!t.isEmpty() && largo <= permitida) {
             quitarSeleccion();
             c.modelo.insert(c.cursor, t);
             c.cursor += int(t.size());

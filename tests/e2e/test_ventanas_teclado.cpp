@@ -2842,7 +2842,7 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
                 return;
             auto* w = static_cast<QWidget*>(o);
             // The same press climbing to the parents of the widget that did not take it.
-            if (e == ultimaAbajo && receptorAbajo && w->isAncestorOf(receptorAbajo))
+            if (e == ultimaAbajo && receptorAbajo && w != receptorAbajo && w->isAncestorOf(receptorAbajo))
                 return;
             ultimaAbajo = e;
             receptorAbajo = w;
