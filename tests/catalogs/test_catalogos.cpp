@@ -411,6 +411,30 @@ TEST_F(CatalogosTest, AreaWithOpenOrdersCannotBeDeactivatedAndTheDetailKeepsItsV
     EXPECT_EQ(sql("SELECT Estado FROM ProduccionAreas WHERE IdArea=1"), "A");
 }
 
+// One open order keeps its area active whichever open state it is in; a finished, valued or cancelled one does not.
+TEST_F(CatalogosTest, AnAreaWhoseOnlyOrderIsOpenInAnyStateIsNotDeactivated)
+{
+    ASSERT_EQ(sql("SELECT group_concat(IDORDENPRODUCCION) FROM PRODUCCIONORDENENC WHERE IdArea=2"), "1003");
+    const struct {
+        const char* estado;
+        bool abierta;
+    } casos[] = {{"P", true}, {"C", true}, {"E", true}, {"I", true}, {"F", false}, {"V", false}, {"A", false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.estado);
+        servidor().query("UPDATE PRODUCCIONORDENENC SET Estado=? WHERE IDORDENPRODUCCION=1003", {QString(caso.estado)});
+        servidor().query("UPDATE ProduccionAreas SET Estado='A' WHERE IdArea=2");
+        const db::Answer a = servidor().call(db::ServerCall("zubSetProduccionAreas")
+                                                 .opcion("02")
+                                                 .integer("IdArea", 2)
+                                                 .text("AreaProduccion", "ENVASADO")
+                                                 .text("Estado", "I")
+                                                 .text("IdUsuario", "admin"));
+        EXPECT_EQ(a.value(0, "Error").str(),
+                  caso.abierta ? "El area ENVASADO tiene ordenes de produccion abiertas" : "");
+        EXPECT_EQ(sql("SELECT Estado FROM ProduccionAreas WHERE IdArea=2"), caso.abierta ? "A" : "I");
+    }
+}
+
 TEST_F(CatalogosTest, AuditorDetailMovesWithEnterAndEsc)
 {
     auto* lista = abrirActiva<frmCat_AuditoresCalidad>();
