@@ -180,14 +180,14 @@ template <typename Op, typename FA, typename FE>
 #define QVERIFY_THROWS_EXCEPTION(tipo, ...) ASSERT_THROW(([&] { __VA_ARGS__; }()), tipo)
 #define QVERIFY_EXCEPTION_THROWN(expresion, tipo) ASSERT_THROW(([&] { expresion; }()), tipo)
 
-#define ASSERT_ESPERAR_MS(cond, ms) QX_ESPERA_(QX_CHEQUEO_ASSERT_, "QTRY_VERIFY", cond, ms)
-#define ASSERT_ESPERAR(cond) ASSERT_ESPERAR_MS(cond, ::qx_chequeos::kEsperaMs)
+#define QTRY_VERIFY_WITH_TIMEOUT(cond, ms) QX_ESPERA_(QX_CHEQUEO_ASSERT_, "QTRY_VERIFY", cond, ms)
+#define QTRY_VERIFY(cond) QTRY_VERIFY_WITH_TIMEOUT(cond, ::qx_chequeos::kEsperaMs)
 #define QTRY_VERIFY2_WITH_TIMEOUT(cond, descripcion, ms)                                               \
     QX_ESPERA_(QX_CHEQUEO_ASSERT_, "QTRY_VERIFY2", cond, ms) << (descripcion)
 #define QTRY_VERIFY2(cond, descripcion) QTRY_VERIFY2_WITH_TIMEOUT(cond, descripcion, ::qx_chequeos::kEsperaMs)
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, esperado, ms)                                                \
     QX_ESPERA_OP_(QX_CHEQUEO_ASSERT_, "QTRY_COMPARE", actual, esperado, ::qx_chequeos::Iguales{}, ms)
-#define ASSERT_ESPERAR_IGUAL(actual, esperado) QTRY_COMPARE_WITH_TIMEOUT(actual, esperado, ::qx_chequeos::kEsperaMs)
+#define QTRY_COMPARE(actual, esperado) QTRY_COMPARE_WITH_TIMEOUT(actual, esperado, ::qx_chequeos::kEsperaMs)
 #define QTRY_COMPARE_EQ_WITH_TIMEOUT(a, b, ms) QX_ESPERA_OP_(QX_CHEQUEO_ASSERT_, "QTRY_COMPARE_EQ", a, b, std::equal_to<>{}, ms)
 #define QTRY_COMPARE_NE_WITH_TIMEOUT(a, b, ms) QX_ESPERA_OP_(QX_CHEQUEO_ASSERT_, "QTRY_COMPARE_NE", a, b, std::not_equal_to<>{}, ms)
 #define QTRY_COMPARE_LT_WITH_TIMEOUT(a, b, ms) QX_ESPERA_OP_(QX_CHEQUEO_ASSERT_, "QTRY_COMPARE_LT", a, b, std::less<>{}, ms)
