@@ -204,6 +204,8 @@ TEST_F(AperturasTest, TwoCreationsNeverShareANumber)
     EXPECT_EQ(o->Numero->text(), "2");
     o->close();
     ASSERT_ESPERAR(l->isEnabled());
+    // As before the first one: the list is the window in use again before its New is pressed.
+    ASSERT_TRUE(ventanaConFoco(l));
     // Another workstation takes the next number between the two.
     EXPECT_EQ(servidor().call(db::ServerCall("zubGetProdAbrirCajas").add("OPCION", "A")).value(0, "CORRE").toInt(), 3);
     o = crearOrden(l, "SEGUNDA");
