@@ -8,3 +8,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+// Last: it replaces QtTest's checks (tests/CMakeLists.txt).
+#include "../tests/support/Chequeos.h"

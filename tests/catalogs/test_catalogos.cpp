@@ -411,6 +411,31 @@ TEST_F(CatalogosTest, AreaWithOpenOrdersCannotBeDeactivatedAndTheDetailKeepsItsV
     EXPECT_EQ(sql("SELECT Estado FROM ProduccionAreas WHERE IdArea=1"), "A");
 }
 
+// One open order keeps its area active whichever open state it is in; a finished, valued or cancelled one does not.
+TEST_F(CatalogosTest, AnAreaWhoseOnlyOrderIsOpenInAnyStateIsNotDeactivated)
+{
+    // MEZCLADO (3) has no orders: order 1003 alone is moved into it.
+    ASSERT_EQ(sql("SELECT count(*) FROM PRODUCCIONORDENENC WHERE IdArea=3"), "0");
+    servidor().query("UPDATE PRODUCCIONORDENENC SET IdArea=3 WHERE IDORDENPRODUCCION=1003");
+    const struct {
+        const char* estado;
+        bool abierta;
+    } casos[] = {{"P", true}, {"C", true}, {"E", true}, {"I", true}, {"F", false}, {"V", false}, {"A", false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.estado);
+        servidor().query("UPDATE PRODUCCIONORDENENC SET Estado=? WHERE IDORDENPRODUCCION=1003", {QString(caso.estado)});
+        servidor().query("UPDATE ProduccionAreas SET Estado='A' WHERE IdArea=3");
+        const db::Answer a = servidor().call(db::ServerCall("zubSetProduccionAreas")
+                                                 .opcion("02")
+                                                 .integer("IdArea", 3)
+                                                 .text("AreaProduccion", "MEZCLADO")
+                                                 .text("Estado", "I")
+                                                 .text("IdUsuario", "admin"));
+        EXPECT_EQ(a.value(0, "Error").str(), caso.abierta ? "El area MEZCLADO tiene ordenes de produccion abiertas" : "");
+        EXPECT_EQ(sql("SELECT Estado FROM ProduccionAreas WHERE IdArea=3"), caso.abierta ? "A" : "I");
+    }
+}
+
 TEST_F(CatalogosTest, AuditorDetailMovesWithEnterAndEsc)
 {
     auto* lista = abrirActiva<frmCat_AuditoresCalidad>();

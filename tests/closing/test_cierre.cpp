@@ -133,7 +133,7 @@ TEST_F(CierreTest, ProducedQuantityDialogResetsKilosRefusesZeroAndReloads)
     d->CantidadP->setText("95");
     d->Grabar();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre01>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre01>());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->vsDetalle->TextMatrix(1, 6), "95.00");
     EXPECT_EQ(w->vsDetalle->TextMatrix(1, 7), "95.00"); // kilos 0 take quantity x factor
@@ -170,7 +170,7 @@ TEST_F(CierreTest, ReturnDialogTurnsQuantitiesIntoKilosAndBack)
         EXPECT_EQ(d->CantidadDev->text(), c.cantidadFinal) << c.factor << " " << c.cantidad << " " << c.kilos;
         EXPECT_EQ(d->KilosDev->text(), c.kilosFinal) << c.factor << " " << c.cantidad << " " << c.kilos;
         d->close();
-        QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+        ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre02>());
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     auto* d = Formulario<frmMov_OrdenesCierre02>();
     EXPECT_EQ(d->KilosD->text(), "50.0000");
     d->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre02>());
     w->GetOrdenMP();
 
     w->vsMPDetalle->setFocus();
@@ -209,7 +209,7 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     elegirBodega(d->IdBodega, "B01");
     d->Grabar();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre02>());
     EXPECT_EQ(w->vsMP->TextMatrix(1, 8), "75.00");
     EXPECT_EQ(w->vsMP->Row(), 1);
 
@@ -232,7 +232,7 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     EXPECT_EQ(mensajes(), QStringList{"Desea eliminar el registro seleccionado"});
     EXPECT_EQ(l->vsData->Rows(), 2);
     QTest::keyClick(l->vsData, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre03>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre03>());
     EXPECT_EQ(w->vsMP->TextMatrix(1, 8), "50.00");
 
     // "C": a wrong code is refused; the right one closes the order and the sack goes back to B01.
@@ -248,7 +248,7 @@ TEST_F(CierreTest, ReturnsAreRegisteredListedDeletedAndTheClosingPutsThemBack)
     c->Confirma2->setText(c->Confirma1->text());
     c->Grabar();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre04>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre04>());
     EXPECT_EQ(sql("SELECT Cerrada FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1007"), "1");
     EXPECT_DOUBLE_EQ(sql("SELECT CantidadKU FROM Existencias WHERE IdPresentacion=101 AND IdLote=801 AND IdBodega='B01'").toDouble(),
                      antes.toDouble() + 50);
@@ -278,7 +278,7 @@ TEST_F(CierreTest, ClosingAsksPO5FirstAndCodesRepeatFromRunToRun)
             auto* c = Formulario<frmMov_OrdenesCierre04>();
             serie->append(c->Confirma1->text());
             QTest::mouseClick(c->btRegresar, Qt::LeftButton);
-            QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre04>());
+            ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre04>());
         }
     }
     EXPECT_EQ(primera, segunda);
@@ -309,7 +309,7 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
         EXPECT_LE(p->vsArticulos->rowHeight(r), QFontMetrics(p->vsArticulos->font()).height() + 8) << r;
     QTest::keyClick(p->Consulta, Qt::Key_Down);
     QTest::keyClick(p->vsArticulos, Qt::Key_Return);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierreEV>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierreEV>());
     ASSERT_TRUE(Forms::existe<frmMov_OrdenesCierre02>());
     auto* d = Formulario<frmMov_OrdenesCierre02>();
     EXPECT_FALSE(w->isEnabled());
@@ -323,7 +323,7 @@ TEST_F(CierreTest, EmptyContainersArePickedSavedAsWholeNumbersAndDeleted)
     elegirBodega(d->IdBodega, "B05");
     d->Grabar();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre02>());
     EXPECT_TRUE(w->isEnabled());
     ASSERT_EQ(w->vsEV->Rows(), 3);
     EXPECT_EQ(w->vsEV->TextMatrix(2, 6), "25.00");
@@ -388,7 +388,7 @@ TEST_F(CierreTest, ReturnDialogAndFinalClosingPutTheKeysWhereTheUserTypesNext)
         QTest::keyClicks(QApplication::focusWidget(), "2");
         EXPECT_EQ(d->CantidadDev->text(), "2");
         QTest::mouseClick(d->btRegresar, Qt::LeftButton);
-        QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre02>());
+        ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre02>());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
@@ -398,7 +398,7 @@ TEST_F(CierreTest, ReturnDialogAndFinalClosingPutTheKeysWhereTheUserTypesNext)
     QTest::keyClicks(c->Confirma2, c->Confirma1->text());
     QTest::mouseClick(c->btActualizar, Qt::LeftButton);
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesCierre04>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesCierre04>());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ASSERT_EQ(QApplication::focusWidget(), w->IdOrdenProduccion);
     QTest::keyClicks(QApplication::focusWidget(), "1008");

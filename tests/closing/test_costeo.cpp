@@ -195,7 +195,7 @@ TEST_F(CosteoTest, ACostingPastTheRangeIsSaidAndOpensNoDetail)
     auto* l = abrirLista();
     l->vsData->setRow(fila(l, 1007));
     l->Costear();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenContaTemp>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenContaTemp>());
     const QStringList m = prompts.textos();
     ASSERT_EQ(m.size(), 1);
     EXPECT_TRUE(m[0].startsWith("Costo MO (presentacion ")) << m[0].toStdString();

@@ -115,7 +115,7 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
     nuevosEnvios();
     pulsar(d, "S");
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_ESPERAR(!Forms::existe<Dat>());
     EXPECT_TRUE(l->isEnabled());
     ASSERT_EQ(l->vsData->Rows(), 2);
     const QString numero = l->vsData->TextMatrix(1, Con::ColSolicitud);
@@ -130,7 +130,7 @@ TEST_F(AdicionalesTest, NewRequestNormalisesQuantitiesColoursRowsAndAsksForAutho
     EXPECT_TRUE(env.filter("zubSetProduccionAdicionales @Opcion='01'").size() == 1);
     EXPECT_TRUE(env.contains("Exec zubSetProduccionAdicionales @Opcion='04', @IdSolicitudAdicional=" + numero));
     pulsar(l, "MP");
-    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+    ASSERT_ESPERAR(Formulario<frmMenu>()->isVisible());
 }
 
 TEST_F(AdicionalesTest, SavingWithoutLinesOrWithARefusedOrderSendsNothing)
@@ -175,7 +175,7 @@ TEST_F(AdicionalesTest, ModifyLoadsTheRequestAndALineLoweredToZeroIsRemoved)
     editarCelda(d->vsData, 2, Dat::ColSolicitud, "2");
     nuevosEnvios();
     pulsar(d, "G");
-    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_ESPERAR(!Forms::existe<Dat>());
     const QStringList env = nuevosEnvios();
     EXPECT_EQ(env.filter("@Opcion='03'").size(), 2);
     EXPECT_EQ(env.filter("@Cantidad=0").size(), 1);
@@ -237,7 +237,7 @@ TEST_F(AdicionalesTest, AuthoriseNeedsTheRightAndReadsTheServersAnswer)
     EXPECT_FALSE(d->vsData->ColEditable(Dat::ColSolicitud));
     pulsar(d, "A");
     EXPECT_EQ(mensajes(), QStringList{"Instruccion girada exitosamente"});
-    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_ESPERAR(!Forms::existe<Dat>());
     EXPECT_EQ(estadoSol(s), "A");
     EXPECT_EQ(l->vsData->TextMatrix(1, Con::ColEstado), "Autorizada");
 
@@ -302,7 +302,7 @@ TEST_F(AdicionalesTest, AuthorisedMaterialIsDeliveredThroughTheAdditionalMode)
     QTest::mouseClick(a->btActualizar, Qt::LeftButton);
     mensajes();
     EXPECT_TRUE(enviados().join('\n').contains("Exec zubSetOrdenProduccion @Opcion='09', @Tipo='SAMP', @IdOrdenProduccion=1005"));
-    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_EntregaMPMOArticulos>());
     ASSERT_EQ(sql("SELECT COUNT(*) FROM Entregas WHERE Tipo='SAMP' AND Estado='P'"), "1");
     const QString pres = sql("SELECT IdPresentacion FROM Entregas WHERE Tipo='SAMP'");
     const QString lote = sql("SELECT IdLote FROM Entregas WHERE Tipo='SAMP'");
@@ -310,7 +310,7 @@ TEST_F(AdicionalesTest, AuthorisedMaterialIsDeliveredThroughTheAdditionalMode)
     const double kuEntrega = sql("SELECT CantidadKU FROM Entregas WHERE Tipo='SAMP'").toDouble();
     const double antes = ku(pres.toInt(), lote.toInt(), bodega.toLatin1().constData());
     d->close();
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
 
     const auto reportes = prompts.reportes.size();
     nuevosEnvios();
@@ -352,7 +352,7 @@ TEST_F(AdicionalesTest, FailedLineLeavesNoNewRequest)
     servidor().query("DROP TRIGGER falla_linea");
     pulsar(d, "G");
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_ESPERAR(!Forms::existe<Dat>());
     EXPECT_EQ(sql("SELECT printf('%g', CantidadKU) FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=6"), "3");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM SolicitudesAdicionales"), QString::number(antes.toInt() + 1));
 }
@@ -377,13 +377,13 @@ TEST_F(AdicionalesTest, TheClickedRequestStaysCurrentAcrossReloadsAndNoneOnceItI
     auto* d = esperarActiva<Dat>();
     EXPECT_EQ(tag(d), elegida);
     clicBoton(d->tbProduccion, "G");
-    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_ESPERAR(!Forms::existe<Dat>());
     ASSERT_TRUE(QTest::qWaitForWindowActive(l));
     EXPECT_EQ(l->vsData->TextMatrix(l->vsData->Row(), Con::ColSolicitud), elegida);
     clicBoton(l->tbProduccion, "M");
     EXPECT_EQ(tag(esperarActiva<Dat>()), elegida);
     clicBoton(Formulario<Dat>()->tbProduccion, "MP");
-    QTRY_VERIFY(!Forms::existe<Dat>());
+    ASSERT_ESPERAR(!Forms::existe<Dat>());
     ASSERT_TRUE(QTest::qWaitForWindowActive(l));
 
     // Deleted, it is gone from the reloaded list: no request is current.

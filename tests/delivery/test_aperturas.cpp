@@ -58,8 +58,8 @@ protected:
                 d->lvData->setSelectedItem(d->lvData->ListItem(i));
                 QTest::keyClick(d->lvData, Qt::Key_Return);
             }
-        QTRY_VERIFY(!Forms::existe<frmConsultas>());
-        QTRY_VERIFY(n->isEnabled());
+        ASSERT_ESPERAR(!Forms::existe<frmConsultas>());
+        ASSERT_ESPERAR(n->isEnabled());
         EXPECT_TRUE(QTest::qWaitFor([caja] { return QApplication::focusWidget() == caja; })) << "the lookup gives the focus back to its box";
     }
 
@@ -154,7 +154,7 @@ TEST_F(AperturasTest, NewOrderAsksForBothWarehousesInOrderThenOpensTheOrderOnIts
               (QStringList{"Exec zubGetProdAbrirCajas @OPCION='A'",
                            "Exec zubSetProdAbrirCajas @OPCION='A', @NUMERO=2, @USUARIO='admin', @BODEGASALIDA='B02', "
                            "@BODEGAENTRADA='B01', @NOTAS='CAJAS'"}));
-    QTRY_VERIFY(!Forms::existe<Nueva>());
+    ASSERT_ESPERAR(!Forms::existe<Nueva>());
     auto* o = esperarActiva<Orden>();
     EXPECT_EQ(o->Numero->text(), "2");
     EXPECT_EQ(o->Fecha->text(), "05-mar-2025");
@@ -165,9 +165,9 @@ TEST_F(AperturasTest, NewOrderAsksForBothWarehousesInOrderThenOpensTheOrderOnIts
     EXPECT_FALSE(l->isEnabled()) << "the list waits for the order window";
 
     QTest::keyClick(o->lvData, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<Orden>());
-    QTRY_VERIFY(l->isEnabled());
-    QTRY_COMPARE(l->lvData->count(), 2);
+    ASSERT_ESPERAR(!Forms::existe<Orden>());
+    ASSERT_ESPERAR(l->isEnabled());
+    ASSERT_ESPERAR_IGUAL(l->lvData->count(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == l->lvData; }));
     EXPECT_EQ(fila(l->lvData, 1).mid(0, 6),
               (QStringList{"2", "05-mar-2025", "EMPAQUE", "MATERIA PRIMA", "PENDIENTE", "admin"}));
@@ -183,16 +183,16 @@ TEST_F(AperturasTest, SalirCreatesNothingAndALookupClosedWithoutAChoiceKeepsTheB
     soltar(n->BodegaEntrada, Qt::Key_F1);
     auto* d = esperarActiva<frmConsultas>();
     QTest::keyClick(d->Consulta, Qt::Key_Escape);
-    QTRY_VERIFY(n->isEnabled());
+    ASSERT_ESPERAR(n->isEnabled());
     EXPECT_EQ(n->BodegaEntrada->text(), "");
     EXPECT_EQ(n->BodegaSalida->text(), "EMPAQUE");
 
     nuevosEnvios();
     QTest::mouseClick(n->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(!Forms::existe<Nueva>());
+    ASSERT_ESPERAR(!Forms::existe<Nueva>());
     EXPECT_FALSE(Forms::existe<Orden>());
-    QTRY_VERIFY(l->isEnabled());
-    QTRY_VERIFY(enviados().size() > 0 && enviados().last() == "Exec zubGetProdAbrirCajas @OPCION='B'");
+    ASSERT_ESPERAR(l->isEnabled());
+    ASSERT_ESPERAR(enviados().size() > 0 && enviados().last() == "Exec zubGetProdAbrirCajas @OPCION='B'");
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubGetProdAbrirCajas @OPCION='B'"}) << "the list reloads, nothing is created";
 }
 
@@ -203,7 +203,9 @@ TEST_F(AperturasTest, TwoCreationsNeverShareANumber)
     ASSERT_TRUE(o);
     EXPECT_EQ(o->Numero->text(), "2");
     o->close();
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
+    // As before the first one: the list is the window in use again before its New is pressed.
+    ASSERT_TRUE(ventanaConFoco(l));
     // Another workstation takes the next number between the two.
     EXPECT_EQ(servidor().call(db::ServerCall("zubGetProdAbrirCajas").add("OPCION", "A")).value(0, "CORRE").toInt(), 3);
     o = crearOrden(l, "SEGUNDA");
@@ -250,8 +252,8 @@ TEST_F(AperturasTest, InsSearchAndEnterFillTheListsAndACountOf007SavesSeven)
     }
     // Esc goes back to the picker with its selections.
     QTest::keyClick(c->Cantidad, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<Cajas>());
-    QTRY_VERIFY(p->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<Cajas>());
+    ASSERT_ESPERAR(p->isEnabled());
     EXPECT_EQ(p->lvLotes->count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == p->lvPresentaciones2; }));
     p->lvPresentaciones2->setSelectedItem(p->lvPresentaciones2->ListItem(2));
@@ -265,10 +267,10 @@ TEST_F(AperturasTest, InsSearchAndEnterFillTheListsAndACountOf007SavesSeven)
     EXPECT_EQ(nuevosEnvios().filter("zubSetProdAbrirCajas"),
               QStringList{"Exec zubSetProdAbrirCajas @OPCION='B', @NUMERO=1, @IDARTICULO='PT-001', @IDPRESENTACION_O=303, "
                           "@IDPRESENTACION_D=302, @CANTIDAD_O=7, @IDLOTE=812"});
-    QTRY_VERIFY(!Forms::existe<Cajas>());
-    QTRY_VERIFY(!Forms::existe<Picker>());
-    QTRY_VERIFY(o->isEnabled());
-    QTRY_COMPARE(o->lvData->count(), 2);
+    ASSERT_ESPERAR(!Forms::existe<Cajas>());
+    ASSERT_ESPERAR(!Forms::existe<Picker>());
+    ASSERT_ESPERAR(o->isEnabled());
+    ASSERT_ESPERAR_IGUAL(o->lvData->count(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == o->lvData; }));
     EXPECT_EQ(fila(o->lvData, 2).mid(1), (QStringList{"PT-001", "REFRESCO EN POLVO NARANJA", "REFRESCO NARANJA CAJA 12 X 1 KG",
                                                      "7.00", "REFRESCO NARANJA BOLSA 500 G", "168.00"}));
@@ -321,8 +323,8 @@ TEST_F(AperturasTest, PickerMessagesForMissingListsAndAnotherArticleEmptiesThem)
     // Esc in the search box closes the picker and gives the order window back.
     teclear(p->Articulo, "");
     QTest::keyClick(p->Articulo, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<Picker>());
-    QTRY_VERIFY(o->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<Picker>());
+    ASSERT_ESPERAR(o->isEnabled());
     EXPECT_EQ(sql("SELECT COUNT(*) FROM AperturasCajasLineas"), "1");
 }
 
@@ -384,9 +386,9 @@ TEST_F(AperturasTest, ColumnWidthsPersistPerUserAndTheLineIdStaysHidden)
     EXPECT_EQ(o->lvData->colAncho(2), 3000);
     o->lvData->setColAncho(3, 3600);
     o->close();
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
     l->close();
-    QTRY_VERIFY(!Forms::existe<Con>());
+    ASSERT_ESPERAR(!Forms::existe<Con>());
     EXPECT_EQ(ini::leer(ini(), "admin-Abrir", "C3"), "2400");
     EXPECT_EQ(ini::leer(ini(), "admin-Abrir", "C7"), "1440");
     EXPECT_EQ(ini::leer(ini(), "admin-AbrirData", "C1"), "0");
@@ -396,7 +398,7 @@ TEST_F(AperturasTest, ColumnWidthsPersistPerUserAndTheLineIdStaysHidden)
     l = abrirLista();
     EXPECT_EQ(l->lvData->colAncho(2), 2400);
     l->close();
-    QTRY_VERIFY(!Forms::existe<Con>());
+    ASSERT_ESPERAR(!Forms::existe<Con>());
     gIdUsuario = "bodega";
     l = abrirLista();
     EXPECT_EQ(l->lvData->colAncho(2), 1440);

@@ -29,7 +29,7 @@ TEST_F(EntregasTest, MenuOptionListsTheConfirmedOrdersAndClosingShowsTheMenu)
     EXPECT_TRUE(l->vsData->TextMatrix(1, 2).startsWith("18/02/2025"));
     EXPECT_TRUE(enviados().contains("Exec zubGetOrdenProduccion @Opcion='09', @Estado='C'"));
     pulsar(l, "S");
-    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+    ASSERT_ESPERAR(Formulario<frmMenu>()->isVisible());
 }
 
 TEST_F(EntregasTest, RefusedCheckShowsTheServerTextAndOpensNothing)
@@ -83,7 +83,7 @@ TEST_F(EntregasTest, RawMaterialShowsTheLinesAndMovingLoadsTheirLots)
 
     // Closing hands the reloaded list back.
     d->close();
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
     EXPECT_TRUE(QTest::qWaitForWindowActive(l));
 }
 
@@ -107,13 +107,13 @@ TEST_F(EntregasTest, PackingMaterialChangesCaptionHeadingAndHidesTheNote)
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_FALSE(enviados().join('\n').contains("zubGetProduccionSaldos")) << "no remnant question for packing";
     EXPECT_TRUE(enviados().last().startsWith("Exec zubGetOrdenProduccion @Opcion='14'"));
-    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_EntregaMPMOArticulos>());
     EXPECT_EQ(d->vsDetalle->Rows(), 2);
     EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotLote), "LOTE UNICO");
 
     // A window for raw material afterwards has its own caption and heading again.
     d->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOData>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_EntregaMPMOData>());
     auto* d2 = abrirOrden(1002, "MP");
     // The figures, the code and every heading stay in view; a long article name gives way.
     EXPECT_EQ(columnasFuera(d2->vsMPME, {L::LinCodigo, L::LinRequerida, L::LinDespachada}), "");
@@ -193,8 +193,8 @@ TEST_F(EntregasTest, StockSelectionConvertsRefusesZeroAndSavesTheLot)
         "Exec zubSetOrdenProduccion @Opcion='09', @Tipo='S1MP', @IdOrdenProduccion=1002, @IdPresentacion=102, @IdLote=803, "
         "@Cantidad=1, @IdUsuario='admin', @IdBodega='B01', @IdTabla="));
     EXPECT_TRUE(enviados().join('\n').contains("@IdDua=1, @LineaDua=1\n")) << "without SAP the statement ends there";
-    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
-    QTRY_VERIFY(d->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_ESPERAR(d->isEnabled());
     EXPECT_EQ(d->vsMPME->Row(), lineaAcido) << "the same line stays selected";
     EXPECT_EQ(d->vsMPME->TextMatrix(lineaAcido, L::LinDespachada), "25.0000");
     ASSERT_EQ(d->vsDetalle->Rows(), 2);
@@ -224,7 +224,7 @@ TEST_F(EntregasTest, AssigningPastTheRequiredQuantityIsRefusedAndTheDialogStays)
     prompts.respuestas = {Respuesta::Si};
     QTest::mouseClick(a->btActualizar, Qt::LeftButton);
     mensajes();
-    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_EntregaMPMOArticulos>());
     EXPECT_EQ(sql("SELECT printf('%g', SUM(CantidadKU)) FROM Entregas WHERE IdOrdenProduccion=1002 AND IdPresentacion=102"),
               "50");
 }
@@ -248,7 +248,7 @@ TEST_F(EntregasTest, RemnantQuestionNoSavesNothingAndSapSendsTheRealLot)
     EXPECT_TRUE(Forms::existe<frmMov_EntregaMPMOArticulos>());
     mensajes();
     a->close();
-    QTRY_VERIFY(d->isEnabled());
+    ASSERT_ESPERAR(d->isEnabled());
 
     // With SAP: the lot without a number carries its real (empty) number, and the item code.
     servidor().query("INSERT INTO Parametros (Parametro, Valor) VALUES ('SAP','S')");
@@ -261,7 +261,7 @@ TEST_F(EntregasTest, RemnantQuestionNoSavesNothingAndSapSendsTheRealLot)
     EXPECT_TRUE(enviados().join('\n').contains("@IdDua=0, @LineaDua=0, @LoteSAP='', @ItemCode='7401001001022'"));
     EXPECT_EQ(sql("SELECT IFNULL(LoteSAP,'NULO') || '|' || ItemCode FROM Entregas WHERE IdOrdenProduccion=1002"),
               "|7401001001022");
-    QTRY_VERIFY(!Forms::existe<frmMov_EntregaMPMOArticulos>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_EntregaMPMOArticulos>());
     ASSERT_EQ(d->vsDetalle->Rows(), 2);
     EXPECT_EQ(d->vsDetalle->TextMatrix(1, L::LotLote), "ERROR");
 }
@@ -391,7 +391,7 @@ TEST_F(EntregasTest, PrintOrderAndTheMasterPlanOpenerGetsTheFocusBack)
     EXPECT_FALSE(d->Parametro->isVisible());
     d->setOpener(plan);
     d->close();
-    QTRY_VERIFY(plan->isEnabled());
+    ASSERT_ESPERAR(plan->isEnabled());
     EXPECT_FALSE(l->isEnabled()) << "the delivery list is left untouched";
 }
 

@@ -61,8 +61,8 @@ TEST_F(MonitoreoTest, ThreeTickedWarehousesGiveThreeEntriesUnderOneMergedProduct
                              "Exec zubSetMonitorSaldos @Opcion='A', @IdArticulo='PT-001', @IdTipoArticulo=4, @IdUsuario='admin', @IdBodega='B01', @Minimo=25",
                              "Exec zubSetMonitorSaldos @Opcion='A', @IdArticulo='PT-001', @IdTipoArticulo=4, @IdUsuario='admin', @IdBodega='B02', @Minimo=25",
                              "Exec zubSetMonitorSaldos @Opcion='A', @IdArticulo='PT-001', @IdTipoArticulo=4, @IdUsuario='admin', @IdBodega='B03', @Minimo=25"}));
-    QTRY_VERIFY(!Forms::existe<Entrada>());
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<Entrada>());
+    ASSERT_ESPERAR(l->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == l->vsData; }));
     ASSERT_EQ(l->vsData->Rows(), 4);
     for (int r = 1; r <= 3; ++r) {
@@ -90,7 +90,7 @@ TEST_F(MonitoreoTest, ThreeTickedWarehousesGiveThreeEntriesUnderOneMergedProduct
     // "Salida" closes the list and shows the menu again.
     Formulario<frmMenu>()->hide();
     QTest::mouseClick(l->cSalida, Qt::LeftButton);
-    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+    ASSERT_ESPERAR(Formulario<frmMenu>()->isVisible());
 }
 
 TEST_F(MonitoreoTest, AMissingMinimumOrProductSavesNothing)
@@ -117,7 +117,7 @@ TEST_F(MonitoreoTest, AMissingMinimumOrProductSavesNothing)
         }
         EXPECT_TRUE(Forms::existe<Entrada>());
         d->close();
-        QTRY_VERIFY(!Forms::existe<Entrada>());
+        ASSERT_ESPERAR(!Forms::existe<Entrada>());
     }
     EXPECT_EQ(entradas(), 0);
 }
@@ -144,8 +144,8 @@ TEST_F(MonitoreoTest, KeysMoveBetweenTheListsAndTheMinimumBoxKeepsFiveDecimalKey
     QTest::keyClick(d->lvData, Qt::Key_Escape);
     EXPECT_EQ(d->focusWidget(), d->Consulta);
     QTest::keyClick(d->Consulta, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<Entrada>());
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<Entrada>());
+    ASSERT_ESPERAR(l->isEnabled());
 }
 
 TEST_F(MonitoreoTest, ARefusedEntryIsShownAndTheWindowStaysOpen)

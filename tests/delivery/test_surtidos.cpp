@@ -63,9 +63,9 @@ TEST_F(SurtidosTest, ListShowsTheRequestsAndDoubleClickOpensTheOrders)
     EXPECT_GT(d->vsME->Rows(), 1);
 
     d->close();
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
     l->close();
-    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+    ASSERT_ESPERAR(Formulario<frmMenu>()->isVisible());
 }
 
 TEST_F(SurtidosTest, EachTabExportsItsGridWithTheHeadingsFirst)

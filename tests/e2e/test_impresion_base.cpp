@@ -308,7 +308,7 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
         QAbstractButton* examinar = dlg->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
         ASSERT_TRUE(examinar);
         QTest::mouseClick(examinar, Qt::LeftButton);
-        QTRY_VERIFY(elegir != nullptr);
+        ASSERT_ESPERAR(elegir != nullptr);
         t.stop();
 
         // "Propiedades"
@@ -331,7 +331,7 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
         ASSERT_TRUE(boton);
         ASSERT_TRUE(boton->isEnabled());
         QTest::mouseClick(boton, Qt::LeftButton);
-        QTRY_VERIFY(propiedades != nullptr);
+        ASSERT_ESPERAR(propiedades != nullptr);
     });
     setPrompts(&prompts);
 }

@@ -199,7 +199,7 @@ TEST_F(DocumentosTest, MissingStoreSettingsOrUnsavedVersionCloseTheListBeforeAny
         const int antes = enviados().size();
         dialogo.show();
         AbrirDocumentosVersion(&dialogo, QString::fromLatin1(c.version));
-        QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
+        ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentos>());
         ASSERT_EQ(prompts.mostrados.size(), 1);
         EXPECT_EQ(prompts.mostrados[0].texto, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(prompts.mostrados[0].titulo, "Error");
@@ -259,7 +259,7 @@ TEST_F(DocumentosTest, ListShowsTheVersionsDocumentsWithExpiryColoursAndOpensThe
     EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr) << "no cell editor";
 
     l->pulsar(QStringLiteral("S"));
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentos>());
     EXPECT_TRUE(dialogo.isEnabled());
 }
 
@@ -333,7 +333,7 @@ TEST_F(DocumentosTest, DocumentTypesAreAddedRenamedAndDeletedForTheVersionKindOn
     EXPECT_EQ(t->lvData->count(), 2);
 
     t->pulsar(QStringLiteral("S"));
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosTipos>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosTipos>());
     EXPECT_TRUE(l->isEnabled());
 }
 
@@ -393,7 +393,7 @@ TEST_F(DocumentosTest, NewDocumentIsCheckedFirstThenUploadedIntoTheVersionFolder
     const int antes = enviados().size();
     d->btActualizar->click();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     const QString subido = raizFtp + "/docformulas/11/5.PDF";
     ASSERT_TRUE(QFile::exists(subido));
     QFile a(subido), b(justo);
@@ -422,7 +422,7 @@ TEST_F(DocumentosTest, NewDocumentIsCheckedFirstThenUploadedIntoTheVersionFolder
     d->Descripcion->setText(QStringLiteral("OTRA FICHA"));
     d->tOrigen->setText(pdf(archivos, QStringLiteral("otra.pdf"), 1000));
     d->btActualizar->click();
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     EXPECT_TRUE(QFile::exists(raizFtp + "/docformulas/11/6.pdf"));
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos WHERE Vence IS NULL AND IdDocumento=6")), "1")
         << "an untouched expiry field sends no expiry";
@@ -485,7 +485,7 @@ TEST_F(DocumentosTest, UploadFailuresSayWhatHappenedLeaveNoFileAndRecordNothing)
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
         EXPECT_NE(siguienteDocLo(), numero) << "the number taken stays used";
         d->close();
-        QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+        ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     }
 }
 
@@ -519,8 +519,8 @@ TEST_F(DocumentosTest, DuringAnUploadTheWindowAnswersAndSalirOrTheCloseBoxCancel
         EXPECT_GE(tics, 8) << "timers ran while the file was going up";
         EXPECT_TRUE(grabarInactivo);
         EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
-        QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
-        QTRY_COMPARE(enLaCarpeta(), QStringList{});
+        ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
+        ASSERT_ESPERAR_IGUAL(enLaCarpeta(), QStringList{});
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
         EXPECT_TRUE(l->isEnabled());
     }
@@ -547,7 +547,7 @@ TEST_F(DocumentosTest, ACancelWhileTheServerSitsOnItsLastAnswerEndsTheTransferAn
     QTest::mouseClick(d->btActualizar, Qt::LeftButton);
     EXPECT_FALSE(reloj.isActive()) << "the file reached the server";
     EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     EXPECT_EQ(enLaCarpeta(), QStringList{}) << "the partial file was deleted over a new connection";
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
 
@@ -562,7 +562,7 @@ TEST_F(DocumentosTest, ACancelWhileTheServerSitsOnItsLastAnswerEndsTheTransferAn
     EXPECT_TRUE(Forms::existe<frmCat_LotesDocumentosData>());
     EXPECT_EQ(enLaCarpeta(), QStringList{});
     d->close();
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
 }
 
 TEST_F(DocumentosTest, WhileTheReasonOfABrokenTransferIsAwaitedTheWindowTakesACancel)
@@ -584,7 +584,7 @@ TEST_F(DocumentosTest, WhileTheReasonOfABrokenTransferIsAwaitedTheWindowTakesACa
     QTest::mouseClick(d->btActualizar, Qt::LeftButton);
     EXPECT_FALSE(reloj.isActive()) << "the transfer broke";
     EXPECT_EQ(mensajes(), QStringList{"La carga del archivo se cancelo; no se grabo nada."});
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     EXPECT_EQ(enLaCarpeta(), QStringList{});
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
 }
@@ -620,7 +620,7 @@ TEST_F(DocumentosTest, ACloseAskedForAsTheTimeOutIsToldClosesTheWindowOnceTheMes
         ASSERT_EQ(m.size(), 1);
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("El servidor de documentos dejo de responder; no se grabo nada."))) << m[0].toStdString();
         EXPECT_TRUE(abiertaDuranteElMensaje);
-        QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+        ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
         EXPECT_EQ(enLaCarpeta(), QStringList{});
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Documentos")), "4");
         EXPECT_TRUE(l->isEnabled());
@@ -651,7 +651,7 @@ TEST_F(DocumentosTest, EditingChangesTheDataOnlyAndDeletingAsksAndReloads)
     const int antes = enviados().size();
     d->btActualizar->click();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     const QStringList nuevos = enviados().mid(antes);
     ASSERT_FALSE(nuevos.isEmpty());
     EXPECT_EQ(nuevos[0], "Exec zubSetDocumentos @Opcion='05', @IdDocumento=1, @Descripcion='FICHA TECNICA VIGENTE',"
@@ -723,7 +723,7 @@ TEST_F(DocumentosTest, NotesKeepTheirLimitForPasteKeysAndEnter)
     const int antes = enviados().size();
     d->btActualizar->click();
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     ASSERT_GT(enviados().size(), antes);
     EXPECT_TRUE(enviados()[antes].endsWith("@Notas='" + lleno + "'")) << enviados()[antes].toStdString();
     EXPECT_EQ(sql(QStringLiteral("SELECT Notas FROM Documentos WHERE IdDocumento=1")), lleno);
@@ -749,7 +749,7 @@ TEST_F(DocumentosTest, AtABranchTheNumberComesFromTheCentralDatabaseAndBothHoldT
     };
     subir(QStringLiteral("FICHA DE SUCURSAL"));
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentosData>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentosData>());
     EXPECT_TRUE(QFile::exists(raizFtp + "/docformulas/11/40.pdf"));
     const QString consulta = QStringLiteral("SELECT Descripcion FROM Documentos WHERE IdDocumento=40");
     EXPECT_EQ(sql(consulta), "FICHA DE SUCURSAL");
@@ -809,7 +809,7 @@ TEST_F(DocumentosTest, ALotsDefaultDocumentIsTickedInTheGridUnderTheDocumentsRig
     EXPECT_EQ(sql(QStringLiteral("SELECT Predeterminado FROM Documentos WHERE IdDocumento=8")), "0");
 
     l->close();
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentos>());
     EXPECT_TRUE(dialogo.isEnabled()) << "any other kind hands the focus back to the shared opener";
 }
 
@@ -852,7 +852,7 @@ TEST_F(DocumentosTest, AnArticlesDocumentsShowTheirLinkFolderAndEachCellAsTheLis
         EXPECT_EQ(g->CellBackColor(f.fila, 7), f.color) << f.fila;
     }
     l->close();
-    QTRY_VERIFY(!Forms::existe<frmCat_LotesDocumentos>());
+    ASSERT_ESPERAR(!Forms::existe<frmCat_LotesDocumentos>());
 }
 
 TEST(FtpTest, SessionKeepsItsFolderCreatesMissingOnesAndResumesFromAnOffset)

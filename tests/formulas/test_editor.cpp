@@ -576,7 +576,7 @@ TEST_F(EditorTest, TheSearchWaitsWhileAComponentIsEditedAndClosesWithTheEditor)
     // Closing the editor takes its search along: no pick is left for a version no window shows.
     ASSERT_TRUE(QTest::qWaitForWindowActive(e));
     clicBoton(e->Toolbar1, "K4");
-    QTRY_VERIFY(!Forms::existe<D>());
+    ASSERT_ESPERAR(!Forms::existe<D>());
     EXPECT_FALSE(Forms::existe<frmCat_FormulasComponente>());
 }
 

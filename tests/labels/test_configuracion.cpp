@@ -142,7 +142,7 @@ TEST_F(EtiquetasTest, DialogSavesFormattedKeysRefusesBadBoxesAndEscWritesNothing
     d->CheckNegrita->setChecked(true);
     d->CheckAdvertencia->setChecked(false);
     d->btActualizar->click();
-    QTRY_VERIFY(!Forms::existe<frmSys_EtiquetasConfig>());
+    ASSERT_ESPERAR(!Forms::existe<frmSys_EtiquetasConfig>());
     EXPECT_EQ(leerArchivo(ini()), "[SETTING_MEDIUM]\r\nL=12.00\r\nSL=0.00\r\nIE=0\r\nTL=9.00\r\nNG=1\r\nAD=0\r\nLX=1,234.50\r\n"
                                   "LY=50.00\r\nEX=0.00\r\nEY=0.00\r\nDX=0.00\r\nDY=-0.50\r\n");
 
@@ -154,7 +154,7 @@ TEST_F(EtiquetasTest, DialogSavesFormattedKeysRefusesBadBoxesAndEscWritesNothing
     EXPECT_EQ(d->txtLargox->text(), "1,234.50");
     d->txtLargo->setText("7");
     QTest::keyClick(d->txtLargo, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<frmSys_EtiquetasConfig>());
+    ASSERT_ESPERAR(!Forms::existe<frmSys_EtiquetasConfig>());
     EXPECT_EQ(leerArchivo(ini()), antes);
 }
 

@@ -56,12 +56,12 @@ TEST_F(EtiquetasTest, OrderListButtonOpensTheListOfPresentationsWithLotDatesAndQ
     EXPECT_EQ(w->cCantidad->text(), "1500");
     EXPECT_FALSE(l->isEnabled());
     w->btRegresar->click();
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
 
     // Closing the list gives the order list back, not reloaded.
     const int enviadosAntes = int(enviados().size());
     l->close();
-    QTRY_VERIFY(ordenes->isEnabled());
+    ASSERT_ESPERAR(ordenes->isEnabled());
     EXPECT_EQ(enviados().size(), enviadosAntes);
 }
 
@@ -82,10 +82,10 @@ TEST_F(EtiquetasTest, ListShowsNaForMissingDatesOnlyHeadingsForNoPresentationsAn
 
     servidor().query(QStringLiteral("UPDATE OrdenPresentaciones SET Cantidad=2750 WHERE IdOrdenProduccion=1002"));
     w->btRegresar->click();
-    QTRY_VERIFY(l->isEnabled());
-    QTRY_COMPARE(l->vsData->TextMatrix(1, 7), QStringLiteral("2,750"));
+    ASSERT_ESPERAR(l->isEnabled());
+    ASSERT_ESPERAR_IGUAL(l->vsData->TextMatrix(1, 7), QStringLiteral("2,750"));
     l->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesEtiquetas>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesEtiquetas>());
 
     auto* vacia = abrirLista(999);
     EXPECT_EQ(vacia->vsData->Rows(), 1);
@@ -322,7 +322,7 @@ TEST_F(EtiquetasTest, UnconfiguredSizeIsRefusedAndTheSettingsTabSavesWhatTheNext
     d->txtSaltoLinea->setText("0.5");
     d->txtDety->setText("1");
     d->btActualizar->click();
-    QTRY_VERIFY(!Forms::existe<frmSys_EtiquetasConfig>());
+    ASSERT_ESPERAR(!Forms::existe<frmSys_EtiquetasConfig>());
     EXPECT_EQ(ini::leer(ini(), "SETTING_MEDIUM", "L"), "4.00");
 
     prompts.limpiar();

@@ -116,7 +116,7 @@ TEST_F(EntradaTest, NewOrderFromTheVersionPickerIsCheckedGeneratedAndSaved)
         "@Cantidad=26.5, @IdLote=0, @IdAuditorCalidad=2, @NumeroLote='20250305GT1017', @FProd='20250305', "
         "@FVenc='20250306', @IdUsuario='admin', @TipoOrden=1, @IgnoraTipo='N', @Observaciones='ENTREGA ''URGENTE'''"))
         << envios.join('\n').toStdString();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     EXPECT_EQ(estado(1017), "P");
     EXPECT_EQ(sql("SELECT l.Numero_Lote FROM PRODUCCIONORDENENC o JOIN Lotes l ON l.IdLote=o.IdLote WHERE "
                   "o.IDORDENPRODUCCION=1017"),
@@ -182,7 +182,7 @@ TEST_F(EntradaTest, ARefusedLineKeepsNothingAndTheWindowKeepsWhatWasTyped)
     // Once the line may go again, the retry takes a new number and names the lot after it.
     servidor().query("INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion) VALUES (1, 302)");
     clic(w->btActualizar);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     EXPECT_EQ(estado(1018), "P");
     EXPECT_EQ(sql("SELECT l.Numero_Lote FROM PRODUCCIONORDENENC o JOIN Lotes l ON l.IdLote=o.IdLote WHERE "
                   "o.IDORDENPRODUCCION=1018"),
@@ -198,7 +198,7 @@ TEST_F(EntradaTest, LotLookupOfferTheVersionsLotsAndNeedsAFormulaFirst)
     clic(w->cLoteAutomatico);
     EXPECT_EQ(mensajes(), (QStringList{"Primero debe seleccionar una formula", "Primero debe seleccionar una formula"}));
     w->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
 
     w = nuevaConV11(l);
     QTest::keyRelease(w->Lote, Qt::Key_F1);
@@ -209,7 +209,7 @@ TEST_F(EntradaTest, LotLookupOfferTheVersionsLotsAndNeedsAFormulaFirst)
     EXPECT_EQ(ListView::texto(z->lvData->ListItem(1), 1), "L1001");
     z->lvData->setFocus();
     QTest::keyClick(z->lvData, Qt::Key_Return);
-    QTRY_VERIFY(w->isEnabled());
+    ASSERT_ESPERAR(w->isEnabled());
     EXPECT_EQ(tag(w->Lote), "810");
     EXPECT_EQ(w->Lote->text(), "L1001");
     EXPECT_EQ(w->fProduccion->date(), QDate(2025, 3, 4));
@@ -256,7 +256,7 @@ TEST_F(EntradaTest, ModifyFillsEveryTabOnceAndRefusedOrdersOpenNothing)
     clic(w->cVerificar);
     auto* v = esperarActiva<frmMov_OrdenesVerifica>();
     v->close();
-    QTRY_VERIFY(w->isEnabled());
+    ASSERT_ESPERAR(w->isEnabled());
     EXPECT_TRUE(nuevosEnvios().filter("@Opcion='03'").isEmpty());
     w->Lote->setFocus();
     w->Lote->selectAll();
@@ -264,7 +264,7 @@ TEST_F(EntradaTest, ModifyFillsEveryTabOnceAndRefusedOrdersOpenNothing)
     w->Observaciones->setPlainText("REVISAR 'SACOS'");
     clic(w->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1001), 10), "LOTE O'BRIEN");
     elegirOrden(l, 1001);
     pulsar(l, "M");
@@ -340,8 +340,8 @@ TEST_F(EntradaTest, StockCheckColoursTheBottleneckAndDetailsALotWithoutSupplier)
     ASSERT_EQ(d->vsData->Rows(), 5);
     EXPECT_EQ(d->vsData->TextMatrix(1, 4), "39.00") << "2000 KU less the assigned sack, in sacks of 50";
     QTest::keyClick(d->vsData, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesDetExis>());
-    QTRY_VERIFY(v->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesDetExis>());
+    ASSERT_ESPERAR(v->isEnabled());
     EXPECT_EQ(v->vsData->CellForeColor(4, 4), QColor(0, 0, 255)) << "no reload on return";
 }
 
@@ -367,14 +367,14 @@ TEST_F(EntradaTest, FirstChecksOfTheSaveAndThePickersKeys)
     QTest::keyClick(p->lvData, Qt::Key_Escape);
     EXPECT_TRUE(conFoco(p->Consulta));
     QTest::keyClick(p->Consulta, Qt::Key_Escape);
-    QTRY_VERIFY(!Forms::existe<frmMov_FormulasCon>());
-    QTRY_VERIFY(w->isEnabled());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_FormulasCon>());
+    ASSERT_ESPERAR(w->isEnabled());
     EXPECT_EQ(tag(w->IdFormula), "");
 
     // A version whose formula has no presentations, then one whose units are all 0.
     servidor().query("DELETE FROM FormulaPresentaciones WHERE IdFormula=1");
     w->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     w = nuevaConV11(l);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->CantidadPro->setFocus();
@@ -386,7 +386,7 @@ TEST_F(EntradaTest, FirstChecksOfTheSaveAndThePickersKeys)
     EXPECT_EQ(mensajes(), QStringList{"No hay presentaciones asignadas a esta formula, no se puede producir"});
     servidor().query("INSERT INTO FormulaPresentaciones (IdFormula, IdPresentacion) VALUES (1, 301)");
     w->close();
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     w = nuevaConV11(l);
     w->CantidadPro->setText("10");
     clic(w->btActualizar);
@@ -425,7 +425,7 @@ TEST_F(EntradaTest, ACostLineKeepsItsFourDecimalsOnASaveWithoutChanges)
     nuevosEnvios();
     clic(w->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     EXPECT_EQ(nuevosEnvios().filter("@CANTIDAD=1.2345").size(), lineas);
     EXPECT_EQ(sql(guardado).split('|').filter("1.2345").size(), lineas) << sql(guardado).toStdString();
 }
@@ -453,7 +453,7 @@ TEST_F(EntradaTest, AFigureAtTheTopOfTheRangeRoundTripsThroughSaveReopenAndSave)
     nuevosEnvios();
     clic(w->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     const QStringList primera = nuevosEnvios().filter("@CANTIDAD=");
     ASSERT_FALSE(primera.filter("@CANTIDAD=99999999999.99").isEmpty()) << primera.join('\n').toStdString();
     const QString guardado = "SELECT group_concat(Cantidad, '|') FROM OrdenCostos WHERE IdOrdenProduccion=1001";
@@ -469,7 +469,7 @@ TEST_F(EntradaTest, AFigureAtTheTopOfTheRangeRoundTripsThroughSaveReopenAndSave)
     EXPECT_EQ(mensajes().size(), 1);
     clic(w->btActualizar);
     EXPECT_TRUE(mensajes().isEmpty());
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesNew>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesNew>());
     EXPECT_EQ(nuevosEnvios().filter("@CANTIDAD="), primera) << "saved again byte for byte";
     EXPECT_EQ(sql(guardado), almacenado);
 }

@@ -70,7 +70,7 @@ TEST_F(FinalizarTest, FOpensTheWindowAfterTheRightAndTheServersCheck)
     EXPECT_TRUE(w->lLote->isHidden());
 
     QTest::mouseClick(w->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFin>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesFin>());
     EXPECT_TRUE(l->isEnabled());
     EXPECT_EQ(estado(1005), "I");
 }
@@ -102,7 +102,7 @@ TEST_F(FinalizarTest, WasteOfProductionIsRedAndZeroOrderedKilosShowZero)
     EXPECT_EQ(nuevosEnvios(), QStringList({"Exec zubSetProduccionValidaI @IdOrdenProduccion=1006",
                                            "Exec zubPermisos @USUARIO='admin', @IDMENU='PO7', @Especial=''"}));
     QTest::mouseClick(w->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
 
     servidor().query("UPDATE OrdenPresentaciones SET Kilos=0, KilosProducidos=0, CantidadProducida=NULL WHERE IdOrdenProduccion=1006");
     w = abrirFin(l, 1006);
@@ -168,7 +168,7 @@ TEST_F(FinalizarTest, IntegrityAndLotDateChecksStopBeforeAnythingElse)
                                       "administrador del sistema, no se puede finalizar"});
     EXPECT_EQ(nuevosEnvios(), QStringList{"Exec zubSetProduccionValidaI @IdOrdenProduccion=1012"});
     QTest::mouseClick(w->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
 
     w = abrirFin(l, 1005);
     const struct {
@@ -263,7 +263,7 @@ TEST_F(FinalizarTest, QuestionsWasteRightAndConfirmationThenTheOrderIsFinishedWi
     ASSERT_FALSE(prompts.mostrados.isEmpty());
     EXPECT_EQ(prompts.mostrados.last().texto, "Orden Finalizada, Vallidada e Ingresada exitosamente");
     EXPECT_EQ(prompts.mostrados.last().titulo, "Info");
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFin>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesFin>());
     EXPECT_TRUE(l->isEnabled());
     EXPECT_EQ(estado(1005), "F");
     EXPECT_EQ(sql("SELECT TieneMermas || ' ' || FechaFinaliza FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005"),
@@ -285,7 +285,7 @@ TEST_F(FinalizarTest, ARefusedCostingIsNotReportedAsASuccess)
     w->Hora->setText("10:15");
     prompts.respuestas = {Respuesta::Si, Respuesta::Si, Respuesta::Si};
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFin>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesFin>());
     EXPECT_EQ(estado(1005), "F");
     EXPECT_EQ(sql("SELECT IFNULL(FechaCosteo,'-') FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1005"), "-");
     ASSERT_GE(prompts.mostrados.size(), 2);
@@ -339,7 +339,7 @@ TEST_F(FinalizarTest, WasteOnlyOnPackingStillNeedsTheRightAndIsSentAsWaste)
     auto* w = abrirFin(l, 1006);
     EXPECT_EQ(w->TieneMermas, 0);
     QTest::mouseClick(w->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
     servidor().query("INSERT INTO Entregas (IdOrdenProduccion, IdOrdenMaterial, Tipo, IdPresentacion, IdLote, IdBodega,"
                      " Cantidad, CantidadKU, Estado, CostoKU) SELECT 1006, IdTabla, 'SAME', 201, 0, 'B02', 10, 10, 'E', 0.8"
                      " FROM OrdenMateriales WHERE IdOrdenProduccion=1006 AND Clase='ME'");
@@ -359,6 +359,6 @@ TEST_F(FinalizarTest, WasteOnlyOnPackingStillNeedsTheRightAndIsSentAsWaste)
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     EXPECT_TRUE(nuevosEnvios().contains("Exec zubSetOrdenProduccion @Opcion='27', @IdOrdenProduccion=1006, "
                                         "@IdUsuario='admin', @Fecha='05-mar-2025 10:30', @TieneMermas=1"));
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFin>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesFin>());
     EXPECT_EQ(sql("SELECT Estado || TieneMermas FROM PRODUCCIONORDENENC WHERE IDORDENPRODUCCION=1006"), "F1");
 }

@@ -45,7 +45,7 @@ TEST_F(OrdenesTest, MenuOptionListsTheSeededOrdersNewestFirstInTheListColumns)
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1008), 7), "Cerrada");
     EXPECT_TRUE(l->vsData->ColHidden(frmMov_OrdenesCon::ColEstado));
     pulsar(l, "S");
-    QTRY_VERIFY(Formulario<frmMenu>()->isVisible());
+    ASSERT_ESPERAR(Formulario<frmMenu>()->isVisible());
 }
 
 TEST_F(OrdenesTest, ConfirmNeedsTheRightThenAsksAndTheServerDecides)
@@ -102,7 +102,7 @@ TEST_F(OrdenesTest, CancelledOrderCannotBeConfirmedOrStarted)
     EXPECT_EQ(mensajes().last(), "Solo se pueden iniciar ordenes confirmadas; la orden 1001 esta Anulada");
     EXPECT_TRUE(inicio->isVisible());
     QTest::mouseClick(inicio->btRegresar, Qt::LeftButton);
-    QTRY_VERIFY(l->isEnabled());
+    ASSERT_ESPERAR(l->isEnabled());
 
     // A started order cannot be cancelled; a user without PO7 is told so.
     elegirOrden(l, 1005);
@@ -150,7 +150,7 @@ TEST_F(OrdenesTest, StartProposesTheServersTimeChecksTheTextsAndMovesTheOrderOn)
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     EXPECT_TRUE(nuevosEnvios().contains(
         "Exec zubSetOrdenProduccion @Opcion='17', @IdOrdenProduccion=1004, @IdUsuario='admin', @Fecha='05-mar-2025 09:15'"));
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesInicio>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesInicio>());
     EXPECT_EQ(estado(1004), "I");
     EXPECT_EQ(l->vsData->TextMatrix(filaDe(l, 1004), 7), "En Proceso");
     EXPECT_TRUE(l->isEnabled());
@@ -200,7 +200,7 @@ TEST_F(OrdenesTest, LotDatesAreReadSavedAndRefusedWhereTheOrderMayNotChangeThem)
     QTest::mouseClick(w->btActualizar, Qt::LeftButton);
     EXPECT_EQ(nuevosEnvios().value(0), "Exec zubSetOrdenProduccion @Opcion='33', @IdOrdenProduccion=1002, "
                                        "@FProd='2025-03-05', @FVenc='2025-09-01', @IdUsuario='admin'");
-    QTRY_VERIFY(!Forms::existe<frmMov_OrdenesFechas>());
+    ASSERT_ESPERAR(!Forms::existe<frmMov_OrdenesFechas>());
     EXPECT_TRUE(l->isEnabled());
     EXPECT_EQ(sql("SELECT Fecha_Vencimiento FROM Lotes WHERE IdLote=811"), "2025-09-01");
 }

@@ -92,7 +92,7 @@ TEST_F(MonitorTest, ListsTheAreasWaitingOrdersAndRefreshesEveryFifteenSeconds)
     // The selected order was taken elsewhere: it goes, nothing breaks.
     servidor().query("INSERT INTO OrdenOperarios (IdOrdenProduccion, IdOperario, Participacion) VALUES (1016, 2, 'R')");
     m->tOrdenes->start(10); // the real timer, ticking faster
-    QTRY_COMPARE(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015"}));
+    ASSERT_ESPERAR_IGUAL(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015"}));
     m->tOrdenes->setInterval(15000);
 
     // A tick that cannot reach the server says so and the timer runs on.
@@ -171,7 +171,7 @@ TEST_F(MonitorTest, KeypadKeepsEightDigitsAndRefusesShortPinsAndLetters)
 
     // Its close box hands the keys back to the control the operator used in the monitor.
     p->close();
-    QTRY_VERIFY(!Forms::existe<M2>());
+    ASSERT_ESPERAR(!Forms::existe<M2>());
     EXPECT_TRUE(QTest::qWaitForWindowActive(m));
     EXPECT_EQ(QApplication::focusWidget(), m->vsData);
 }
@@ -207,7 +207,7 @@ TEST_F(MonitorTest, WrongPinShowsTheServersTextAndTheRightOneTakesTheOrder)
     prompts.limpiar();
     QTest::keyClick(p->Codigo, Qt::Key_Return);
     EXPECT_TRUE(prompts.mostrados.isEmpty());
-    QTRY_VERIFY(!Forms::existe<M2>());
+    ASSERT_ESPERAR(!Forms::existe<M2>());
     EXPECT_EQ(responsable(1016), "JUAN PEREZ");
     EXPECT_EQ(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1015"}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(m));
@@ -225,7 +225,7 @@ TEST_F(MonitorTest, WrongPinShowsTheServersTextAndTheRightOneTakesTheOrder)
 
     // Closing the monitor takes its keypad with it.
     m->close();
-    QTRY_VERIFY(!Forms::existe<M2>());
+    ASSERT_ESPERAR(!Forms::existe<M2>());
 }
 
 // The reloads every 15 seconds keep the order the operator clicked, wherever it lands, and make none current
@@ -239,15 +239,15 @@ TEST_F(MonitorTest, ReloadsKeepTheClickedOrderAndMakeNoneCurrentOfTheirOwn)
     clicCelda(m->vsData, fila(m->vsData, "1016"), M1::ColArticulo);
     servidor().query("DELETE FROM OrdenOperarios WHERE IdOrdenProduccion=1004");
     m->tOrdenes->start(10); // the real timer, ticking faster
-    QTRY_COMPARE(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015", "1016"}));
+    ASSERT_ESPERAR_IGUAL(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015", "1016"}));
     QTest::mouseClick(m->cmdAsignar, Qt::LeftButton);
     ASSERT_TRUE(Forms::existe<M2>());
     EXPECT_EQ(tag(Formulario<M2>()), "1016");
     Formulario<M2>()->close();
-    QTRY_VERIFY(!Forms::existe<M2>());
+    ASSERT_ESPERAR(!Forms::existe<M2>());
 
     servidor().query("INSERT INTO OrdenOperarios (IdOrdenProduccion, IdOperario, Participacion) VALUES (1016, 2, 'R')");
-    QTRY_COMPARE(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015"}));
+    ASSERT_ESPERAR_IGUAL(columna(m->vsData, M1::ColNumero), (QStringList{"1003", "1004", "1015"}));
     m->tOrdenes->start(15000);
     EXPECT_LT(m->vsData->Row(), 1);
     QTest::mouseClick(m->cmdAsignar, Qt::LeftButton);

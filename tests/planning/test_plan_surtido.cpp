@@ -165,7 +165,7 @@ TEST_F(PlanSurtidoTest, DoubleClickOpensTheDeliveryOfTheClickedMaterialAndReturn
         // What was assigned meanwhile shows when the supply window is back.
         autoSurtir("B01,B02");
         d->close();
-        QTRY_VERIFY(w->isEnabled());
+        ASSERT_ESPERAR(w->isEnabled());
         EXPECT_TRUE(ventanaConFoco(w));
         EXPECT_EQ(w->vsData->TextMatrix(2, W3::ColMP), "1");
         EXPECT_EQ(w->vsData->TextMatrix(2, W3::ColME), "1");
@@ -352,12 +352,12 @@ TEST_F(PlanSurtidoTest, WarehouseWindowListsTheUsersWarehousesAndSuppliesFromThe
 
     nuevosEnvios();
     b->cmdSurtir->click();
-    QTRY_VERIFY(!Forms::existe<W4>());
+    ASSERT_ESPERAR(!Forms::existe<W4>());
     EXPECT_TRUE(prompts.mostrados.isEmpty());
     const QStringList envios = nuevosEnvios();
     ASSERT_FALSE(envios.isEmpty());
     EXPECT_EQ(envios[0], "Exec zubSetProduccionMasterPlan @Opcion='07', @IdMasterPlan=2, @IdUsuario='planif', @Bodegas='B02,B01'");
-    QTRY_VERIFY(w->isEnabled());
+    ASSERT_ESPERAR(w->isEnabled());
     EXPECT_TRUE(ventanaConFoco(w));
     EXPECT_EQ(columna(w->vsData, W3::ColMP), (QStringList{"1", "1"}));
     EXPECT_EQ(columna(w->vsData, W3::ColME), (QStringList{"1", "1"}));
@@ -377,8 +377,8 @@ TEST_F(PlanSurtidoTest, SurtirWithNothingTickedOrTheCloseBoxChangesNothing)
             b->cmdSurtir->click();
         else
             b->close();
-        QTRY_VERIFY(!Forms::existe<W4>());
-        QTRY_VERIFY(w->isEnabled());
+        ASSERT_ESPERAR(!Forms::existe<W4>());
+        ASSERT_ESPERAR(w->isEnabled());
         const QStringList envios = nuevosEnvios();
         EXPECT_EQ(envios.filter("zubSetProduccionMasterPlan").size(), surtir ? 1 : 0);
         if (surtir) {

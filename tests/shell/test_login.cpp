@@ -193,7 +193,7 @@ TEST_F(LoginTest, AutoLoginUsesTheCommandLineValuesAsTheyStand)
     gArgConexion = "1";
     gAutoLogin = 1;
     abrirLogin();
-    QTRY_VERIFY(Forms::existe<frmMenu>());
+    ASSERT_ESPERAR(Forms::existe<frmMenu>());
     EXPECT_EQ(gIdUsuario, "ADMIN");
     EXPECT_EQ(Formulario<frmMenu>()->panel(2), "Segunda Planta");
     EXPECT_TRUE(enviados().contains("Exec zubGetUsuarios @Opcion='03', @IdUsuario='ADMIN', @Contrasena='***', @Modulo='QX'"));
@@ -206,7 +206,7 @@ TEST_F(LoginTest, AutoLoginWithAPositionOutsideTheListStaysInTheLogin)
     gArgConexion = "7";
     gAutoLogin = 1;
     fLogin* w = abrirLogin();
-    QTRY_COMPARE(prompts.textos().size(), 1);
+    ASSERT_ESPERAR_IGUAL(prompts.textos().size(), 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(Forms::existe<frmMenu>());
 }
@@ -274,7 +274,7 @@ TEST_F(LoginTest, RefusedRegistrationEndsTheRunAndTimerZeroStopsRechecks)
     VerificarVersion("QX", "1.0.0.475");
     ASSERT_TRUE(zCommon()->timerVersion->isActive());
     servidor().query("UPDATE VersionesModulo SET Mensaje='Version retirada' WHERE IdModulo='QX'");
-    QTRY_COMPARE(terminado, 0);
+    ASSERT_ESPERAR_IGUAL(terminado, 0);
     EXPECT_EQ(prompts.textos(), QStringList{"Version retirada"});
 
     // A tick that cannot reach the server re-arms the timer quietly.
@@ -321,7 +321,7 @@ TEST_F(LoginTest, ATickWhileAnotherCopyWritesGivesUpQuietlyAndTriesAgain)
     EXPECT_TRUE(prompts.textos().isEmpty());
     EXPECT_EQ(terminado, -1);
     // Once the file is free the next tick registers.
-    QTRY_VERIFY(sql("SELECT COUNT(*) FROM VersionesModuloLog") != antes);
+    ASSERT_ESPERAR(sql("SELECT COUNT(*) FROM VersionesModuloLog") != antes);
     zCommon()->timerVersion->stop();
 }
 
@@ -563,7 +563,7 @@ TEST_F(LoginTest, TheUpdaterProgramReceivesItsSwitches)
     fLogin* w = abrirLogin();
     ingresar(w, "admin", "admin", 1);
     EXPECT_EQ(terminado, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(registro), 10000);
+    ASSERT_ESPERAR_MS(QFile::exists(registro), 10000);
     QFile f(registro);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),

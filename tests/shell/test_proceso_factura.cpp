@@ -229,7 +229,7 @@ TEST_F(FacturaTest, PostsTheXmlToTheConfiguredAddressAndShowsWhateverBodyComesBa
     w->txtXML->setPlainText(xml);
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
 
-    QTRY_VERIFY(!w->esperando());
+    ASSERT_ESPERAR(!w->esperando());
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
     EXPECT_EQ(w->rXML->toPlainText(), QString::fromUtf8(falla));
     const QByteArray pedido = srv.pedido();
@@ -254,7 +254,7 @@ TEST_F(FacturaTest, TextThatIsNotWellFormedSendsAnEmptyBody)
         w->rXML->clear();
         w->txtXML->setPlainText(QString::fromUtf8(texto));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        ASSERT_ESPERAR(!w->esperando());
         EXPECT_EQ(w->rXML->toPlainText(), "<ok/>") << texto;
         const QByteArray pedido = srv.pedido();
         EXPECT_TRUE(cuerpoDe(pedido).isEmpty()) << texto;
@@ -300,7 +300,7 @@ TEST_F(FacturaTest, AFailedSendSaysInSpanishWhatHappenedThenLibcurlsWordsAndKeep
         w->Endpoint = c.direccion;
         w->rXML->setPlainText("anterior");
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        ASSERT_ESPERAR(!w->esperando());
         ASSERT_EQ(prompts.textos().size(), 1);
         const QString m = prompts.ultimo();
         EXPECT_TRUE(m.startsWith(c.mensaje)) << m.toStdString();
@@ -332,9 +332,9 @@ TEST_F(FacturaTest, ACertifierThatNeverAnswersLeavesTheProgramRespondingAndCanBe
     reloj.start(10);
     QLineEdit otra;
     otra.show();
-    QTRY_VERIFY(!mudo.pedido.isEmpty());
+    ASSERT_ESPERAR(!mudo.pedido.isEmpty());
     QTest::keyClicks(&otra, "sigue");
-    QTRY_VERIFY(tics >= 10);
+    ASSERT_ESPERAR(tics >= 10);
     EXPECT_EQ(otra.text(), "sigue");
     EXPECT_TRUE(w->esperando());
 
@@ -345,15 +345,15 @@ TEST_F(FacturaTest, ACertifierThatNeverAnswersLeavesTheProgramRespondingAndCanBe
     EXPECT_TRUE(w->cInfile->isEnabled());
     EXPECT_EQ(w->rXML->toPlainText(), "anterior");
     EXPECT_TRUE(prompts.textos().isEmpty()) << "the user asked for it: no message";
-    QTRY_COMPARE(mudo.abiertas(), 0);
+    ASSERT_ESPERAR_IGUAL(mudo.abiertas(), 0);
 
     // Closing the window while a post waits ends it as well.
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_COMPARE(mudo.abiertas(), 1);
+    ASSERT_ESPERAR_IGUAL(mudo.abiertas(), 1);
     QPointer<zXML> ventana(w);
     w->close();
-    QTRY_VERIFY(ventana.isNull());
-    QTRY_COMPARE(mudo.abiertas(), 0);
+    ASSERT_ESPERAR(ventana.isNull());
+    ASSERT_ESPERAR_IGUAL(mudo.abiertas(), 0);
     EXPECT_TRUE(prompts.textos().isEmpty());
 }
 
@@ -363,7 +363,7 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
     zXML* w = Formulario<zXML>();
     EXPECT_EQ(w->LimiteRespuesta, qint64(8) << 20) << "8 MB unless set";
     w->close();
-    QTRY_VERIFY(!Forms::existe<zXML>());
+    ASSERT_ESPERAR(!Forms::existe<zXML>());
 
     // 1 MB set; 1 MB and a byte sent, then 3 MB: both cut to the first megabyte.
     ini::escribir(ini, "FACTURA_ELECTRONICA", "LIMITE_RESPUESTA_MB", "1");
@@ -376,14 +376,14 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
         EXPECT_EQ(w->LimiteRespuesta, qint64(1) << 20);
         w->txtXML->setPlainText(QStringLiteral("<a/>"));
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        ASSERT_ESPERAR(!w->esperando());
         EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20) << tamano;
         EXPECT_TRUE(w->rXML->toPlainText().startsWith("<xxx"));
         EXPECT_EQ(prompts.textos(), QStringList{"La respuesta del certificador pasa de 1 MB: se dejo de leer y solo se "
                                                "muestran sus primeros 1 MB"});
         prompts.limpiar();
         w->close();
-        QTRY_VERIFY(!Forms::existe<zXML>());
+        ASSERT_ESPERAR(!Forms::existe<zXML>());
     }
 
     // Exactly the limit is a whole answer.
@@ -392,7 +392,7 @@ TEST_F(FacturaTest, AnAnswerPastTheLimitIsCutAndSaysSo)
     w = Formulario<zXML>();
     w->Endpoint = exacto.url();
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    ASSERT_ESPERAR(!w->esperando());
     EXPECT_EQ(w->rXML->toPlainText().size(), 1 << 20);
     EXPECT_TRUE(prompts.textos().isEmpty());
 }
@@ -410,7 +410,7 @@ TEST_F(FacturaTest, AnAnswerOfMegabytesOnOneLineIsShownAsItCameAndTheWindowTakes
     w->Endpoint = grande.url();
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->esperando(), 60000);
+    ASSERT_ESPERAR_MS(!w->esperando(), 60000);
     EXPECT_TRUE(prompts.textos().isEmpty()) << prompts.textos().join('|').toStdString();
     EXPECT_TRUE(w->rXML->toPlainText() == QString::fromUtf8(cuerpo)) << "every character as it came, no line added";
 
@@ -454,7 +454,7 @@ TEST_F(FacturaTest, ACertifierThatEchoesTheRequestShowsNoPassword)
     w->Endpoint = QStringLiteral("http://facturas:Cl4veCertif@127.0.0.1:%1/ws/certificador").arg(srv.puerto);
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    ASSERT_ESPERAR(!w->esperando());
     const QString r = w->rXML->toPlainText();
     EXPECT_TRUE(r.contains(QStringLiteral("Authorization: Basic ***"))) << r.toStdString();
     EXPECT_FALSE(r.contains(QString::fromLatin1(QByteArray("facturas:Cl4veCertif").toBase64()))) << r.toStdString();
@@ -471,7 +471,7 @@ TEST_F(FacturaTest, APasswordEchoedXmlEscapedInAFaultIsMaskedToo)
     w->Endpoint = QStringLiteral("http://facturas:Pa%26ss%3CW0rd%3EZq@127.0.0.1:%1/ws/certificador").arg(srv.puerto);
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    ASSERT_ESPERAR(!w->esperando());
     QString visto = w->rXML->toPlainText();
     for (const QString& t : prompts.textos())
         visto += QLatin1Char('\n') + t;
@@ -487,7 +487,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
     w->Endpoint = conClave;
     w->txtXML->setPlainText(QStringLiteral("<a/>"));
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    ASSERT_ESPERAR(!w->esperando());
     const QByteArray pedido = srv.pedido();
     EXPECT_TRUE(pedido.contains("\r\nSOAPAction: " + srv.url().toUtf8() + "\r\n")) << pedido.constData();
     EXPECT_TRUE(pedido.contains("\r\nAuthorization: Basic " + QByteArray("facturas:Cl4veCertif").toBase64() + "\r\n"));
@@ -512,7 +512,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
         prompts.limpiar();
         w->Endpoint = c.direccion;
         QTest::mouseClick(w->cInfile, Qt::LeftButton);
-        QTRY_VERIFY(!w->esperando());
+        ASSERT_ESPERAR(!w->esperando());
         ASSERT_EQ(prompts.textos().size(), 1);
         const QString m = prompts.ultimo();
         EXPECT_TRUE(m.contains(c.mostrada)) << m.toStdString();
@@ -535,7 +535,7 @@ TEST_F(FacturaTest, TheCertifiersPasswordGoesToTheServerOnlyAsItsLogin)
     prompts.limpiar();
     w->Endpoint = QStringLiteral("facturas:Cl4veCertif@127.0.0.1/ws");
     QTest::mouseClick(w->cInfile, Qt::LeftButton);
-    QTRY_VERIFY(!w->esperando());
+    ASSERT_ESPERAR(!w->esperando());
     ASSERT_EQ(prompts.textos().size(), 1);
     EXPECT_FALSE(prompts.ultimo().contains(QStringLiteral("Cl4veCertif"))) << prompts.ultimo().toStdString();
 }

@@ -133,7 +133,7 @@ TEST_F(LoginAnteriorTest, AutoLoginTheConnectionsEditorAndSalir)
     gArgConexion = "0";
     gAutoLogin = 1;
     abrir();
-    QTRY_VERIFY(Forms::existe<frmMenu>());
+    ASSERT_ESPERAR(Forms::existe<frmMenu>());
     EXPECT_EQ(gIdUsuario, "ADMIN");
     EXPECT_EQ(Formulario<frmMenu>()->panel(2), "Planta Demo");
 }
@@ -360,7 +360,7 @@ TEST_F(MenuAnteriorTest, KeyboardIndicatorsFollowTheLightsAndTheKeys)
 
     frmMenuOld* m = abrir();
     EXPECT_EQ(m->Panel[4]->text(), "CAPS");
-    QTRY_VERIFY(m->Panel[4]->isEnabled());
+    ASSERT_ESPERAR(m->Panel[4]->isEnabled());
     EXPECT_FALSE(m->Panel[5]->isEnabled());
     EXPECT_FALSE(m->Panel[6]->isEnabled());
     EXPECT_FALSE(m->Panel[7]->isEnabled());
@@ -369,13 +369,13 @@ TEST_F(MenuAnteriorTest, KeyboardIndicatorsFollowTheLightsAndTheKeys)
     encender("input3::capslock", false);
     QTest::keyClick(m->windowHandle(), Qt::Key_NumLock);
     QTest::keyClick(m->windowHandle(), Qt::Key_Insert);
-    QTRY_VERIFY(!m->Panel[4]->isEnabled());
-    QTRY_VERIFY(m->Panel[5]->isEnabled());
-    QTRY_VERIFY(m->Panel[7]->isEnabled());
+    ASSERT_ESPERAR(!m->Panel[4]->isEnabled());
+    ASSERT_ESPERAR(m->Panel[5]->isEnabled());
+    ASSERT_ESPERAR(m->Panel[7]->isEnabled());
     // A lock key with a light is read from it, not from the presses.
     QTest::keyClick(m->windowHandle(), Qt::Key_ScrollLock);
     QTest::keyClick(m->windowHandle(), Qt::Key_Insert);
-    QTRY_VERIFY(!m->Panel[7]->isEnabled());
+    ASSERT_ESPERAR(!m->Panel[7]->isEnabled());
     EXPECT_FALSE(m->Panel[6]->isEnabled());
     EXPECT_FALSE(m->Panel[2]->text().isEmpty()); // date
     EXPECT_FALSE(m->Panel[3]->text().isEmpty()); // time

@@ -12,7 +12,7 @@
 
 // Real input from the window thread itself, through the X server, so the window manager sees it as it sees a
 // user's: it gives the focus on a click and refuses a program's own requests to take it. The events reach the
-// program once its event loop runs again (QTRY_*, QTest::qWaitFor). On an X server only (escritorio.sh).
+// program once its event loop runs again (ASSERT_ESPERAR, QTest::qWaitFor). On an X server only (escritorio.sh).
 
 // The point of `zona` (global coordinates) nearest its middle that shows `ventana`: no other window of the
 // program lies over it, as the window manager stacks them. None when all of it is covered.
