@@ -420,7 +420,7 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
             }
             auto* nueva = f->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"));
             ASSERT_TRUE(nueva);
-            EXPECT_TRUE(aLaVista(f, "newFolderButton"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return aLaVista(f, "newFolderButton"); }, 5000)) << "no \"Nueva carpeta\"";
             QTest::mouseClick(nueva, Qt::LeftButton);
             const QString carpeta = QDir(home()).filePath(QStringLiteral("Nueva carpeta"));
             EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(carpeta).isDir(); }, 5000)) << "no folder made";
@@ -464,7 +464,7 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
                     if (w->isVisibleTo(p))
                         nombres << w->objectName();
                 for (const char* n : {"pageSizeCombo", "portrait", "landscape", "reverseLandscape", "reversePortrait",
-                                      "topMargin", "bottomMargin", "leftMargin", "rightMargin"})
+                                      "topMargin", "bottomMargin", "leftMargin", "rightMargin", "unitCombo"})
                     EXPECT_FALSE(aLaVista(p, n)) << n << " " << nombres.join(QLatin1Char(',')).toStdString();
                 p->reject();
             }
