@@ -343,8 +343,9 @@ TEST_F(ImpresionBase, TheQuestionBeforeOverwritingIsAboutTheFileThePrinterWrites
         imprimirA({QString::fromLatin1(nombre)}, Camino::ConElDialogoSi, &desdeLaVistaDeLaOrden);
         const QString escrito = QDir(trabajo.path()).filePath(QString::fromLatin1(nombre));
         ASSERT_EQ(cuadros.size(), preguntas) << nombre << " " << cuadros.join(QLatin1Char('|')).toStdString();
-        if (preguntas)
+        if (preguntas) {
             EXPECT_TRUE(cuadros[0].contains(escrito)) << cuadros[0].toStdString();
+        }
         EXPECT_TRUE(leerArchivo(escrito).startsWith("%PDF")) << nombre;
         EXPECT_EQ(leerArchivo(QDir(casa.path()).filePath(QString::fromLatin1(nombre))), QByteArray("de la casa")) << nombre;
     }
