@@ -415,6 +415,11 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
             if (!f || elegir)
                 return;
             elegir = f;
+            // Closed however the checks end, so a failed one does not leave the chooser open.
+            struct Cerrar {
+                QFileDialog* f;
+                ~Cerrar() { f->reject(); }
+            } cerrar{f};
             for (const char* accion : {"qt_rename_action", "qt_delete_action"}) {
                 auto* a = f->findChild<QAction*>(QLatin1String(accion));
                 EXPECT_TRUE(!a || !(a->isVisible() || a->isEnabled())) << accion;
@@ -444,7 +449,6 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
             QTest::qWait(300); // room for the box a deletion would ask first
             EXPECT_TRUE(QFile::exists(viejo));
             EXPECT_FALSE(QFile::exists(QDir(home()).filePath(QStringLiteral("renombrado"))));
-            f->reject();
         });
         t.start(100);
         QAbstractButton* examinar = dlg->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
