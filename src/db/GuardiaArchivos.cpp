@@ -57,10 +57,27 @@ bool juntar(char* out, const char* a, size_t na, const char* b)
     return true;
 }
 
+// `ruta` without its ending slashes, in `buf` (PATH_MAX) when it had any: "x/" names x to mkdir and
+// rename. "/" stays.
+const char* sinBarraFinal(const char* ruta, char* buf)
+{
+    size_t n = std::strlen(ruta);
+    if (n < 2 || ruta[n - 1] != '/')
+        return ruta;
+    while (n > 1 && ruta[n - 1] == '/')
+        --n;
+    if (n + 1 > PATH_MAX)
+        return ruta;
+    std::memcpy(buf, ruta, n);
+    buf[n] = '\0';
+    return buf;
+}
+
 // `ruta` relative to `dirfd`: does it name a guarded file? By its folder and name (also a file not yet
-// created), and by device and inode (another name of the same file). `seguir`: a symbolic link counts as
-// the file it leads to (opening follows it; removing or renaming acts on the link itself). Nothing here
-// allocates or locks.
+// created). `seguir`: the call reaches the file itself (open, truncate), so a symbolic link counts as the
+// file it leads to and another name of the same file (device and inode) counts too; otherwise the call
+// acts on the name alone (remove, rename, make), and removing another hard link of a database leaves it
+// whole. Nothing here allocates or locks.
 bool guardada(int dirfd, const char* ruta, bool seguir)
 {
     if (!ruta || !*ruta || gGuardadas.load(std::memory_order_acquire) == 0 || tDentro)
@@ -70,6 +87,8 @@ bool guardada(int dirfd, const char* ruta, bool seguir)
         ~Salida() { tDentro = false; }
     } salida;
     const int errnoAntes = errno;
+    char limpia[PATH_MAX];
+    ruta = sinBarraFinal(ruta, limpia);
 
     // A symbolic link counts as the name it leads to, also one not created yet: opening a link to the
     // missing -journal would create the journal.
@@ -93,6 +112,8 @@ bool guardada(int dirfd, const char* ruta, bool seguir)
             std::memcpy(junto, ruta, na);
             std::memcpy(junto + na, destino, size_t(n) + 1);
             std::memcpy(resuelta, junto, na + size_t(n) + 1);
+            if (sinBarraFinal(resuelta, junto) == junto)
+                std::strcpy(resuelta, junto); // a link to "x/" leads to x
             ruta = resuelta;
         }
     }
@@ -107,8 +128,7 @@ bool guardada(int dirfd, const char* ruta, bool seguir)
         return false;
     struct stat stCarpeta {}, stArchivo {}, st {};
     const bool hayCarpeta = *nombre && fstatat(dirfd, carpeta, &stCarpeta, 0) == 0;
-    const bool hayArchivo = fstatat(dirfd, ruta, &stArchivo, seguir ? 0 : AT_SYMLINK_NOFOLLOW) == 0
-                            && S_ISREG(stArchivo.st_mode);
+    const bool hayArchivo = seguir && fstatat(dirfd, ruta, &stArchivo, 0) == 0 && S_ISREG(stArchivo.st_mode);
 
     bool si = false;
     char otra[PATH_MAX];

@@ -9,9 +9,11 @@
 // a database, this library defines the C library's path calls (open, openat, creat, fopen, freopen,
 // truncate, rename, renameat, renameat2, unlink, unlinkat, remove, their 64-bit and fortified forms, and
 // link, linkat, symlink, symlinkat, mkdir, mkdirat, mknod, mknodat, mkfifo, mkfifoat, which make a new
-// name): a call that names the database, its -wal, -shm or -journal (by device and inode, and by name in
-// its folder for those not yet created; a symbolic link it opens by the name it leads to) fails with EACCES, whoever makes it (Qt's dialogs, the printers, the
-// spreadsheet writers, any later code). SQLite alone gets the real calls, through its own system-call table.
+// name): a call that names the database, its -wal, -shm or -journal (by name in its folder, also those not
+// yet created and with ending slashes dropped; a call that opens or truncates also by device and inode, and
+// a symbolic link by the name it leads to) fails with EACCES, whoever makes it (Qt's dialogs, the printers,
+// the spreadsheet writers, any later code). Removing or renaming another hard link of a database leaves it
+// whole and is allowed. SQLite alone gets the real calls, through its own system-call table.
 namespace db {
 
 // Gives SQLite the real open and unlink. Called by every program's start-up (and again before each

@@ -1,7 +1,10 @@
 #include "platform/DialogoArchivo.h"
 #include "platform/IconosEstandar.h"
 #include "db/ArchivosBase.h"
+#include "db/Conexion.h"
 #include "platform/Prompts.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Numeros.h"
 #include "platform/core/ProgramFolder.h"
 #include <QAction>
 #include <QApplication>
@@ -14,7 +17,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QShortcut>
 #include <QStyle>
 
 QIcon IconosPorNombre::icon(IconType tipo) const
@@ -59,6 +64,8 @@ QString mensajeBaseAbierta(const QString& archivo)
         .arg(QFileInfo(archivo).fileName());
 }
 
+const char* const kSufijosBase[] = {"", "-wal", "-shm", "-journal"};
+
 // Does `ruta` name the file `nombre` of the folder `carpeta`: by folder and name (also a file not made
 // yet), or as another name of the same file?
 bool esElArchivo(const QString& ruta, const QString& carpeta, const QString& nombre)
@@ -70,28 +77,67 @@ bool esElArchivo(const QString& ruta, const QString& carpeta, const QString& nom
     return db::idArchivo(ruta, a) && db::idArchivo(QDir(carpeta).filePath(nombre), b) && a == b;
 }
 
-QString motivoSalidaRechazada(const QString& ruta)
+// The database, or one of its side files.
+bool esDeLaBase(const QString& ruta, const QString& base)
+{
+    const QFileInfo b(base);
+    for (const char* sufijo : kSufijosBase)
+        if (esElArchivo(ruta, b.absolutePath(), b.fileName() + QLatin1String(sufijo)))
+            return true;
+    return false;
+}
+
+// A company of mAvo.ini whose database is a file: another copy of the program may have it open.
+struct EmpresaListada {
+    QString nombre, base;
+};
+
+QVector<EmpresaListada> empresasListadas()
+{
+    const ini::Contenido c(rutaPrograma(QStringLiteral("mAvo.ini")));
+    const LecturaNumero l = LeerNumero(c.leer(QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0")),
+                                       TipoNumero::Entero16);
+    const int n = l.valido() && l.completo && l.entero > 0 ? int(l.entero) : 0;
+    QVector<EmpresaListada> out;
+    for (int i = 1; i <= n; ++i) {
+        const QString seccion = QStringLiteral("CONEXION%1").arg(i);
+        const QString servidor = c.leer(seccion, QStringLiteral("SERVER"));
+        if (db::esArchivo(servidor))
+            out.push_back({c.leer(seccion, QStringLiteral("NOMBRE")), QFileInfo(db::rutaArchivo(servidor)).absoluteFilePath()});
+    }
+    return out;
+}
+
+// Why `ruta` may not be printed to, "" when it may; `mostrado` is the name the user typed.
+QString motivoSalidaRechazada(const QString& ruta, const QString& mostrado)
 {
     const QString carpeta = carpetaPrograma();
     for (const char* ini : {"mAvo.ini", "QxConfig.Ini"})
         if (esElArchivo(ruta, carpeta, QString::fromLatin1(ini)))
-            return QStringLiteral("El archivo %1 es un archivo de configuracion del programa; elija otro archivo")
-                .arg(QFileInfo(ruta).fileName());
-    const QStringList bases = db::basesAbiertas();
-    for (const QString& base : bases) {
-        const QFileInfo b(base);
-        if (esElArchivo(ruta, b.absolutePath(), QStringLiteral("Sistema_Zub.db")))
-            return QStringLiteral("El archivo %1 es la base de datos del sistema; elija otro archivo")
-                .arg(QFileInfo(ruta).fileName());
-    }
+            return QStringLiteral("El archivo %1 es un archivo de configuracion del programa; elija otro archivo").arg(mostrado);
+    const QStringList abiertas = db::basesAbiertas();
+    const QVector<EmpresaListada> listadas = empresasListadas();
+    // The system database lies beside the company databases, open here or listed.
+    QStringList carpetas;
+    for (const QString& base : abiertas)
+        carpetas << QFileInfo(base).absolutePath();
+    for (const EmpresaListada& e : listadas)
+        carpetas << QFileInfo(e.base).absolutePath();
+    carpetas.removeDuplicates();
+    for (const QString& c : carpetas)
+        if (esDeLaBase(ruta, QDir(c).filePath(QStringLiteral("Sistema_Zub.db"))))
+            return QStringLiteral("El archivo %1 es la base de datos del sistema; elija otro archivo").arg(mostrado);
     // The side file where the company's connections announce their waits: its locks are the program's.
-    for (const QString& base : bases) {
+    for (const QString& base : abiertas) {
         const QFileInfo b(base);
         if (esElArchivo(ruta, b.absolutePath(), b.fileName() + QStringLiteral("-espera")))
-            return mensajeBaseAbierta(ruta);
+            return mensajeBaseAbierta(mostrado);
     }
     if (db::esArchivoDeBaseAbierta(ruta))
-        return mensajeBaseAbierta(ruta);
+        return mensajeBaseAbierta(mostrado);
+    for (const EmpresaListada& e : listadas)
+        if (esDeLaBase(ruta, e.base))
+            return QStringLiteral("El archivo %1 es la base de datos de la empresa %2; elija otro archivo").arg(mostrado, e.nombre);
     return {};
 }
 
@@ -104,30 +150,45 @@ QString sinEnlace(const QString& ruta)
     return info.absoluteFilePath();
 }
 
+// An existing file that holds an SQLite database (a copy, another program's): reading its first bytes
+// here takes none of another process's locks.
+bool esBaseSqlite(const QString& ruta)
+{
+    if (!QFileInfo(ruta).isFile())
+        return false;
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
 // "Imprimir" in Qt's print dialog. Qt opens the output file for appending, to see whether it can write
-// it, before it asks whether to overwrite it: a file the program's own is refused before that, the
-// dialog stays open and the name can be changed.
+// it, before it asks whether to overwrite it: a file the program's own, or any database, is refused
+// before that, the dialog stays open and the name can be changed.
 void aceptarImpresion(QPrintDialog* dlg)
 {
     auto* nombre = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
     if (nombre && nombre->isEnabled() && !nombre->text().trimmed().isEmpty()) {
         const QString texto = nombre->text();
-        // Qt prints a relative name into the home folder, but first opens it in the working folder to
-        // see whether it can write it: the file printed to is refused for any of these reasons, the one
-        // merely opened if it is a database's.
-        const QString escrita = QDir::home().absoluteFilePath(texto);
-        const QString abierta = QDir::current().absoluteFilePath(texto);
-        QString motivo = motivoSalidaRechazada(escrita);
-        if (motivo.isEmpty())
-            motivo = motivoSalidaRechazada(sinEnlace(escrita));
-        if (motivo.isEmpty() && db::esArchivoDeBaseAbierta(abierta))
-            motivo = mensajeBaseAbierta(abierta);
+        const QString mostrado = QFileInfo(texto).fileName().isEmpty() ? texto : QFileInfo(texto).fileName();
+        // A relative name is the working folder's, as for any file the program opens. Qt would check it
+        // there but print into the home folder: the name is made whole before Qt sees it, so the question
+        // and the print are about the same file.
+        const QString escrita = QDir::current().absoluteFilePath(texto);
+        // Qt's dialog put a bare name in the home folder: a file of the program's there is refused too.
+        const QString casa = QDir::home().absoluteFilePath(texto);
+        QString motivo;
+        for (const QString& ruta : {escrita, sinEnlace(escrita), casa, sinEnlace(casa)})
+            if (motivo.isEmpty())
+                motivo = motivoSalidaRechazada(ruta, mostrado);
+        if (motivo.isEmpty() && esBaseSqlite(escrita))
+            motivo = QStringLiteral("El archivo %1 es una base de datos; elija otro archivo").arg(mostrado);
         if (!motivo.isEmpty()) {
             prompts().mensaje(motivo, dlg->windowTitle(), Icono::Exclamacion);
             nombre->setFocus();
             nombre->selectAll();
             return;
         }
+        if (QDir::isRelativePath(texto))
+            nombre->setText(escrita);
     }
     QMetaObject::invokeMethod(dlg, "_q_checkFields");
 }
@@ -148,19 +209,45 @@ void revisarSalidaDeImpresion(QPrintDialog* dlg)
     QObject::connect(botones, &QDialogButtonBox::accepted, dlg, [dlg] { aceptarImpresion(dlg); });
 }
 
-// Every file dialog only opens or names a file: none deletes, renames or makes anything (Qt's own
-// "Delete", "Rename", "New Folder" and the Delete key would, in the program's folder too).
+// The file chooser of a print to file ("…" of the print dialog): where a clerk files the PDFs.
+bool eligeSalidaDeImpresion(QFileDialog* d)
+{
+    if (d->acceptMode() != QFileDialog::AcceptSave)
+        return false;
+    for (QWidget* w = d->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QPrintDialog*>(w))
+            return true;
+    return false;
+}
+
+// Every file dialog only opens or names a file: none deletes or renames anything (Qt's own "Delete",
+// "Rename" and the Delete key would, in the program's folder too). Only the chooser of a print to file
+// makes a folder ("Nueva carpeta", named as Qt makes it); no other dialog makes anything.
 void soloLectura(QFileDialog* d)
 {
-    if (!d->testOption(QFileDialog::ReadOnly))
-        d->setOption(QFileDialog::ReadOnly, true);
+    const bool carpetas = eligeSalidaDeImpresion(d);
+    if (d->testOption(QFileDialog::ReadOnly) == carpetas)
+        d->setOption(QFileDialog::ReadOnly, !carpetas);
     for (const char* nombre : {"qt_rename_action", "qt_delete_action", "qt_new_folder_action"})
         if (auto* a = d->findChild<QAction*>(QLatin1String(nombre))) {
-            a->setEnabled(false);
-            a->setVisible(false);
+            const bool queda = carpetas && qstrcmp(nombre, "qt_new_folder_action") == 0;
+            a->setEnabled(queda);
+            a->setVisible(queda);
         }
     if (auto* b = d->findChild<QWidget*>(QStringLiteral("newFolderButton")))
-        b->hide();
+        b->setVisible(carpetas);
+    if (!carpetas)
+        return;
+    // With the model writable, an entry is renamed only as Qt names the folder it has just made (it
+    // opens the editor itself), and the Delete key deletes nothing; nothing is dropped in to move.
+    for (const char* vista : {"listView", "treeView"})
+        if (auto* v = d->findChild<QAbstractItemView*>(QLatin1String(vista))) {
+            v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            v->setAcceptDrops(false);
+            v->setDragDropMode(QAbstractItemView::NoDragDrop);
+            for (QShortcut* atajo : v->findChildren<QShortcut*>())
+                atajo->setEnabled(false);
+        }
 }
 
 // Qt offers "<folder>/<document name>.pdf" as the output file: a report's title holding a "/" (or a
@@ -184,12 +271,12 @@ void nombreSinCarpetas(QPrintDialog* dlg)
     nombre->setText(texto.left(texto.size() - ofrecido.size()) + limpio + QStringLiteral(".pdf"));
 }
 
-// "Propiedades" of the print dialog: each report keeps its own page, so neither its paper size nor its
-// orientation is offered (the report would undo them).
-void sinPapelNiOrientacion(QWidget* dlg)
+// "Propiedades" of the print dialog: each report keeps its own page, so neither its paper size, nor its
+// orientation, nor its margins are offered (the report would undo them), nor the unit they are given in.
+void sinAjustesDePagina(QWidget* dlg)
 {
     for (const char* nombre : {"pageSizeCombo", "pageWidth", "pageHeight", "portrait", "landscape", "reverseLandscape",
-                               "reversePortrait"})
+                               "reversePortrait", "topMargin", "bottomMargin", "leftMargin", "rightMargin", "unitCombo"})
         for (QWidget* w : dlg->findChildren<QWidget*>(QLatin1String(nombre))) {
             w->setEnabled(false);
             w->hide();
@@ -217,7 +304,7 @@ public:
             nombreSinCarpetas(d);
         }
         if (o->inherits("QPrintPropertiesDialog"))
-            sinPapelNiOrientacion(static_cast<QWidget*>(o));
+            sinAjustesDePagina(static_cast<QWidget*>(o));
         // Other windows list folders too: the print dialog completes its output file's name from one.
         for (QFileSystemModel* m : o->findChildren<QFileSystemModel*>())
             if (!dynamic_cast<IconosPorNombre*>(m->iconProvider()))

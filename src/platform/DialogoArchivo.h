@@ -24,6 +24,8 @@ QString elegirArchivoParaAbrir(QWidget* padre, const QString& titulo, const QStr
 
 // Every file dialog of the process, and every folder listing inside a window (the print dialog completes
 // its output file's name from one), is Qt's own and gets IconosPorNombre before it lists anything: a
-// listing is read by the event loop, after the window is polished. Called once the application exists;
-// later calls do nothing.
+// listing is read by the event loop, after the window is polished. The print dialog refuses as its output
+// file the program's settings, the databases of the companies of mAvo.ini and their side files, and any
+// file holding a database, and prints a relative name into the working folder. Called once the
+// application exists; later calls do nothing.
 void protegerDialogosDeArchivo();

@@ -10,6 +10,7 @@
 #include "server/StandIn.h"
 #include "shell/Globales.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -30,8 +31,9 @@
 
 namespace {
 
-// How the dialog is answered after "Imprimir".
-enum class Camino { RechazoDelDialogo, SoloLaGuardiaSi, SoloLaGuardiaNo };
+// How the dialog is answered after "Imprimir": with the dialog's own checks, "No" or "Sí" to each
+// question; or with Qt's own flow alone, as if the dialog did not refuse the name.
+enum class Camino { RechazoDelDialogo, ConElDialogoSi, SoloLaGuardiaSi, SoloLaGuardiaNo };
 
 class ImpresionBase : public QxTest {
 protected:
@@ -79,8 +81,8 @@ protected:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* cuadro = qobject_cast<QMessageBox*>(modal)) {
                 cuadros << cuadro->text();
-                QAbstractButton* boton =
-                    cuadro->button(camino == Camino::SoloLaGuardiaSi ? QMessageBox::Yes : QMessageBox::No);
+                const bool si = camino == Camino::SoloLaGuardiaSi || camino == Camino::ConElDialogoSi;
+                QAbstractButton* boton = cuadro->button(si ? QMessageBox::Yes : QMessageBox::No);
                 if (!boton)
                     boton = cuadro->button(QMessageBox::Ok);
                 if (!boton) {
@@ -103,7 +105,7 @@ protected:
                 dlg->reject();
                 return;
             }
-            if (!propioFuera && camino != Camino::RechazoDelDialogo) {
+            if (!propioFuera && (camino == Camino::SoloLaGuardiaSi || camino == Camino::SoloLaGuardiaNo)) {
                 // Qt's own flow, as if the dialog did not refuse the name: only the process guard is left.
                 propioFuera = true;
                 auto* botones = dlg->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
@@ -209,10 +211,10 @@ TEST_F(ImpresionBase, WithoutTheDialogsRefusalTheProcessGuardAloneKeepsTheDataba
     EXPECT_EQ(servidor().query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).str(), QStringLiteral("ok"));
 }
 
-// Started from another folder than the program's, which is the home folder: Qt prints a bare name into the
-// home folder. The program's settings files, the system database beside the open company and the
-// company's -espera side file are refused as the output file by that name, each with its own message,
-// and the dialog stays open.
+// Started from another folder than the program's, which is the home folder: Qt's own dialog would print a
+// bare name into the home folder. The program's settings files, the system database beside the open
+// company and the company's -espera side file are refused as the output file by that name, each with its
+// own message, and the dialog stays open.
 TEST_F(ImpresionBase, ThePrintDialogRefusesTheProgramsOwnFilesWhereItWouldReallyWrite)
 {
     QTemporaryDir otra;
@@ -244,6 +246,111 @@ TEST_F(ImpresionBase, ThePrintDialogRefusesTheProgramsOwnFilesWhereItWouldReally
     EXPECT_TRUE(cuadros.isEmpty()) << cuadros.join(QLatin1Char('|')).toStdString();
 }
 
+void escribirArchivo(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
+    f.write(bytes);
+}
+
+QByteArray leerArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kCabeceraSqlite("SQLite format 3\0", 16);
+
+// mAvo.ini lists a second company, whose database another copy of the program has open, not this one; a
+// copy of a database lies under another name. Whether the program was started from its folder with the
+// home folder elsewhere, or the other way round, the dialog refuses the second company's database and its
+// side files (also the log not made yet) with that company's name, the system database's side files and a
+// relative "Sistema_Zub.db" as the system's, and any file holding a database as one; it stays open and
+// nothing is written.
+TEST_F(ImpresionBase, TheOutputFileIsNoCompanysDatabaseOfTheListNorAnyDatabase)
+{
+    escribirArchivo(QDir(home()).filePath(QStringLiteral("mAvo.ini")),
+                    "[GENERAL]\r\nCONEXIONES=2\r\n\r\n"
+                    "[CONEXION1]\r\nNOMBRE=Planta Demo\r\nSERVER=file:PlantaDemo.db\r\nDATABASE=VelmorantixOne\r\n\r\n"
+                    "[CONEXION2]\r\nNOMBRE=OTRA EMPRESA\r\nSERVER=file:Otra.db\r\nDATABASE=VelmorantixOne\r\n");
+    const QString otra = QDir(home()).filePath(QStringLiteral("Otra.db"));
+    const QByteArray bytesOtra = kCabeceraSqlite + QByteArray(4080, '\0');
+    escribirArchivo(otra, bytesOtra);
+    escribirArchivo(otra + QStringLiteral("-wal"), QByteArray(32, '\x37'));
+    const QString copia = QDir(home()).filePath(QStringLiteral("respaldo.dat"));
+    escribirArchivo(copia, bytesOtra);
+    QTemporaryDir aparte;
+
+    const QString deOtra = QStringLiteral("es la base de datos de la empresa OTRA EMPRESA; elija otro archivo");
+    const QString delSistema = QStringLiteral("es la base de datos del sistema; elija otro archivo");
+    struct Caso {
+        const char* como;
+        QString trabajo, casa;
+        QStringList nombres, mensajes;
+    };
+    const std::vector<Caso> casos = {
+        {"started from the program's folder, home elsewhere", home(), aparte.path(),
+         {QStringLiteral("Otra.db"), QStringLiteral("Otra.db-wal"), QStringLiteral("Otra.db-journal"),
+          otra + QStringLiteral("-shm"), QStringLiteral("Sistema_Zub.db"), QStringLiteral("Sistema_Zub.db-wal"),
+          QStringLiteral("respaldo.dat")},
+         {QStringLiteral("El archivo Otra.db ") + deOtra, QStringLiteral("El archivo Otra.db-wal ") + deOtra,
+          QStringLiteral("El archivo Otra.db-journal ") + deOtra, QStringLiteral("El archivo Otra.db-shm ") + deOtra,
+          QStringLiteral("El archivo Sistema_Zub.db ") + delSistema, QStringLiteral("El archivo Sistema_Zub.db-wal ") + delSistema,
+          QStringLiteral("El archivo respaldo.dat es una base de datos; elija otro archivo")}},
+        {"started elsewhere, home the program's folder", aparte.path(), home(),
+         {QStringLiteral("Otra.db"), otra, copia},
+         {QStringLiteral("El archivo Otra.db ") + deOtra, QStringLiteral("El archivo Otra.db ") + deOtra,
+          QStringLiteral("El archivo respaldo.dat es una base de datos; elija otro archivo")}},
+    };
+    for (const Caso& c : casos) {
+        QDir::setCurrent(c.trabajo);
+        qputenv("HOME", QFile::encodeName(c.casa));
+        cuadros.clear();
+        seguiaAbierto.clear();
+        imprimirA(c.nombres, Camino::RechazoDelDialogo, &desdeLasEtiquetas);
+        EXPECT_EQ(cuadros, c.mensajes) << c.como;
+        EXPECT_EQ(seguiaAbierto, QList<bool>(c.nombres.size(), true)) << c.como;
+        EXPECT_EQ(leerArchivo(otra), bytesOtra) << c.como;
+        EXPECT_EQ(leerArchivo(copia), bytesOtra) << c.como;
+        EXPECT_FALSE(QFile::exists(otra + QStringLiteral("-journal"))) << c.como;
+    }
+}
+
+// Started from one folder with the home folder elsewhere: a relative name is printed into the working
+// folder, and the question before overwriting is about that file. "No" keeps it and the dialog open; "Sí"
+// prints over it; a file of that name in the home folder is never touched, and one only there brings no
+// question.
+TEST_F(ImpresionBase, TheQuestionBeforeOverwritingIsAboutTheFileThePrinterWrites)
+{
+    QTemporaryDir trabajo, casa;
+    QDir::setCurrent(trabajo.path());
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    const QString informe = QDir(trabajo.path()).filePath(QStringLiteral("informe.pdf"));
+    escribirArchivo(informe, "viejo");
+    escribirArchivo(QDir(casa.path()).filePath(QStringLiteral("informe.pdf")), "de la casa");
+    escribirArchivo(QDir(casa.path()).filePath(QStringLiteral("solo_en_casa.pdf")), "de la casa");
+
+    imprimirA({QStringLiteral("informe.pdf")}, Camino::RechazoDelDialogo, &desdeLasEtiquetas);
+    ASSERT_EQ(cuadros.size(), 1);
+    EXPECT_TRUE(cuadros[0].contains(informe)) << cuadros[0].toStdString();
+    EXPECT_EQ(seguiaAbierto, QList<bool>{true});
+    EXPECT_EQ(leerArchivo(informe), QByteArray("viejo"));
+
+    // The file printed to exists (one question, about it) or does not (none).
+    for (const auto& [nombre, preguntas] : {std::pair{"informe.pdf", 1}, std::pair{"solo_en_casa.pdf", 0}}) {
+        cuadros.clear();
+        seguiaAbierto.clear();
+        imprimirA({QString::fromLatin1(nombre)}, Camino::ConElDialogoSi, &desdeLaVistaDeLaOrden);
+        const QString escrito = QDir(trabajo.path()).filePath(QString::fromLatin1(nombre));
+        ASSERT_EQ(cuadros.size(), preguntas) << nombre << " " << cuadros.join(QLatin1Char('|')).toStdString();
+        if (preguntas) {
+            EXPECT_TRUE(cuadros[0].contains(escrito)) << cuadros[0].toStdString();
+        }
+        EXPECT_TRUE(leerArchivo(escrito).startsWith("%PDF")) << nombre;
+        EXPECT_EQ(leerArchivo(QDir(casa.path()).filePath(QString::fromLatin1(nombre))), QByteArray("de la casa")) << nombre;
+    }
+}
+
 // Runs `paso` while the print dialog of `impresora` is open, then closes it.
 void conElDialogo(QPrinter& impresora, const std::function<void(QPrintDialog*)>& paso)
 {
@@ -273,10 +380,13 @@ bool aLaVista(QWidget* padre, const char* nombre)
     return false;
 }
 
-// The print dialog's own file chooser ("…") deletes, renames and makes nothing; the offered PDF name holds
-// no folder the report's title would make; "Propiedades" offers no paper size nor orientation.
+// The print dialog's own file chooser ("…") makes a folder ("Nueva carpeta") and deletes and renames
+// nothing; the offered PDF name holds no folder the report's title would make; "Propiedades" offers no
+// paper size, orientation nor margins.
 TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport)
 {
+    const QString viejo = QDir(home()).filePath(QStringLiteral("viejo.pdf"));
+    escribirArchivo(viejo, "viejo");
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setDocName(QStringLiteral("ORDEN DE ENVASADO / EMPAQUE"));
     conElDialogo(impresora, [&](QPrintDialog* dlg) {
@@ -292,24 +402,61 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
         // "…"
         QFileDialog* elegir = nullptr;
         QTimer t;
+        // Any box the chooser brings ("delete it?") is answered "Sí": a deletion Qt offers would happen.
+        QTimer siACuadros;
+        QObject::connect(&siACuadros, &QTimer::timeout, [] {
+            if (auto* cuadro = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* si = cuadro->button(QMessageBox::Yes))
+                    si->click();
+        });
+        siACuadros.start(100);
         QObject::connect(&t, &QTimer::timeout, [&] {
-            if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); f && !elegir) {
-                elegir = f;
-                EXPECT_TRUE(f->testOption(QFileDialog::ReadOnly));
-                EXPECT_FALSE(aLaVista(f, "newFolderButton"));
-                for (const char* accion : {"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}) {
-                    auto* a = f->findChild<QAction*>(QLatin1String(accion));
-                    EXPECT_TRUE(!a || !(a->isVisible() || a->isEnabled())) << accion;
-                }
-                f->reject();
+            auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!f || elegir)
+                return;
+            elegir = f;
+            // Closed however the checks end, so a failed one does not leave the chooser open.
+            struct Cerrar {
+                QFileDialog* f;
+                ~Cerrar() { f->reject(); }
+            } cerrar{f};
+            for (const char* accion : {"qt_rename_action", "qt_delete_action"}) {
+                auto* a = f->findChild<QAction*>(QLatin1String(accion));
+                EXPECT_TRUE(!a || !(a->isVisible() || a->isEnabled())) << accion;
             }
+            auto* nueva = f->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"));
+            ASSERT_TRUE(nueva);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return aLaVista(f, "newFolderButton"); }, 5000)) << "no \"Nueva carpeta\"";
+            QTest::mouseClick(nueva, Qt::LeftButton);
+            const QString carpeta = QDir(home()).filePath(QStringLiteral("Nueva carpeta"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(carpeta).isDir(); }, 5000)) << "no folder made";
+            // Qt opens the new folder's name for editing: the name is kept.
+            if (QWidget* editor = QApplication::focusWidget(); editor && qobject_cast<QLineEdit*>(editor))
+                QTest::keyClick(editor, Qt::Key_Return);
+
+            // Another entry: F2 renames nothing, Delete deletes nothing.
+            auto* lista = f->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            ASSERT_TRUE(lista);
+            f->selectFile(QStringLiteral("viejo.pdf"));
+            lista->setFocus();
+            QTest::keyClick(lista, Qt::Key_F2);
+            if (QWidget* editor = QApplication::focusWidget(); editor && editor != lista && lista->isAncestorOf(editor)) {
+                QTest::keyClicks(editor, QStringLiteral("renombrado"));
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            lista->setFocus();
+            QTest::keyClick(lista, Qt::Key_Delete);
+            QTest::qWait(300); // room for the box a deletion would ask first
+            EXPECT_TRUE(QFile::exists(viejo));
+            EXPECT_FALSE(QFile::exists(QDir(home()).filePath(QStringLiteral("renombrado"))));
         });
         t.start(100);
         QAbstractButton* examinar = dlg->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
         ASSERT_TRUE(examinar);
         QTest::mouseClick(examinar, Qt::LeftButton);
-        ASSERT_ESPERAR(elegir != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return elegir != nullptr; }, 5000)) << "no file chooser";
         t.stop();
+        siACuadros.stop();
 
         // "Propiedades"
         QDialog* propiedades = nullptr;
@@ -321,7 +468,8 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
                 for (QWidget* w : p->findChildren<QWidget*>())
                     if (w->isVisibleTo(p))
                         nombres << w->objectName();
-                for (const char* n : {"pageSizeCombo", "portrait", "landscape", "reverseLandscape", "reversePortrait"})
+                for (const char* n : {"pageSizeCombo", "portrait", "landscape", "reverseLandscape", "reversePortrait",
+                                      "topMargin", "bottomMargin", "leftMargin", "rightMargin", "unitCombo"})
                     EXPECT_FALSE(aLaVista(p, n)) << n << " " << nombres.join(QLatin1Char(',')).toStdString();
                 p->reject();
             }
@@ -331,7 +479,7 @@ TEST_F(ImpresionBase, ThePrintDialogsFileChooserNameAndPropertiesKeepToTheReport
         ASSERT_TRUE(boton);
         ASSERT_TRUE(boton->isEnabled());
         QTest::mouseClick(boton, Qt::LeftButton);
-        ASSERT_ESPERAR(propiedades != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return propiedades != nullptr; }, 5000)) << "no properties";
     });
     setPrompts(&prompts);
 }

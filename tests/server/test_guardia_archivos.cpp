@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -68,8 +69,8 @@ TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndB
     const QString enlace = QDir(home()).filePath(QStringLiteral("otro_nombre.db"));
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(enlace).constData()), 0);
 
-    // Each file by its own name, by a relative name, by another name of the same file, and the journal,
-    // which does not exist (yet).
+    // Each file by its own name, by a relative name, and the journal, which does not exist (yet); another
+    // name of the same file for what reaches the file (removing that name leaves the database whole).
     const QStringList archivos{db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
                                db + QStringLiteral("-journal"), QStringLiteral("PlantaDemo.db"),
                                QStringLiteral("./sub/../PlantaDemo.db-wal"), enlace};
@@ -77,33 +78,40 @@ TEST_F(GuardiaArchivos, EveryPathCallOnTheDatabasesFilesIsRefusedAndTheLocksAndB
     const QString fuera = QDir(home()).filePath(QStringLiteral("fuera.txt"));
 
     using Intento = std::function<bool(const QByteArray&)>; // true when the call went through
-    const std::vector<std::pair<const char*, Intento>> intentos = {
-        {"QFile read", [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::ReadOnly); }},
-        {"QFile append", [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::Append); }},
-        {"QFile truncate", [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::WriteOnly); }},
-        {"fopen", [](const QByteArray& r) { FILE* f = std::fopen(r.constData(), "rb"); if (f) std::fclose(f); return f != nullptr; }},
-        {"fopen w", [](const QByteArray& r) { FILE* f = std::fopen(r.constData(), "wb"); if (f) std::fclose(f); return f != nullptr; }},
-        {"open", [](const QByteArray& r) { const int fd = ::open(r.constData(), O_RDONLY); if (fd >= 0) ::close(fd); return fd >= 0; }},
-        {"openat", [](const QByteArray& r) { const int fd = ::openat(AT_FDCWD, r.constData(), O_RDWR | O_CREAT, 0600); if (fd >= 0) ::close(fd); return fd >= 0; }},
-        {"creat", [](const QByteArray& r) { const int fd = ::creat(r.constData(), 0600); if (fd >= 0) ::close(fd); return fd >= 0; }},
-        {"truncate", [](const QByteArray& r) { return ::truncate(r.constData(), 0) == 0; }},
-        {"rename from", [&](const QByteArray& r) { return std::rename(r.constData(), QFile::encodeName(fuera).constData()) == 0; }},
-        {"rename onto", [&](const QByteArray& r) {
+    struct Caso {
+        const char* nombre;
+        bool alArchivo; // reaches the file, not only its name
+        Intento intento;
+    };
+    const std::vector<Caso> intentos = {
+        {"QFile read", true, [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::ReadOnly); }},
+        {"QFile append", true, [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::Append); }},
+        {"QFile truncate", true, [](const QByteArray& r) { QFile f(QFile::decodeName(r)); return f.open(QIODevice::WriteOnly); }},
+        {"fopen", true, [](const QByteArray& r) { FILE* f = std::fopen(r.constData(), "rb"); if (f) std::fclose(f); return f != nullptr; }},
+        {"fopen w", true, [](const QByteArray& r) { FILE* f = std::fopen(r.constData(), "wb"); if (f) std::fclose(f); return f != nullptr; }},
+        {"open", true, [](const QByteArray& r) { const int fd = ::open(r.constData(), O_RDONLY); if (fd >= 0) ::close(fd); return fd >= 0; }},
+        {"openat", true, [](const QByteArray& r) { const int fd = ::openat(AT_FDCWD, r.constData(), O_RDWR | O_CREAT, 0600); if (fd >= 0) ::close(fd); return fd >= 0; }},
+        {"creat", true, [](const QByteArray& r) { const int fd = ::creat(r.constData(), 0600); if (fd >= 0) ::close(fd); return fd >= 0; }},
+        {"truncate", true, [](const QByteArray& r) { return ::truncate(r.constData(), 0) == 0; }},
+        {"rename from", false, [&](const QByteArray& r) { return std::rename(r.constData(), QFile::encodeName(fuera).constData()) == 0; }},
+        {"rename onto", false, [&](const QByteArray& r) {
              QFile f(fuera);
              f.open(QIODevice::WriteOnly);
              f.close();
              return std::rename(QFile::encodeName(fuera).constData(), r.constData()) == 0;
          }},
-        {"QFile::rename", [&](const QByteArray& r) { return QFile::rename(QFile::decodeName(r), fuera + QStringLiteral("2")); }},
-        {"remove", [](const QByteArray& r) { return std::remove(r.constData()) == 0; }},
-        {"unlink", [](const QByteArray& r) { return ::unlink(r.constData()) == 0; }},
-        {"QFile::remove", [](const QByteArray& r) { return QFile::remove(QFile::decodeName(r)); }},
+        {"QFile::rename", false, [&](const QByteArray& r) { return QFile::rename(QFile::decodeName(r), fuera + QStringLiteral("2")); }},
+        {"remove", false, [](const QByteArray& r) { return std::remove(r.constData()) == 0; }},
+        {"unlink", false, [](const QByteArray& r) { return ::unlink(r.constData()) == 0; }},
+        {"QFile::remove", false, [](const QByteArray& r) { return QFile::remove(QFile::decodeName(r)); }},
     };
     for (const QString& archivo : archivos)
-        for (const auto& [nombre, intento] : intentos) {
+        for (const Caso& c : intentos) {
+            if (archivo == enlace && !c.alArchivo)
+                continue;
             errno = 0;
-            EXPECT_FALSE(intento(QFile::encodeName(archivo))) << nombre << " " << archivo.toStdString();
-            EXPECT_EQ(archivosConCandado(db), antes) << nombre << " " << archivo.toStdString();
+            EXPECT_FALSE(c.intento(QFile::encodeName(archivo))) << c.nombre << " " << archivo.toStdString();
+            EXPECT_EQ(archivosConCandado(db), antes) << c.nombre << " " << archivo.toStdString();
         }
     EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
     EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
@@ -140,6 +148,7 @@ TEST_F(GuardiaArchivos, NoCallMakesTheJournalsNameWhileTheDatabaseIsOpen)
     const QByteArray diario = QFile::encodeName(dbPath() + QStringLiteral("-journal"));
     const QByteArray relativo = "PlantaDemo.db-journal";
     const QByteArray otro = QFile::encodeName(QDir(home()).filePath(QStringLiteral("otro.txt")));
+    const QByteArray carpeta = QFile::encodeName(QDir(home()).filePath(QStringLiteral("una_carpeta")));
     {
         QFile f(QFile::decodeName(otro));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -152,6 +161,14 @@ TEST_F(GuardiaArchivos, NoCallMakesTheJournalsNameWhileTheDatabaseIsOpen)
         {"symlinkat", [&](const QByteArray& r) { return ::symlinkat(otro.constData(), AT_FDCWD, r.constData()); }},
         {"mkdir", [](const QByteArray& r) { return ::mkdir(r.constData(), 0700); }},
         {"mkdirat", [](const QByteArray& r) { return ::mkdirat(AT_FDCWD, r.constData(), 0700); }},
+        {"rename a folder onto", [&](const QByteArray& r) {
+             ::mkdir(carpeta.constData(), 0700);
+             return std::rename(carpeta.constData(), r.constData());
+         }},
+        {"renameat a folder onto", [&](const QByteArray& r) {
+             ::mkdir(carpeta.constData(), 0700);
+             return ::renameat(AT_FDCWD, carpeta.constData(), AT_FDCWD, r.constData());
+         }},
         {"mknod", [](const QByteArray& r) { return ::mknod(r.constData(), S_IFIFO | 0600, 0); }},
         {"mknodat", [](const QByteArray& r) { return ::mknodat(AT_FDCWD, r.constData(), S_IFREG | 0600, 0); }},
         {"mkfifo", [](const QByteArray& r) { return ::mkfifo(r.constData(), 0600); }},
@@ -164,7 +181,8 @@ TEST_F(GuardiaArchivos, NoCallMakesTheJournalsNameWhileTheDatabaseIsOpen)
              return f.commit() ? 0 : -1;
          }},
     };
-    for (const QByteArray& ruta : {diario, relativo})
+    // A name ending in "/" names the same entry to mkdir and rename.
+    for (const QByteArray& ruta : {diario, relativo, diario + "/", relativo + "//"})
         for (const auto& [nombre, intento] : intentos) {
             EXPECT_LT(intento(ruta), 0) << nombre << " " << ruta.constData();
             struct stat st {};
@@ -198,6 +216,60 @@ TEST_F(GuardiaArchivos, NoCallMakesTheJournalsNameWhileTheDatabaseIsOpen)
     correrProceso(rutaQxDb(), {dbPath(), QStringLiteral("check")});
     escribir(QStringLiteral("despues"));
     EXPECT_EQ(guardado(), QStringLiteral("despues"));
+}
+
+// A backup made as another hard link of the database (ln PlantaDemo.db respaldo/copia.db) may be removed
+// or renamed away: the database keeps its own name, its bytes and the program's locks. Opening the backup
+// still reaches the database and stays refused, and so do the database's own names.
+TEST_F(GuardiaArchivos, AnotherHardLinkOfTheDatabaseMayBeRemovedButNotOpened)
+{
+    guardado();
+    const int antes = archivosConCandado(dbPath());
+    const QString huellaAntes = huellaDe(dbPath());
+    const QByteArray db = QFile::encodeName(dbPath());
+    ASSERT_TRUE(QDir(home()).mkdir(QStringLiteral("respaldo")));
+    const QByteArray copia = QFile::encodeName(QDir(home()).filePath(QStringLiteral("respaldo/copia.db")));
+    const QByteArray movida = QFile::encodeName(QDir(home()).filePath(QStringLiteral("respaldo/copia2.db")));
+
+    using Quitar = std::function<bool(const QByteArray&)>; // true when the name is gone
+    const std::vector<std::pair<const char*, Quitar>> quitar = {
+        {"unlink", [](const QByteArray& r) { return ::unlink(r.constData()) == 0; }},
+        {"unlinkat", [](const QByteArray& r) { return ::unlinkat(AT_FDCWD, r.constData(), 0) == 0; }},
+        {"remove", [](const QByteArray& r) { return std::remove(r.constData()) == 0; }},
+        {"QFile::remove", [](const QByteArray& r) { return QFile::remove(QFile::decodeName(r)); }},
+        {"rename away", [&](const QByteArray& r) {
+             const bool hecho = std::rename(r.constData(), movida.constData()) == 0;
+             const int error = errno;
+             ::unlink(movida.constData());
+             errno = error;
+             return hecho;
+         }},
+    };
+    // By its full name and relative to the working folder (the program's folder), from inside another.
+    for (const QByteArray& nombre : {copia, QByteArray("respaldo/copia.db"), QByteArray("sub/../respaldo/copia.db")})
+        for (const auto& [como, fn] : quitar) {
+            QDir(home()).mkdir(QStringLiteral("sub"));
+            ASSERT_EQ(::link(db.constData(), copia.constData()), 0) << como;
+            const int fd = ::open(nombre.constData(), O_RDONLY);
+            EXPECT_LT(fd, 0) << "opened " << como << " " << nombre.constData();
+            if (fd >= 0)
+                ::close(fd);
+            EXPECT_TRUE(fn(nombre)) << como << " " << nombre.constData() << ": " << std::strerror(errno);
+            struct stat st {};
+            EXPECT_NE(::lstat(copia.constData(), &st), 0) << como << " " << nombre.constData();
+            ::unlink(copia.constData());
+            EXPECT_EQ(archivosConCandado(dbPath()), antes) << como;
+        }
+    for (const auto& [como, fn] : quitar) {
+        errno = 0;
+        EXPECT_FALSE(fn(db)) << como;
+        EXPECT_EQ(errno, EACCES) << como;
+    }
+    EXPECT_EQ(huellaDe(dbPath()), huellaAntes);
+    correrProceso(rutaQxDb(), {dbPath(), QStringLiteral("check")});
+    escribir(QStringLiteral("despues"));
+    EXPECT_EQ(guardado(), QStringLiteral("despues"));
+    EXPECT_EQ(bd_->query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).str(), QStringLiteral("ok"));
 }
 
 // A file overwritten in place by another program (the same inode, so the replaced-file check cannot
