@@ -1,4 +1,5 @@
 #include "platform/KeyFilters.h"
+#include "platform/TeclaEscribe.h"
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,23 +26,6 @@ namespace {
 
 const char* const kLargo = "qxLargo";        // the limit given by LimitarLongitud
 const char* const kCargas = "qxCargas";      // the line box's text changes are followed (TextoCargado)
-
-// A key press that would insert text: printable characters, no Control/Meta shortcut (AltGr
-// combinations, reported as Control+Alt on some systems, still type text).
-bool escribeTexto(const QKeyEvent* ke)
-{
-    const QString t = ke->text();
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t) {
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return false;
-    }
-    const Qt::KeyboardModifiers m = ke->modifiers();
-    if ((m & Qt::MetaModifier) || ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)))
-        return false;
-    return true;
-}
 
 bool multilinea(const QWidget* c) { return qobject_cast<const QPlainTextEdit*>(c) || qobject_cast<const QTextEdit*>(c); }
 
@@ -304,7 +288,7 @@ private:
         }
         QString texto;
         bool filtrable = true;
-        if (escribeTexto(k)) {
+        if (escribeCaracter(k)) {
             texto = k->text();
         } else if (multilinea(c) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
                    !(k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {

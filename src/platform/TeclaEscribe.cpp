@@ -14,13 +14,17 @@ bool teclaEscribe(const QKeyEvent* e)
     if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
         return true;
     // Tab, Enter and Esc carry a control character as their text; they type nothing.
+    return escribeCaracter(e);
+}
+
+bool escribeCaracter(const QKeyEvent* e)
+{
     const QString t = e->text();
     if (t.isEmpty())
         return false;
     for (QChar c : t)
         if (c.unicode() < 32 || c.unicode() == 127)
             return false;
-    // Control and Meta make a shortcut; AltGr, which some systems report as Control+Alt, still types.
     const Qt::KeyboardModifiers m = e->modifiers();
     return !(m & Qt::MetaModifier) && !((m & Qt::ControlModifier) && !(m & Qt::AltModifier));
 }

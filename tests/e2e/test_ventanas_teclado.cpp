@@ -2727,6 +2727,7 @@ struct TeclasQueAbren {
     Resultado resultado;
     // The keys follow once a box of this class is the active window (one that `donde` brings up).
     const char* trasCuadro = nullptr;
+    bool nuevo = false; // the window opens for a new record
 };
 
 void PrintTo(const TeclasQueAbren& t, std::ostream* os) { *os << t.nombre; }
@@ -2810,6 +2811,36 @@ const TeclasQueAbren kTeclasQueAbren[] = {
          const std::string e = abajosEn("frmMov_OrdenesCon", 3);
          return e.empty() ? filaActual("frmMov_OrdenesCon", "vsData", 3) : e;
      }},
+    // A refusal answered by Enter, then the key that moves into a box that selects on entry and a figure: the box
+    // holds exactly that figure.
+    {"Rechazo_CostoSinCosto", hija(delMenu("PC1"), {pulsar("Nuevo")}),
+     [] {
+         auto* d = enActiva<QLineEdit>("CostoProduccion");
+         auto* tipo = enActiva<QWidget>("TipoMedicion");
+         ASSERT_TRUE(d && tipo);
+         QTest::keyClicks(d, QStringLiteral("VAPOR"));
+         tipo->setFocus();
+         QTest::keyClick(tipo, Qt::Key_Down);
+         auto* c = enActiva<QLineEdit>("Costo");
+         ASSERT_TRUE(c);
+         c->setFocus();
+         QTest::keyClicks(c, QStringLiteral("0"));
+         pulsar("Grabar")();
+     },
+     teclas({"Return", "shift+Tab", "5"}), [] { return textoEn("frmCat_GastosData", "Costo", QStringLiteral("5")); },
+     "QMessageBox", true},
+    {"Rechazo_LoginClaveMala", directa<fLogin>(),
+     [] {
+         auto* u = enActiva<QLineEdit>("tUsuario");
+         auto* c = enActiva<QLineEdit>("tClave");
+         ASSERT_TRUE(u && c);
+         QTest::keyClicks(u, QStringLiteral("admin"));
+         c->setFocus();
+         QTest::keyClicks(c, QStringLiteral("mala"));
+         pulsar("cLogIn")();
+     },
+     teclas({"Return", "Escape", "Escape", "x", "y", "z"}), [] { return textoEn("fLogin", "tClave", QStringLiteral("xyz")); },
+     "QMessageBox"},
 };
 
 class TeclasQueAbrenVentanas : public QxTest, public ::testing::WithParamInterface<TeclasQueAbren> {};
@@ -2825,7 +2856,7 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         asentar();
         gOpener = nullptr;
         gPrompts = &prompts;
-        gBandera = false;
+        gBandera = t.nuevo;
         gCambiarClave = false;
         t.abrir();
         if (HasFatalFailure())
@@ -2977,100 +3008,5 @@ TEST_P(CeldasTecleadas, EnterEndsTheEditAtOnceAndTheDigitsBehindItStartTheNext)
 
 INSTANTIATE_TEST_SUITE_P(Celdas, CeldasTecleadas, ::testing::ValuesIn(kCeldasTecleadas),
                          [](const ::testing::TestParamInfo<CeldaTecleada>& i) { return std::string(i.param.nombre); });
-
-// A refusal answered by Enter, then the key that moves into a box that selects on entry and a figure, in one
-// stream: the box holds exactly that figure.
-struct RechazoTecleado {
-    const char* nombre;
-    std::function<void()> abrir;
-    Paso rechazo; // raises the refusal (real box)
-    QStringList teclas;
-    Resultado resultado;
-};
-
-void PrintTo(const RechazoTecleado& r, std::ostream* os) { *os << r.nombre; }
-
-const RechazoTecleado kRechazosTecleados[] = {
-    {"CostoSinCosto", hija(delMenu("PC1"), {pulsar("Nuevo")}),
-     [] {
-         auto* d = enActiva<QLineEdit>("CostoProduccion");
-         auto* tipo = enActiva<QWidget>("TipoMedicion");
-         ASSERT_TRUE(d && tipo);
-         QTest::keyClicks(d, QStringLiteral("VAPOR"));
-         tipo->setFocus();
-         QTest::keyClick(tipo, Qt::Key_Down);
-         auto* c = enActiva<QLineEdit>("Costo");
-         ASSERT_TRUE(c);
-         c->setFocus();
-         QTest::keyClicks(c, QStringLiteral("0"));
-         pulsar("Grabar")();
-     },
-     teclas({"Return", "shift+Tab", "5"}), [] { return textoEn("frmCat_GastosData", "Costo", QStringLiteral("5")); }},
-    {"LoginClaveMala", directa<fLogin>(),
-     [] {
-         auto* u = enActiva<QLineEdit>("tUsuario");
-         auto* c = enActiva<QLineEdit>("tClave");
-         ASSERT_TRUE(u && c);
-         QTest::keyClicks(u, QStringLiteral("admin"));
-         c->setFocus();
-         QTest::keyClicks(c, QStringLiteral("mala"));
-         pulsar("cLogIn")();
-     },
-     teclas({"Return", "Escape", "Escape", "x", "y", "z"}), [] { return textoEn("fLogin", "tClave", QStringLiteral("xyz")); }},
-};
-
-class RechazosTecleados : public QxTest, public ::testing::WithParamInterface<RechazoTecleado> {};
-
-TEST_P(RechazosTecleados, TheFigureTypedBehindTheAnswerReplacesTheBoxsText)
-{
-    if (!conXdotool())
-        GTEST_SKIP() << "needs an X server with a window manager and xdotool";
-    const RechazoTecleado& r = GetParam();
-    for (int intento = 1; intento <= kIntentos; ++intento) {
-        SCOPED_TRACE("try " + std::to_string(intento));
-        Forms::descargarTodas();
-        asentar();
-        gOpener = nullptr;
-        gPrompts = &prompts;
-        gBandera = true;
-        r.abrir();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(activoA([] { return qobject_cast<Form*>(activa()) != nullptr; })) << "the window did not open";
-        ASSERT_TRUE(ventanaConFoco(activa()));
-        bool respondido = false;
-        QTimer revisor;
-        revisor.setInterval(20);
-        QObject::connect(&revisor, &QTimer::timeout, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (respondido || !m || QApplication::activeWindow() != m || !m->inherits("QMessageBox"))
-                return;
-            respondido = true;
-            revisor.stop();
-            teclasJuntas(r.teclas);
-        });
-        revisor.start();
-        setPrompts(nullptr);
-        r.rechazo();
-        std::string visto;
-        const bool bien = QTest::qWaitFor([&] {
-            if (!respondido || QApplication::activeModalWidget())
-                return false;
-            visto = r.resultado();
-            return visto.empty();
-        }, 10000);
-        revisor.stop();
-        while (QWidget* m = QApplication::activeModalWidget())
-            QTest::keyClick(m, Qt::Key_Escape);
-        setPrompts(&prompts);
-        ASSERT_TRUE(respondido) << r.nombre << ": no refusal showed";
-        EXPECT_TRUE(bien) << r.nombre << ": " << visto;
-        if (!bien)
-            return;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rechazos, RechazosTecleados, ::testing::ValuesIn(kRechazosTecleados),
-                         [](const ::testing::TestParamInfo<RechazoTecleado>& i) { return std::string(i.param.nombre); });
 
 } // namespace
