@@ -59,6 +59,7 @@ public:
     ~RetencionTeclas() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
     void pasoPendiente() { ++pasos_; }
+    int retenidas() const { return int(cola_.size()); }
     void pasoIniciado()
     {
         --pasos_;
@@ -378,4 +379,9 @@ void trasEntrada(QObject* contexto, std::function<void()> paso)
         if (c)
             paso();
     });
+}
+
+int teclasRetenidas()
+{
+    return gRetencion ? gRetencion->retenidas() : 0;
 }

@@ -15,3 +15,6 @@ void retenerTeclasEntreVentanas();
 // Runs `paso` from the event loop, as the rest of the input being handled now: keys that arrive before it
 // has started wait for it and for whatever it opens. Nothing runs when `contexto` is gone by then.
 void trasEntrada(QObject* contexto, std::function<void()> paso);
+
+// How many keys are held now, waiting for what an earlier key started.
+int teclasRetenidas();

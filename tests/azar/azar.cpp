@@ -41,6 +41,7 @@
 #include "planning/frmRep_Explosion.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyFilters.h"
+#include "platform/RetencionTeclas.h"
 #include "platform/ListView.h"
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -626,6 +627,12 @@ protected:
         }
         if (oraculo->teclasRecibidas() < teclasRafaga && desdeRafaga.elapsed() < 3000)
             return true;
+        // Keys held for a window the window manager has still to activate are the burst's too; past the
+        // program's own limit for that wait (3 s) a key still held is judged as lost.
+        if (teclasRetenidas() > 0 && desdeRafaga.elapsed() < 8000) {
+            ticksTrasRafaga = 0;
+            return true;
+        }
         if (++ticksTrasRafaga < 5)
             return true;
         oraculo->terminar();
