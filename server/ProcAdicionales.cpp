@@ -200,9 +200,12 @@ Answer crear(Contexto& c)
     return Answer({QStringLiteral("Error"), QStringLiteral("IdSolicitudAdicional")}, {{Value(QString()), Value(n)}});
 }
 
+// A request is changed, sent or authorised only while its order is in process (a window left open since the
+// order moved on would otherwise write to it); deleting or denying one stays possible, to close it out.
 Answer actualizar(Contexto& c)
 {
     const Solicitud s = pendiente(c);
+    exigirOrdenEnProceso(c, s.orden);
     c.bd.ejecutar(QStringLiteral("UPDATE SolicitudesAdicionales SET Observaciones=? WHERE IdSolicitudAdicional=?"),
                   {c.textoOpcional(QStringLiteral("Observaciones")), s.id});
     modificada(c, s.id);
@@ -213,6 +216,7 @@ Answer actualizar(Contexto& c)
 Answer cantidad(Contexto& c)
 {
     const Solicitud s = pendiente(c);
+    exigirOrdenEnProceso(c, s.orden);
     const qint64 linea = c.entero(QStringLiteral("IdTabla"));
     const double ku = c.decimal(QStringLiteral("Cantidad"));
     if (!(ku >= 0))
@@ -233,6 +237,7 @@ Answer cantidad(Contexto& c)
 Answer solicitar(Contexto& c)
 {
     const Solicitud s = pendiente(c);
+    exigirOrdenEnProceso(c, s.orden);
     if (!c.bd.existe(QStringLiteral("SELECT 1 FROM SolicitudesAdicionalesLineas WHERE IdSolicitudAdicional=?"), {s.id}))
         throw Rechazo(QStringLiteral("La solicitud %1 no tiene cantidades").arg(s.id));
     c.bd.ejecutar(QStringLiteral("UPDATE SolicitudesAdicionales SET Estado='S' WHERE IdSolicitudAdicional=?"), {s.id});
@@ -255,7 +260,11 @@ Answer decidir(Contexto& c, const char* estado)
     return db::respuestaError();
 }
 
-Answer autorizar(Contexto& c) { return decidir(c, "A"); }
+Answer autorizar(Contexto& c)
+{
+    exigirOrdenEnProceso(c, porAutorizar(c).orden);
+    return decidir(c, "A");
+}
 Answer denegar(Contexto& c) { return decidir(c, "D"); }
 
 // ---- Delivery of authorised additional material (mode AD of the delivery windows)

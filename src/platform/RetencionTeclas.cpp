@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -55,6 +56,7 @@ public:
     explicit RetencionTeclas(QObject* parent) : QObject(parent)
     {
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { activada(w); });
+        crearGuardia();
     }
     ~RetencionTeclas() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
@@ -92,6 +94,7 @@ public:
             return false;
         auto* ev = static_cast<xcb_generic_event_t*>(mensaje);
         const uint8_t t = ev->response_type & 0x7f;
+        anotarMomento(ev);
         if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
             return false;
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
@@ -99,14 +102,22 @@ public:
             leida_ = true;
             momentoLeida_ = k->time;
         }
+        const bool aLaGuardia = guardia_ && k->event == guardia_;
         auto it = conocidas_.find(k->event);
-        if (it == conocidas_.end() || it->second)
+        if (!aLaGuardia && (it == conocidas_.end() || it->second))
             return false;
         QWidget* d = destino();
         if (!d)
             d = ventanaDelUsuario();
         if (d && d->window()->windowHandle() && d->window()->windowHandle()->handle())
             k->event = xcb_window_t(d->window()->winId());
+        else if (aLaGuardia)
+            // No window takes the input yet: any window of ours names it, and it waits for the one that will.
+            for (const auto& [id, w] : conocidas_)
+                if (w && w->windowHandle() && w->windowHandle()->handle()) {
+                    k->event = id;
+                    break;
+                }
         return false;
     }
 
@@ -174,6 +185,108 @@ private:
         QElapsedTimer desde;
     };
 
+    // A window the window system keeps the keyboard focus on while a window of ours hides and the next one
+    // has still to map: without it the focus falls to the window manager or to the bare desktop, and the
+    // keys typed meanwhile never reach the program. Never seen: 1x1, off the screen, unmanaged.
+    void crearGuardia()
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return;
+        xcb_connection_t* c = x11->connection();
+        const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        if (!pantalla)
+            return;
+        guardia_ = xcb_generate_id(c);
+        const uint32_t valores[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, guardia_, pantalla->root, -20, -20, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, valores);
+        xcb_map_window(c, guardia_);
+        xcb_flush(c);
+    }
+
+    // Before the window system hides a window of ours that has the focus: a plain window hands it to the
+    // guard (a box leaves it to the window manager, which gives it back to the box's own window).
+    void vigilarOcultacion(QWidget* w)
+    {
+        QWindow* h = w->windowHandle();
+        if (!guardia_ || !h || vigiladas_.contains(h))
+            return;
+        vigiladas_.insert(h);
+        connect(h, &QObject::destroyed, this, [this, h] { vigiladas_.remove(h); });
+        connect(h, &QWindow::visibleChanged, this, [this, h](bool visible) {
+            if (visible || h != QGuiApplication::focusWindow() || h->type() != Qt::Window)
+                return;
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+            if (!c)
+                return;
+            // Qt learns of a focus change only when it reads it: the window system may have given the focus to
+            // another window already, which keeps it.
+            xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+            const bool suya = r && r->focus == xcb_window_t(h->winId());
+            free(r);
+            if (!suya)
+                return;
+            // Stamped with the server's time as last read, not the current one: a focus change the window
+            // manager makes next (an activation asked for before this hide) is not refused as older.
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, guardia_, momentoX_);
+            xcb_flush(c);
+            enGuardia_ = true;
+            QTimer::singleShot(0, this, [this] { devolverFoco(); });
+        });
+    }
+
+    // The focus is on the guard and no window of ours came up for it: the window that takes the input gets
+    // it, as the window manager would have given it one.
+    void devolverFoco(int intentos = 0)
+    {
+        if (!enGuardia_)
+            return;
+        // (Qt names the hidden window the focus window until the window system's focus-out is read.)
+        if (QWindow* f = QGuiApplication::focusWindow(); f && f->isVisible()) {
+            enGuardia_ = false;
+            return;
+        }
+        const bool mostrandose = std::any_of(porActivar_.begin(), porActivar_.end(), [](const PorActivar& p) {
+            return p.ventana && p.ventana->isVisible() && p.desde.elapsed() < kEsperaActivacion;
+        });
+        if (!mostrandose && intentos >= 5) {
+            enGuardia_ = false;
+            if (QWidget* d = destino(); d && d->isVisible())
+                d->activateWindow();
+            return;
+        }
+        QTimer::singleShot(50, this, [this, intentos] { devolverFoco(intentos + 1); });
+    }
+
+    // The latest server time the program has read.
+    void anotarMomento(const xcb_generic_event_t* ev)
+    {
+        xcb_timestamp_t m = 0;
+        switch (ev->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_MOTION_NOTIFY:
+            m = reinterpret_cast<const xcb_key_press_event_t*>(ev)->time;
+            break;
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY:
+            m = reinterpret_cast<const xcb_enter_notify_event_t*>(ev)->time;
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            m = reinterpret_cast<const xcb_property_notify_event_t*>(ev)->time;
+            break;
+        default:
+            return;
+        }
+        // Server time wraps after 49 days.
+        if (m && (momentoX_ == 0 || qint32(m - momentoX_) > 0))
+            momentoX_ = m;
+    }
+
     bool sacarSinAtajo(const TeclaDelSistema& k)
     {
         if (k.keyType != QEvent::KeyPress)
@@ -189,6 +302,7 @@ private:
     {
         if (!w->isWindow())
             return;
+        vigilarOcultacion(w);
         if (QWindow* h = w->windowHandle(); h && h->handle()) {
             if (conocidas_.size() > 64)
                 std::erase_if(conocidas_, [](const auto& c) { return !c.second; });
@@ -342,6 +456,10 @@ private:
     }
 
     std::deque<Tecla> cola_;
+    xcb_window_t guardia_ = 0;
+    xcb_timestamp_t momentoX_ = XCB_CURRENT_TIME;
+    bool enGuardia_ = false;
+    QSet<QWindow*> vigiladas_;
     std::unordered_map<xcb_window_t, QPointer<QWidget>> conocidas_; // the program's windows, by the window system's id
     std::vector<Dialogo> abiertos_;  // the dialogs on screen, with the loop level each was shown from
     std::vector<Dialogo> cerrados_;  // boxes hidden whose caller has not gone on yet

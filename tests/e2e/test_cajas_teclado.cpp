@@ -34,7 +34,9 @@ bool conXdotool()
 // Keys a user types without waiting for the screen, in one stream through the X server.
 void teclasJuntas(const QStringList& teclas)
 {
-    xdotoolReal(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + teclas);
+    // QX_RETRASO_TECLAS: the pause between keys, in ms, for runs at a typist's pace (0: one stream).
+    const QString retraso = qEnvironmentVariable("QX_RETRASO_TECLAS", QStringLiteral("0"));
+    xdotoolReal(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), retraso} + teclas);
 }
 
 // Lets every event the X server already holds for the program be handled.

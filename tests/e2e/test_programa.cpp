@@ -13,6 +13,8 @@
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
 #include "shell/frmMenu.h"
+#include "orders/frmMov_OrdenesCon.h"
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -54,6 +56,21 @@ void ingresar(Usuario& u, const QString& usuario, const QString& clave)
     u.clic([] { return viva<fLogin>()->tClave; });
     u.escribir([] { return viva<fLogin>()->tClave; }, clave);
     u.clic([] { return viva<fLogin>()->cLogIn; });
+}
+
+// Rests the pointer on the bare desktop, off every window: keys typed while one window hides and the next
+// maps cannot reach a window of ours by the pointer.
+void punteroFuera(Usuario& u)
+{
+    const QPoint p = u.ver([] {
+        const QRect r = QGuiApplication::primaryScreen()->geometry();
+        for (const QPoint q : {r.bottomRight() - QPoint(3, 3), r.topRight() + QPoint(-3, 3), r.bottomLeft() + QPoint(3, -3)})
+            if (!QApplication::topLevelAt(q))
+                return q;
+        return QPoint();
+    });
+    ASSERT_FALSE(p.isNull()) << "no bare desktop in a corner";
+    xdotoolReal({"mousemove", QString::number(p.x()), QString::number(p.y())});
 }
 
 } // namespace
@@ -107,6 +124,7 @@ TEST(Programa, KeysTypedBehindIngresarReachTheMenu)
             ASSERT_TRUE(u.esperar(activa<fLogin>));
             u.clicReal([] { return viva<fLogin>()->tUsuario; });
             ASSERT_TRUE(u.esperar([] { return QApplication::focusWidget() == viva<fLogin>()->tUsuario; }));
+            punteroFuera(u);
             xdotoolReal({"key", "--delay", "0", "a", "d", "m", "i", "n", "Tab", "a", "d", "m", "i", "n", "Return", "Return",
                          "space", "Tab", "1", "2", "5"});
             ASSERT_TRUE(u.esperar(activa<frmMenu>)) << estado() << " " << u.esperarCuadro({}, 1).toStdString();
@@ -119,6 +137,40 @@ TEST(Programa, KeysTypedBehindIngresarReachTheMenu)
         if (::testing::Test::HasFailure())
             return;
     }
+}
+
+// An option opened by Enter from the menu, which hides before the window maps, with the arrows for its list
+// typed right behind the Enter; again after closing the window, which takes the keys back to the menu.
+TEST(Programa, KeysTypedBehindAMenuOptionReachTheWindowItOpens)
+{
+    if (!escritorioReal())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    ProgramaReal p;
+    p.correr({"-u", "admin", "-p", "admin", "-c", "0"}, [](Usuario& u) {
+        ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
+        for (int intento = 1; intento <= 4; ++intento) {
+            SCOPED_TRACE("try " + std::to_string(intento));
+            // A click on the group "Movimientos".
+            u.clicReal([] { return viva<frmMenu>()->lvMenu->viewport(); }, 1, [](QWidget* v) {
+                auto* l = static_cast<ListView*>(v->parentWidget());
+                for (int i = 1; i <= l->count(); ++i)
+                    if (ListView::texto(l->ListItem(i)) == QLatin1String("MO"))
+                        return l->visualItemRect(l->ListItem(i)).center();
+                return QPoint();
+            });
+            ASSERT_TRUE(u.esperar([] { return opcionDelMenu(QStringLiteral("PM0")) != nullptr; }));
+            punteroFuera(u);
+            xdotoolReal({"key", "--delay", "0", "Tab", "O", "r", "d", "e", "n", "e", "s", "space", "d", "e", "space", "P", "r",
+                         "o", "d", "u", "c", "c", "i", "o", "n", "Return", "Tab", "Down", "Return", "Down", "Down", "Down"});
+            ASSERT_TRUE(u.esperar(activa<frmMov_OrdenesCon>)) << estado();
+            EXPECT_TRUE(u.esperar([] { return viva<frmMov_OrdenesCon>()->vsData->Row() == 3; }, 5000))
+                << "the list's row is " << u.ver([] { return viva<frmMov_OrdenesCon>()->vsData->Row(); }) << "; " << estado();
+            u.cerrarVentana([] { return viva<frmMov_OrdenesCon>(); });
+            ASSERT_TRUE(u.esperar(activa<frmMenu>)) << estado();
+        }
+        u.cerrarVentana([] { return viva<frmMenu>(); });
+        u.esperar([] { return false; }, 10000);
+    });
 }
 
 TEST(Programa, TheConnectionsEditorGivesBackTheLoginWhichStillLogsIn)

@@ -2241,7 +2241,9 @@ namespace {
 // handles them together, however fast the machine is.
 void teclasJuntas(const QStringList& teclas)
 {
-    xdotoolReal(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + teclas);
+    // QX_RETRASO_TECLAS: the pause between keys, in ms, for runs at a typist's pace (0: one stream).
+    const QString retraso = qEnvironmentVariable("QX_RETRASO_TECLAS", QStringLiteral("0"));
+    xdotoolReal(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), retraso} + teclas);
 }
 
 // The keys that type `texto` (digits, letters, '-' and '.').
@@ -2765,6 +2767,24 @@ Paso dobleClicOpcion(const char* codigo)
     };
 }
 
+// The pointer rests on the bare desktop, off every window: while a window hides and the next maps, the keys
+// do not fall to one of the program's windows by the pointer.
+Paso punteroFuera()
+{
+    return [] {
+        const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+        QPoint p;
+        for (const QPoint q : {pantalla.bottomRight() - QPoint(3, 3), pantalla.topRight() + QPoint(-3, 3),
+                               pantalla.bottomLeft() + QPoint(3, -3)})
+            if (!QApplication::topLevelAt(q)) {
+                p = q;
+                break;
+            }
+        ASSERT_FALSE(p.isNull()) << "no bare desktop in a corner";
+        xdotoolReal({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    };
+}
+
 std::function<void()> menuEnGrupo(const char* grupo)
 {
     return hija(directa<frmMenu>(), {item("lvMenu", grupo, false)});
@@ -2795,7 +2815,7 @@ const TeclasQueAbren kTeclasQueAbren[] = {
      teclas({"1", "0", "0", "8", "Return", "Down", "Down", "Down"}),
      [] { return abajosEn("frmMov_OrdenContaDet", 3); }, "QInputDialog"},
     // Enter on a menu option: the keys behind it are for the box and the window the option opens.
-    {"Menu_Enter_Cuadro", menuEnGrupo("CO"), {}, teclas({"Tab", "Tab", "Down", "Return", "1", "0", "0", "8", "Return"}),
+    {"Menu_Enter_Cuadro", menuEnGrupo("CO"), punteroFuera(), teclas({"Tab", "Tab", "Down", "Return", "1", "0", "0", "8", "Return"}),
      [] {
          QWidget* w = activa();
          if (!w || !w->inherits("frmMov_OrdenContaDet"))
@@ -2804,7 +2824,7 @@ const TeclasQueAbren kTeclasQueAbren[] = {
              return "it shows order \"" + tag(w).toStdString() + "\", not 1008";
          return std::string();
      }},
-    {"Menu_Busqueda_Ordenes", menuEnGrupo("MO"), {},
+    {"Menu_Busqueda_Ordenes", menuEnGrupo("MO"), punteroFuera(),
      teclas({"Tab", "O", "r", "d", "e", "n", "e", "s", "space", "d", "e", "space", "P", "r", "o", "d", "u", "c", "c", "i", "o", "n",
              "Return", "Tab", "Down", "Return", "Down", "Down", "Down"}),
      [] {

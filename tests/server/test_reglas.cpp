@@ -285,3 +285,35 @@ TEST_F(ReglasStandIn, SeededOrdersAgreeAcrossDeliveryClosingAndCosting)
         cantidades << costos.value(j, "Cantidad").toDouble();
     EXPECT_EQ(cantidades, (QVector<double>{8, 40, 0, 0}));
 }
+
+// A request of an order that has left process (a window left open since) is no longer changed, sent or
+// authorised; it can still be deleted or denied, so that it is closed out.
+TEST_F(ReglasStandIn, ARequestOfAnOrderNoLongerInProcessIsOnlyClosedOut)
+{
+    // SA3 is pending on 1006, SA2 awaits authorisation on 1005; both orders are finished meanwhile.
+    srv->query("UPDATE PRODUCCIONORDENENC SET Estado='F' WHERE IDORDENPRODUCCION IN (1005, 1006)");
+    const QString bolsas = linea(1006, "ME-001");
+    const struct {
+        const char* que;
+        QString sentencia;
+        const char* orden; // refused for this order, or "" when taken
+    } casos[] = {
+        {"notes", "Exec zubSetProduccionAdicionales @Opcion='02', @IdSolicitudAdicional=3, @Observaciones='X'", "1006"},
+        {"a quantity", "Exec zubSetProduccionAdicionales @Opcion='03', @IdSolicitudAdicional=3, @IdTabla=" + bolsas +
+                           ", @Cantidad=25", "1006"},
+        {"sent", "Exec zubSetProduccionAdicionales @Opcion='04', @IdSolicitudAdicional=3", "1006"},
+        {"authorised", "Exec zubSetProduccionAdicionales @Opcion='06', @IdSolicitudAdicional=2", "1005"},
+        {"denied", "Exec zubSetProduccionAdicionales @Opcion='07', @IdSolicitudAdicional=2", ""},
+        {"deleted", "Exec zubSetProduccionAdicionales @Opcion='05', @IdSolicitudAdicional=3", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString e = error(c.sentencia);
+        if (*c.orden)
+            EXPECT_TRUE(e.contains(QStringLiteral("la orden %1 esta Finalizada").arg(QLatin1String(c.orden)))) << e.toStdString();
+        else
+            EXPECT_EQ(e, "");
+    }
+    EXPECT_EQ(q("SELECT Estado FROM SolicitudesAdicionales WHERE IdSolicitudAdicional=2"), "D");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM SolicitudesAdicionales WHERE IdSolicitudAdicional=3"), "0");
+}
