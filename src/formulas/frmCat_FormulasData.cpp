@@ -275,7 +275,8 @@ frmCat_FormulasData::frmCat_FormulasData()
     v->addWidget(Toolbar1);
     v->addWidget(SSTab1, 1);
 
-    conectar(IdVersion, &IdCombo::cambio, this, [this] { CambioVersion(); });
+    // Every pick loads the version, the one already chosen too, so a stale grid is read again.
+    conectar(IdVersion, &IdCombo::eleccion, this, [this] { CambioVersion(); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { accion([this, i] { CambioTab(i); }); });
     conectar(cVersionAdd, &QPushButton::clicked, this, [this] { AgregarVersion(); });
     conectar(cComponenteNew, &QPushButton::clicked, this, [this] { AgregarComponente(); });
@@ -377,7 +378,7 @@ bool frmCat_FormulasData::filaDeDatos() const
 void frmCat_FormulasData::CambioVersion()
 {
     if (IdVersion->currentIndex() < 0)
-        return;   // a refill leaves no version chosen; the grids keep what they show
+        return;
     setTag(vsComponentes, tag(IdVersion));
     GetEstadoVersion();
     GetComponentes();

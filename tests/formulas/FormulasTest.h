@@ -1,4 +1,5 @@
 #pragma once
+#include "EleccionLista.h"
 #include "Foco.h"
 #include "QxTest.h"
 #include "formulas/Formulas.h"
@@ -81,11 +82,14 @@ protected:
         return out;
     }
 
+    // The row reading `descripcion` picked from the box's open list with the keys, as a user does.
     static void elegir(IdCombo* c, const QString& descripcion)
     {
         const int i = c->findText(descripcion);
         ASSERT_GE(i, 0) << descripcion.toStdString();
-        c->setCurrentIndex(i);
+        ASSERT_TRUE(c->isVisible()) << "the box is out of sight";
+        ASSERT_TRUE(elegirEnLista(c, i, true)) << descripcion.toStdString();
+        ASSERT_EQ(c->currentIndex(), i) << descripcion.toStdString();
     }
 
 private:

@@ -598,3 +598,32 @@ TEST_F(EditorTest, AComponentRemovedElsewhereIsRefusedOnceAndTheEditorStaysAsItW
     EXPECT_EQ(e->vsComponentes->TextMatrix(2, D::ColId), "521");
     EXPECT_EQ(QApplication::activeWindow(), e);
 }
+
+// Another copy changed a component meanwhile: the version already chosen, picked again with the mouse or
+// with the keys, lists its components again as the server now has them.
+TEST_F(EditorTest, TheSameVersionPickedAgainReadsItsComponentsAgain)
+{
+    D* e = editor("1");
+    version(e, "PRUEBA SIN AZUCAR COMPLETA");
+    const int fila = e->IdVersion->currentIndex();
+    ASSERT_EQ(e->vsComponentes->TextMatrix(1, D::ColId), "520");
+    ASSERT_EQ(e->vsComponentes->TextMatrix(1, D::ColPorcentaje), "80.0000");
+    ASSERT_EQ(e->PP->text(), "95.0000 %");
+
+    const struct {
+        bool conTeclas;
+        const char* porcentaje;
+        const char* enGrid;
+        const char* total;
+    } picks[] = {{false, "70", "70.0000", "85.0000 %"}, {true, "62.5", "62.5000", "77.5000 %"}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.conTeclas ? "keys" : "mouse");
+        servidor().query(QStringLiteral("UPDATE FormulaComponentes SET Porcentaje=%1 WHERE IdTabla=520").arg(p.porcentaje));
+        nuevosEnvios();
+        ASSERT_TRUE(elegirEnLista(e->IdVersion, fila, p.conTeclas));
+        EXPECT_EQ(e->IdVersion->Text(), "PRUEBA SIN AZUCAR COMPLETA");
+        EXPECT_EQ(nuevosEnvios().count(QStringLiteral("Exec zubGetFormulas @OPCION='11', @IDTABLA=12")), 1);
+        EXPECT_EQ(e->vsComponentes->TextMatrix(1, D::ColPorcentaje), p.enGrid);
+        EXPECT_EQ(e->PP->text(), p.total);
+    }
+}

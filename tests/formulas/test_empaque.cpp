@@ -141,8 +141,10 @@ TEST_F(EmpaqueTest, ProductionCostsThenMarginPriceAndStandardCost)
     ASSERT_TRUE(teclear(p, 1, D::PreMargen, "25"));
     EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
     EXPECT_EQ(nuevosEnvios().filter("zubSetFormulas").value(0), "Exec zubSetFormulas @OPCION='M', @IDPRESENTACION=304, @MARGEN=25, @IDUSUARIO='admin'");
+    QTest::mouseClick(e->SSTab1->tabBar(), Qt::LeftButton, {}, e->SSTab1->tabBar()->tabRect(D::TabInformacion).center());
+    nuevosEnvios();
     elegir(e->IdVersion, "FRACCIONADO ESTANDAR");
-    e->GetPresentaciones();
+    EXPECT_EQ(nuevosEnvios().filter("zubGetFormulas @OPCION='I'").size(), 1) << "the pick reads the presentations again";
     EXPECT_EQ(p->TextMatrix(1, D::PreMargen), "25.00");
     EXPECT_EQ(p->TextMatrix(1, D::PrePrecio), "12.50");
     nuevosEnvios();

@@ -489,8 +489,7 @@ TEST_F(FraccionamientoTest, StepOneFiltersAndCollectsArticlesOnce)
     } casos[] = {
         {[&] {
              w->Filtro[2]->setChecked(true);
-             w->Familia->setCurrentIndex(4);
-             emit w->Familia->activated(4);
+             ASSERT_TRUE(elegirEnLista(w->Familia, 4, false));
          },
          0, "Exec zubGetFormulas @Opcion='N', @IdFamilia=5, @IdSubFamilia=51",
          {"BEBIDA LIMON TERMINADO", "AZUCAR MORENA TERMINADO"}},

@@ -1,5 +1,6 @@
 #include "AbrirVentana.h"
 #include "EdicionGrid.h"
+#include "EleccionLista.h"
 #include "QxTest.h"
 #include "ClicUsuario.h"
 #include "catalogs/frmCat_Gastos.h"
@@ -189,8 +190,9 @@ frmCat_FormulasData* editorDeFormula(const char* formula, const char* version)
     clicFila(l->vsData, QString::fromLatin1(formula));
     QTest::mouseClick(l->cModificar, Qt::LeftButton);
     auto* e = esperarActiva<frmCat_FormulasData>();
-    e->IdVersion->setCurrentIndex(e->IdVersion->findText(QString::fromLatin1(version)));
-    QApplication::processEvents();
+    const int fila = e->IdVersion->findText(QString::fromLatin1(version));
+    EXPECT_GE(fila, 0) << version;
+    EXPECT_TRUE(elegirEnLista(e->IdVersion, fila, true)) << version;
     return e;
 }
 
