@@ -205,8 +205,8 @@ private:
         xcb_flush(c);
     }
 
-    // Before the window system hides a window of ours that has the focus: a plain window hands it to the
-    // guard (a box leaves it to the window manager, which gives it back to the box's own window).
+    // Before the window system hides the last window of ours on screen (a window or a box) while it has the
+    // focus, the focus goes to the guard.
     void vigilarOcultacion(QWidget* w)
     {
         QWindow* h = w->windowHandle();
@@ -215,8 +215,14 @@ private:
         vigiladas_.insert(h);
         connect(h, &QObject::destroyed, this, [this, h] { vigiladas_.remove(h); });
         connect(h, &QWindow::visibleChanged, this, [this, h](bool visible) {
-            if (visible || h != QGuiApplication::focusWindow() || h->type() != Qt::Window)
+            if (visible || h != QGuiApplication::focusWindow() || (h->type() != Qt::Window && h->type() != Qt::Dialog))
                 return;
+            // Another window of ours on screen takes the focus from the window manager, or from the code that
+            // activates it: the guard is for the moment the program has none.
+            for (QWindow* otra : QGuiApplication::topLevelWindows())
+                if (otra != h && otra->isVisible() && otra->windowState() != Qt::WindowMinimized &&
+                    (otra->type() == Qt::Window || otra->type() == Qt::Dialog))
+                    return;
             auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
             xcb_connection_t* c = x11 ? x11->connection() : nullptr;
             if (!c)
@@ -260,7 +266,8 @@ private:
         QTimer::singleShot(50, this, [this, intentos] { devolverFoco(intentos + 1); });
     }
 
-    // The latest server time the program has read.
+    // The latest server time of the user's input the program has read (Qt stamps its own requests with a time
+    // no older than that).
     void anotarMomento(const xcb_generic_event_t* ev)
     {
         xcb_timestamp_t m = 0;
@@ -275,9 +282,6 @@ private:
         case XCB_ENTER_NOTIFY:
         case XCB_LEAVE_NOTIFY:
             m = reinterpret_cast<const xcb_enter_notify_event_t*>(ev)->time;
-            break;
-        case XCB_PROPERTY_NOTIFY:
-            m = reinterpret_cast<const xcb_property_notify_event_t*>(ev)->time;
             break;
         default:
             return;
