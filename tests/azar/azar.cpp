@@ -58,6 +58,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -183,6 +184,7 @@ protected:
     QMap<QString, int> cuantos;
     QString accionActual;
     bool enEspera = false;                  // the stacking check waits for the window manager
+    QPointer<QWidget> modalAlEsperar;       // the box up when that wait began
     bool dialogosReales = false;
     bool traza = qEnvironmentVariableIntValue("QX_AZAR_TRAZA") == 1;
     QString apiladoAntes;
@@ -846,6 +848,7 @@ protected:
         QString falta = faltaDeApilado();
         if (!falta.isEmpty() && falta != apiladoAntes) {
             enEspera = true;
+            modalAlEsperar = QApplication::activeModalWidget();
             falta = esperarApilado(2000);
             enEspera = false;
             // Time ran out meanwhile: the run closes what is open by code, not as a user; nothing to judge.
@@ -1095,9 +1098,22 @@ TEST_F(Azar, EveryWindowTakesRandomKeysAndClicks)
             return;
         }
         programar();
-        // The stacking check waits for the window manager: no step meanwhile.
-        if (enEspera)
+        // The stacking check waits for the window manager: no step meanwhile. A box the program raises within
+        // that wait (a window's activation that reports an error) is answered, or the wait would never return.
+        if (enEspera) {
+            if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget()); m && m != modalAlEsperar && m->isVisible()) {
+                const auto* caja = qobject_cast<QMessageBox*>(m);
+                std::fprintf(stderr, "azar: paso %lld: the box \"%s\" (%s) came up during the stacking wait; answered\n",
+                             static_cast<long long>(pasos), qPrintable(m->windowTitle()), qPrintable(caja ? caja->text() : QString()));
+                if (caja && caja->escapeButton())
+                    caja->escapeButton()->click();
+                else if (caja && caja->defaultButton())
+                    caja->defaultButton()->click();
+                else
+                    m->reject();
+            }
             return;
+        }
         // The program's code after the box the last step answered runs first; then the last step's checks.
         if (dentroDelCuadro())
             return;
