@@ -35,6 +35,13 @@ QVector<CifraCosteo> cifrasDeLineasOrden(Bd& bd, qint64 orden);
 // it than `antes` (the figures before the write) had it; a write that brings one down is taken.
 void revisarCifrasDeLineas(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes);
 
+// Every figure the costing of the order would show, per presentation (those of its lines included): a produced
+// quantity divides several of them.
+QVector<CifraCosteo> cifrasDeCosteoOrden(Bd& bd, qint64 orden);
+
+// As revisarCifrasDeLineas, over every figure of cifrasDeCosteoOrden.
+void revisarCifrasDeCosteo(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes);
+
 // Refuses, naming the figure, when the costing of the order as it stands would be refused for a figure its final
 // cost quantities and valid hours put out of the range (what the finishing window can still correct).
 void revisarCosteoAlFinalizar(Bd& bd, qint64 orden);

@@ -233,12 +233,14 @@ Answer grabarProducido(Contexto& c)
     const qint64 presentacion = p.value(0, 0).toInt();
     cifraEnRango(redondo4(redondo4(cantidad) * costoStandard(c.bd, presentacion, p.value(0, 1).isNull() ? 0 : p.value(0, 1).toInt())),
                  QStringLiteral("Costo STD (presentacion %1)").arg(presentacion));
-    // The produced kilos share the order's costs among its presentations.
-    const auto antes = cifrasDeLineasOrden(c.bd, o.id);
+    // The produced kilos share the order's costs among its presentations, and the produced quantity divides
+    // them into the figures per unit: refused here, while the order can still be corrected, rather than at a
+    // costing of the closed order.
+    const auto antes = cifrasDeCosteoOrden(c.bd, o.id);
     ejecutarRedondeado(c.bd, QStringLiteral("UPDATE OrdenPresentaciones SET CantidadProducida=ROUND(?,4), KilosProducidos=ROUND(?,4),"
                                  " IdBodega=? WHERE IdTabla=?"),
                   {cantidad, kilos > 0.00005 ? kilos : cantidadK, bodega, linea});
-    revisarCifrasDeLineas(c.bd, o.id, antes);
+    revisarCifrasDeCosteo(c.bd, o.id, antes);
     return db::respuestaError();
 }
 

@@ -680,13 +680,35 @@ QVector<CifraCosteo> cifrasDeLineasOrden(Bd& bd, qint64 orden)
     return out;
 }
 
-void revisarCifrasDeLineas(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes)
+namespace {
+void sinSubir(const QVector<CifraCosteo>& antes, const QVector<CifraCosteo>& despues)
 {
     QHash<QString, double> previas;
     for (const CifraCosteo& a : antes)
         previas.insert(a.nombre, a.valor);
-    for (const CifraCosteo& d : cifrasDeLineasOrden(bd, orden))
+    for (const CifraCosteo& d : despues)
         cifraSinSubir(d.valor, previas.value(d.nombre, 0.0), d.nombre);
+}
+} // namespace
+
+void revisarCifrasDeLineas(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes)
+{
+    sinSubir(antes, cifrasDeLineasOrden(bd, orden));
+}
+
+QVector<CifraCosteo> cifrasDeCosteoOrden(Bd& bd, qint64 orden)
+{
+    QVector<CifraCosteo> out = cifrasDeLineasOrden(bd, orden);
+    const Costeo k = calcularCosteo(bd, orden);
+    for (const FilaCosteo& f : k.filas)
+        for (const auto& [nombre, valor] : figuras(f))
+            out.push_back({nombreFigura(nombre, f.presentacion), redondo4(valor)});
+    return out;
+}
+
+void revisarCifrasDeCosteo(Bd& bd, qint64 orden, const QVector<CifraCosteo>& antes)
+{
+    sinSubir(antes, cifrasDeCosteoOrden(bd, orden));
 }
 
 void revisarCosteoAlFinalizar(Bd& bd, qint64 orden)

@@ -236,3 +236,20 @@ TEST_F(CifrasCosteo, PendingAssignmentsOfAnOrderThatMovedOnStayAsTheyAre)
         EXPECT_EQ(q(fila), *c.error ? "1" : "-");
     }
 }
+
+// Closing's produced quantity divides the order's costs into the figures per unit: a quantity that takes one of
+// them past the range is refused while the order can still be corrected, not left to a costing of the closed
+// order that nothing could then change. A sound quantity is taken.
+TEST_F(CifrasCosteo, AProducedQuantityThatTakesAFigurePerUnitPastTheRangeIsRefusedAtClosing)
+{
+    // 1007 (finished, in closing: 304, line 108) with its expense line at a cost that keeps every figure in range.
+    srv->query("UPDATE OrdenCostos SET Costo=10000000 WHERE IdTabla=312");
+    const QString producido = "Exec zubSetOrdenProduccionCierre @Opcion='01',@IdTabla=108,@CantidadP=%1,@CantidadPK=%1,"
+                              "@KilosP=0,@IdBodega='B03'";
+    const QString antes = q("SELECT CantidadProducida FROM OrdenPresentaciones WHERE IdTabla=108");
+    const QString e = error(producido.arg("0.0001"));
+    EXPECT_TRUE(e.startsWith("Cos. Kg/Un Prd (presentacion 304): El valor") && e.endsWith(kFuera)) << e.toStdString();
+    EXPECT_EQ(q("SELECT CantidadProducida FROM OrdenPresentaciones WHERE IdTabla=108"), antes);
+    EXPECT_EQ(error(producido.arg("95")), "");
+    EXPECT_EQ(q("SELECT CantidadProducida FROM OrdenPresentaciones WHERE IdTabla=108"), "95");
+}
