@@ -64,7 +64,8 @@ QString mensajeBaseAbierta(const QString& archivo)
         .arg(QFileInfo(archivo).fileName());
 }
 
-const char* const kSufijosBase[] = {"", "-wal", "-shm", "-journal"};
+// With the side file where the connections of another copy of the program announce their waits.
+const char* const kSufijosBase[] = {"", "-wal", "-shm", "-journal", "-espera"};
 
 // Does `ruta` name the file `nombre` of the folder `carpeta`: by folder and name (also a file not made
 // yet), or as another name of the same file?

@@ -215,7 +215,9 @@ private:
         vigiladas_.insert(h);
         connect(h, &QObject::destroyed, this, [this, h] { vigiladas_.remove(h); });
         connect(h, &QWindow::visibleChanged, this, [this, h](bool visible) {
-            if (visible || h != QGuiApplication::focusWindow() || (h->type() != Qt::Window && h->type() != Qt::Dialog))
+            // Nothing typed or clicked yet, nothing to keep (and no time to stamp the focus change with).
+            if (visible || momentoX_ == XCB_CURRENT_TIME || h != QGuiApplication::focusWindow() ||
+                (h->type() != Qt::Window && h->type() != Qt::Dialog))
                 return;
             // Another window of ours on screen takes the focus from the window manager, or from the code that
             // activates it: the guard is for the moment the program has none.
