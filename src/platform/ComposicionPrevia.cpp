@@ -1,4 +1,5 @@
 #include "platform/ComposicionPrevia.h"
+#include "platform/SistemaX.h"
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,15 +36,9 @@ public:
         if (tipo != "xcb_generic_event_t")
             return false;
         const auto* ev = static_cast<const xcb_generic_event_t*>(mensaje);
+        if (const xcb_timestamp_t m = momentoDeTeclaOBoton(ev))
+            hora_ = m;
         switch (ev->response_type & 0x7f) {
-        case XCB_KEY_PRESS:
-        case XCB_KEY_RELEASE:
-        case XCB_BUTTON_PRESS:
-        case XCB_BUTTON_RELEASE:
-        case XCB_MOTION_NOTIFY:
-            if (!(ev->response_type & 0x80))
-                hora_ = reinterpret_cast<const xcb_key_press_event_t*>(ev)->time;
-            break;
         case XCB_PROPERTY_NOTIFY:
             hora_ = reinterpret_cast<const xcb_property_notify_event_t*>(ev)->time;
             break;

@@ -1,4 +1,5 @@
 #include "platform/Prompts.h"
+#include "platform/SistemaX.h"
 #include "platform/reportes/Documento.h"
 #include "platform/Form.h"
 #include "platform/DialogoArchivo.h"
@@ -209,15 +210,12 @@ private:
     {
         if (QGuiApplication::modalWindow() || QApplication::activePopupWidget())
             return;
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* c = conexionX();
         if (!c)
             return;
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        if (!r)
+        const xcb_window_t foco = focoDelServidorX(c);
+        if (foco == XCB_NONE)
             return;
-        const xcb_window_t foco = r->focus;
-        free(r);
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
             if (!w->handle() || !w->isVisible() || xcb_window_t(w->winId()) != foco)
                 continue;

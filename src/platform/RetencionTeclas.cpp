@@ -1,5 +1,6 @@
 #include "platform/RetencionTeclas.h"
 #include "platform/Form.h"
+#include "platform/SistemaX.h"
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
@@ -190,10 +191,9 @@ private:
     // keys typed meanwhile never reach the program. Never seen: 1x1, off the screen, unmanaged.
     void crearGuardia()
     {
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->connection())
+        xcb_connection_t* c = conexionX();
+        if (!c)
             return;
-        xcb_connection_t* c = x11->connection();
         const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         if (!pantalla)
             return;
@@ -225,16 +225,10 @@ private:
                 if (otra != h && otra->isVisible() && otra->windowState() != Qt::WindowMinimized &&
                     (otra->type() == Qt::Window || otra->type() == Qt::Dialog))
                     return;
-            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-            xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-            if (!c)
-                return;
+            xcb_connection_t* c = conexionX();
             // Qt learns of a focus change only when it reads it: the window system may have given the focus to
             // another window already, which keeps it.
-            xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-            const bool suya = r && r->focus == xcb_window_t(h->winId());
-            free(r);
-            if (!suya)
+            if (!c || focoDelServidorX(c) != xcb_window_t(h->winId()))
                 return;
             // Stamped with the server's time as last read, not the current one: a focus change the window
             // manager makes next (an activation asked for before this hide) is not refused as older.
@@ -272,22 +266,10 @@ private:
     // no older than that).
     void anotarMomento(const xcb_generic_event_t* ev)
     {
-        xcb_timestamp_t m = 0;
-        switch (ev->response_type & 0x7f) {
-        case XCB_KEY_PRESS:
-        case XCB_KEY_RELEASE:
-        case XCB_BUTTON_PRESS:
-        case XCB_BUTTON_RELEASE:
-        case XCB_MOTION_NOTIFY:
-            m = reinterpret_cast<const xcb_key_press_event_t*>(ev)->time;
-            break;
-        case XCB_ENTER_NOTIFY:
-        case XCB_LEAVE_NOTIFY:
+        xcb_timestamp_t m = momentoDeTeclaOBoton(ev);
+        const uint8_t t = ev->response_type & 0x7f;
+        if (!m && !(ev->response_type & 0x80) && (t == XCB_ENTER_NOTIFY || t == XCB_LEAVE_NOTIFY))
             m = reinterpret_cast<const xcb_enter_notify_event_t*>(ev)->time;
-            break;
-        default:
-            return;
-        }
         // Server time wraps after 49 days.
         if (m && (momentoX_ == 0 || qint32(m - momentoX_) > 0))
             momentoX_ = m;

@@ -1,0 +1,11 @@
+#pragma once
+#include <xcb/xcb.h>
+
+// The X server's connection, null when the program does not run on X (offscreen tests).
+xcb_connection_t* conexionX();
+
+// The window that has the X server's keyboard focus now (a round trip), XCB_NONE when unknown.
+xcb_window_t focoDelServidorX(xcb_connection_t* c);
+
+// The server time of a key, button or motion event the server itself sent, 0 for any other event.
+xcb_timestamp_t momentoDeTeclaOBoton(const xcb_generic_event_t* ev);
