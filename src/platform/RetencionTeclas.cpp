@@ -86,7 +86,8 @@ public:
         return true;
     }
 
-    // A key the window system sent to a window of ours that is gone is named as sent to the window that takes
+    // A key the window system sent to a window of ours that is gone or hidden (a box just answered, whose
+    // unmap the window system had not yet made when the keys came) is named as sent to the window that takes
     // the input now; Qt would drop it there. The shortcut step Qt runs when it reads a key is left for the
     // moment the key is handed on (see ShortcutOverride below).
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
@@ -105,7 +106,7 @@ public:
         }
         const bool aLaGuardia = guardia_ && k->event == guardia_;
         auto it = conocidas_.find(k->event);
-        if (!aLaGuardia && (it == conocidas_.end() || it->second))
+        if (!aLaGuardia && (it == conocidas_.end() || (it->second && it->second->isVisible())))
             return false;
         QWidget* d = destino();
         if (!d)

@@ -2559,7 +2559,10 @@ private:
     std::function<void(QObject*, QEvent*)> f_;
 };
 
-class TeclasTrasCuadros : public QxTest, public ::testing::WithParamInterface<TeclasTrasCuadro> {};
+class TeclasTrasCuadros : public QxTest, public ::testing::WithParamInterface<TeclasTrasCuadro> {
+protected:
+    void unaRespuestaConTeclasDetras(const TeclasTrasCuadro& t);
+};
 
 // Enter on the box and "123" in one stream through the X server: the three digits reach, in order, the
 // control that had the focus before the box (the grid, for a cell's editor, where they start an edit).
@@ -2568,6 +2571,17 @@ TEST_P(TeclasTrasCuadros, KeysTypedBehindTheAnswerReachTheControlUnderTheBox)
     if (!conXdotool())
         GTEST_SKIP() << "needs an X server with a window manager and xdotool";
     const TeclasTrasCuadro& t = GetParam();
+    // The race shows now and then: it is tried several times here, not left to a second run of the test.
+    for (int intento = 1; intento <= 10 && !HasFailure(); ++intento) {
+        SCOPED_TRACE("try " + std::to_string(intento));
+        Forms::descargarTodas();
+        asentar();
+        unaRespuestaConTeclasDetras(t);
+    }
+}
+
+void TeclasTrasCuadros::unaRespuestaConTeclasDetras(const TeclasTrasCuadro& t)
+{
     gOpener = nullptr;
     gPrompts = &prompts;
     t.abrir();
