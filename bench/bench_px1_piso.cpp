@@ -2,7 +2,8 @@
 // but the answer. The deliveries of the orders in plant by the summary's own statement, in the order SQLite reads
 // them (no GROUP BY: it would sort every delivery), summed per presentation here; the returns of those orders, each
 // with its delivery, taken off; then the presentations in stock named and filtered as the window asks on Enter in
-// its empty box ('%%'), in its order. The database is opened before the timing; prints the pass's time in seconds.
+// its empty box ('%%'), in its order. The database is opened and its schema read before the timing; prints the
+// pass's time in seconds.
 //   bench_px1_piso DATABASE           the time alone
 //   bench_px1_piso DATABASE --filas   the answer's rows too, one a line before the time, to compare by hand
 #include <sqlite3.h>
@@ -183,6 +184,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_px1_piso: %s\n", sqlite3_errmsg(db));
         return 1;
     }
+    // The schema read now, as the program's connection has it long before the Enter.
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<Fila> filas = pasada(db);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
