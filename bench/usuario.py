@@ -630,8 +630,8 @@ def main():
         # The summary's floor: the rows it reads, read once by bare SQLite with no sort, summed natively, returns
         # taken off and named, in a process of its own on the restored database.
         restaurar()
-        t["px1_piso"].append(float(subprocess.run([sys.executable, os.path.join(RAIZ, "bench", "px1_pasada.py"), base],
-                                                  check=True, capture_output=True, text=True).stdout))
+        t["px1_piso"].append(float(subprocess.run([os.path.join(BIN, "bench_px1_piso"), base], check=True,
+                                                  capture_output=True, text=True).stdout))
         # The peers of the save and of the explosion, each on the database restored as the program met it.
         t["grabar_llamadas"].append(en_proceso("bench_listas", "^BM_GrabarOrden", QT_QPA_PLATFORM="offscreen"))
         t["explosion_llamadas"].append(en_proceso("bench_explosion", "^BM_Explosion1000Lineas/"))
