@@ -301,19 +301,21 @@ private:
             std::erase_if(abiertos_, [d](const Dialogo& n) { return !n.dlg || n.dlg == d; });
             abiertos_.push_back({d, QThread::currentThread()->loopLevel()});
         }
-        // Qt names a window it has just hidden the focus window until it reads the window system's focus-out,
-        // up to 400 ms later; shown again before that, it would never be made the active window again (no
-        // activation, its focus widget lost): its activation is run again.
-        if (QWindow* h = w->windowHandle(); seActivaAlMostrarse(w) && h && h == QGuiApplication::focusWindow() &&
-                                            QApplication::activeWindow() != w) {
-            QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
-            QWindowSystemInterface::handleWindowActivated(h, Qt::ActiveWindowFocusReason);
+        if (!seActivaAlMostrarse(w))
+            return;
+        if (QWindow* h = w->windowHandle(); h && h == QGuiApplication::focusWindow()) {
+            // Qt names a window it has just hidden the focus window until it reads the window system's
+            // focus-out, up to 400 ms later; shown again before that, it would never be made the active window
+            // again (no activation, its focus widget lost): its activation is run again.
+            if (QApplication::activeWindow() != w) {
+                QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
+                QWindowSystemInterface::handleWindowActivated(h, Qt::ActiveWindowFocusReason);
+            }
+            return;
         }
-        if (seActivaAlMostrarse(w) && !(w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow())) {
-            std::erase_if(porActivar_, [w](const PorActivar& p) { return !p.ventana || p.ventana == w; });
-            porActivar_.push_back({w, {}});
-            porActivar_.back().desde.start();
-        }
+        std::erase_if(porActivar_, [w](const PorActivar& p) { return !p.ventana || p.ventana == w; });
+        porActivar_.push_back({w, {}});
+        porActivar_.back().desde.start();
     }
 
     void oculta(QWidget* w)
