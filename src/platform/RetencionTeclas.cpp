@@ -31,6 +31,8 @@ using TeclaDelSistema = QWindowSystemInterfacePrivate::KeyEvent;
 // How long a window shown or handed back may take to become the active one before the keys go to it all
 // the same (a window manager that never activates it, or none at all).
 constexpr qint64 kEsperaActivacion = 3000;
+// How long a window of ours stays known by its window system id once it is gone.
+constexpr int kRecuerdoDeIda = 10000;
 
 bool tomaLaEntrada(const QWidget* w)
 {
@@ -293,9 +295,19 @@ private:
             return;
         vigilarOcultacion(w);
         if (QWindow* h = w->windowHandle(); h && h->handle()) {
-            if (conocidas_.size() > 64)
-                std::erase_if(conocidas_, [](const auto& c) { return !c.second; });
-            conocidas_[xcb_window_t(w->winId())] = w;
+            const auto id = xcb_window_t(w->winId());
+            auto [it, nueva] = conocidas_.try_emplace(id);
+            const bool sinBaja = nueva || !it->second;
+            it->second = w;
+            // A window gone is forgotten only a while later: keys the window system sent it just before may
+            // still be on their way, however many windows come up meanwhile.
+            if (sinBaja)
+                connect(w, &QObject::destroyed, this, [this, id] {
+                    QTimer::singleShot(kRecuerdoDeIda, this, [this, id] {
+                        if (auto i = conocidas_.find(id); i != conocidas_.end() && !i->second)
+                            conocidas_.erase(i);
+                    });
+                });
         }
         if (auto* d = qobject_cast<QDialog*>(w)) {
             std::erase_if(abiertos_, [d](const Dialogo& n) { return !n.dlg || n.dlg == d; });

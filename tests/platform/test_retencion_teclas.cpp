@@ -1,9 +1,13 @@
 #include "platform/RetencionTeclas.h"
 #include "support/ClicReal.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
 
 // A window hidden while it has the focus and shown again at once (the menu behind a box answered by keys
 // typed ahead) is the active window again, its focus where it was: Qt reads the focus-out of its hide only
@@ -31,4 +35,42 @@ TEST(RetencionTeclasTest, AWindowShownAgainRightAfterItHidIsTheActiveWindowAgain
             << "active window " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
         QTest::qWait(500);
     }
+}
+
+// A key the window system read for a window of ours already destroyed (a box answered an instant before, its
+// keys still on their way) is named as sent to the window that takes the input, however many windows the
+// program has shown and closed before.
+TEST(RetencionTeclasTest, AKeyForAWindowJustDestroyedGoesToTheWindowTakingTheInput)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    retenerTeclasEntreVentanas();
+    QWidget ventana;
+    ventana.resize(300, 100);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    auto mostrarYCerrar = [] {
+        auto w = std::make_unique<QWidget>();
+        w->setAttribute(Qt::WA_DontShowOnScreen);
+        w->show();
+    };
+    QDialog* caja = new QDialog(&ventana);
+    caja->setAttribute(Qt::WA_DontShowOnScreen);
+    caja->show();
+    const auto idCaja = xcb_window_t(caja->winId());
+    delete caja;
+    // Windows come and go before the box's last keys are read (a day's worth: the program's record of its
+    // windows is trimmed as it grows).
+    for (int i = 0; i < 100; ++i)
+        mostrarYCerrar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ventana; }));
+
+    xcb_key_press_event_t k{};
+    k.response_type = XCB_KEY_PRESS;
+    k.event = idCaja;
+    k.time = XCB_CURRENT_TIME;
+    qintptr resultado = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &k, &resultado);
+    EXPECT_EQ(k.event, xcb_window_t(ventana.winId())) << "the key stays addressed to the destroyed box";
 }
