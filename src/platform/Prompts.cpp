@@ -6,7 +6,6 @@
 #include "platform/DentroDePantalla.h"
 #include "platform/RetencionTeclas.h"
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <QAbstractItemView>
 #include <QAction>
@@ -225,17 +224,7 @@ private:
                     QApplication::setActiveWindow(tw);
                 return;
             }
-            // The same event the window system sends when it gives a window the focus.
-            xcb_focus_in_event_t ev{};
-            ev.response_type = XCB_FOCUS_IN;
-            ev.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
-            ev.event = foco;
-            ev.mode = XCB_NOTIFY_MODE_NORMAL;
-            char bytes[32] = {};
-            static_assert(sizeof ev <= sizeof bytes);
-            std::memcpy(bytes, &ev, sizeof ev);
-            xcb_send_event(c, false, foco, XCB_EVENT_MASK_NO_EVENT, bytes);
-            xcb_flush(c);
+            avisarFocoX(c, foco);
             return;
         }
     }

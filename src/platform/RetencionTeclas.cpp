@@ -31,6 +31,9 @@ using TeclaDelSistema = QWindowSystemInterfacePrivate::KeyEvent;
 // How long a window shown or handed back may take to become the active one before the keys go to it all
 // the same (a window manager that never activates it, or none at all).
 constexpr qint64 kEsperaActivacion = 3000;
+// How long after a window with the focus hides the program checks that Qt names the focus window the X
+// server has (the events of the hide read first).
+constexpr int kAcuerdoDeFoco = 60;
 // How long a window of ours stays known by its window system id once it is gone.
 constexpr int kRecuerdoDeIda = 10000;
 
@@ -335,6 +338,8 @@ private:
         if (!w->isWindow())
             return;
         std::erase_if(porActivar_, [w](const PorActivar& p) { return !p.ventana || p.ventana == w; });
+        if (w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow())
+            QTimer::singleShot(kAcuerdoDeFoco, this, [this] { acordarFoco(); });
         auto* d = qobject_cast<QDialog*>(w);
         if (!d)
             return;
@@ -346,6 +351,27 @@ private:
             cerrados_.push_back(*it);
         abiertos_.erase(it);
         programar();
+    }
+
+    // The window manager may name a window the active one (Qt takes its word) while the X server refused it
+    // the focus (a focus change asked with an older time): the keyboard stays on the window before, and when
+    // the named window hides no focus-in ever comes for the one that has the focus all along. Qt would name
+    // the hidden window its focus window for good: it is told where the X server has the focus.
+    void acordarFoco()
+    {
+        QWindow* qt = QGuiApplication::focusWindow();
+        if ((qt && qt->isVisible()) || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            return;
+        xcb_connection_t* c = conexionX();
+        if (!c)
+            return;
+        const xcb_window_t x = focoDelServidorX(c);
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w != qt && w->handle() && xcb_window_t(w->winId()) == x && w->isVisible() &&
+                (w->type() == Qt::Window || w->type() == Qt::Dialog)) {
+                avisarFocoX(c, x);
+                return;
+            }
     }
 
     void activada(QWindow* w)

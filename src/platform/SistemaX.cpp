@@ -1,6 +1,7 @@
 #include "platform/SistemaX.h"
 #include <QGuiApplication>
 #include <cstdlib>
+#include <cstring>
 
 xcb_connection_t* conexionX()
 {
@@ -16,6 +17,20 @@ xcb_window_t focoDelServidorX(xcb_connection_t* c)
     const xcb_window_t foco = r->focus;
     free(r);
     return foco;
+}
+
+void avisarFocoX(xcb_connection_t* c, xcb_window_t ventana)
+{
+    xcb_focus_in_event_t ev{};
+    ev.response_type = XCB_FOCUS_IN;
+    ev.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    ev.event = ventana;
+    ev.mode = XCB_NOTIFY_MODE_NORMAL;
+    char bytes[32] = {};
+    static_assert(sizeof ev <= sizeof bytes);
+    std::memcpy(bytes, &ev, sizeof ev);
+    xcb_send_event(c, false, ventana, XCB_EVENT_MASK_NO_EVENT, bytes);
+    xcb_flush(c);
 }
 
 xcb_timestamp_t momentoDeTeclaOBoton(const xcb_generic_event_t* ev)

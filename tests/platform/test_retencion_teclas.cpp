@@ -1,4 +1,5 @@
 #include "platform/RetencionTeclas.h"
+#include "platform/SistemaX.h"
 #include "support/ClicReal.h"
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -73,4 +75,48 @@ TEST(RetencionTeclasTest, AKeyForAWindowJustDestroyedGoesToTheWindowTakingTheInp
     qintptr resultado = 0;
     QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &k, &resultado);
     EXPECT_EQ(k.event, xcb_window_t(ventana.winId())) << "the key stays addressed to the destroyed box";
+}
+
+// The window manager may name a window the active one while the X server keeps the focus on the window before
+// (a focus change it refused): Qt takes the manager's word. Once that window hides, the program names again
+// the window that has had the focus all along; no focus-in would ever come for it.
+TEST(RetencionTeclasTest, AWindowNamedActiveWithoutTheFocusGivesTheFocusBackWhenItHides)
+{
+    xcb_connection_t* c = conexionX();
+    if (!c)
+        GTEST_SKIP() << "needs an X server with a window manager";
+    retenerTeclasEntreVentanas();
+    QWidget abajo;
+    abajo.setGeometry(100, 100, 300, 200);
+    abajo.show();
+    abajo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&abajo));
+    QWidget nombrada;
+    nombrada.setAttribute(Qt::WA_ShowWithoutActivating);
+    nombrada.setGeometry(500, 100, 300, 200);
+    nombrada.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nombrada));
+    QTest::qWait(200);
+    ASSERT_EQ(focoDelServidorX(c), xcb_window_t(abajo.winId())) << "the window manager gave the new window the focus";
+
+    // The manager's word that the window is the active one, as it sends it.
+    const char nombre[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atomo = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(nombre), nombre), nullptr);
+    ASSERT_TRUE(atomo);
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = xcb_window_t(nombrada.winId());
+    m.type = atomo->atom;
+    m.data.data32[0] = 1;
+    free(atomo);
+    xcb_send_event(c, false, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == nombrada.windowHandle(); }));
+    ASSERT_EQ(focoDelServidorX(c), xcb_window_t(abajo.winId()));
+
+    nombrada.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == abajo.windowHandle(); }, 3000))
+        << "Qt still names the hidden window its focus window";
+    EXPECT_EQ(QApplication::activeWindow(), &abajo);
 }
