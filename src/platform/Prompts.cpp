@@ -212,21 +212,17 @@ private:
         xcb_connection_t* c = conexionX();
         if (!c)
             return;
-        const xcb_window_t foco = focoDelServidorX(c);
-        if (foco == XCB_NONE)
+        QWindow* w = ventanaConFocoX(c);
+        if (!w)
             return;
-        for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (!w->handle() || !w->isVisible() || xcb_window_t(w->winId()) != foco)
-                continue;
-            if (w == QGuiApplication::focusWindow()) {
-                // Taken as the focus window during a popup, but not as the active one.
-                if (QWidget* tw = QWidget::find(WId(foco)); tw && tw->isWindow() && QApplication::activeWindow() != tw)
-                    QApplication::setActiveWindow(tw);
-                return;
-            }
-            avisarFocoX(c, foco);
+        const auto foco = xcb_window_t(w->winId());
+        if (w == QGuiApplication::focusWindow()) {
+            // Taken as the focus window during a popup, but not as the active one.
+            if (QWidget* tw = QWidget::find(WId(foco)); tw && tw->isWindow() && QApplication::activeWindow() != tw)
+                QApplication::setActiveWindow(tw);
             return;
         }
+        avisarFocoX(c, foco);
     }
 
     bool pendiente_ = false;

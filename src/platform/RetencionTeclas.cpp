@@ -365,13 +365,8 @@ private:
         xcb_connection_t* c = conexionX();
         if (!c)
             return;
-        const xcb_window_t x = focoDelServidorX(c);
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w != qt && w->handle() && xcb_window_t(w->winId()) == x && w->isVisible() &&
-                (w->type() == Qt::Window || w->type() == Qt::Dialog)) {
-                avisarFocoX(c, x);
-                return;
-            }
+        if (QWindow* x = ventanaConFocoX(c); x && x != qt && (x->type() == Qt::Window || x->type() == Qt::Dialog))
+            avisarFocoX(c, xcb_window_t(x->winId()));
     }
 
     void activada(QWindow* w)

@@ -1,5 +1,6 @@
 #include "platform/SistemaX.h"
 #include <QGuiApplication>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,17 @@ xcb_window_t focoDelServidorX(xcb_connection_t* c)
     const xcb_window_t foco = r->focus;
     free(r);
     return foco;
+}
+
+QWindow* ventanaConFocoX(xcb_connection_t* c)
+{
+    const xcb_window_t foco = focoDelServidorX(c);
+    if (foco == XCB_NONE)
+        return nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle() && w->isVisible() && xcb_window_t(w->winId()) == foco)
+            return w;
+    return nullptr;
 }
 
 void avisarFocoX(xcb_connection_t* c, xcb_window_t ventana)

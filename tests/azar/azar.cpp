@@ -42,6 +42,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/KeyFilters.h"
 #include "platform/RetencionTeclas.h"
+#include "platform/SistemaX.h"
 #include "platform/ListView.h"
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -799,6 +800,35 @@ protected:
         comprobarEditores();
         comprobarFilas();
         comprobarApilado();
+        comprobarFocoX();
+    }
+
+    // Whenever the X server has the keyboard on a window of the program on screen, Qt names a window on screen
+    // its focus window: a hidden window named so would take the keys nowhere.
+    void comprobarFocoX()
+    {
+        xcb_connection_t* c = conexionX();
+        if (!c || !escritorioReal() || enEspera || QApplication::activePopupWidget())
+            return;
+        auto falta = [c]() -> QString {
+            QWindow* enX = ventanaConFocoX(c);
+            QWindow* qt = QGuiApplication::focusWindow();
+            if (!enX || (qt && qt->isVisible()))
+                return {};
+            return QStringLiteral("the X server has the keyboard on %1, Qt names %2")
+                .arg(enX->objectName(), qt ? qt->objectName() + QStringLiteral(" (hidden)") : QStringLiteral("no window"));
+        };
+        if (falta().isEmpty())
+            return;
+        // The focus change may still be on its way.
+        enEspera = true;
+        modalAlEsperar = QApplication::activeModalWidget();
+        (void)QTest::qWaitFor([&] { return falta().isEmpty(); }, 1500);
+        enEspera = false;
+        if (fin)
+            return;
+        if (const QString f = falta(); !f.isEmpty())
+            hallar(QStringLiteral("focoX"), f);
     }
 
     // The program's windows as the window manager stacks them, bottom first, with what the model knows.
