@@ -116,15 +116,22 @@ public:
         QWidget* d = destino();
         if (!d)
             d = ventanaDelUsuario();
-        if (d && d->window()->windowHandle() && d->window()->windowHandle()->handle())
+        if (d && d->window()->windowHandle() && d->window()->windowHandle()->handle()) {
             k->event = xcb_window_t(d->window()->winId());
-        else if (aLaGuardia)
-            // No window takes the input yet: any window of ours names it, and it waits for the one that will.
-            for (const auto& [id, w] : conocidas_)
-                if (w && w->windowHandle() && w->windowHandle()->handle()) {
-                    k->event = id;
-                    break;
-                }
+            return false;
+        }
+        // No window takes the input yet: the key waits for the one that will, named as sent to a window of ours
+        // that lasts. Not a box: Qt drops unseen a key it read for a box destroyed before the key is handed on
+        // (the code that showed it goes on at once).
+        if (it != conocidas_.end() && it->second && !qobject_cast<QDialog*>(it->second.data()))
+            return false;
+        xcb_window_t otra = 0;
+        for (const auto& [id, w] : conocidas_)
+            if (id != k->event && w && w->windowHandle() && w->windowHandle()->handle() &&
+                (!otra || !qobject_cast<QDialog*>(w.data())))
+                otra = id;
+        if (otra)
+            k->event = otra;
         return false;
     }
 

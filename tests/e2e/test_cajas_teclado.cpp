@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
@@ -185,7 +186,8 @@ TEST_F(CajasTeclado, AFormattedCostPastItsLimitTakesNoTypedInsertionPastIt)
         << "keys over all of it: " << w->Costo->text().toStdString();
 }
 
-// The label settings open with the focus in "Tamaño", showing "0.00": the figure typed replaces it.
+// The label settings open with the focus in "Tamaño", showing "0.00": the figure typed replaces it, and so
+// does each figure typed into the other number boxes, entered by Tab.
 TEST_F(CajasTeclado, TheLabelSettingsFigureIsTypedOverOnEntry)
 {
     gTamanoEtiqueta = QStringLiteral("M");
@@ -199,6 +201,38 @@ TEST_F(CajasTeclado, TheLabelSettingsFigureIsTypedOverOnEntry)
         << "\"Tamaño\" reads \"" << d->txtLargo->text().toStdString() << "\"";
     asentar();
     EXPECT_EQ(d->txtLargo->text(), QStringLiteral("4.5"));
+
+    // Tab on through the window, a figure in each number box, in one stream: each box is typed over whole.
+    const QList<QLineEdit*> cajas = {d->txtSaltoLinea, d->txtTamanoLetra, d->txtLargox, d->txtLargoy,
+                                     d->txtEncx,       d->txtEncy,        d->txtDetx,   d->txtDety};
+    QStringList teclas;
+    QMap<QLineEdit*, QString> cifras;
+    QWidget* w = d->txtLargo;
+    for (int pasos = 0; cifras.size() < cajas.size() && pasos < 40; ++pasos) {
+        teclas << QStringLiteral("Tab");
+        w = w->nextInFocusChain();
+        while (w && !(w->focusPolicy() & Qt::TabFocus && w->isVisible() && w->isEnabled()))
+            w = w->nextInFocusChain();
+        auto* c = qobject_cast<QLineEdit*>(w);
+        if (c && cajas.contains(c) && !cifras.contains(c)) {
+            const QString cifra = QString::number(cifras.size() + 1) + QStringLiteral("7");
+            cifras[c] = cifra;
+            for (QChar ch : cifra)
+                teclas << QString(ch);
+        }
+    }
+    ASSERT_EQ(cifras.size(), cajas.size()) << "Tab does not reach every number box";
+    teclasJuntas(teclas);
+    const auto todas = [&] {
+        for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
+            if (it.key()->text() != it.value())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(todas, 5000));
+    asentar();
+    for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
+        EXPECT_EQ(it.key()->text(), it.value()) << it.key()->objectName().toStdString();
 }
 
 } // namespace cajas_teclado

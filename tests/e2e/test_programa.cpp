@@ -117,15 +117,18 @@ TEST(Programa, KeysTypedBehindIngresarReachTheMenu)
 {
     if (!escritorioReal())
         GTEST_SKIP() << "needs an X server with a window manager";
-    for (int intento = 1; intento <= 3; ++intento) {
-        SCOPED_TRACE("try " + std::to_string(intento));
+    // QX_RETRASO_TECLAS: the pause between keys, in ms; unset, the tries alternate one stream and a typist's pace.
+    const QString fijo = qEnvironmentVariable("QX_RETRASO_TECLAS");
+    for (int intento = 1; intento <= 10; ++intento) {
+        const QString retraso = !fijo.isEmpty() ? fijo : intento % 2 ? QStringLiteral("0") : QStringLiteral("15");
+        SCOPED_TRACE("try " + std::to_string(intento) + ", " + retraso.toStdString() + " ms between keys");
         ProgramaReal p;
-        p.correr({}, [](Usuario& u) {
+        p.correr({}, [&retraso](Usuario& u) {
             ASSERT_TRUE(u.esperar(activa<fLogin>));
             u.clicReal([] { return viva<fLogin>()->tUsuario; });
             ASSERT_TRUE(u.esperar([] { return QApplication::focusWidget() == viva<fLogin>()->tUsuario; }));
             punteroFuera(u);
-            xdotoolReal({"key", "--delay", "0", "a", "d", "m", "i", "n", "Tab", "a", "d", "m", "i", "n", "Return", "Return",
+            xdotoolReal({"key", "--delay", retraso, "a", "d", "m", "i", "n", "Tab", "a", "d", "m", "i", "n", "Return", "Return",
                          "space", "Tab", "1", "2", "5"});
             ASSERT_TRUE(u.esperar(activa<frmMenu>)) << estado() << " " << u.esperarCuadro({}, 1).toStdString();
             EXPECT_TRUE(u.esperar([] { return viva<frmMenu>()->Consulta->text() == QLatin1String("125"); }, 5000))
@@ -148,7 +151,7 @@ TEST(Programa, KeysTypedBehindAMenuOptionReachTheWindowItOpens)
     ProgramaReal p;
     p.correr({"-u", "admin", "-p", "admin", "-c", "0"}, [](Usuario& u) {
         ASSERT_TRUE(u.esperar(activa<frmMenu>)) << u.esperarCuadro({}, 10).toStdString();
-        for (int intento = 1; intento <= 4; ++intento) {
+        for (int intento = 1; intento <= 10; ++intento) {
             SCOPED_TRACE("try " + std::to_string(intento));
             // A click on the group "Movimientos".
             u.clicReal([] { return viva<frmMenu>()->lvMenu->viewport(); }, 1, [](QWidget* v) {

@@ -2542,6 +2542,11 @@ const TeclasTrasCuadro kTeclasTrasCuadro[] = {
     // The server's refusal of an order number looked up with Enter.
     {"Cuadro_Desde_Caja", delMenu("PM6"), "IdOrdenProduccion", nullptr, nullptr, nullptr, "999999"},
     {"Cuadro_Desde_Celda", ordenEnEdicion(0), nullptr, "vsData", "Cantidad", "301", "99999999999999"},
+    {"Cuadro_Desde_Celda_Costos", ordenEnEdicion(1), nullptr, "vsGastos", "Cantidad", "MANO DE OBRA DIRECTA", "99999999999.99991"},
+    {"Cuadro_Desde_Celda_Finalizar", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 3)}), nullptr,
+     "vsCostos", "Horas Validas", nullptr, "99999999999999"},
+    {"Cuadro_Desde_Celda_Empaque", hija(versionCompleta(), {pestana("SSTab1", 2)}), nullptr, "vsPresentaciones", "Margen (%)", "302",
+     "99999999999999"},
 };
 
 class FiltroDe : public QObject {
@@ -2603,11 +2608,13 @@ void TeclasTrasCuadros::unaRespuestaConTeclasDetras(const TeclasTrasCuadro& t)
         ASSERT_TRUE(g && g->isVisible()) << "no grid " << t.grid;
         col = columnaTitulada(g, t.columna);
         ASSERT_GE(col, 0) << "no column " << t.columna;
-        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        // No row named: the last one.
+        fila = t.fila ? -1 : g->Rows() - 1;
+        for (int r = g->FixedRows(); t.fila && r < g->Rows(); ++r)
             for (int c = 0; c < g->Cols(); ++c)
                 if (g->TextMatrix(r, c) == QString::fromUtf8(t.fila))
                     fila = r;
-        ASSERT_GE(fila, g->FixedRows()) << "no row " << t.fila;
+        ASSERT_GE(fila, g->FixedRows()) << "no row " << (t.fila ? t.fila : "");
         const QModelIndex celda = g->model()->index(fila - g->FixedRows(), col);
         g->scrollTo(celda);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
@@ -2676,7 +2683,7 @@ namespace {
 // a box, or commits a cell, and the keys behind it, in one stream through the X server. Each key is handled
 // as if every key before it had taken its full effect. A race shows now and then, so each row is tried
 // several times in its own test.
-constexpr int kIntentos = 3;
+constexpr int kIntentos = 10;
 
 // What the keys left, as the user sees it: "" when it is what they were typed for.
 using Resultado = std::function<std::string()>;
@@ -2715,9 +2722,13 @@ std::string abajosEn(const char* clase, int esperadas)
     if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
         return std::string("the active window is ") + nombreDe(w) + ", not " + clase;
     const int n = gAbajos[clase];
-    if (n != esperadas)
-        return std::to_string(n) + " of the " + std::to_string(esperadas) + " Down keys reached " + clase;
-    return {};
+    if (n == esperadas)
+        return {};
+    std::string donde;
+    for (const auto& [otra, m] : gAbajos)
+        if (otra != clase && m)
+            donde += ", " + std::to_string(m) + " reached " + otra;
+    return std::to_string(n) + " of the " + std::to_string(esperadas) + " Down keys reached " + clase + donde;
 }
 
 // The active window's grid `grid` has row `fila` (grid terms) current.
@@ -2816,6 +2827,11 @@ const TeclasQueAbren kTeclasQueAbren[] = {
     // F1 opens the picker: the search text typed behind it is the picker's.
     {"Orden_F1_Formula", ordenNueva(), clicReal("IdFormula"), teclas({"F1", "r", "e", "f", "r", "e", "s", "c", "o"}),
      [] { return textoEn("frmMov_FormulasCon", "Consulta", QStringLiteral("refresco"), Qt::CaseInsensitive); }},
+    // A formula chosen in the picker brings the focus back to "Fórmula", which lets Tab move on: past the version
+    // and the suggested quantity (both locked) to the quantity to produce.
+    {"Orden_Picker_Cantidad", ordenNueva(), clicReal("IdFormula"),
+     teclas({"F1", "r", "e", "f", "r", "e", "s", "c", "o", "Return", "Down", "Return", "Tab", "Tab", "Tab", "1", "2", "5"}),
+     [] { return textoEn("frmMov_OrdenesNew", "CantidadPro", QStringLiteral("125")); }},
     {"Formula_F1_Articulo", hija(delMenu("PC0"), {pulsar("Nuevo")}), clicReal("Articulo"),
      teclas({"F1", "l", "i", "m", "o", "n", "Return"}),
      [] { return textoEn("frmCon_ArticulosTipo", "Consulta", QStringLiteral("limon"), Qt::CaseInsensitive); }},

@@ -77,6 +77,40 @@ TEST(RetencionTeclasTest, AKeyForAWindowJustDestroyedGoesToTheWindowTakingTheInp
     EXPECT_EQ(k.event, xcb_window_t(ventana.winId())) << "the key stays addressed to the destroyed box";
 }
 
+// A key read for a box just answered, while no window of ours takes the input yet (the window the answer opens
+// still to come), is named as sent to another window of the program, not a box: the box is destroyed as soon
+// as the code that showed it goes on, and a key Qt read for it would be dropped unseen.
+TEST(RetencionTeclasTest, AKeyForABoxJustHiddenWithNoWindowTakingTheInputIsKeptForALastingWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    retenerTeclasEntreVentanas();
+    QWidget ventana;
+    ventana.resize(300, 100);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    auto* caja = new QDialog(&ventana);
+    caja->setModal(true);
+    caja->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(caja));
+    const auto idCaja = xcb_window_t(caja->winId());
+    caja->hide();
+    ventana.hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; })) << "a window is still active";
+
+    xcb_key_press_event_t k{};
+    k.response_type = XCB_KEY_PRESS;
+    k.event = idCaja;
+    k.time = XCB_CURRENT_TIME;
+    qintptr resultado = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &k, &resultado);
+    EXPECT_NE(k.event, idCaja) << "the key stays addressed to the box";
+    QWidget* otra = QWidget::find(WId(k.event));
+    EXPECT_TRUE(otra && !qobject_cast<QDialog*>(otra)) << "the key is addressed to " << (otra ? otra->metaObject()->className() : "no window of ours");
+    delete caja;
+}
+
 // The window manager may name a window the active one while the X server keeps the focus on the window before
 // (a focus change it refused): Qt takes the manager's word. Once that window hides, the program names again
 // the window that has had the focus all along; no focus-in would ever come for it.
