@@ -2978,32 +2978,129 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
 INSTANTIATE_TEST_SUITE_P(Abren, TeclasQueAbrenVentanas, ::testing::ValuesIn(kTeclasQueAbren),
                          [](const ::testing::TestParamInfo<TeclasQueAbren>& i) { return std::string(i.param.nombre); });
 
-// "10", Enter, "20" typed on a cell in one stream: the Enter ends the edit at 10, and "20" starts the next.
+// The figure a cell reads, without the currency sign ("$." too) and the spaces its format adds.
+double cifraDeCelda(const FlexGrid* g, int fila, int col)
+{
+    QString cifra = g->TextMatrix(fila, col);
+    cifra.remove(QRegularExpression(QStringLiteral("^[^0-9-]+"))).remove(QLatin1Char(' '));
+    return ValorNumerico(cifra);
+}
+
+// Whether a cell holds `texto`: as the same figure where it is one, else as the same text.
+bool celdaLee(const FlexGrid* g, int fila, int col, const char* texto)
+{
+    bool cifra = false;
+    const double v = QString::fromLatin1(texto).toDouble(&cifra);
+    return cifra ? cifraDeCelda(g, fila, col) == v : g->TextMatrix(fila, col) == QString::fromUtf8(texto);
+}
+
+// The figure the database holds for the row: `sentencia` with %1 the row's key (the grid's column 1).
+std::optional<double> guardadoDe(standin::Servidor& srv, const char* sentencia, const FlexGrid* g, int fila)
+{
+    const db::Answer a = srv.query(QString::fromUtf8(sentencia).arg(g->TextMatrix(fila, 1)));
+    if (a.rowCount() == 0 || a.value(0, 0).isNull())
+        return std::nullopt;
+    return a.value(0, 0).toDouble();
+}
+
+// Two texts typed on a cell in one stream, an ending key between them (Enter, Tab, Shift+Tab, Up, Down): the
+// ending key commits the first at once, and the second starts the next edit where the key left the focus.
 struct CeldaTecleada {
     const char* nombre;
     std::function<void()> abrir;
     const char* grid;
     const char* columna;
-    const char* fila; // a text of the row; null: the last row
+    const char* fila = nullptr; // a text of the row; null: the last row, the first for a move down
+    const char* fin = "Return";
+    const char* primera = "10";
+    const char* segunda = "20";
+    // Where the second edit opens: rows below the first cell (above when negative), same column.
+    int filas = 0;
+    // Tab and Shift+Tab leave the grid: the control the focus goes to, which takes the second text where it
+    // is a text box.
+    const char* foco = nullptr;
+    // The statement that reads back the figure the commit sent, %1 the row's key.
+    const char* guardado = nullptr;
 };
 
 void PrintTo(const CeldaTecleada& c, std::ostream* os) { *os << c.nombre; }
 
+// Empty when the keys behind the ending key went where they belong, else what the program did with them.
+std::string segundaEdicion(const CeldaTecleada& d, const FlexGrid* g, int fila, int col)
+{
+    QWidget* f = QApplication::focusWidget();
+    const QString segunda = QString::fromUtf8(d.segunda);
+    if (d.foco) {
+        if (!f || f->objectName() != QLatin1String(d.foco))
+            return "the focus is in " + nombreDe(f) + ", not in " + d.foco;
+        if (auto* caja = qobject_cast<QLineEdit*>(f); caja && caja->text() != segunda)
+            return std::string(d.foco) + " reads \"" + caja->text().toStdString() + "\"";
+        if (g->ColEditada() >= 0)
+            return "an editor is still open in the grid";
+        return {};
+    }
+    auto* e = qobject_cast<QLineEdit*>(f);
+    if (!e || !g->isAncestorOf(e))
+        return "the focus is in " + nombreDe(f) + ", not in an edit of the grid";
+    if (e->text() != segunda)
+        return "the edit holds \"" + e->text().toStdString() + "\"";
+    if (g->ColEditada() != col || g->Row() != fila + d.filas)
+        return "the edit is in row " + std::to_string(g->Row()) + ", column " + std::to_string(g->ColEditada()) +
+               ", not in row " + std::to_string(fila + d.filas) + ", column " + std::to_string(col);
+    return {};
+}
+
+std::function<void()> finalizarOrden(int pestanaFin)
+{
+    return hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", pestanaFin)});
+}
+
+std::function<void()> explosion() { return hija(directa<frmRep_Explosion>(), {pulsar("cCargar")}); }
+
+constexpr const char* kCostoFinal = "SELECT CantidadFinal FROM OrdenCostos WHERE IdTabla=%1";
+constexpr const char* kHorasValidas = "SELECT HorasValidas FROM OrdenOperarios WHERE IdTabla=%1";
+
 const CeldaTecleada kCeldasTecleadas[] = {
     {"Orden_Presentaciones", ordenEnEdicion(0), "vsData", "Cantidad", "301"},
     {"Orden_Costos", ordenEnEdicion(1), "vsGastos", "Cantidad", "MANO DE OBRA DIRECTA"},
-    {"Finalizar_Costos", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 3)}), "vsCostos",
-     "Horas Validas", nullptr},
-    {"Finalizar_Operarios", hija(delMenu("PM0"), {fila("vsData", "1005"), boton("F"), pestana("SSTab1", 4)}), "vsOpe",
-     "Horas Validas", nullptr},
+    // Only "M" (a helper) and "R" (the responsible) are taken: the responsible, worker 1, made a helper.
+    {.nombre = "Orden_Operarios", .abrir = ordenEnEdicion(2), .grid = "vsOperarios", .columna = "Participación", .fila = "1",
+     .primera = "M", .segunda = "R"},
+    // The finishing window sends each committed figure to the order at once.
+    {.nombre = "Finalizar_Costos", .abrir = finalizarOrden(3), .grid = "vsCostos", .columna = "Horas Validas", .guardado = kCostoFinal},
+    {.nombre = "Finalizar_Operarios", .abrir = finalizarOrden(4), .grid = "vsOpe", .columna = "Horas Validas", .guardado = kHorasValidas},
     {"Formula_Empaque", hija(versionCompleta(), {pestana("SSTab1", 2)}), "vsPresentaciones", "Margen (%)", "302"},
+    {"Formula_CostoEstandar", hija(versionCompleta(), {pestana("SSTab1", 2)}), "vsPresentaciones", "Costo P. Std.", "302"},
+    {"Formula_Costos_Cantidad", hija(versionCompleta(), {boton("K1")}), "vsData", "Cantidad"},
+    {"Formula_Costos_Kilo", hija(versionCompleta(), {boton("K1")}), "vsData", "Costo Kilo/Unidad"},
     // The costing's final price.
-    {"Costeo_Precio", costeo(), "vsData", "Precio Final", nullptr},
+    {"Costeo_Precio", costeo(), "vsData", "Precio Final"},
+    {"Plan_Gastos", hija(delMenu("PM10"), {fila("vsData", "PLAN DE REPOSICION"), boton("M"), pulsar("cmdGenerar")}), "vsGastos", "Cantidad"},
+    {"Explosion_Cantidad", explosion(), "vsData", "Cantidad en Kg/Uni"},
+    // The order's lines come with its number and Enter.
+    {"Adicional_Solicitud", hija(delMenu("PM4"), {boton("N"), escribir("IdOrdenProduccion", "1005")}), "vsData", "Esta Solicitud"},
+    // Only "S" (supply) and "P" (produce) are taken.
+    {.nombre = "Planeacion_Decision", .abrir = hija(delMenuAnterior("frmMov_Planeacion"), {elegir("IdAreaProduccion", "TODAS LAS AREAS")}),
+     .grid = "vsData", .columna = "[S]urtir o [P]roducir", .primera = "S", .segunda = "P"},
+    // The arrows end the edit as Enter does, and the next edit is the next row's.
+    {.nombre = "Orden_Presentaciones_Abajo", .abrir = ordenEnEdicion(0), .grid = "vsData", .columna = "Cantidad", .fila = "301", .fin = "Down", .filas = 1},
+    {.nombre = "Orden_Presentaciones_Arriba", .abrir = ordenEnEdicion(0), .grid = "vsData", .columna = "Cantidad", .fin = "Up", .filas = -1},
+    {.nombre = "Explosion_Abajo", .abrir = explosion(), .grid = "vsData", .columna = "Cantidad en Kg/Uni", .fin = "Down", .filas = 1},
+    {.nombre = "Explosion_Arriba", .abrir = explosion(), .grid = "vsData", .columna = "Cantidad en Kg/Uni", .fin = "Up", .filas = -1},
+    {.nombre = "Formula_Costos_Abajo", .abrir = hija(versionCompleta(), {boton("K1")}), .grid = "vsData", .columna = "Cantidad", .fin = "Down", .filas = 1},
+    {.nombre = "Formula_Costos_Arriba", .abrir = hija(versionCompleta(), {boton("K1")}), .grid = "vsData", .columna = "Cantidad", .fin = "Up", .filas = -1},
+    // Tab and Shift+Tab end the edit and leave the grid, as they do with no editor open.
+    {.nombre = "Orden_Presentaciones_Tab", .abrir = ordenEnEdicion(0), .grid = "vsData", .columna = "Cantidad", .fila = "301", .fin = "Tab", .foco = "btActualizar"},
+    {.nombre = "Orden_Presentaciones_ShiftTab", .abrir = ordenEnEdicion(0), .grid = "vsData", .columna = "Cantidad", .fila = "301", .fin = "shift+Tab", .foco = "qt_tabwidget_tabbar"},
+    {.nombre = "Explosion_Tab", .abrir = explosion(), .grid = "vsData", .columna = "Cantidad en Kg/Uni", .fin = "Tab", .foco = "IdArticuloIni"},
+    {.nombre = "Explosion_ShiftTab", .abrir = explosion(), .grid = "vsData", .columna = "Cantidad en Kg/Uni", .fin = "shift+Tab", .foco = "cExport2"},
+    {.nombre = "Costeo_Precio_Tab", .abrir = costeo(), .grid = "vsData", .columna = "Precio Final", .fin = "Tab", .foco = "cDetalle"},
+    {.nombre = "Costeo_Precio_ShiftTab", .abrir = costeo(), .grid = "vsData", .columna = "Precio Final", .fin = "shift+Tab", .foco = "btRegresar"},
 };
 
 class CeldasTecleadas : public QxTest, public ::testing::WithParamInterface<CeldaTecleada> {};
 
-TEST_P(CeldasTecleadas, EnterEndsTheEditAtOnceAndTheDigitsBehindItStartTheNext)
+TEST_P(CeldasTecleadas, AnEndingKeyEndsTheEditAtOnceAndTheKeysBehindItGoWhereItLeftTheFocus)
 {
     if (!conXdotool())
         GTEST_SKIP() << "needs an X server with a window manager and xdotool";
@@ -3019,12 +3116,22 @@ TEST_P(CeldasTecleadas, EnterEndsTheEditAtOnceAndTheDigitsBehindItStartTheNext)
     ASSERT_TRUE(g && g->isVisible()) << "no grid " << d.grid;
     const int col = columnaTitulada(g, d.columna);
     ASSERT_GE(col, 0) << "no column " << d.columna;
-    int fila = g->Rows() - 1;
+    int fila = d.filas > 0 ? g->FixedRows() : g->Rows() - 1;
     for (int r = g->FixedRows(); d.fila && r < g->Rows(); ++r)
         for (int c = 0; c < g->Cols(); ++c)
             if (g->TextMatrix(r, c) == QString::fromUtf8(d.fila))
                 fila = r;
     ASSERT_GE(fila, g->FixedRows());
+    ASSERT_GE(fila + d.filas, g->FixedRows()) << "no row above";
+    ASSERT_LT(fila + d.filas, g->Rows()) << "no row below";
+    // The first text must change the cell, or its check could not fail.
+    ASSERT_FALSE(celdaLee(g, fila, col, d.primera)) << "the cell reads " << d.primera << " already";
+    if (d.guardado) {
+        const auto antes = guardadoDe(servidor(), d.guardado, g, fila);
+        ASSERT_NE(antes, std::optional<double>(ValorNumerico(QString::fromLatin1(d.primera)))) << "the database holds " << d.primera << " already";
+    }
+    const QStringList tecleo =
+        teclasDe(QString::fromUtf8(d.primera)) + QStringList{QString::fromLatin1(d.fin)} + teclasDe(QString::fromUtf8(d.segunda));
     setPrompts(nullptr);
     for (int intento = 1; intento <= kIntentos; ++intento) {
         SCOPED_TRACE("try " + std::to_string(intento));
@@ -3032,21 +3139,24 @@ TEST_P(CeldasTecleadas, EnterEndsTheEditAtOnceAndTheDigitsBehindItStartTheNext)
         g->scrollTo(celda);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus() && g->ColEditada() < 0; })) << "the grid did not take the click";
-        teclasJuntas(teclas({"1", "0", "Return", "2", "0"}));
-        auto editor = [&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+        teclasJuntas(tecleo);
+        std::string visto;
         const bool bien = QTest::qWaitFor([&] {
-            auto* e = editor();
-            return !QApplication::activeModalWidget() && e && g->isAncestorOf(e) && e->text() == QStringLiteral("20");
+            if (QApplication::activeModalWidget())
+                return false;
+            visto = segundaEdicion(d, g, fila, col);
+            return visto.empty();
         }, 5000);
         asentar();
         const std::string cuadro = nombreDe(QApplication::activeModalWidget());
         while (QWidget* m = QApplication::activeModalWidget())
             QTest::keyClick(m, Qt::Key_Escape);
-        EXPECT_TRUE(bien) << d.nombre << ": the edit holds \"" << (editor() ? editor()->text().toStdString() : std::string("no editor"))
-                          << "\"; box: " << cuadro;
-        QString cifra = g->TextMatrix(fila, col);
-        cifra.remove(QLatin1Char('$')).remove(QLatin1Char(' '));
-        EXPECT_EQ(ValorNumerico(cifra), 10.0) << d.nombre << ": the cell reads \"" << g->TextMatrix(fila, col).toStdString() << "\"";
+        EXPECT_TRUE(bien) << d.nombre << ": " << visto << "; box: " << cuadro;
+        EXPECT_TRUE(celdaLee(g, fila, col, d.primera)) << d.nombre << ": the cell reads \"" << g->TextMatrix(fila, col).toStdString() << "\"";
+        if (d.guardado) {
+            EXPECT_EQ(guardadoDe(servidor(), d.guardado, g, fila), std::optional<double>(ValorNumerico(QString::fromLatin1(d.primera))))
+                << d.nombre << ": the database does not hold the committed figure";
+        }
         if (g->ColEditada() >= 0 && QApplication::focusWidget())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([g] { return g->ColEditada() < 0; }));
