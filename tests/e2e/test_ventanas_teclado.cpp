@@ -2746,6 +2746,52 @@ std::string filaActual(const char* clase, const char* grid, int fila)
     return {};
 }
 
+// The active window's grid `grid` reads `esperado` in its current row, in the column headed `columna`.
+std::string celdaActual(const char* clase, const char* grid, const char* columna, const QString& esperado)
+{
+    QWidget* w = activa();
+    if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
+        return std::string("the active window is ") + nombreDe(w) + ", not " + clase;
+    auto* g = w->findChild<FlexGrid*>(QString::fromLatin1(grid));
+    if (!g)
+        return std::string("no grid ") + grid;
+    const int col = columnaTitulada(g, columna);
+    if (col < 0)
+        return std::string(grid) + " has no column " + columna;
+    if (g->Row() < g->FixedRows())
+        return std::string(grid) + " has no current row";
+    if (g->TextMatrix(g->Row(), col) != esperado)
+        return std::string(grid) + "'s " + columna + " reads \"" + g->TextMatrix(g->Row(), col).toStdString() + "\" in row " +
+               std::to_string(g->Row()) + ", not \"" + esperado.toStdString() + "\"";
+    return {};
+}
+
+// The program's windows on screen (tooltips aside: the pointer resting on a control shows one by itself).
+std::vector<QPointer<QWidget>> ventanasVisibles()
+{
+    std::vector<QPointer<QWidget>> v;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->windowType() != Qt::ToolTip)
+            v.emplace_back(t);
+    return v;
+}
+
+// The windows on screen now that were not in `antes`, when more than `maximo`: "" when there are no more.
+std::string ventanasDeMas(const std::vector<QPointer<QWidget>>& antes, int maximo)
+{
+    std::vector<std::string> nuevas;
+    for (const QPointer<QWidget>& w : ventanasVisibles())
+        if (std::none_of(antes.begin(), antes.end(), [&w](const QPointer<QWidget>& a) { return a == w; }))
+            nuevas.push_back(nombreDe(w) + " \"" + w->windowTitle().toStdString() + "\"");
+    if (int(nuevas.size()) <= maximo)
+        return {};
+    std::string s = std::to_string(nuevas.size()) + " window(s) on screen that were not before the keys, where at most " +
+                    std::to_string(maximo) + " may be:";
+    for (const std::string& n : nuevas)
+        s += " [" + n + "]";
+    return s;
+}
+
 struct TeclasQueAbren {
     const char* nombre;
     std::function<void()> abrir; // the opener, active with its focus
@@ -2755,6 +2801,10 @@ struct TeclasQueAbren {
     // The keys follow once a box of this class is the active window (one that `donde` brings up).
     const char* trasCuadro = nullptr;
     bool nuevo = false; // the window opens for a new record
+    // How many windows may be on screen, once the keys have had their effect, that were not before `donde`:
+    // -1 is none after a refusal answered (`trasCuadro` "QMessageBox"), else one, the window the keys open.
+    // A row whose keys end back in the window they started from (a pick, a box answered) opens none.
+    int nuevas = -1;
 };
 
 void PrintTo(const TeclasQueAbren& t, std::ostream* os) { *os << t.nombre; }
@@ -2835,11 +2885,64 @@ const TeclasQueAbren kTeclasQueAbren[] = {
     {"Formula_F1_Articulo", hija(delMenu("PC0"), {pulsar("Nuevo")}), clicReal("Articulo"),
      teclas({"F1", "l", "i", "m", "o", "n", "Return"}),
      [] { return textoEn("frmCon_ArticulosTipo", "Consulta", QStringLiteral("limon"), Qt::CaseInsensitive); }},
+    // The pickers' search boxes take capitals: the letters typed behind the key read in capitals there.
+    {"Orden_F1_Lote", ordenConFormula(), pasos({pestana("TabOrden", 3), clicReal("Lote")}), teclas({"F1", "l", "o", "t", "e"}),
+     [] { return textoEn("zConsultas", "Consulta", QStringLiteral("LOTE")); }},
+    {"Apertura_F1_BodegaSalida", hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), clicReal("BodegaSalida"),
+     teclas({"F1", "b", "o", "d"}), [] { return textoEn("frmConsultas", "Consulta", QStringLiteral("BOD")); }},
+    {"Apertura_F1_BodegaEntrada", hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo")}), clicReal("BodegaEntrada"),
+     teclas({"F1", "b", "o", "d"}), [] { return textoEn("frmConsultas", "Consulta", QStringLiteral("BOD")); }},
+    {"Consumos_F1_CodigoFinal", delMenuAnterior("frmCon_ConsultaConsumos"), clicReal("cFinal"), teclas({"F1", "m", "p"}),
+     [] { return textoEn("zConsultas", "Consulta", QStringLiteral("MP")); }},
+    // The first code's lookup key is the Up arrow.
+    {"Consumos_Arriba_CodigoInicial", delMenuAnterior("frmCon_ConsultaConsumos"), clicReal("cInicial"), teclas({"Up", "m", "e"}),
+     [] { return textoEn("zConsultas", "Consulta", QStringLiteral("ME")); }},
+    {"VersionAnterior_F1_Cliente", hija(versionCompleta(), {[] { mostrar(Formulario<frmCat_FormulasVerNew>()); }}), clicReal("Cliente"),
+     teclas({"F1", "c", "l", "i"}), [] { return textoEn("frmConsultas", "Consulta", QStringLiteral("CLI")); }},
+    {"NuevaVersion_F1_Cliente", hija(editorFormula(), {pulsar("cVersionAdd")}), clicReal("Cliente"), teclas({"F1", "c", "l", "i"}),
+     [] { return textoEn("zConsultas", "Consulta", QStringLiteral("CLI")); }},
+    {"Reporte_F1_FormulaInicial", delMenu("PR0"), clicReal("fInicial"), teclas({"F1", "r", "e", "f"}),
+     [] { return textoEn("zConsultas", "Consulta", QStringLiteral("REF")); }},
+    {"Reporte_F1_FormulaFinal", delMenu("PR0"), clicReal("fFinal"), teclas({"F1", "r", "e", "f"}),
+     [] { return textoEn("zConsultas", "Consulta", QStringLiteral("REF")); }},
     // Enter on a row opens its detail: the figure typed behind it is the detail's.
     {"Cierre_Enter_Producido", cierre(), fila("vsDetalle", nullptr), teclas({"Return", "9", "5"}),
      [] { return textoEn("frmMov_OrdenesCierre01", "CantidadP", QStringLiteral("95")); }},
     {"Entrega_Enter_Existencias", entregaMP(), fila("vsMPME", nullptr), teclas({"Return", "Return"}),
      [] { return focoEnControl("frmMov_EntregaMPMOArticulos", "CantidadR"); }},
+    // The arrows, or the Tab, typed behind the Enter are the detail's: they reach its list, or move on from the
+    // control its focus starts in.
+    {"Fraccionados_Enter_Detalle", directa<frmCat_FracCon>(), fila("vsData", nullptr), teclas({"Return", "Down", "Down"}),
+     [] { return abajosEn("frmCat_FracDet", 2); }},
+    {"Aperturas_Enter_Orden", directa<frmMov_AperturasCon>(), item("lvData", nullptr, false), teclas({"Return", "Down", "Down"}),
+     [] { return abajosEn("frmMov_AperturasData", 2); }},
+    {"Operarios_Enter_Operario", delMenu("PC2"), item("lvData", nullptr, false), teclas({"Return", "Tab"}),
+     [] { return focoEnControl("frmCat_OperariosData", "IdCostoProduccion"); }},
+    {"Cierre_Enter_DevolverMP", hija(cierre(), {pestana("SSTab1", 1), fila("vsMP", nullptr)}), fila("vsMPDetalle", nullptr),
+     teclas({"Return", "3"}), [] { return textoEn("frmMov_OrdenesCierre02", "CantidadDev", QStringLiteral("3")); }},
+    {"Cierre_Enter_DevolverME", hija(cierre(), {pestana("SSTab1", 2), fila("vsME", nullptr)}), fila("vsMEDetalle", nullptr),
+     teclas({"Return", "3"}), [] { return textoEn("frmMov_OrdenesCierre02", "CantidadDev", QStringLiteral("3")); }},
+    // The empty-container search: Enter on an article opens the return dialog in its place.
+    {"Envase_Enter_Entregar",
+     hija(cierre(), {teclaEnPestanas("SSTab1", Qt::Key_F9), teclaEnFila("vsEV", nullptr, Qt::Key_Insert), escribir("Consulta", "")}),
+     fila("vsArticulos", nullptr), teclas({"Return", "2"}),
+     [] { return textoEn("frmMov_OrdenesCierre02", "CantidadDev", QStringLiteral("2")); }},
+    // The order monitor's keypad, from its button reached by Shift+Tab: the PIN typed behind the Enter is the keypad's.
+    {"Monitor_Enter_Asignar", delMenu("PM11"), fila("vsData", nullptr), teclas({"shift+Tab", "Return", "1", "2", "3", "4"}),
+     [] { return textoEn("frmMov_MasterPlanMonitor02", "Codigo", QStringLiteral("1234")); }},
+    // Enter on a line asks its quantity: the figure typed behind it, and Enter, are the line's.
+    {"Requerimiento_Enter_Cantidad", requerimiento(), fila("vsData", nullptr), teclas({"Return", "7", "Return"}),
+     [] { return celdaActual("frmMov_ReqData", "vsData", "Cantidad", QStringLiteral("7.00")); }, nullptr, false, 0},
+    // Enter on an article asks its quantity, adds it and gives the lines back: the arrows behind are the lines'.
+    {"Requerimiento_Adicionar_Enter", hija(requerimiento(), {boton("A"), escribir("Consulta", "")}), fila("vsData", nullptr),
+     teclas({"Return", "7", "Return", "Down", "Down"}), [] { return abajosEn("frmMov_ReqData", 2); }, nullptr, false, 0},
+    // Enter on a row of a picker chooses it and gives its opener back: the keys behind are the opener's.
+    {"Orden_Enter_Formula", hija(ordenNueva(), {consulta("IdFormula"), escribir("Consulta", "")}), item("lvData", nullptr, false),
+     teclas({"Return", "Tab"}), [] { return focoEnControl("frmMov_OrdenesNew", "IdVersionFormula"); }, nullptr, false, 0},
+    {"Formula_Enter_ImportarVersion", hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cImpCom")}), item("lvData", nullptr, false),
+     teclas({"Return", "Tab"}), [] { return focoEnControl("frmCat_FormulasData", "btExportar"); }, nullptr, false, 0},
+    {"Formula_Enter_PresentacionOptima", hija(versionCompleta(), {pestana("SSTab1", 1), teclaEnFila("vsComponentes", "MP-001", Qt::Key_F2)}),
+     fila("vsData", nullptr), teclas({"Return", "Down", "Down"}), [] { return abajosEn("frmCat_FormulasData", 2); }, nullptr, false, 0},
     // The input box of a menu option, then the window it opens: the arrows typed behind the Enter move its rows.
     {"Cuadro_Orden_Detalle", menuEnGrupo("CO"), dobleClicOpcion("PX0"),
      teclas({"1", "0", "0", "8", "Return", "Down", "Down", "Down"}),
@@ -2904,6 +3007,10 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         SCOPED_TRACE("try " + std::to_string(intento));
         Forms::descargarTodas();
         asentar();
+        // The try's first click is not the second of a double-click with the last click of the try before, at
+        // the same place of a window that opens again where it was: a double-click in a box opens its lookup.
+        if (intento > 1)
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
         gOpener = nullptr;
         gPrompts = &prompts;
         gBandera = t.nuevo;
@@ -2942,6 +3049,7 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         });
         if (t.trasCuadro)
             revisor.start();
+        const std::vector<QPointer<QWidget>> antesDeDonde = ventanasVisibles();
         if (t.donde)
             t.donde();
         if (HasFatalFailure()) {
@@ -2962,6 +3070,10 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         asentar();
         revisor.stop();
         qApp->removeEventFilter(&contar);
+        // The keys opened no other window: on screen are the windows that were before, and at most the one the row opens.
+        const bool rechazo = t.trasCuadro && QLatin1String(t.trasCuadro) == QLatin1String("QMessageBox");
+        const int nuevas = t.nuevas >= 0 ? t.nuevas : rechazo ? 0 : 1;
+        const std::string deMas = bien ? ventanasDeMas(antesDeDonde, nuevas) : std::string();
         std::string cuadro = nombreDe(QApplication::activeModalWidget());
         if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             cuadro += " \"" + m->text().toStdString() + "\"";
@@ -2970,7 +3082,8 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         setPrompts(&prompts);
         ASSERT_TRUE(enviadas) << "no " << (t.trasCuadro ? t.trasCuadro : "window") << " came up for the keys";
         EXPECT_TRUE(bien) << t.nombre << ": " << (visto.empty() ? "a box was left open: " + cuadro : visto + "; box: " + cuadro);
-        if (!bien)
+        EXPECT_TRUE(deMas.empty()) << t.nombre << ": " << deMas;
+        if (!bien || !deMas.empty())
             return;
     }
 }
