@@ -2873,6 +2873,57 @@ QStringList teclas(std::initializer_list<const char*> l)
     return t;
 }
 
+// The active window's boxes given their texts, as the user types each over the box's whole text (the focus put in
+// it first, its text selected); an empty text empties the box.
+Paso llenarCajas(std::initializer_list<std::pair<const char*, const char*>> textos)
+{
+    return [l = std::vector<std::pair<const char*, const char*>>(textos)] {
+        for (const auto& [nombre, texto] : l) {
+            auto* c = enActiva<QLineEdit>(nombre);
+            ASSERT_TRUE(c && c->isVisible() && c->isEnabled()) << "no box " << nombre << " in " << nombreDe(activa());
+            c->setFocus();
+            c->selectAll();
+            if (*texto)
+                QTest::keyClicks(c, QString::fromUtf8(texto));
+            else
+                QTest::keyClick(c, Qt::Key_Delete);
+        }
+    };
+}
+
+// The keys that answer a refusal with Enter, move the focus with `movimiento` (Tab, Shift+Tab) into a box and type
+// the figure `cifra` there.
+QStringList trasRechazo(std::initializer_list<const char*> movimiento, const char* cifra)
+{
+    QStringList t{QStringLiteral("Return")};
+    for (const char* k : movimiento)
+        t << QString::fromLatin1(k);
+    return t + teclasDe(QString::fromLatin1(cifra));
+}
+
+// The label settings with a figure each box takes, but `texto` in box `caja`, saved: the check of `caja` refuses it.
+Paso etiquetaRechazada(const char* caja, const char* texto)
+{
+    return pasos({llenarCajas({{"txtLargo", "10"}, {"txtSaltoLinea", "1"}, {"txtTamanoLetra", "8"}, {"txtLargox", "50"},
+                               {"txtLargoy", "30"}, {"txtEncx", "1"}, {"txtEncy", "1"}, {"txtDetx", "1"}, {"txtDety", "1"}}),
+                  llenarCajas({{caja, texto}}), pulsar("btActualizar")});
+}
+
+// A row of the label settings: box `caja` refused for a text that is no number (the refusal puts the focus in it),
+// then the keys `movimiento` and a figure.
+TeclasQueAbren rechazoEnEtiqueta(const char* nombre, const char* caja, std::initializer_list<const char*> movimiento)
+{
+    return {nombre, deHija("PM0_Etiquetas_Configurar"), etiquetaRechazada(caja, "1x"), trasRechazo(movimiento, "25"),
+            [caja] { return textoEn("frmSys_EtiquetasConfig", caja, QStringLiteral("25")); }, "QMessageBox"};
+}
+
+// A document of the active version of formula 1 (version 11 holds four), opened to be modified.
+std::function<void()> documentoModificado()
+{
+    return hija(editorFormula(), {elegir("IdVersion", "VERSION MEJORADA"), boton("K3"), servidorDeDocumentos(), pestana("SSTab1", 2),
+                                  pulsar("cAdjuntos"), fila("vsData", "FICHA TECNICA REFRESCO NARANJA"), boton("M")});
+}
+
 const TeclasQueAbren kTeclasQueAbren[] = {
     // F1 opens the picker: the search text typed behind it is the picker's.
     {"Orden_F1_Formula", ordenNueva(), clicReal("IdFormula"), teclas({"F1", "r", "e", "f", "r", "e", "s", "c", "o"}),
@@ -2993,6 +3044,175 @@ const TeclasQueAbren kTeclasQueAbren[] = {
          pulsar("cLogIn")();
      },
      teclas({"Return", "Escape", "Escape", "x", "y", "z"}), [] { return textoEn("fLogin", "tClave", QStringLiteral("xyz")); },
+     "QMessageBox"},
+    // A refusal answered by Enter, then Tab or Shift+Tab from where the refusal leaves the focus into a box that selects
+    // on entry, and a figure, in one stream: the box holds exactly the figure, not the text the refusal found beside it.
+    // Where the refusal puts the focus in the box itself, a Tab and a Shift+Tab leave it and come back, and a row named
+    // "_Directo" types the figure straight behind the Enter.
+    // The label settings: each box refused with a text that is no number.
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Largo", "txtLargo", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Largo_Directo", "txtLargo", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_SaltoLinea", "txtSaltoLinea", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_SaltoLinea_Directo", "txtSaltoLinea", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_TamanoLetra", "txtTamanoLetra", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_TamanoLetra_Directo", "txtTamanoLetra", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Largox", "txtLargox", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Largox_Directo", "txtLargox", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Largoy", "txtLargoy", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Largoy_Directo", "txtLargoy", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Encx", "txtEncx", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Encx_Directo", "txtEncx", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Ency", "txtEncy", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Ency_Directo", "txtEncy", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Detx", "txtDetx", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Detx_Directo", "txtDetx", {}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Dety", "txtDety", {"Tab", "shift+Tab"}),
+    rechazoEnEtiqueta("Rechazo_Etiqueta_Dety_Directo", "txtDety", {}),
+    // The change of password: each refusal hands the focus back to "Grabar".
+    {"Rechazo_Clave_Misma", password(),
+     pasos({llenarCajas({{"cAnterior", "abc"}, {"cActual", "abc"}, {"cActual2", "abc"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "125"), [] { return textoEn("frmSys_Password", "cActual", QStringLiteral("125")); },
+     "QMessageBox"},
+    {"Rechazo_Clave_NoConcuerda", password(),
+     pasos({llenarCajas({{"cAnterior", "abc"}, {"cActual", "nueva"}, {"cActual2", "otra"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab"}, "125"), [] { return textoEn("frmSys_Password", "cActual2", QStringLiteral("125")); },
+     "QMessageBox"},
+    {"Rechazo_Clave_ActualInvalida", password(),
+     pasos({llenarCajas({{"cAnterior", "mala"}, {"cActual", "nueva"}, {"cActual2", "nueva"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab", "Tab"}, "125"), [] { return textoEn("frmSys_Password", "cAnterior", QStringLiteral("125")); },
+     "QMessageBox"},
+    // A connection's detail: the refusals hand the focus back to "Grabar".
+    {"Rechazo_Conexion_Descripcion", deHija("Login_Conexiones_Nueva"),
+     pasos({llenarCajas({{"Descripcion", "ABC"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab", "Tab"}, "125"), [] { return textoEn("frmCat_ConexionesData", "Descripcion", QStringLiteral("125")); },
+     "QMessageBox"},
+    {"Rechazo_Conexion_Servidor", deHija("Login_Conexiones_Nueva"),
+     pasos({llenarCajas({{"Descripcion", "PLANTA NORTE"}, {"Servidor", "ab"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}, "125"),
+     [] { return textoEn("frmCat_ConexionesData", "Servidor", QStringLiteral("125")); }, "QMessageBox"},
+    // The closing's produced quantity: a zero puts the focus back in the box, a figure past the range leaves it on
+    // "Grabar" (the last control; "Salir" takes no focus).
+    {"Rechazo_Cierre_CantidadCero", deHija("PM6_Producido"), pasos({llenarCajas({{"CantidadP", "0"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab", "shift+Tab"}, "95"), [] { return textoEn("frmMov_OrdenesCierre01", "CantidadP", QStringLiteral("95")); },
+     "QMessageBox"},
+    {"Rechazo_Cierre_CantidadCero_Directo", deHija("PM6_Producido"), pasos({llenarCajas({{"CantidadP", "0"}}), pulsar("btActualizar")}),
+     trasRechazo({}, "95"), [] { return textoEn("frmMov_OrdenesCierre01", "CantidadP", QStringLiteral("95")); }, "QMessageBox"},
+    {"Rechazo_Cierre_CantidadFueraDeRango", deHija("PM6_Producido"),
+     pasos({llenarCajas({{"CantidadP", "999999999999"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab"}, "95"), [] { return textoEn("frmMov_OrdenesCierre01", "CantidadP", QStringLiteral("95")); }, "QMessageBox"},
+    {"Rechazo_Cierre_KilosFueraDeRango", deHija("PM6_Producido"),
+     pasos({llenarCajas({{"CantidadP", "5"}, {"KilosP", "999999999999"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "12"), [] { return textoEn("frmMov_OrdenesCierre01", "KilosP", QStringLiteral("12")); },
+     "QMessageBox"},
+    // A return of material at the closing, and an empty container: the refusals leave the focus on "Grabar".
+    {"Rechazo_Devolucion_CantidadCero", deHija("PM6_Devolver"), pasos({llenarCajas({{"CantidadDev", "0"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab"}, "5"), [] { return textoEn("frmMov_OrdenesCierre02", "CantidadDev", QStringLiteral("5")); }, "QMessageBox"},
+    {"Rechazo_Devolucion_KilosFueraDeRango", deHija("PM6_Devolver"),
+     pasos({llenarCajas({{"CantidadDev", "1"}, {"KilosDev", "999999999999"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "12"), [] { return textoEn("frmMov_OrdenesCierre02", "KilosDev", QStringLiteral("12")); },
+     "QMessageBox"},
+    {"Rechazo_Envase_CantidadCero",
+     hija(deHija("PM6_Envase"), {escribir("Consulta", ""), teclaEnFila("vsArticulos", nullptr, Qt::Key_Return)}),
+     pasos({llenarCajas({{"CantidadDev", "0"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab"}, "5"), [] { return textoEn("frmMov_OrdenesCierre02", "CantidadDev", QStringLiteral("5")); }, "QMessageBox"},
+    // The allowed variations of a costed article: a minimum above its maximum puts the focus in the minimum, a text
+    // that is no number leaves it on "Grabar" (the history grid before it).
+    {"Rechazo_Variaciones_CostoMaximo", deHija("PM2_Costeo_Variaciones"),
+     pasos({llenarCajas({{"CostoMaximo", "abc"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}, "8"),
+     [] { return textoEn("frmCat_ArticulosVariaciones", "CostoMaximo", QStringLiteral("8")); }, "QMessageBox"},
+    {"Rechazo_Variaciones_CostoMinimo", deHija("PM2_Costeo_Variaciones"),
+     pasos({llenarCajas({{"CostoMaximo", "5"}, {"CostoMinimo", "10"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "Tab"}, "3"), [] { return textoEn("frmCat_ArticulosVariaciones", "CostoMinimo", QStringLiteral("3")); },
+     "QMessageBox"},
+    {"Rechazo_Variaciones_CostoMinimo_Directo", deHija("PM2_Costeo_Variaciones"),
+     pasos({llenarCajas({{"CostoMaximo", "5"}, {"CostoMinimo", "10"}}), pulsar("btActualizar")}),
+     trasRechazo({}, "3"), [] { return textoEn("frmCat_ArticulosVariaciones", "CostoMinimo", QStringLiteral("3")); }, "QMessageBox"},
+    {"Rechazo_Variaciones_PrecioMaximo", deHija("PM2_Costeo_Variaciones"),
+     pasos({llenarCajas({{"PrecioMaximo", "abc"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}, "8"),
+     [] { return textoEn("frmCat_ArticulosVariaciones", "PrecioMaximo", QStringLiteral("8")); }, "QMessageBox"},
+    {"Rechazo_Variaciones_PrecioMinimo", deHija("PM2_Costeo_Variaciones"),
+     pasos({llenarCajas({{"PrecioMaximo", "5"}, {"PrecioMinimo", "10"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab", "shift+Tab"}, "3"), [] { return textoEn("frmCat_ArticulosVariaciones", "PrecioMinimo", QStringLiteral("3")); },
+     "QMessageBox"},
+    {"Rechazo_Variaciones_PrecioMinimo_Directo", deHija("PM2_Costeo_Variaciones"),
+     pasos({llenarCajas({{"PrecioMaximo", "5"}, {"PrecioMinimo", "10"}}), pulsar("btActualizar")}),
+     trasRechazo({}, "3"), [] { return textoEn("frmCat_ArticulosVariaciones", "PrecioMinimo", QStringLiteral("3")); }, "QMessageBox"},
+    {"Rechazo_Variaciones_Margen", deHija("PM2_Costeo_Variaciones"), pasos({llenarCajas({{"Margen", "abc"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "8"), [] { return textoEn("frmCat_ArticulosVariaciones", "Margen", QStringLiteral("8")); },
+     "QMessageBox"},
+    // A formula's ingredient: a percentage or a shrinkage out of its range puts the focus in its box (the boxes take
+    // digits and a point only, and hold too few for a figure past the range).
+    {"Rechazo_Ingrediente_Porcentaje", deHija("PC0_Modificar_Ingrediente"),
+     pasos({llenarCajas({{"Porcentaje", "150"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab", "shift+Tab"}, "25"), [] { return textoEn("frmCat_FormulasIng", "Porcentaje", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Ingrediente_Porcentaje_Directo", deHija("PC0_Modificar_Ingrediente"),
+     pasos({llenarCajas({{"Porcentaje", "150"}}), pulsar("btActualizar")}),
+     trasRechazo({}, "25"), [] { return textoEn("frmCat_FormulasIng", "Porcentaje", QStringLiteral("25")); }, "QMessageBox"},
+    {"Rechazo_Ingrediente_MermaAPorcentaje", deHija("PC0_Modificar_Ingrediente"),
+     pasos({llenarCajas({{"Merma", "100"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab"}, "25"), [] { return textoEn("frmCat_FormulasIng", "Porcentaje", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Ingrediente_Merma", deHija("PC0_Modificar_Ingrediente"), pasos({llenarCajas({{"Merma", "100"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "Tab"}, "5"), [] { return textoEn("frmCat_FormulasIng", "Merma", QStringLiteral("5")); },
+     "QMessageBox"},
+    {"Rechazo_Ingrediente_Merma_Directo", deHija("PC0_Modificar_Ingrediente"), pasos({llenarCajas({{"Merma", "100"}}), pulsar("btActualizar")}),
+     trasRechazo({}, "5"), [] { return textoEn("frmCat_FormulasIng", "Merma", QStringLiteral("5")); }, "QMessageBox"},
+    {"Rechazo_Ingrediente_Literal", deHija("PC0_Modificar_Ingrediente"),
+     pasos({llenarCajas({{"Literal", "A"}, {"Merma", "100"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab"}, "12"), [] { return textoEn("frmCat_FormulasIng", "Literal", QStringLiteral("12")); }, "QMessageBox"},
+    // The quantities of a delivery: the refusals leave the focus on "Grabar".
+    {"Rechazo_Entrega_CantidadCero", deHija("PM1_MP_Existencias"), pasos({llenarCajas({{"Cantidad", "0"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "5"), [] { return textoEn("frmMov_EntregaMPMOArticulos", "Cantidad", QStringLiteral("5")); },
+     "QMessageBox"},
+    {"Rechazo_Entrega_KilosFueraDeRango", deHija("PM1_MP_Existencias"),
+     pasos({llenarCajas({{"CantidadKU", "999999999999"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab"}, "12"), [] { return textoEn("frmMov_EntregaMPMOArticulos", "CantidadKU", QStringLiteral("12")); },
+     "QMessageBox"},
+    // The costs with 12.35 in "Costo" when a check refuses: no type of measure, or no description.
+    {"Rechazo_CostoConCifra_SinTipo", hija(delMenu("PC1"), {pulsar("Nuevo")}),
+     pasos({llenarCajas({{"CostoProduccion", "VAPOR"}, {"Costo", "12.35"}}), pulsar("Grabar")}),
+     trasRechazo({"shift+Tab"}, "5"), [] { return textoEn("frmCat_GastosData", "Costo", QStringLiteral("5")); }, "QMessageBox", true},
+    {"Rechazo_CostoConCifra_SinDescripcion", hija(delMenu("PC1"), {pulsar("Nuevo")}),
+     [] {
+         auto* tipo = enActiva<QWidget>("TipoMedicion");
+         ASSERT_TRUE(tipo);
+         tipo->setFocus();
+         QTest::keyClick(tipo, Qt::Key_Down);
+         pasos({llenarCajas({{"Costo", "12.35"}}), pulsar("Grabar")})();
+     },
+     trasRechazo({"shift+Tab"}, "5"), [] { return textoEn("frmCat_GastosData", "Costo", QStringLiteral("5")); }, "QMessageBox", true},
+    // The login: a missing password or user puts the focus in the user's box.
+    {"Rechazo_Login_SinClave", directa<fLogin>(), pasos({llenarCajas({{"tUsuario", "admin"}, {"tClave", ""}}), pulsar("cLogIn")}),
+     trasRechazo({"Tab"}, "125"), [] { return textoEn("fLogin", "tClave", QStringLiteral("125")); }, "QMessageBox"},
+    {"Rechazo_Login_SinClave_Usuario", directa<fLogin>(), pasos({llenarCajas({{"tUsuario", "admin"}, {"tClave", ""}}), pulsar("cLogIn")}),
+     trasRechazo({"shift+Tab", "Tab"}, "125"), [] { return textoEn("fLogin", "tUsuario", QStringLiteral("125")); }, "QMessageBox"},
+    {"Rechazo_Login_SinClave_Usuario_Directo", directa<fLogin>(),
+     pasos({llenarCajas({{"tUsuario", "admin"}, {"tClave", ""}}), pulsar("cLogIn")}),
+     trasRechazo({}, "125"), [] { return textoEn("fLogin", "tUsuario", QStringLiteral("125")); }, "QMessageBox"},
+    {"Rechazo_Login_SinUsuario", directa<fLogin>(), pasos({llenarCajas({{"tUsuario", ""}, {"tClave", "abc"}}), pulsar("cLogIn")}),
+     trasRechazo({"Tab"}, "125"), [] { return textoEn("fLogin", "tClave", QStringLiteral("125")); }, "QMessageBox"},
+    // A document's expiry date (a masked box): a date that is none puts the focus in the box.
+    {"Rechazo_Documento_Vence", documentoModificado(), pasos({llenarCajas({{"Vence", "45132025"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "Tab"}, "0503"), [] { return textoEn("frmCat_LotesDocumentosData", "Vence", QStringLiteral("05-03-")); },
+     "QMessageBox"},
+    {"Rechazo_Documento_Vence_Directo", documentoModificado(), pasos({llenarCajas({{"Vence", "45132025"}}), pulsar("btActualizar")}),
+     trasRechazo({}, "0503"), [] { return textoEn("frmCat_LotesDocumentosData", "Vence", QStringLiteral("05-03-")); }, "QMessageBox"},
+    // Pickers whose quantity is refused by Enter in it: the focus comes back to the box with its window, which does not
+    // enter it (nothing is selected); Shift+Tab and Tab enter it again.
+    {"Rechazo_SolicitudArticulo_Cantidad", deHija("SolProdData_Articulo"),
+     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
+     trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmMov_SolProdArt", "Cantidad", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Monitoreo_Cantidad", deHija("Monitoreo_Nuevo"),
+     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
+     trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmMov_MonitoreoData", "Cantidad", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Fraccionamiento_Cantidad", deHija("Fraccionamiento_Empaque"),
+     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
+     trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmCat_FraccionamientoData", "Cantidad", QStringLiteral("25")); },
      "QMessageBox"},
 };
 
