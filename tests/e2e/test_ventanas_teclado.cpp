@@ -3281,8 +3281,10 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
             teclasJuntas(t.teclas);
         }
         std::string visto;
+        // A box is up while the keys are still being answered; a window that is modal itself (the label settings)
+        // is where they land.
         const bool bien = QTest::qWaitFor([&] {
-            if (!enviadas || QApplication::activeModalWidget())
+            if (!enviadas || qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 return false;
             visto = t.resultado();
             return visto.empty();
@@ -3294,11 +3296,11 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         const bool rechazo = t.trasCuadro && QLatin1String(t.trasCuadro) == QLatin1String("QMessageBox");
         const int nuevas = t.nuevas >= 0 ? t.nuevas : rechazo ? 0 : 1;
         const std::string deMas = bien ? ventanasDeMas(antesDeDonde, nuevas) : std::string();
-        std::string cuadro = nombreDe(QApplication::activeModalWidget());
+        std::string cuadro = nombreDe(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
         if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             cuadro += " \"" + m->text().toStdString() + "\"";
-        while (QWidget* m = QApplication::activeModalWidget())
-            QTest::keyClick(m, Qt::Key_Escape);
+        for (int n = 0; n < 10 && qobject_cast<QDialog*>(QApplication::activeModalWidget()); ++n)
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
         setPrompts(&prompts);
         ASSERT_TRUE(enviadas) << "no " << (t.trasCuadro ? t.trasCuadro : "window") << " came up for the keys";
         EXPECT_TRUE(bien) << t.nombre << ": " << (visto.empty() ? "a box was left open: " + cuadro : visto + "; box: " + cuadro);
