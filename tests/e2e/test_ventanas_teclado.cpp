@@ -2792,6 +2792,42 @@ std::string ventanasDeMas(const std::vector<QPointer<QWidget>>& antes, int maxim
     return s;
 }
 
+// The units of presentation `id` in the formula editor's packing list (0 when it holds none of it).
+double unidadesDeEmpaque(const QString& id)
+{
+    auto* l = Formulario<frmCat_FormulasData>()->findChild<ListView*>(QStringLiteral("lvEmpaque"));
+    for (int i = 0; l && i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(1) == id)
+            return ValorNumerico(l->topLevelItem(i)->text(4));
+    return 0;
+}
+
+// The packing the picker's first row offers, and its units in the editor before the keys: each try adds to them.
+QString gEmpaque;
+double gUnidadesAntes = 0;
+
+Paso recordarEmpaque()
+{
+    return [] {
+        auto* l = enActiva<ListView>("lvData");
+        ASSERT_TRUE(l && l->topLevelItemCount() > 0) << "no packing to pick";
+        gEmpaque = l->topLevelItem(0)->text(0);
+        gUnidadesAntes = unidadesDeEmpaque(gEmpaque);
+    };
+}
+
+// Back in the formula editor, its packing list shows `mas` more units of the packing recorded.
+std::string empaqueSumo(double mas)
+{
+    QWidget* w = activa();
+    if (!w || !w->inherits("frmCat_FormulasData"))
+        return std::string("the active window is ") + nombreDe(w) + ", not frmCat_FormulasData";
+    const double ahora = unidadesDeEmpaque(gEmpaque);
+    if (ahora != gUnidadesAntes + mas)
+        return "packing " + gEmpaque.toStdString() + " has " + std::to_string(ahora) + " units, not " + std::to_string(gUnidadesAntes + mas);
+    return {};
+}
+
 struct TeclasQueAbren {
     const char* nombre;
     std::function<void()> abrir; // the opener, active with its focus
@@ -2805,6 +2841,8 @@ struct TeclasQueAbren {
     // -1 is none after a refusal answered (`trasCuadro` "QMessageBox"), else one, the window the keys open.
     // A row whose keys end back in the window they started from (a pick, a box answered) opens none.
     int nuevas = -1;
+    // The keys end in a dialog (a file dialog), where the result is read while it is up.
+    bool enDialogo = false;
 };
 
 void PrintTo(const TeclasQueAbren& t, std::ostream* os) { *os << t.nombre; }
@@ -2994,6 +3032,52 @@ const TeclasQueAbren kTeclasQueAbren[] = {
      teclas({"Return", "Tab"}), [] { return focoEnControl("frmCat_FormulasData", "btExportar"); }, nullptr, false, 0},
     {"Formula_Enter_PresentacionOptima", hija(versionCompleta(), {pestana("SSTab1", 1), teclaEnFila("vsComponentes", "MP-001", Qt::Key_F2)}),
      fila("vsData", nullptr), teclas({"Return", "Down", "Down"}), [] { return abajosEn("frmCat_FormulasData", 2); }, nullptr, false, 0},
+    // Keys other than F1 that open a window: the keys behind them are the window's.
+    // A new request's first Ins asks to confirm its data: Enter answers yes, and the letters are the picker's.
+    {"SolicitudArticulo_Insert", hija(solicitudNueva(), {elegir("IdSucursal", nullptr)}), clicReal("lvData"),
+     teclas({"Insert", "Return", "l", "i", "m"}), [] { return textoEn("frmMov_SolProdArt", "Consulta", QStringLiteral("LIM")); }},
+    {"Requerimiento_Insert_Articulo", requerimiento(), fila("vsData", nullptr), teclas({"Insert", "l", "i", "m"}),
+     [] { return textoEn("frmMov_ReqArtNew", "Consulta", QStringLiteral("lim")); }},
+    // The order's lines take Ins when it is released: the keys pressed behind it are the picker's all the same.
+    {"Aperturas_Insert_Articulo", aperturaModificada(), clicReal("lvData"), teclas({"Insert", "l", "i", "m"}),
+     [] { return textoEn("frmMov_AperturasArtCon", "Articulo", QStringLiteral("lim")); }},
+    {"Cierre_F8_DevolucionesMP", hija(cierre(), {pestana("SSTab1", 1)}), fila("vsMP", nullptr), teclas({"F8", "Down", "Down"}),
+     [] { return abajosEn("frmMov_OrdenesCierre03", 2); }},
+    {"Cierre_F8_DevolucionesDetalle", hija(cierre(), {pestana("SSTab1", 1), fila("vsMP", nullptr)}), fila("vsMPDetalle", nullptr),
+     teclas({"F8", "Down", "Down"}), [] { return abajosEn("frmMov_OrdenesCierre03", 2); }},
+    {"Cierre_Insert_Envase", hija(cierre(), {teclaEnPestanas("SSTab1", Qt::Key_F9)}), fila("vsEV", nullptr),
+     teclas({"Insert", "e", "n", "v"}), [] { return textoEn("frmMov_OrdenesCierreEV", "Consulta", QStringLiteral("env")); }},
+    {"Verificar_F10_Existencias", verificacion(), fila("vsData", nullptr), teclas({"F10", "Down", "Down"}),
+     [] { return abajosEn("frmMov_OrdenesDetExis", 2); }},
+    {"Formula_F2_PresentacionOptima", hija(versionCompleta(), {pestana("SSTab1", 1)}), fila("vsComponentes", "MP-001"),
+     teclas({"F2", "Down", "Down"}), [] { return abajosEn("frmCat_FormulasPO", 2); }},
+    // Enter on the last list of the box-opening picker asks the number of boxes: the digits behind are it.
+    {"Aperturas_Enter_Cajas",
+     hija(aperturaModificada(), {tecla("lvData", Qt::Key_Insert), escribir("Articulo", ""), teclaEnItem("lvArticulos", nullptr, Qt::Key_Return),
+                                 teclaEnItem("lvPresentaciones", nullptr, Qt::Key_Return), teclaEnItem("lvLotes", nullptr, Qt::Key_Return)}),
+     item("lvPresentaciones2", nullptr, false), teclas({"Return", "1", "2"}),
+     [] { return textoEn("frmMov_AperturasArtData", "Cantidad", QStringLiteral("12")); }},
+    {"Componente_Enter_Ingrediente", hija(deHija("PC0_Modificar_Componente"), {escribir("Consulta", "")}), fila("vsData", nullptr),
+     teclas({"Return", "2", "5"}), [] { return textoEn("frmCat_FormulasIng", "Porcentaje", QStringLiteral("25")); }},
+    {"Entrega_Enter_Cantidad", entregaMP(), fila("vsDetalle", nullptr), teclas({"Return", "7", "Return"}),
+     [] { return celdaActual("frmMov_EntregaMPMOData", "vsDetalle", "Cantidad", QStringLiteral("7.0000")); }, nullptr, false, 0},
+    // The packing picker stays open after the quantity it asks: Esc twice closes it, and the editor shows the line.
+    {"Empaque_Enter_Cantidad", hija(deHija("PC0_Modificar_Empaque"), {escribir("Consulta", "")}), pasos({recordarEmpaque(), item("lvData", nullptr, false)}),
+     teclas({"Return", "7", "Return", "Escape", "Escape"}), [] { return empaqueSumo(7); }, nullptr, false, 0},
+    {"Reporte_Enter_Formula", hija(delMenu("PR0"), {consulta("fInicial"), escribir("Consulta", "")}), item("lvData", nullptr, false),
+     teclas({"Return", "Tab", "1", "2"}), [] { return textoEn("frmRep_Formulas", "fFinal", QStringLiteral("12")); }, nullptr, false, 0},
+    {"Apertura_Enter_Bodega", hija(directa<frmMov_AperturasCon>(), {pulsar("Nuevo"), consulta("BodegaEntrada"), escribir("Consulta", "")}),
+     item("lvData", nullptr, false), teclas({"Return", "Tab"}), [] { return focoEnControl("frmMov_AperturasNew", "Notas"); }, nullptr, false, 0},
+    {"FormulaNueva_Enter_Articulo", hija(delMenu("PC0"), {pulsar("Nuevo"), consulta("Articulo"), escribir("Consulta", "")}),
+     item("lvData", nullptr, false), teclas({"Return", "Tab"}), [] { return focoEnControl("frmCat_FormulasNew", "Clasificacion"); },
+     nullptr, false, 0},
+    // The import of standard costs (the second option, after PA1): its notice answered by Enter, the file's name
+    // typed into the file dialog.
+    {"Menu_Enter_ImportarCostos", menuEnGrupo("AD"), punteroFuera(),
+     teclas({"Tab", "Tab", "Down", "Down", "Return", "Return", "c", "o", "s", "t", "o", "s"}),
+     [] { return textoEn("QFileDialog", "fileNameEdit", QStringLiteral("costos")); }, nullptr, false, -1, true},
+    {"Menu_Enter_CambiarClave", menuEnGrupo("IA"), punteroFuera(), teclas({"Tab", "Tab", "Down", "Return", "1", "2", "5"}),
+     [] { return textoEn("frmSys_Password", "cAnterior", QStringLiteral("125")); }},
     // The input box of a menu option, then the window it opens: the arrows typed behind the Enter move its rows.
     {"Cuadro_Orden_Detalle", menuEnGrupo("CO"), dobleClicOpcion("PX0"),
      teclas({"1", "0", "0", "8", "Return", "Down", "Down", "Down"}),
@@ -3270,32 +3354,63 @@ TEST_P(TeclasQueAbrenVentanas, TheKeysBehindTheOpeningKeyReachTheWindowItOpens)
         if (t.trasCuadro)
             revisor.start();
         const std::vector<QPointer<QWidget>> antesDeDonde = ventanasVisibles();
+        std::string visto;
+        // The keys opened no other window: on screen are the windows that were before, and at most the one the row opens.
+        const bool rechazo = t.trasCuadro && QLatin1String(t.trasCuadro) == QLatin1String("QMessageBox");
+        const int nuevas = t.nuevas >= 0 ? t.nuevas : rechazo ? 0 : 1;
+        std::string deMas;
+        // A dialog the keys end in holds its own loop until it is answered: its result is read from inside that
+        // loop, then Esc closes it and any dialog after it.
+        bool juzgado = false;
+        QElapsedTimer reloj;
+        QTimer juez;
+        juez.setInterval(20);
+        QObject::connect(&juez, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!enviadas || !d || QApplication::activeWindow() != d)
+                return;
+            if (!juzgado) {
+                visto = t.resultado();
+                if (!visto.empty() && reloj.elapsed() < 10000)
+                    return;
+                juzgado = true;
+                if (visto.empty())
+                    deMas = ventanasDeMas(antesDeDonde, nuevas);
+            }
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        if (t.enDialogo)
+            juez.start();
         if (t.donde)
             t.donde();
         if (HasFatalFailure()) {
             setPrompts(&prompts);
             return;
         }
+        reloj.start();
         if (!t.trasCuadro) {
             enviadas = true;
             teclasJuntas(t.teclas);
         }
-        std::string visto;
         // A box is up while the keys are still being answered; a window that is modal itself (the label settings)
         // is where they land.
-        const bool bien = QTest::qWaitFor([&] {
+        bool bien = QTest::qWaitFor([&] {
+            if (t.enDialogo)
+                return juzgado;
             if (!enviadas || qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 return false;
             visto = t.resultado();
             return visto.empty();
         }, 10000);
         asentar();
+        juez.stop();
         revisor.stop();
         qApp->removeEventFilter(&contar);
-        // The keys opened no other window: on screen are the windows that were before, and at most the one the row opens.
-        const bool rechazo = t.trasCuadro && QLatin1String(t.trasCuadro) == QLatin1String("QMessageBox");
-        const int nuevas = t.nuevas >= 0 ? t.nuevas : rechazo ? 0 : 1;
-        const std::string deMas = bien ? ventanasDeMas(antesDeDonde, nuevas) : std::string();
+        if (t.enDialogo && !juzgado)
+            visto = t.resultado();
+        bien = bien && visto.empty();
+        if (bien && !t.enDialogo)
+            deMas = ventanasDeMas(antesDeDonde, nuevas);
         std::string cuadro = nombreDe(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
         if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             cuadro += " \"" + m->text().toStdString() + "\"";
