@@ -2962,6 +2962,23 @@ std::function<void()> documentoModificado()
                                   pulsar("cAdjuntos"), fila("vsData", "FICHA TECNICA REFRESCO NARANJA"), boton("M")});
 }
 
+// Statements run straight on the company database the program works on, as another user's work would leave it.
+Paso enLaBase(QStringList sentencias)
+{
+    return [sentencias] {
+        standin::Servidor srv(QDir(qEnvironmentVariable("QX_HOME")).filePath(QStringLiteral("PlantaDemo.db")));
+        for (const QString& s : sentencias)
+            srv.query(s);
+    };
+}
+
+// The article found by `busqueda` in the boxes to open, and Enter on its row `codigo`: the lists of its box and
+// unit presentations and of its lots are filled, and a message says which one holds none.
+Paso articuloAAbrir(const char* busqueda, const char* codigo)
+{
+    return pasos({escribir("Articulo", busqueda), teclaEnItem("lvArticulos", codigo, Qt::Key_Return)});
+}
+
 const TeclasQueAbren kTeclasQueAbren[] = {
     // F1 opens the picker: the search text typed behind it is the picker's.
     {"Orden_F1_Formula", ordenNueva(), clicReal("IdFormula"), teclas({"F1", "r", "e", "f", "r", "e", "s", "c", "o"}),
@@ -3298,6 +3315,82 @@ const TeclasQueAbren kTeclasQueAbren[] = {
      pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
      trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmCat_FraccionamientoData", "Cantidad", QStringLiteral("25")); },
      "QMessageBox"},
+    // Enter in a picker's quantity while the search found nothing: the search box takes the next search.
+    {"Rechazo_SolicitudArticulo_SinArticulo", deHija("SolProdData_Articulo"),
+     pasos({escribir("Consulta", "ZZZ"), llenarCajas({{"Cantidad", "5"}}), tecla("Cantidad", Qt::Key_Return)}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "25"), [] { return textoEn("frmMov_SolProdArt", "Consulta", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_SolicitudArticulo_CantidadFueraDeRango", deHija("SolProdData_Articulo"),
+     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "999999999999"}}), tecla("Cantidad", Qt::Key_Return)}),
+     trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmMov_SolProdArt", "Cantidad", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Fraccionamiento_SinEmpaque", deHija("Fraccionamiento_Empaque"),
+     pasos({escribir("Consulta", "ZZZ"), llenarCajas({{"Cantidad", "5"}}), tecla("Cantidad", Qt::Key_Return)}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "25"),
+     [] { return textoEn("frmCat_FraccionamientoData", "Consulta", QStringLiteral("25")); }, "QMessageBox"},
+    // An article to open in boxes with no box presentation, no unit presentation, or neither a box presentation nor
+    // a lot (two messages): the search box takes another article.
+    {"Rechazo_Apertura_SinCaja", deHija("Aperturas_Modificar_Articulo"), articuloAAbrir("AZUCAR FRACCIONADA", "PT-002"),
+     trasRechazo({"shift+Tab"}, "25"), [] { return textoEn("frmMov_AperturasArtCon", "Articulo", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Apertura_SinUnidad", deHija("Aperturas_Modificar_Articulo"), articuloAAbrir("SABORIZANTE", "MP-003"),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "25"), [] { return textoEn("frmMov_AperturasArtCon", "Articulo", QStringLiteral("25")); },
+     "QMessageBox"},
+    {"Rechazo_Apertura_SinCajaNiLotes", deHija("Aperturas_Modificar_Articulo"), articuloAAbrir("BEBIDA LIMON", "PT-004"),
+     teclas({"Return"}) + trasRechazo({"shift+Tab"}, "25"),
+     [] { return textoEn("frmMov_AperturasArtCon", "Articulo", QStringLiteral("25")); }, "QMessageBox"},
+    // No warehouse chosen at the closing (the produced line has none yet): the produced quantity's refusal puts the
+    // focus in the warehouse list, the returns' leave it on "Grabar".
+    {"Rechazo_Cierre_SinBodega",
+     pasos({enLaBase({QStringLiteral("UPDATE OrdenPresentaciones SET IdBodega=NULL WHERE IdOrdenProduccion=1007")}),
+            deHija("PM6_Producido")}),
+     pasos({llenarCajas({{"CantidadP", "5"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab"}, "12"), [] { return textoEn("frmMov_OrdenesCierre01", "KilosP", QStringLiteral("12")); },
+     "QMessageBox"},
+    {"Rechazo_Devolucion_SinBodega", deHija("PM6_Devolver"), pasos({llenarCajas({{"CantidadDev", "1"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab"}, "12"), [] { return textoEn("frmMov_OrdenesCierre02", "KilosDev", QStringLiteral("12")); },
+     "QMessageBox"},
+    {"Rechazo_Envase_SinBodega",
+     hija(deHija("PM6_Envase"), {escribir("Consulta", ""), teclaEnFila("vsArticulos", nullptr, Qt::Key_Return)}),
+     pasos({llenarCajas({{"CantidadDev", "1"}}), pulsar("btActualizar")}),
+     trasRechazo({"Tab"}, "5"), [] { return textoEn("frmMov_OrdenesCierre02", "CantidadDev", QStringLiteral("5")); }, "QMessageBox"},
+    // The order number asked by the menu's cost detail, refused (no number, no such order): the menu comes back with
+    // the focus in its options, and Shift+Tab takes a search in the search box, whole.
+    {"Rechazo_Menu_OrdenNoNumero", menuEnGrupo("CO"), pasos({llenarCajas({{"Consulta", "COSTOS"}}), punteroFuera()}),
+     teclas({"Tab", "Down", "Return", "x", "Return", "Return", "shift+Tab", "o", "r", "d", "e", "n"}),
+     [] { return textoEn("frmMenu", "Consulta", QStringLiteral("orden")); }, nullptr, false, 0},
+    {"Rechazo_Menu_OrdenInexistente", menuEnGrupo("CO"), pasos({llenarCajas({{"Consulta", "COSTOS"}}), punteroFuera()}),
+     teclas({"Tab", "Down", "Return", "9", "9", "9", "9", "Return", "Return", "shift+Tab", "o", "r", "d", "e", "n"}),
+     [] { return textoEn("frmMenu", "Consulta", QStringLiteral("orden")); }, nullptr, false, 0},
+    // The presentation gone from the database while its variations are on screen (its number turned negative, and
+    // back for the next try): the server refuses the save.
+    {"Rechazo_Variaciones_PresentacionBorrada",
+     pasos({enLaBase({QStringLiteral("UPDATE Presentaciones SET IdPresentacion=-IdPresentacion WHERE IdPresentacion<0")}),
+            deHija("PM2_Costeo_Variaciones")}),
+     [] {
+         auto* id = enActiva<QLineEdit>("IdPresentacion");
+         ASSERT_TRUE(id);
+         enLaBase({QStringLiteral("UPDATE Presentaciones SET IdPresentacion=-IdPresentacion WHERE IdPresentacion=%1")
+                       .arg(id->text().toLongLong())})();
+         pulsar("btActualizar")();
+     },
+     trasRechazo({"shift+Tab", "shift+Tab"}, "8"), [] { return textoEn("frmCat_ArticulosVariaciones", "Margen", QStringLiteral("8")); },
+     "QMessageBox"},
+    // A new ingredient that is a component of the version already: the server refuses it, the focus stays on "Grabar".
+    {"Rechazo_Ingrediente_YaEsComponente",
+     hija(versionCompleta(), {pestana("SSTab1", 1), pulsar("cComponenteNew"), escribir("Consulta", ""),
+                              teclaEnFila("vsData", "MP-001", Qt::Key_Return)}),
+     pasos({llenarCajas({{"Porcentaje", "5"}}), pulsar("btActualizar")}),
+     trasRechazo({"shift+Tab", "shift+Tab", "shift+Tab"}, "25"),
+     [] { return textoEn("frmCat_FormulasIng", "Porcentaje", QStringLiteral("25")); }, "QMessageBox"},
+    // The costing's first row (presentation 304) gone before its variations open: the window comes up empty with the
+    // refusal, the focus in its first box.
+    {"Rechazo_Variaciones_SinPresentacion",
+     pasos({enLaBase({QStringLiteral("UPDATE Presentaciones SET IdPresentacion=-IdPresentacion WHERE IdPresentacion<0")}), costeo()}),
+     pasos({enLaBase({QStringLiteral("UPDATE Presentaciones SET IdPresentacion=-IdPresentacion WHERE IdPresentacion=304")}),
+            fila("vsData", nullptr, true)}),
+     trasRechazo({"Tab", "shift+Tab"}, "8"), [] { return textoEn("frmCat_ArticulosVariaciones", "CostoMaximo", QStringLiteral("8")); },
+     "QMessageBox", false, 1},
 };
 
 class TeclasQueAbrenVentanas : public QxTest, public ::testing::WithParamInterface<TeclasQueAbren> {};
