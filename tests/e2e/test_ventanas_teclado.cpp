@@ -2955,6 +2955,12 @@ TeclasQueAbren rechazoEnEtiqueta(const char* nombre, const char* caja, std::init
             [caja] { return textoEn("frmSys_EtiquetasConfig", caja, QStringLiteral("25")); }, "QMessageBox"};
 }
 
+// A picker searched for `consulta`, then `cantidad` typed in its quantity and Enter there, which the picker checks.
+Paso cantidadConEnter(const char* consulta, const char* cantidad)
+{
+    return pasos({escribir("Consulta", consulta), llenarCajas({{"Cantidad", cantidad}}), tecla("Cantidad", Qt::Key_Return)});
+}
+
 // A document of the active version of formula 1 (version 11 holds four), opened to be modified.
 std::function<void()> documentoModificado()
 {
@@ -3304,28 +3310,28 @@ const TeclasQueAbren kTeclasQueAbren[] = {
     // Pickers whose quantity is refused by Enter in it: the focus comes back to the box with its window, which does not
     // enter it (nothing is selected); Shift+Tab and Tab enter it again.
     {"Rechazo_SolicitudArticulo_Cantidad", deHija("SolProdData_Articulo"),
-     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
+     cantidadConEnter("", "0"),
      trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmMov_SolProdArt", "Cantidad", QStringLiteral("25")); },
      "QMessageBox"},
     {"Rechazo_Monitoreo_Cantidad", deHija("Monitoreo_Nuevo"),
-     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
+     cantidadConEnter("", "0"),
      trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmMov_MonitoreoData", "Cantidad", QStringLiteral("25")); },
      "QMessageBox"},
     {"Rechazo_Fraccionamiento_Cantidad", deHija("Fraccionamiento_Empaque"),
-     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "0"}}), tecla("Cantidad", Qt::Key_Return)}),
+     cantidadConEnter("", "0"),
      trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmCat_FraccionamientoData", "Cantidad", QStringLiteral("25")); },
      "QMessageBox"},
     // Enter in a picker's quantity while the search found nothing: the search box takes the next search.
     {"Rechazo_SolicitudArticulo_SinArticulo", deHija("SolProdData_Articulo"),
-     pasos({escribir("Consulta", "ZZZ"), llenarCajas({{"Cantidad", "5"}}), tecla("Cantidad", Qt::Key_Return)}),
+     cantidadConEnter("ZZZ", "5"),
      trasRechazo({"shift+Tab", "shift+Tab"}, "25"), [] { return textoEn("frmMov_SolProdArt", "Consulta", QStringLiteral("25")); },
      "QMessageBox"},
     {"Rechazo_SolicitudArticulo_CantidadFueraDeRango", deHija("SolProdData_Articulo"),
-     pasos({escribir("Consulta", ""), llenarCajas({{"Cantidad", "999999999999"}}), tecla("Cantidad", Qt::Key_Return)}),
+     cantidadConEnter("", "999999999999"),
      trasRechazo({"shift+Tab", "Tab"}, "25"), [] { return textoEn("frmMov_SolProdArt", "Cantidad", QStringLiteral("25")); },
      "QMessageBox"},
     {"Rechazo_Fraccionamiento_SinEmpaque", deHija("Fraccionamiento_Empaque"),
-     pasos({escribir("Consulta", "ZZZ"), llenarCajas({{"Cantidad", "5"}}), tecla("Cantidad", Qt::Key_Return)}),
+     cantidadConEnter("ZZZ", "5"),
      trasRechazo({"shift+Tab", "shift+Tab"}, "25"),
      [] { return textoEn("frmCat_FraccionamientoData", "Consulta", QStringLiteral("25")); }, "QMessageBox"},
     // An article to open in boxes with no box presentation, no unit presentation, or neither a box presentation nor

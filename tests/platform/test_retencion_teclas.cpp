@@ -11,6 +11,31 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+namespace {
+
+// A window of 300x100 shown and made the active one.
+bool mostrarActiva(QWidget& ventana)
+{
+    ventana.resize(300, 100);
+    ventana.show();
+    ventana.activateWindow();
+    return QTest::qWaitForWindowActive(&ventana);
+}
+
+// A key press read from the window system for the window `id`, as the application's native filters name it.
+xcb_key_press_event_t teclaLeidaPara(xcb_window_t id)
+{
+    xcb_key_press_event_t k{};
+    k.response_type = XCB_KEY_PRESS;
+    k.event = id;
+    k.time = XCB_CURRENT_TIME;
+    qintptr resultado = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &k, &resultado);
+    return k;
+}
+
+} // namespace
+
 // A window hidden while it has the focus and shown again at once (the menu behind a box answered by keys
 // typed ahead) is the active window again, its focus where it was: Qt reads the focus-out of its hide only
 // later, and would otherwise keep naming it the focus window without ever activating it again.
@@ -48,10 +73,7 @@ TEST(RetencionTeclasTest, AKeyForAWindowJustDestroyedGoesToTheWindowTakingTheInp
         GTEST_SKIP() << "needs an X server with a window manager";
     retenerTeclasEntreVentanas();
     QWidget ventana;
-    ventana.resize(300, 100);
-    ventana.show();
-    ventana.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_TRUE(mostrarActiva(ventana));
     auto mostrarYCerrar = [] {
         auto w = std::make_unique<QWidget>();
         w->setAttribute(Qt::WA_DontShowOnScreen);
@@ -68,12 +90,7 @@ TEST(RetencionTeclasTest, AKeyForAWindowJustDestroyedGoesToTheWindowTakingTheInp
         mostrarYCerrar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ventana; }));
 
-    xcb_key_press_event_t k{};
-    k.response_type = XCB_KEY_PRESS;
-    k.event = idCaja;
-    k.time = XCB_CURRENT_TIME;
-    qintptr resultado = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &k, &resultado);
+    const xcb_key_press_event_t k = teclaLeidaPara(idCaja);
     EXPECT_EQ(k.event, xcb_window_t(ventana.winId())) << "the key stays addressed to the destroyed box";
 }
 
@@ -86,10 +103,7 @@ TEST(RetencionTeclasTest, AKeyForABoxJustHiddenWithNoWindowTakingTheInputIsKeptF
         GTEST_SKIP() << "needs an X server with a window manager";
     retenerTeclasEntreVentanas();
     QWidget ventana;
-    ventana.resize(300, 100);
-    ventana.show();
-    ventana.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_TRUE(mostrarActiva(ventana));
     auto* caja = new QDialog(&ventana);
     caja->setModal(true);
     caja->show();
@@ -99,12 +113,7 @@ TEST(RetencionTeclasTest, AKeyForABoxJustHiddenWithNoWindowTakingTheInputIsKeptF
     ventana.hide();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; })) << "a window is still active";
 
-    xcb_key_press_event_t k{};
-    k.response_type = XCB_KEY_PRESS;
-    k.event = idCaja;
-    k.time = XCB_CURRENT_TIME;
-    qintptr resultado = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &k, &resultado);
+    const xcb_key_press_event_t k = teclaLeidaPara(idCaja);
     EXPECT_NE(k.event, idCaja) << "the key stays addressed to the box";
     QWidget* otra = QWidget::find(WId(k.event));
     EXPECT_TRUE(otra && !qobject_cast<QDialog*>(otra)) << "the key is addressed to " << (otra ? otra->metaObject()->className() : "no window of ours");
