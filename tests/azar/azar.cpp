@@ -50,6 +50,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cmath>
+#include <memory>
 #include <QItemSelectionModel>
 #include <QMap>
 #include <QSet>
@@ -191,6 +192,8 @@ protected:
     QString apiladoAntes;
     QPointer<QWidget> destinoActual;        // the box the step typed or pasted into
     QString textoAntes;
+    QPointer<QObject> vigiaEdiciones;       // follows the user's edits in that box, if a line box
+    QStringList excesos;                    // edits of the step that left it past its limit
     bool porComprobar = false;              // the last step's checks wait for the program's turn
     QPointer<QWidget> cuadroCerrado;        // the modal box the last step closed, while its loop may still run
     int nivelDelCuadro = 0;                 // the event loop level the step ran at (the box's own loop)
@@ -682,6 +685,7 @@ protected:
         prompts.entradas = {al(8) ? QString::fromUtf8(kTextos[al(int(std::size(kTextos)))]) : QString(al(2) ? 300 : 5000, QLatin1Char('N'))};
         prompts.archivos = {al(2) ? QString() : QStringLiteral("/no/existe.xlsx")};
         destinoActual = nullptr;
+        vigilarEdiciones(nullptr);
 
         QWidget* ventana = ventanaAlAzar();
         if (escritorioReal() && al(kCadaRafaga) == 0 && rafaga())
@@ -714,6 +718,7 @@ protected:
         auto apuntar = [&](QWidget* d) {
             destinoActual = d;
             textoAntes = d ? textoDe(d) : QString();
+            vigilarEdiciones(d);
         };
         const int accion = al(120);
         if (accion < 30) {
@@ -892,28 +897,57 @@ protected:
             hallar(QStringLiteral("apilado"), falta);
     }
 
+    // A change that only took part of a text away (nothing inserted).
+    static bool soloQuitado(const QString& antes, const QString& texto)
+    {
+        qsizetype inicio = 0;
+        while (inicio < texto.size() && inicio < antes.size() && texto[inicio] == antes[inicio])
+            ++inicio;
+        qsizetype fin = 0;
+        while (fin < texto.size() - inicio && fin < antes.size() - inicio &&
+               texto[texto.size() - 1 - fin] == antes[antes.size() - 1 - fin])
+            ++fin;
+        return inicio + fin == texto.size();
+    }
+
+    // A line box tells the user's edits (keys, pastes) from the program's texts: each edit is judged by
+    // itself against the text just before it, so a box that formats its figure while the step waits (it
+    // lost the focus meanwhile) is not taken for typing.
+    void vigilarEdiciones(QWidget* d)
+    {
+        delete vigiaEdiciones;
+        excesos.clear();
+        auto* le = qobject_cast<QLineEdit*>(d);
+        if (!le)
+            return;
+        vigiaEdiciones = new QObject(le);
+        auto previo = std::make_shared<QString>(le->text());
+        QObject::connect(le, &QLineEdit::textEdited, vigiaEdiciones, [this, le, previo](const QString& t) {
+            const int limite = LongitudLimite(le);
+            if (limite > 0 && t.size() > limite && !soloQuitado(*previo, t))
+                excesos << QStringLiteral("%1 holds %2 characters, limit %3 (had %4)")
+                               .arg(caja(le)).arg(t.size()).arg(limite).arg(previo->size());
+        });
+        QObject::connect(le, &QLineEdit::textChanged, vigiaEdiciones, [previo](const QString& t) { *previo = t; });
+    }
+
     // No box holds more than its limit by the user's hand: the box the step typed or pasted into is past
     // its limit only with the text it had (a text the program put there may be longer) or with part of it
     // removed; whatever else the step inserted must have left it within the limit.
     void comprobarLimite()
     {
+        const QStringList vistos = std::exchange(excesos, {});
+        delete vigiaEdiciones;
+        for (const QString& e : vistos)
+            hallar(QStringLiteral("limite"), e);
         QWidget* c = destinoActual;
-        if (!c || !esCaja(c) || !c->isVisible())
+        if (!c || !esCaja(c) || !c->isVisible() || qobject_cast<QLineEdit*>(c))
             return;
         const int limite = LongitudLimite(c);
         const QString texto = textoDe(c);
-        const int largo = int(texto.size());
-        qsizetype inicio = 0;
-        while (inicio < texto.size() && inicio < textoAntes.size() && texto[inicio] == textoAntes[inicio])
-            ++inicio;
-        qsizetype fin = 0;
-        while (fin < texto.size() - inicio && fin < textoAntes.size() - inicio &&
-               texto[texto.size() - 1 - fin] == textoAntes[textoAntes.size() - 1 - fin])
-            ++fin;
-        const bool soloQuitado = inicio + fin == texto.size();
-        if (limite > 0 && largo > limite && !soloQuitado)
+        if (limite > 0 && texto.size() > limite && !soloQuitado(textoAntes, texto))
             hallar(QStringLiteral("limite"), QStringLiteral("%1 holds %2 characters, limit %3 (had %4)")
-                                                 .arg(caja(c)).arg(largo).arg(limite).arg(textoAntes.size()));
+                                                 .arg(caja(c)).arg(texto.size()).arg(limite).arg(textoAntes.size()));
     }
 
     // No editor is open in a cell its window refuses to edit.
