@@ -910,6 +910,11 @@ protected:
         return inicio + fin == texto.size();
     }
 
+    static QString pasado(const QWidget* c, qsizetype largo, int limite, qsizetype antes)
+    {
+        return QStringLiteral("%1 holds %2 characters, limit %3 (had %4)").arg(caja(c)).arg(largo).arg(limite).arg(antes);
+    }
+
     // A line box tells the user's edits (keys, pastes) from the program's texts: each edit is judged by
     // itself against the text just before it, so a box that formats its figure while the step waits (it
     // lost the focus meanwhile) is not taken for typing.
@@ -925,8 +930,7 @@ protected:
         QObject::connect(le, &QLineEdit::textEdited, vigiaEdiciones, [this, le, previo](const QString& t) {
             const int limite = LongitudLimite(le);
             if (limite > 0 && t.size() > limite && !soloQuitado(*previo, t))
-                excesos << QStringLiteral("%1 holds %2 characters, limit %3 (had %4)")
-                               .arg(caja(le)).arg(t.size()).arg(limite).arg(previo->size());
+                excesos << pasado(le, t.size(), limite, previo->size());
         });
         QObject::connect(le, &QLineEdit::textChanged, vigiaEdiciones, [previo](const QString& t) { *previo = t; });
     }
@@ -946,8 +950,7 @@ protected:
         const int limite = LongitudLimite(c);
         const QString texto = textoDe(c);
         if (limite > 0 && texto.size() > limite && !soloQuitado(textoAntes, texto))
-            hallar(QStringLiteral("limite"), QStringLiteral("%1 holds %2 characters, limit %3 (had %4)")
-                                                 .arg(caja(c)).arg(texto.size()).arg(limite).arg(textoAntes.size()));
+            hallar(QStringLiteral("limite"), pasado(c, texto.size(), limite, textoAntes.size()));
     }
 
     // No editor is open in a cell its window refuses to edit.
